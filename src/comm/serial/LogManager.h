@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "comm/serial/ComErrInfo.h"
+
+enum LOGLEVEL_ENUM : int32_t {
+    FATAL = 0,
+    ERROR = 1,
+    WARN = 2,
+    INFO = 3,
+    DEBUG = 4,
+    TRACE = 5,
+};
+
+// Process-wide home of the levelled log and of the communication status that the link reports
+// to the windows. The status fields are plain values written by one thread and read by another;
+// each is written whole.
+class LogManager {
+public:
+    // Transfer states of a multi-line request.
+    static constexpr int32_t kTransferBuilt = 0;
+    static constexpr int32_t kTransferTimedOut = 1;
+    static constexpr int32_t kTransferIdle = 2;
+
+    static LogManager& GetInstance();
+
+    // Writes the level word and the text to the debugger output; no line end is added.
+    void WriteLog(int32_t level, const std::string& text) const;
+
+    // Records an error for the command whose code is the leading hexadecimal number of codeText.
+    void SetComError(const char* codeText, uint8_t unit, uint8_t kind);
+
+    volatile int32_t m_transferState = kTransferIdle;
+    volatile uint8_t m_sendFailed = 0;
+    volatile uint8_t m_resendLimit = 0;
+    ComErrInfo m_comErr;
+
+private:
+    LogManager() = default;
+    int32_t m_threshold = FATAL;
+};

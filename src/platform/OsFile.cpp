@@ -1,0 +1,54 @@
+#include "platform/OsFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+int OsFile::OpenExisting(const std::string& path, Access access) {
+    const int flags = (access == Access::Read ? O_RDONLY : O_WRONLY) | O_CLOEXEC;
+    return ::open(path.c_str(), flags);
+}
+
+int OsFile::OpenOrCreate(const std::string& path, bool truncate) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+    return ::open(path.c_str(), flags, 0644);
+}
+
+bool OsFile::Write(int handle, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(handle, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+long OsFile::Read(int handle, void* buffer, size_t size) {
+    for (;;) {
+        const ssize_t count = ::read(handle, buffer, size);
+        if (count < 0 && errno == EINTR) continue;
+        return static_cast<long>(count);
+    }
+}
+
+bool OsFile::TruncateHereAndRewind(int handle) {
+    const off_t position = ::lseek(handle, 0, SEEK_CUR);
+    if (position < 0 || ::ftruncate(handle, position) != 0) return false;
+    return ::lseek(handle, 0, SEEK_SET) == 0;
+}
+
+void OsFile::Close(int handle) {
+    if (handle >= 0) ::close(handle);
+}
+
+std::string OsFile::LastErrorText() { return std::strerror(errno); }
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Thin wrappers over POSIX file descriptors, the handles that the program's own files are kept in.
+// A handle of kInvalidFile is what a failed open leaves; every operation on it fails.
+class OsFile {
+public:
+    static constexpr int kInvalidFile = -1;
+
+    enum class Access { Read, Write };
+
+    // Opens an existing file; the file is not truncated.
+    static int OpenExisting(const std::string& path, Access access);
+    // Opens the file for writing, creating it when missing; truncate empties an existing one.
+    static int OpenOrCreate(const std::string& path, bool truncate);
+
+    // Writes every byte or fails.
+    static bool Write(int handle, std::string_view bytes);
+    // Reads up to size bytes; returns the count (0 at the end) or -1 on failure.
+    static long Read(int handle, void* buffer, size_t size);
+    // Sets the end of the file at the current position and moves the position back to 0.
+    static bool TruncateHereAndRewind(int handle);
+    static void Close(int handle);
+
+    static std::string LastErrorText();
+};
+
+}  // namespace platform
