@@ -1,0 +1,130 @@
+#include "platform/SerialPort.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr int kWriteMsPerByte = 10;
+constexpr int kWriteConstantMs = 100;
+
+}  // namespace
+
+SerialPort::~SerialPort() { Close(); }
+
+std::string SerialPort::DevicePath(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    return "/dev/" + name;
+}
+
+bool SerialPort::Fail(int error) {
+    m_lastError = error;
+    return false;
+}
+
+bool SerialPort::Open(const std::string& name) {
+    if (m_fd >= 0) return Fail(EBUSY);
+    const int fd = ::open(DevicePath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    // TIOCEXCL keeps other users out but not root; the advisory lock covers that case between
+    // instances of this program.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+        ::close(fd);
+        return Fail(error);
+    }
+    ::ioctl(fd, TIOCEXCL);
+    m_fd = fd;
+    if (!Configure()) {
+        const int error = m_lastError;
+        Close();
+        return Fail(error);
+    }
+    m_lastError = 0;
+    return true;
+}
+
+bool SerialPort::Configure() {
+    termios settings{};
+    if (::tcgetattr(m_fd, &settings) != 0) return Fail(errno);
+    ::cfmakeraw(&settings);
+    settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARODD | CRTSCTS);
+    settings.c_cflag |= CS7 | PARENB | CLOCAL | CREAD;
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    ::cfsetispeed(&settings, B115200);
+    ::cfsetospeed(&settings, B115200);
+    // A pseudo-terminal keeps 8 bits without parity whatever is asked, and the C library may then
+    // report the change as refused; the line settings matter only on a real device.
+    ::tcsetattr(m_fd, TCSANOW, &settings);
+    // Pseudo-terminals have no modem lines either.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(m_fd, TIOCMBIC, &lines);
+    return true;
+}
+
+bool SerialPort::Close() {
+    if (m_fd < 0) return Fail(EBADF);
+    const int fd = m_fd;
+    m_fd = -1;
+    // The exclusive mode stays on the device until its last user closes it; give it back now.
+    ::ioctl(fd, TIOCNXCL);
+    if (::close(fd) != 0) return Fail(errno);
+    return true;
+}
+
+long SerialPort::Read(char* buffer, size_t size, int waitMs) {
+    if (m_fd < 0) {
+        Fail(EBADF);
+        return -1;
+    }
+    pollfd waiting{m_fd, POLLIN, 0};
+    const int ready = ::poll(&waiting, 1, waitMs);
+    if (ready < 0) {
+        if (errno == EINTR) return 0;
+        Fail(errno);
+        return -1;
+    }
+    if (ready == 0) return 0;
+    const ssize_t count = ::read(m_fd, buffer, size);
+    if (count > 0) return count;
+    if (count < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+    // A zero read after poll reported the device readable, or EIO, means the other side is gone.
+    Fail(count == 0 ? EIO : errno);
+    return -1;
+}
+
+bool SerialPort::Write(std::string_view bytes) {
+    if (m_fd < 0) return Fail(EBADF);
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteConstantMs +
+                                                                   kWriteMsPerByte * static_cast<long>(bytes.size()));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno != EAGAIN && errno != EINTR) return Fail(errno);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return Fail(ETIMEDOUT);
+        pollfd waiting{m_fd, POLLOUT, 0};
+        ::poll(&waiting, 1, static_cast<int>(left));
+    }
+    return true;
+}
+
+std::string SerialPort::LastErrorText() const { return std::strerror(m_lastError); }
+
+}  // namespace platform
