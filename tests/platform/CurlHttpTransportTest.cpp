@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/CurlHttpTransport.h"
+
+namespace {
+
+// A small web server on 127.0.0.1 and a free port, stopped with the fixture.
+class CurlHttpTransportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_server.Get("/api/v1/hello", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content(std::string(10000, 'a'), "application/json");
+        });
+        m_server.Post("/api/v1/echo", [](const httplib::Request& request, httplib::Response& reply) {
+            reply.set_content(request.get_header_value("Content-Type") + "|" +
+                                  request.get_header_value("Authorization") + "|" + request.body,
+                              "text/plain");
+        });
+        m_server.Get("/api/v1/locked", [](const httplib::Request&, httplib::Response& reply) {
+            reply.status = 401;
+            reply.set_header("WWW-Authenticate", "Digest realm=\"ks\", nonce=\"abc\", qop=\"auth\"");
+            reply.set_content("denied", "text/plain");
+        });
+        m_server.Get("/api/v1/moved", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_redirect("/api/v1/hello");
+        });
+        m_server.Get("/api/v1/slow", [](const httplib::Request&, httplib::Response& reply) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            reply.set_content("late", "text/plain");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(m_port, 0);
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        m_server.stop();
+        m_thread.join();
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+    platform::CurlHttpTransport m_transport;
+};
+
+TEST_F(CurlHttpTransportTest, GetReadsStatusRawHeadersAndWholeBody) {
+    const platform::HttpResponse reply = m_transport.Perform({"GET", Url("/api/v1/hello"), "", "", 5000});
+    ASSERT_TRUE(reply.completed) << reply.error;
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_TRUE(reply.headers.starts_with("HTTP/1.1 200"));
+    EXPECT_TRUE(reply.headers.ends_with("\r\n\r\n"));
+    EXPECT_EQ(reply.body, std::string(10000, 'a'));
+}
+
+TEST_F(CurlHttpTransportTest, PostSendsHeadersAndBodyAsGiven) {
+    const platform::HttpResponse reply = m_transport.Perform(
+        {"POST", Url("/api/v1/echo"),
+         "Content-Type: application/x-www-form-urlencoded; charset=utf-8; \r\nAuthorization: Basic dTpw\r\n",
+         "{\"UNIT\":\"01\"}", 5000});
+    ASSERT_TRUE(reply.completed) << reply.error;
+    EXPECT_EQ(reply.body, "application/x-www-form-urlencoded; charset=utf-8;|Basic dTpw|{\"UNIT\":\"01\"}");
+}
+
+TEST_F(CurlHttpTransportTest, UnauthorizedReplyIsReadLikeAnyOtherWithItsChallenge) {
+    const platform::HttpResponse reply = m_transport.Perform({"GET", Url("/api/v1/locked"), "", "", 5000});
+    ASSERT_TRUE(reply.completed);
+    EXPECT_EQ(reply.status, 401);
+    EXPECT_NE(reply.headers.find("WWW-Authenticate: Digest realm=\"ks\""), std::string::npos);
+    EXPECT_EQ(reply.body, "denied");
+}
+
+TEST_F(CurlHttpTransportTest, RedirectIsNotFollowed) {
+    const platform::HttpResponse reply = m_transport.Perform({"GET", Url("/api/v1/moved"), "", "", 5000});
+    ASSERT_TRUE(reply.completed);
+    EXPECT_EQ(reply.status, 302);
+}
+
+TEST_F(CurlHttpTransportTest, TimeOutAndRefusedConnectionAreErrors) {
+    const platform::HttpResponse late = m_transport.Perform({"GET", Url("/api/v1/slow"), "", "", 200});
+    EXPECT_FALSE(late.completed);
+    EXPECT_FALSE(late.error.empty());
+    EXPECT_TRUE(late.body.empty());
+
+    m_server.stop();
+    const platform::HttpResponse refused = m_transport.Perform({"GET", Url("/api/v1/hello"), "", "", 2000});
+    EXPECT_FALSE(refused.completed);
+    EXPECT_FALSE(refused.error.empty());
+}
+
+TEST_F(CurlHttpTransportTest, AbortEndsAnExchangeInProgress) {
+    platform::HttpResponse reply;
+    std::thread worker([&] { reply = m_transport.Perform({"GET", Url("/api/v1/slow"), "", "", 10000}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_transport.Abort();
+    worker.join();
+    EXPECT_FALSE(reply.completed);
+}
+
+TEST(SplitHttpUrlTest, TakesHostPortAndPath) {
+    const struct {
+        const char* url;
+        bool ok;
+        const char* host;
+        uint16_t port;
+        const char* path;
+    } cases[] = {
+        {"http://192.0.2.1:80/api/v1/unit", true, "192.0.2.1", 80, "/api/v1/unit"},
+        {"http://station/api/v1/log/0/1", true, "station", 80, "/api/v1/log/0/1"},
+        {"http://127.0.0.1:8080/api/v1/x?y=1", true, "127.0.0.1", 8080, "/api/v1/x?y=1"},
+        {"ftp://host/file", false, "", 0, ""},
+        {"not a url", false, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        platform::HttpUrlParts parts;
+        EXPECT_EQ(platform::SplitHttpUrl(c.url, parts), c.ok) << c.url;
+        if (!c.ok) continue;
+        EXPECT_EQ(parts.host, c.host);
+        EXPECT_EQ(parts.port, c.port);
+        EXPECT_EQ(parts.path, c.path);
+    }
+}
+
+}  // namespace
