@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// One line command on its way: queued, written, awaiting its replies. A plain value, copied
+// whole between the queues and the sent list.
+struct SendCmdInfo {
+    static constexpr size_t kLineSize = 2049;
+    static constexpr uint32_t kDefaultTimeoutMs = 3000;
+
+    char szLine[kLineSize];  // the whole line, CR LF included
+    uint8_t byCnt;
+    uint16_t wCmdCode;
+    uint32_t dwSendTick;  // tick count of the last write
+    uint8_t byResendCount;  // 0 for a new request
+    int32_t nRemainReplies;
+    uint32_t dwTimeoutMs;
+
+    SendCmdInfo() { Init(); }
+
+    void Init() {
+        std::memset(szLine, 0, sizeof(szLine));
+        byCnt = 0;
+        wCmdCode = 0;
+        dwSendTick = 0;
+        byResendCount = 0;
+        nRemainReplies = 0;
+        dwTimeoutMs = kDefaultTimeoutMs;
+    }
+};
