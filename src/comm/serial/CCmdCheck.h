@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "comm/serial/MemValSet.h"
+
+// Checks received lines: checksum, split into sets, split of each set into member and value.
+// Every refused line leaves its error kind in LogManager's ComErrInfo.
+class CCmdCheck {
+public:
+    static constexpr int kMinSets = 3;
+    static constexpr int kMaxSets = 32;
+    // Longest line the check accepts.
+    static constexpr size_t kMaxLineLength = 2048;
+
+    // The sum, modulo 256, of all bytes before the first "SUM:"; false when there is no "SUM:".
+    static bool CalcCheckSum(const char* line, uint8_t& checksum);
+    // Cuts the line at every ',' (the line is changed) and records where each piece starts.
+    // Refuses fewer than kMinSets or more than kMaxSets pieces.
+    static bool SeparateSet(char* line, char* (&sets)[kMaxSets], int& count);
+    // Splits "NAME:VALUE" at its first ':' (the text is changed). A value may hold further ':'.
+    static bool SepaMemVal(char* setText, MemValSet& set);
+    // Runs every check on a private copy of the line. On success the table holds the line's
+    // sets in order and count says how many; on failure count is 0.
+    static bool CheckCommon(const char* line, MemValSet (&table)[kMaxSets], int& count);
+};
