@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "comm/serial/CComToDataIF.h"
+#include "comm/serial/CmdParamMap.h"
+#include "comm/serial/ComMode.h"
+#include "comm/serial/HttpComMngIF.h"
+#include "comm/serial/SendQueuePosition.h"
+#include "comm/serial/UsbComMngIF.h"
+
+// The switch between the two transports: the data hub sees one link, and each operation goes
+// to the transport the current mode (or, for ReserveSend, the state of the COM port) selects.
+class ComManager_IF {
+public:
+    virtual void SetTransport(UsbComMngIF* usb, HttpComMngIF* http) = 0;
+    virtual void SetDataIF(CComToDataIF* dataIF) = 0;
+    // target: the COM port name for ComMode::Usb, the station address for ComMode::Http.
+    virtual bool Connect(const std::string& target, ComMode mode) = 0;
+    virtual void Disconnect() = 0;
+    virtual bool Receive() = 0;
+    virtual bool AnalyzeReceived() = 0;
+    virtual bool SendNext() = 0;
+    // The active transport's result; callers read its low byte.
+    virtual int32_t CheckTimeout() = 0;
+    virtual bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) = 0;
+    virtual bool IsConnected() = 0;
+    virtual ComMode GetComMode() = 0;
+    virtual void SetUserAndPassword(std::string user, std::string password) = 0;
+
+protected:
+    ~ComManager_IF() = default;
+};

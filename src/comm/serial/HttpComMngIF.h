@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "comm/serial/CComToDataIF.h"
+#include "comm/serial/CmdParamMap.h"
+#include "comm/serial/SendQueuePosition.h"
+
+// The transport of the same commands over the station's web API. SendNext and Receive run on
+// the worker thread; everything else on the UI thread.
+class HttpComMngIF {
+public:
+    // Host, a colon and the port; nothing goes over the network until the next SendNext.
+    virtual void SetAddress(const std::string& address) = 0;
+    virtual void SetUserAndPassword(const std::string& user, const std::string& password) = 0;
+    virtual bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) = 0;
+    virtual bool SendNext() = 0;
+    // False when the station asks for authentication.
+    virtual bool Receive() = 0;
+    virtual bool AnalyzeReceived() = 0;
+    virtual void SetDataIF(CComToDataIF* dataIF) = 0;
+    // 4 when a request expired, else 0.
+    virtual int32_t CheckTimeout() = 0;
+    virtual void Close() = 0;
+
+protected:
+    ~HttpComMngIF() = default;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "comm/serial/CComToDataIF.h"
+#include "comm/serial/CmdParamMap.h"
+#include "comm/serial/SendQueuePosition.h"
+
+// The transport of line commands over the USB virtual COM port. SendNext and Receive run on
+// the worker thread; everything else on the UI thread.
+class UsbComMngIF {
+public:
+    virtual void SelfTest() = 0;
+    virtual bool OpenPort(const std::string& portName) = 0;
+    virtual bool ClosePort() = 0;
+    virtual bool IsPortOpen() = 0;
+    virtual bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) = 0;
+    virtual bool Receive() = 0;
+    virtual bool AnalyzeReceived() = 0;
+    // 0 nothing timed out, 1 or 2 a command was queued again, 3 the resend limit was passed.
+    virtual uint8_t CheckTimeout() = 0;
+    virtual void SetDataIF(CComToDataIF* dataIF) = 0;
+    virtual bool SendNext() = 0;
+    virtual size_t GetSentCount() = 0;
+    virtual size_t GetReservedCount() = 0;
+
+protected:
+    ~UsbComMngIF() = default;
+};
