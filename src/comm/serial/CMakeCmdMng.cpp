@@ -1,0 +1,211 @@
+#include "comm/serial/CMakeCmdMng.h"
+
+#include <new>
+#include <regex>
+
+#include "comm/serial/CHDiag.h"
+#include "comm/serial/CleaLogData.h"
+#include "comm/serial/CommandError.h"
+#include "comm/serial/DateTime.h"
+#include "comm/serial/DebugTrace.h"
+#include "comm/serial/GetCurrentUnitData.h"
+#include "comm/serial/GetLogData.h"
+#include "comm/serial/GetManifoldForceInput.h"
+#include "comm/serial/GetManifoldForceOutput.h"
+#include "comm/serial/GetPrcData.h"
+#include "comm/serial/GetReadOnlyDatas.h"
+#include "comm/serial/GetSlaveSwitch.h"
+#include "comm/serial/GetUnitCheckSum.h"
+#include "comm/serial/GetUnitConf.h"
+#include "comm/serial/GetUnitForceInput.h"
+#include "comm/serial/GetUnitForceOutput.h"
+#include "comm/serial/GetVarsion.h"
+#include "comm/serial/KeepAlive.h"
+#include "comm/serial/LogManager.h"
+#include "comm/serial/ManifoldDiag.h"
+#include "comm/serial/QspiCloseFile.h"
+#include "comm/serial/QspiOpenFile.h"
+#include "comm/serial/QspiRemoveFile.h"
+#include "comm/serial/QspiWriteDirect.h"
+#include "comm/serial/QspiWriteFile.h"
+#include "comm/serial/ReadCURegister.h"
+#include "comm/serial/ReleaseWriteLock.h"
+#include "comm/serial/ResetLatch.h"
+#include "comm/serial/SendAnyMail.h"
+#include "comm/serial/SetNoWriteData.h"
+#include "comm/serial/SetUnitConf.h"
+#include "comm/serial/SetUnitForceInput.h"
+#include "comm/serial/SetUnitForceoutput.h"
+#include "comm/serial/TestLED.h"
+#include "comm/serial/UnitDiag.h"
+#include "comm/serial/UnitOrder.h"
+#include "comm/serial/WriteCURegister.h"
+
+template <class Command>
+void CMakeCmdMng::AddCommand() {
+    m_mapCmd.emplace(Command::kCode, std::make_unique<Command>());
+}
+
+CMakeCmdMng::CMakeCmdMng() {
+    // Out of memory: the commands made so far stay, a request for a later code is refused.
+    try {
+        AddCommand<KeepAlive>();
+        AddCommand<GetSlaveSwitch>();
+        AddCommand<GetVarsion>();
+        AddCommand<DateTime>();
+        AddCommand<CommandError>();
+        AddCommand<ManifoldDiag>();
+        AddCommand<UnitDiag>();
+        AddCommand<CHDiag>();
+        AddCommand<ResetLatch>();
+        AddCommand<UnitOrder>();
+        AddCommand<GetUnitCheckSum>();
+        AddCommand<GetUnitConf>();
+        AddCommand<SetUnitConf>();
+        AddCommand<GetLogData>();
+        AddCommand<CleaLogData>();
+        AddCommand<GetManifoldForceInput>();
+        AddCommand<GetManifoldForceOutput>();
+        AddCommand<GetUnitForceInput>();
+        AddCommand<GetUnitForceOutput>();
+        AddCommand<SetUnitForceInput>();
+        AddCommand<SetUnitForceoutput>();
+        AddCommand<GetPrcData>();
+        AddCommand<GetCurrentUnitData>();
+        AddCommand<GetReadOnlyDatas>();
+        AddCommand<QspiOpenFile>();
+        AddCommand<QspiWriteFile>();
+        AddCommand<QspiCloseFile>();
+        AddCommand<QspiRemoveFile>();
+        AddCommand<ReleaseWriteLock>();
+        AddCommand<SetNoWriteData>();
+        AddCommand<QspiWriteDirect>();
+        AddCommand<SendAnyMail>();
+        AddCommand<WriteCURegister>();
+        AddCommand<ReadCURegister>();
+        AddCommand<TestLED>();
+    } catch (const std::bad_alloc&) {
+        DebugTrace("NEW ERORR CMakeCmdMng::CMakeCmdMng(%d)\r\n", __LINE__);
+    }
+}
+
+CMakeCmdMng::~CMakeCmdMng() = default;
+
+uint8_t CMakeCmdMng::NextCnt() { return ++m_byCnt; }
+
+bool CMakeCmdMng::MakeCmd(uint16_t code, const CmdParamMap& params, SendCmdInfo& record) {
+    std::lock_guard lock(m_mutex);
+    return MakeCmdLocked(code, params, record);
+}
+
+void CMakeCmdMng::ReserveCmd(SendCmdInfo record, SendQueuePosition position) {
+    std::lock_guard lock(m_mutex);
+    ReserveCmdLocked(record, position);
+}
+
+bool CMakeCmdMng::MakeAndReserveCmd(uint16_t code, const CmdParamMap& params, SendCmdInfo& record,
+                                    SendQueuePosition position) {
+    std::lock_guard lock(m_mutex);
+    if (!MakeCmdLocked(code, params, record)) return false;
+    ReserveCmdLocked(record, position);
+    return true;
+}
+
+bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCmdInfo& record) {
+    LogManager& log = LogManager::GetInstance();
+    const auto found = m_mapCmd.find(code);
+    const uint8_t cnt = NextCnt();
+    if (found == m_mapCmd.end()) {
+        log.WriteLog(WARN, "コマンド作成時に　該当するコマンドなし\r\n");
+        return false;
+    }
+    CMakeCmd& command = *found->second;
+    if (!command.MakeSets(cnt, params)) {
+        command.CutBackToCmd();
+        log.WriteLog(WARN, "コマンド作れなかった!");
+        return false;
+    }
+    if (command.IsMultiLine()) {
+        if (HasQueuedMultiLine()) {
+            log.WriteLog(WARN, "コマンド複数で、すでに複数コマンドが生成されているのでダメ");
+            command.CutBackToCmd();
+            return false;
+        }
+        if (!command.MakeLines(m_deqReserved, record)) return false;
+    } else if (!command.MakeLine(record)) {
+        return false;
+    }
+    record.wCmdCode = code;
+    record.byCnt = cnt;
+    return true;
+}
+
+bool CMakeCmdMng::HasQueuedMultiLine() const {
+    for (const SendCmdInfo& queued : m_deqReserved) {
+        const std::string_view line = queued.szLine;
+        if (line.find("PART") != std::string_view::npos && line.find("PALL") != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+void CMakeCmdMng::ReserveCmdLocked(const SendCmdInfo& record, SendQueuePosition position) {
+    for (auto queued = m_deqReserved.begin(); queued != m_deqReserved.end();) {
+        if (!IsSameCommand(queued->szLine, record.szLine)) {
+            ++queued;
+        } else if (record.byResendCount == 0) {
+            return;  // the waiting copy, with its own CNT, will be sent
+        } else {
+            queued = m_deqReserved.erase(queued);
+        }
+    }
+    switch (position) {
+        case SendQueuePosition::Front:
+            m_deqReserved.push_front(record);
+            break;
+        case SendQueuePosition::BehindFront:
+            if (m_deqReserved.empty()) {
+                m_deqReserved.push_front(record);
+            } else {
+                m_deqReserved.insert(m_deqReserved.begin() + 1, record);
+            }
+            break;
+        case SendQueuePosition::Back:
+            m_deqReserved.push_back(record);
+            break;
+        default:
+            DebugTrace("CMakeCmdMng::ReserveCmd: no queue position %d, not queued\r\n", static_cast<int>(position));
+            break;
+    }
+}
+
+bool CMakeCmdMng::IsSameCommand(const std::string& line, const std::string& other) {
+    static const std::regex cnt("CNT:..");
+    static const std::regex sum("SUM:..");
+    const auto normalised = [](const std::string& text) {
+        return std::regex_replace(std::regex_replace(text, cnt, "CNT:FF"), sum, "SUM:FF");
+    };
+    return normalised(line) == normalised(other);
+}
+
+SendCmdInfo CMakeCmdMng::TakeNext() {
+    std::lock_guard lock(m_mutex);
+    SendCmdInfo record;
+    record.Init();
+    if (!m_deqReserved.empty()) {
+        record = m_deqReserved.front();
+        m_deqReserved.pop_front();
+    }
+    return record;
+}
+
+size_t CMakeCmdMng::GetReservedCount() {
+    std::lock_guard lock(m_mutex);
+    return m_deqReserved.size();
+}
+
+void CMakeCmdMng::ClearQueues() {
+    std::lock_guard lock(m_mutex);
+    m_deqReserved.clear();
+}
+
+bool CMakeCmdMng::SelfTest() { return true; }

@@ -1,0 +1,7 @@
+#include "comm/serial/GetSlaveSwitch.h"
+
+GetSlaveSwitch::GetSlaveSwitch() : CMakeCmd(kCode) {}
+
+bool GetSlaveSwitch::MakeSets(uint8_t cnt, const CmdParamMap&) {
+    return AddCnt(cnt);
+}

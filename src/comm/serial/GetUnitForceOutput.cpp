@@ -1,0 +1,7 @@
+#include "comm/serial/GetUnitForceOutput.h"
+
+GetUnitForceOutput::GetUnitForceOutput() : CMakeCmd(kCode) {}
+
+bool GetUnitForceOutput::MakeSets(uint8_t cnt, const CmdParamMap& params) {
+    return HasParams(params, {"Unit"}) && AddCnt(cnt) && AddUnit(params);
+}

@@ -1,0 +1,31 @@
+#include "comm/serial/KeepAlive.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/Clock.h"
+
+namespace {
+
+// Calendar days, so that a daylight-saving day of 23 or 25 hours still counts as one.
+int32_t DaysSince2000(const platform::LocalTime& time) {
+    using namespace std::chrono;
+    const sys_days date = year_month_day{year{time.year}, month{static_cast<unsigned>(time.month)},
+                                         day{static_cast<unsigned>(time.day)}};
+    const sys_days epoch = year_month_day{year{2000}, January, day{1}};
+    return static_cast<int32_t>((date - epoch).count());
+}
+
+}  // namespace
+
+KeepAlive::KeepAlive() : CMakeCmd(kCode) {}
+
+bool KeepAlive::MakeSets(uint8_t cnt, const CmdParamMap& /*params*/) {
+    const platform::LocalTime now = platform::Clock::Now();
+    char data[16];
+    std::snprintf(data, sizeof data, "%04X%02X%02X%02X",
+                  static_cast<unsigned>(static_cast<uint16_t>(DaysSince2000(now))),
+                  static_cast<unsigned>(now.hour), static_cast<unsigned>(now.minute),
+                  static_cast<unsigned>(now.second));
+    return AddCnt(cnt) && AddSet("DATA", data);
+}

@@ -1,0 +1,7 @@
+#include "comm/serial/QspiOpenFile.h"
+
+QspiOpenFile::QspiOpenFile() : CMakeCmd(kCode) {}
+
+bool QspiOpenFile::MakeSets(uint8_t cnt, const CmdParamMap& params) {
+    return HasParams(params, {"Pos"}) && AddCnt(cnt) && AddHex("POS", static_cast<uint8_t>(ParamNumber(params, "Pos")), 4);
+}

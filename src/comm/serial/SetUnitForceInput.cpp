@@ -1,0 +1,3 @@
+#include "comm/serial/SetUnitForceInput.h"
+
+SetUnitForceInput::SetUnitForceInput() : SetUnitForce(kCode) {}

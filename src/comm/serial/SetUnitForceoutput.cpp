@@ -1,0 +1,3 @@
+#include "comm/serial/SetUnitForceoutput.h"
+
+SetUnitForceoutput::SetUnitForceoutput() : SetUnitForce(kCode) {}

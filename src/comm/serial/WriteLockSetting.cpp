@@ -1,0 +1,14 @@
+#include "comm/serial/WriteLockSetting.h"
+
+const std::string& WriteLockSetting::ReleaseCode() {
+    static const std::string code = "WLRELEASE000001";
+    return code;
+}
+
+std::string WriteLockSetting::MaskIn(std::string text) {
+    const std::string& code = ReleaseCode();
+    for (size_t pos = text.find(code); pos != std::string::npos; pos = text.find(code, pos + code.size())) {
+        text.replace(pos, code.size(), code.size(), '*');
+    }
+    return text;
+}
