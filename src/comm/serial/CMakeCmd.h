@@ -4,17 +4,14 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "comm/serial/CmdParamMap.h"
 #include "comm/serial/MemValSet.h"
 #include "comm/serial/SendCmdInfo.h"
-
-// Member name (exact case) to value text: what a request carries into a line command.
-using CmdParamMap = std::map<std::string, std::string>;
 
 // Base of the line commands. One object per command code builds every request of that code: its
 // sets follow the CMD set, the line writer turns them into "MEMBER:VALUE," pieces closed by
