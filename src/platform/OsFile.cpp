@@ -9,7 +9,10 @@
 namespace platform {
 
 int OsFile::OpenExisting(const std::string& path, Access access) {
-    const int flags = (access == Access::Read ? O_RDONLY : O_WRONLY) | O_CLOEXEC;
+    const int flags = (access == Access::Read    ? O_RDONLY
+                       : access == Access::Write ? O_WRONLY
+                                                 : O_WRONLY | O_TRUNC) |
+                      O_CLOEXEC;
     return ::open(path.c_str(), flags);
 }
 

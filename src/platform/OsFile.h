@@ -12,9 +12,10 @@ class OsFile {
 public:
     static constexpr int kInvalidFile = -1;
 
-    enum class Access { Read, Write };
+    // Rewrite writes from the start of an emptied file; Read and Write keep the content.
+    enum class Access { Read, Write, Rewrite };
 
-    // Opens an existing file; the file is not truncated.
+    // Opens an existing file; never creates one.
     static int OpenExisting(const std::string& path, Access access);
     // Opens the file for writing, creating it when missing; truncate empties an existing one.
     static int OpenOrCreate(const std::string& path, bool truncate);
