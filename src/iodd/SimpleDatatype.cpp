@@ -1,0 +1,34 @@
+#include "iodd/SimpleDatatype.h"
+
+SimpleDatatype::SimpleDatatype(IoddTypeCode typeCode, std::string typeName)
+    : m_typeCode(typeCode), m_singleValues(std::make_unique<SingleValueManage>()), m_typeName(std::move(typeName)) {}
+
+bool SimpleDatatype::ReadFromXml(const XmlElement& element) {
+    if (!HasOwnXsiType(element)) return false;
+    m_id.ReadFromElement(element);
+    m_singleValues->Clear();
+    for (const XmlElement& child : element.children) {
+        m_name.ReadFrom(child);
+        m_singleValues->ReadSingleValue(child, m_typeCode);
+    }
+    return true;
+}
+
+bool SimpleDatatype::GetSize(IsduItemInfo&, std::string&, bool&) const { return false; }
+
+bool SimpleDatatype::GetSingleValues(const std::string&, const std::string&, SingleValueMap& values, std::string&,
+                                     bool&) const {
+    return m_singleValues->GetSingleValues(values);
+}
+
+bool SimpleDatatype::FindValueName(const std::string& valueText, std::string& nameTextId) const {
+    return m_singleValues->HasValues() && m_singleValues->FindName(valueText, nameTextId);
+}
+
+bool SimpleDatatype::FormatBytes(const uint8_t*, uint8_t, std::string&) const { return false; }
+
+bool SimpleDatatype::FindSingleValueName(const std::string& valueText, std::string& nameTextId) const {
+    return m_singleValues->FindName(valueText, nameTextId);
+}
+
+std::unique_ptr<SimpleDatatype> SimpleDatatype::CreateNewSimple() const { return std::make_unique<SimpleDatatype>(); }

@@ -1,0 +1,46 @@
+#include "iodd/SimpleDatatypeHolder.h"
+
+#include "iodd/BooleanT.h"
+#include "iodd/Float32T.h"
+#include "iodd/IntegerT.h"
+#include "iodd/OctetStringT.h"
+#include "iodd/StringT.h"
+#include "iodd/TimeSpanT.h"
+#include "iodd/TimeT.h"
+#include "iodd/UIntegerT.h"
+
+SimpleDatatypeHolder::SimpleDatatypeHolder() {
+    m_prototypes.emplace("IntegerT", std::make_unique<IntegerT>());
+    m_prototypes.emplace("UIntegerT", std::make_unique<UIntegerT>());
+    m_prototypes.emplace("Float32T", std::make_unique<Float32T>());
+    m_prototypes.emplace("BooleanT", std::make_unique<BooleanT>());
+    m_prototypes.emplace("OctetStringT", std::make_unique<OctetStringT>());
+    m_prototypes.emplace("StringT", std::make_unique<StringT>());
+    m_prototypes.emplace("TimeT", std::make_unique<TimeT>());
+    m_prototypes.emplace("TimeSpanT", std::make_unique<TimeSpanT>());
+}
+
+bool SimpleDatatypeHolder::ReadFromXml(const XmlElement& element) {
+    if (element.name != "SimpleDatatype") return true;
+    if (!element.HasAttribute("xsi:type")) return false;
+    const auto prototype = m_prototypes.find(element.GetAttribute("xsi:type").second);
+    if (prototype == m_prototypes.end()) return false;
+    m_datatype = prototype->second->CreateNewSimple();
+    m_datatype->ReadFromXml(element);
+    m_present = true;
+    return true;
+}
+
+void SimpleDatatypeHolder::Reset() {
+    m_datatype.reset();
+    m_present = false;
+}
+
+bool SimpleDatatypeHolder::GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const {
+    return m_datatype != nullptr && m_datatype->GetSize(info, refDatatypeId, isRef);
+}
+
+bool SimpleDatatypeHolder::GetSingleValues(const std::string& ownerId, const std::string& subindex,
+                                           SingleValueMap& values, std::string& refDatatypeId, bool& isRef) const {
+    return m_datatype != nullptr && m_datatype->GetSingleValues(ownerId, subindex, values, refDatatypeId, isRef);
+}

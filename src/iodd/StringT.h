@@ -1,0 +1,19 @@
+#pragma once
+
+#include "iodd/SimpleDatatype.h"
+
+class StringT : public SimpleDatatype {
+public:
+    StringT() : SimpleDatatype(IoddType::kStringT, "StringT") {}
+
+    std::unique_ptr<SimpleDatatype> CreateNewSimple() const override { return std::make_unique<StringT>(); }
+    bool ReadFromXml(const XmlElement& element) override;
+    bool GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const override;
+    bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
+                         bool& isRef) const override;
+
+private:
+    XmlAttribute m_fixedLength{"fixedLength"};
+    // "UTF-8" selects UTF-8; any other value, or none, US-ASCII.
+    XmlAttribute m_encoding{"encoding"};
+};

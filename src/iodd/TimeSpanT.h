@@ -1,0 +1,13 @@
+#pragma once
+
+#include "iodd/SimpleDatatype.h"
+
+class TimeSpanT : public SimpleDatatype {
+public:
+    TimeSpanT() : SimpleDatatype(IoddType::kTimeSpanT, "TimeSpanT") {}
+
+    std::unique_ptr<SimpleDatatype> CreateNewSimple() const override { return std::make_unique<TimeSpanT>(); }
+    bool GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const override;
+    bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
+                         bool& isRef) const override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "iodd/SimpleDatatype.h"
+
+class TimeT : public SimpleDatatype {
+public:
+    TimeT() : SimpleDatatype(IoddType::kTimeT, "TimeT") {}
+
+    std::unique_ptr<SimpleDatatype> CreateNewSimple() const override { return std::make_unique<TimeT>(); }
+    bool GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const override;
+    bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
+                         bool& isRef) const override;
+};

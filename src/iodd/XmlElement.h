@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// One attribute of an element: (name, value), both exactly as the file writes them.
+using XmlAttributePair = std::pair<std::string, std::string>;
+
+// An XML element copied out of the parsed document: its qualified name (prefix kept), its
+// character content, its attributes in document order (namespace declarations among them) and
+// its element children in document order. Copies are deep.
+struct XmlElement {
+    std::string name;
+    std::string text;
+    std::vector<XmlAttributePair> attributes;
+    std::vector<XmlElement> children;
+
+    bool HasAttribute(const std::string& attributeName) const;
+    // The first attribute of that name; callers ask HasAttribute first (a missing one gives an
+    // empty pair).
+    const XmlAttributePair& GetAttribute(const std::string& attributeName) const;
+};
