@@ -1,28 +1,15 @@
 #include "comm/serial/CCmdCheck.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "comm/serial/ComErrInfo.h"
 #include "comm/serial/DebugTrace.h"
 #include "comm/serial/LogManager.h"
+#include "comm/serial/StrToNumStrict.h"
 
 namespace {
 
 constexpr const char kSumTag[] = "SUM:";
-
-// The whole text read as one hexadecimal number (strtol rules: blanks, sign, 0x); -1 otherwise.
-int32_t ReadWholeHex(const char* text) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 16);
-    if (end == nullptr || *end != '\0') return -1;
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
 
 void ClearTable(MemValSet (&table)[CCmdCheck::kMaxSets]) {
     for (MemValSet& set : table) set.Clear();
@@ -125,7 +112,7 @@ bool CCmdCheck::CheckCommon(const char* line, MemValSet (&table)[kMaxSets], int&
     for (int i = 0; i < pieceCount && sum == nullptr; ++i) {
         if (std::strcmp(table[i].szMember, "SUM") == 0) sum = &table[i];
     }
-    if (sum == nullptr || ReadWholeHex(sum->szValue) != checksum) {
+    if (sum == nullptr || StrToNumStrict(sum->szValue, true) != checksum) {
         ClearTable(table);
         DebugTrace("!!チェックサムの値が違った!!\n");
         RecordError(table, ComErrInfo::kChecksum);
