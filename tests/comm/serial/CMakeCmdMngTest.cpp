@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "comm/serial/CMakeCmdMng.h"
+#include "comm/serial/CmdLineFixtures.h"
+
+namespace {
+
+// Queued line texts, front first; the queue is drained.
+std::vector<std::string> Drain(CMakeCmdMng& maker) {
+    std::vector<std::string> lines;
+    while (maker.GetReservedCount() > 0) lines.push_back(maker.TakeNext().szLine);
+    return lines;
+}
+
+const CmdParamMap kUnit1 = {{"Unit", "01"}};
+
+TEST(CMakeCmdMngTest, CntCountsEveryBuildAndWrapsAfterFF) {
+    CMakeCmdMng maker;
+    SendCmdInfo record;
+    std::vector<std::string> cnts;
+    for (int build = 1; build <= 257; ++build) {
+        ASSERT_TRUE(maker.MakeCmd(0x2000, {}, record));
+        if (build == 1 || build == 255 || build == 256 || build == 257) {
+            char expected[8];
+            std::snprintf(expected, sizeof expected, "%02X", build % 256);
+            EXPECT_EQ(std::string(record.szLine), WithSum(std::string("CMD:2000,CNT:") + expected + ","));
+            EXPECT_EQ(record.byCnt, build % 256);
+            cnts.push_back(expected);
+        }
+    }
+    EXPECT_EQ(cnts, (std::vector<std::string>{"01", "FF", "00", "01"}));
+}
+
+TEST(CMakeCmdMngTest, RefusedBuildStillUsesUpACntAndSaysWhy) {
+    CMakeCmdMng maker;
+    SendCmdInfo record;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(maker.MakeCmd(0x5201, {}, record));
+    EXPECT_FALSE(maker.MakeCmd(0x0010, {}, record));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("  WARN : コマンド作成時に　該当するコマンドなし\r\n"), std::string::npos);
+    EXPECT_NE(log.find("  WARN : コマンド作れなかった!"), std::string::npos);
+    ASSERT_TRUE(maker.MakeCmd(0x0010, kUnit1, record));
+    EXPECT_EQ(record.byCnt, 3);
+    EXPECT_EQ(std::string(record.szLine), WithSum("CMD:0010,CNT:03,UNIT:01,"));
+}
+
+TEST(CMakeCmdMngTest, ReservePlacesByPositionAndAppliesTheDuplicateAndResendRule) {
+    const std::string a = WithSum("CMD:0010,CNT:01,UNIT:01,");
+    const std::string b = WithSum("CMD:0010,CNT:02,UNIT:02,");
+    const std::string c = WithSum("CMD:0010,CNT:03,UNIT:03,");
+    const std::string bAgain = WithSum("CMD:0010,CNT:04,UNIT:02,");  // B apart from CNT and SUM
+    const auto invalid = static_cast<SendQueuePosition>(3);
+    const struct {
+        const char* name;
+        std::vector<std::string> queued;
+        std::string line;
+        uint8_t resendCount;
+        SendQueuePosition position;
+        std::vector<std::string> result;
+    } cases[] = {
+        {"front", {a, b}, c, 0, SendQueuePosition::Front, {c, a, b}},
+        {"behind the front", {a, b}, c, 0, SendQueuePosition::BehindFront, {a, c, b}},
+        {"back", {a, b}, c, 0, SendQueuePosition::Back, {a, b, c}},
+        {"behind the front of an empty queue", {}, c, 0, SendQueuePosition::BehindFront, {c}},
+        {"unknown position", {a, b}, c, 0, invalid, {a, b}},
+        {"new duplicate at the front", {a, b}, bAgain, 0, SendQueuePosition::Front, {a, b}},
+        {"new duplicate behind the front", {a, b}, bAgain, 0, SendQueuePosition::BehindFront, {a, b}},
+        {"new duplicate at the back", {a, b}, bAgain, 0, SendQueuePosition::Back, {a, b}},
+        {"resend replaces its waiting copy", {a, b}, bAgain, 1, SendQueuePosition::Front, {bAgain, a}},
+        {"resend replaces every waiting copy", {b, a, b}, bAgain, 2, SendQueuePosition::Back, {a, bAgain}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        CMakeCmdMng maker;
+        for (const std::string& line : t.queued) maker.ReserveCmd(RecordOf(line, 0, 0x0010), SendQueuePosition::Back);
+        SendCmdInfo record = RecordOf(t.line, 4, 0x0010);
+        record.byResendCount = t.resendCount;
+        testing::internal::CaptureStderr();
+        maker.ReserveCmd(record, t.position);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Drain(maker), t.result);
+    }
+}
+
+TEST(CMakeCmdMngTest, SameCommandIgnoresOnlyCntAndChecksum) {
+    const struct {
+        std::string line;
+        std::string other;
+        bool same;
+    } cases[] = {
+        {"CMD:0010,CNT:01,UNIT:01,SUM:11\r\n", "CMD:0010,CNT:A7,UNIT:01,SUM:B7\r\n", true},
+        {"CMD:0010,CNT:01,UNIT:01,SUM:11\r\n", "CMD:0010,CNT:01,UNIT:02,SUM:11\r\n", false},
+        {"CMD:0010,CNT:01,UNIT:01,SUM:11\r\n", "CMD:1010,CNT:01,UNIT:01,SUM:11\r\n", false},
+        {"CMD:F010,LEN:0002,POS:0010,SUM:3A\r\n", "CMD:F010,LEN:0002,POS:0010,SUM:00\r\n", true},
+        {"CMD:F010,LEN:0002,POS:0010,SUM:3A\r\n", "CMD:F010,LEN:0002,POS:0011,SUM:3A\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line + " / " + c.other);
+        EXPECT_EQ(CMakeCmdMng::IsSameCommand(c.line, c.other), c.same);
+    }
+}
+
+TEST(CMakeCmdMngTest, TakeNextOnAnEmptyQueueGivesAnInitialRecord) {
+    CMakeCmdMng maker;
+    const SendCmdInfo record = maker.TakeNext();
+    EXPECT_STREQ(record.szLine, "");
+    EXPECT_EQ(record.dwTimeoutMs, 3000u);
+    EXPECT_EQ(record.nRemainReplies, 0);
+    EXPECT_TRUE(maker.SelfTest());
+}
+
+TEST(CMakeCmdMngTest, ClearQueuesEmptiesTheQueue) {
+    CMakeCmdMng maker;
+    SendCmdInfo record;
+    ASSERT_TRUE(maker.MakeAndReserveCmd(0x2000, {}, record, SendQueuePosition::Back));
+    ASSERT_TRUE(maker.MakeAndReserveCmd(0x0010, kUnit1, record, SendQueuePosition::Back));
+    ASSERT_EQ(maker.GetReservedCount(), 2u);
+    maker.ClearQueues();
+    EXPECT_EQ(maker.GetReservedCount(), 0u);
+}
+
+class MultiLineQueueTest : public ::testing::Test {
+protected:
+    static CmdParamMap TwoLineWrite(const char* unit) {
+        return {{"Unit", unit}, {"Pos", "0001"}, {"All", "0100"}, {"DATA", std::string(512, 'A')}};
+    }
+    CMakeCmdMng m_maker;
+    SendCmdInfo m_record;
+};
+
+TEST_F(MultiLineQueueTest, SecondMultiLineBuildWhileOneIsQueuedIsRefused) {
+    ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("01"), m_record, SendQueuePosition::Front));
+    const size_t queued = m_maker.GetReservedCount();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("02"), m_record, SendQueuePosition::Front));
+    EXPECT_FALSE(m_maker.MakeAndReserveCmd(
+        0x5121, {{"Unit", "01"}, {"RES", ""}, {"DATA", std::string(200, 'A')}, {"DATA2", std::string(200, 'F')}},
+        m_record, SendQueuePosition::Front));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "  WARN : コマンド複数で、すでに複数コマンドが生成されているのでダメ"),
+              std::string::npos);
+    EXPECT_EQ(m_maker.GetReservedCount(), queued);
+    // A single-line build of the same command is still accepted and carries nothing of the refusal.
+    ASSERT_TRUE(m_maker.MakeCmd(0x3110, {{"Unit", "01"}, {"Pos", "1"}, {"All", "1"}, {"DATA", "AA"}}, m_record));
+    EXPECT_EQ(std::string(m_record.szLine), WithSum("CMD:3110,CNT:04,LEN:0001,POS:0000,ALL:0001,UNIT:01,DATA:AA,"));
+    // Once the lines have left the queue a new multi-line request is accepted.
+    Drain(m_maker);
+    EXPECT_TRUE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("02"), m_record, SendQueuePosition::Front));
+    EXPECT_EQ(m_maker.GetReservedCount(), 2u);
+}
+
+TEST_F(MultiLineQueueTest, MultiLineBuildIsAcceptedWhileSingleLinesAreQueuedAndLeavesThemIntact) {
+    ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x2000, {}, m_record, SendQueuePosition::Back));
+    ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("01"), m_record, SendQueuePosition::Front));
+    const std::vector<std::string> lines = Drain(m_maker);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("CMD:3110,CNT:02,PART:01,"), std::string::npos);
+    EXPECT_EQ(lines[1], WithSum("CMD:2000,CNT:01,"));
+    EXPECT_NE(lines[2].find("CMD:3110,CNT:02,PART:00,"), std::string::npos);
+}
+
+TEST_F(MultiLineQueueTest, ReadBackBehindTheFrontLandsBetweenTheLinesOfAWrite) {
+    ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("01"), m_record, SendQueuePosition::Front));
+    ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x3010, kUnit1, m_record, SendQueuePosition::BehindFront));
+    const std::vector<std::string> lines = Drain(m_maker);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("PART:01,"), std::string::npos);
+    EXPECT_EQ(lines[1], WithSum("CMD:3010,CNT:02,UNIT:01,"));
+    EXPECT_NE(lines[2].find("PART:00,"), std::string::npos);
+}
+
+TEST_F(MultiLineQueueTest, FirstLineIsQueuedAheadOfTheFollowingOnesInOneStep) {
+    // MakeCmd alone leaves the first line with the caller and has queued only the following lines.
+    ASSERT_TRUE(m_maker.MakeCmd(0x3110, TwoLineWrite("01"), m_record));
+    EXPECT_NE(std::string(m_record.szLine).find("PART:01,"), std::string::npos);
+    EXPECT_EQ(m_record.wCmdCode, 0x3110);
+    EXPECT_EQ(m_record.nRemainReplies, 0);
+    ASSERT_EQ(m_maker.GetReservedCount(), 1u);
+    m_maker.ClearQueues();
+    // MakeAndReserveCmd puts the first line in front before any sender can look.
+    ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("01"), m_record, SendQueuePosition::Front));
+    EXPECT_NE(std::string(m_maker.TakeNext().szLine).find("PART:01,"), std::string::npos);
+}
+
+}  // namespace
