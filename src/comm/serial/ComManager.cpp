@@ -1,0 +1,78 @@
+#include "comm/serial/ComManager.h"
+
+#include "comm/serial/CommCounter.h"
+#include "comm/serial/LogManager.h"
+
+void ComManager::SetTransport(UsbComMngIF* usb, HttpComMngIF* http) {
+    m_pUsb = usb;
+    m_pHttp = http;
+}
+
+void ComManager::SetDataIF(CComToDataIF* dataIF) {
+    m_pUsb->SetDataIF(dataIF);
+    m_pHttp->SetDataIF(dataIF);
+}
+
+bool ComManager::Connect(const std::string& target, ComMode mode) {
+    bool connected = false;
+    if (mode == ComMode::Usb) {
+        connected = m_pUsb->OpenPort(target);
+        if (!connected) LogManager::GetInstance().WriteLog(FATAL, "ポート接続できなかった。");
+    } else if (mode == ComMode::Http) {
+        if (m_pUsb->IsPortOpen()) m_pUsb->ClosePort();
+        m_pHttp->SetAddress(target);
+        connected = true;
+    }
+    m_mode = connected ? mode : ComMode::Closed;
+    return connected;
+}
+
+void ComManager::Disconnect() {
+    if (m_mode == ComMode::Usb) {
+        if (!m_pUsb->ClosePort()) LogManager::GetInstance().WriteLog(FATAL, "ポートが閉じれなかった。");
+    } else if (m_mode == ComMode::Http) {
+        m_pHttp->Close();
+    }
+    m_mode = ComMode::Closed;
+}
+
+bool ComManager::Receive() {
+    switch (m_mode) {
+        case ComMode::Usb:
+            // A failed port read shows in the trace only; the link ends through the send-failed
+            // flag or the time-outs instead.
+            m_pUsb->Receive();
+            return true;
+        case ComMode::Http:
+            return m_pHttp->Receive();
+        default:
+            return true;
+    }
+}
+
+bool ComManager::AnalyzeReceived() {
+    switch (m_mode) {
+        case ComMode::Usb:
+            return m_pUsb->AnalyzeReceived();
+        case ComMode::Http:
+            return m_pHttp->AnalyzeReceived();
+        default:
+            return false;
+    }
+}
+
+bool ComManager::SendNext() { return m_mode == ComMode::Usb ? m_pUsb->SendNext() : m_pHttp->SendNext(); }
+
+int32_t ComManager::CheckTimeout() {
+    return m_mode == ComMode::Usb ? m_pUsb->CheckTimeout() : m_pHttp->CheckTimeout();
+}
+
+bool ComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) {
+    CommCounter::GetInstance().CountSend();
+    if (m_pUsb->IsPortOpen()) return m_pUsb->ReserveSend(code, params, position);
+    return m_pHttp->ReserveSend(code, params, position);
+}
+
+void ComManager::SetUserAndPassword(std::string user, std::string password) {
+    m_pHttp->SetUserAndPassword(user, password);
+}

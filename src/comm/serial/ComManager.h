@@ -1,0 +1,28 @@
+#pragma once
+
+#include "comm/serial/ComManager_IF.h"
+
+// Holds both transports and forwards each link operation to the one the mode selects. Queuing
+// follows the state of the COM port rather than the mode: with the port closed, commands wait
+// in the web-API transport until that link is used.
+class ComManager : public ComManager_IF {
+public:
+    void SetTransport(UsbComMngIF* usb, HttpComMngIF* http) override;
+    void SetDataIF(CComToDataIF* dataIF) override;
+    bool Connect(const std::string& target, ComMode mode) override;
+    void Disconnect() override;
+    bool Receive() override;
+    bool AnalyzeReceived() override;
+    bool SendNext() override;
+    int32_t CheckTimeout() override;
+    bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) override;
+    bool IsConnected() override { return m_mode != ComMode::Closed; }
+    ComMode GetComMode() override { return m_mode; }
+    void SetUserAndPassword(std::string user, std::string password) override;
+
+private:
+    UsbComMngIF* m_pUsb = nullptr;
+    HttpComMngIF* m_pHttp = nullptr;
+    // Written only on the UI thread while the worker is not polling; read by both.
+    volatile ComMode m_mode = ComMode::Closed;
+};

@@ -1,0 +1,181 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "comm/serial/ComManager.h"
+#include "comm/serial/CommCounter.h"
+#include "TransportMocks.h"
+
+using ::testing::_;
+using ::testing::NiceMock;
+using ::testing::Return;
+
+namespace {
+
+class ComManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_switch.SetTransport(&m_usb, &m_http);
+        ON_CALL(m_usb, OpenPort(_)).WillByDefault(Return(true));
+        ON_CALL(m_usb, ClosePort()).WillByDefault(Return(true));
+    }
+    // Brings the switch into a mode the way the program does.
+    void EnterMode(ComMode mode) {
+        if (mode == ComMode::Usb) {
+            ASSERT_TRUE(m_switch.Connect("ttyACM0", ComMode::Usb));
+        } else if (mode == ComMode::Http) {
+            ASSERT_TRUE(m_switch.Connect("127.0.0.1:80", ComMode::Http));
+        }
+    }
+
+    NiceMock<MockUsbComMng> m_usb;
+    NiceMock<MockHttpComMng> m_http;
+    ComManager m_switch;
+};
+
+TEST_F(ComManagerTest, StartsClosed) {
+    EXPECT_FALSE(m_switch.IsConnected());
+    EXPECT_EQ(m_switch.GetComMode(), ComMode::Closed);
+}
+
+TEST_F(ComManagerTest, RoutesEachOperationByMode) {
+    // Which transport each operation reaches, and what comes back, per mode.
+    enum Target { Usb, Http, Neither };
+    const struct {
+        ComMode mode;
+        Target receive, analyze, sendNext, timeout;
+        bool receiveResult, analyzeResult;
+    } cases[] = {
+        {ComMode::Usb, Usb, Usb, Usb, Usb, true, true},
+        {ComMode::Http, Http, Http, Http, Http, false, true},
+        {ComMode::Closed, Neither, Neither, Http, Http, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        ComManager routed;
+        NiceMock<MockUsbComMng> usb;
+        NiceMock<MockHttpComMng> http;
+        routed.SetTransport(&usb, &http);
+        ON_CALL(usb, OpenPort(_)).WillByDefault(Return(true));
+        if (c.mode != ComMode::Closed) {
+            ASSERT_TRUE(routed.Connect("x", c.mode));
+        }
+
+        // The USB receive result is never passed on; the HTTP one is.
+        ON_CALL(usb, Receive()).WillByDefault(Return(false));
+        ON_CALL(http, Receive()).WillByDefault(Return(false));
+        ON_CALL(usb, AnalyzeReceived()).WillByDefault(Return(true));
+        ON_CALL(http, AnalyzeReceived()).WillByDefault(Return(true));
+        ON_CALL(usb, CheckTimeout()).WillByDefault(Return(3));
+        ON_CALL(http, CheckTimeout()).WillByDefault(Return(4));
+
+        EXPECT_CALL(usb, Receive()).Times(c.receive == Usb ? 1 : 0);
+        EXPECT_CALL(http, Receive()).Times(c.receive == Http ? 1 : 0);
+        EXPECT_CALL(usb, AnalyzeReceived()).Times(c.analyze == Usb ? 1 : 0);
+        EXPECT_CALL(http, AnalyzeReceived()).Times(c.analyze == Http ? 1 : 0);
+        EXPECT_CALL(usb, SendNext()).Times(c.sendNext == Usb ? 1 : 0);
+        EXPECT_CALL(http, SendNext()).Times(c.sendNext == Http ? 1 : 0);
+        EXPECT_CALL(usb, CheckTimeout()).Times(c.timeout == Usb ? 1 : 0);
+        EXPECT_CALL(http, CheckTimeout()).Times(c.timeout == Http ? 1 : 0);
+
+        EXPECT_EQ(routed.Receive(), c.receiveResult);
+        EXPECT_EQ(routed.AnalyzeReceived(), c.analyzeResult);
+        routed.SendNext();
+        EXPECT_EQ(routed.CheckTimeout(), c.timeout == Usb ? 3 : 4);
+    }
+}
+
+TEST_F(ComManagerTest, ReserveSendFollowsThePortStateAndAlwaysCounts) {
+    const struct {
+        bool portOpen;
+        ComMode mode;
+        bool toUsb;
+    } cases[] = {
+        {true, ComMode::Usb, true},    {true, ComMode::Http, true}, {true, ComMode::Closed, true},
+        {false, ComMode::Usb, false},  {false, ComMode::Http, false}, {false, ComMode::Closed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.portOpen << " " << static_cast<int>(c.mode));
+        ComManager routed;
+        NiceMock<MockUsbComMng> usb;
+        NiceMock<MockHttpComMng> http;
+        routed.SetTransport(&usb, &http);
+        ON_CALL(usb, OpenPort(_)).WillByDefault(Return(true));
+        ON_CALL(usb, IsPortOpen()).WillByDefault(Return(false));
+        if (c.mode != ComMode::Closed) routed.Connect("x", c.mode);
+        ON_CALL(usb, IsPortOpen()).WillByDefault(Return(c.portOpen));
+
+        const CmdParamMap params{{"UNIT", "01"}};
+        EXPECT_CALL(usb, ReserveSend(0x0010, params, SendQueuePosition::Back)).Times(c.toUsb ? 1 : 0)
+            .WillOnce(Return(false))
+            .RetiresOnSaturation();
+        EXPECT_CALL(http, ReserveSend(0x0010, params, SendQueuePosition::Back)).Times(c.toUsb ? 0 : 1)
+            .WillOnce(Return(false))
+            .RetiresOnSaturation();
+
+        CommCounter::GetInstance().Reset(1);
+        EXPECT_FALSE(routed.ReserveSend(0x0010, params, SendQueuePosition::Back));
+        EXPECT_EQ(CommCounter::GetInstance().GetSent(), 1);
+        CommCounter::GetInstance().Reset(0);
+    }
+}
+
+TEST_F(ComManagerTest, HttpConnectClosesAnOpenPortAndKeepsTheAddress) {
+    EXPECT_CALL(m_usb, IsPortOpen()).WillOnce(Return(true));
+    EXPECT_CALL(m_usb, ClosePort()).WillOnce(Return(true));
+    EXPECT_CALL(m_http, SetAddress("192.0.2.10:8080"));
+    EXPECT_TRUE(m_switch.Connect("192.0.2.10:8080", ComMode::Http));
+    EXPECT_EQ(m_switch.GetComMode(), ComMode::Http);
+    EXPECT_TRUE(m_switch.IsConnected());
+}
+
+TEST_F(ComManagerTest, FailedOrUnknownConnectLeavesClosed) {
+    EXPECT_CALL(m_usb, OpenPort("/dev/missing")).WillOnce(Return(false));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_switch.Connect("/dev/missing", ComMode::Usb));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "  FATAL : ポート接続できなかった。");
+    EXPECT_FALSE(m_switch.IsConnected());
+
+    EXPECT_CALL(m_usb, OpenPort("ttyACM0")).WillOnce(Return(true));
+    EnterMode(ComMode::Usb);
+    EXPECT_FALSE(m_switch.Connect("x", ComMode::Closed));
+    EXPECT_EQ(m_switch.GetComMode(), ComMode::Closed);
+}
+
+TEST_F(ComManagerTest, SecondUsbConnectFailsAndLeavesClosed) {
+    EnterMode(ComMode::Usb);
+    EXPECT_CALL(m_usb, OpenPort(_)).WillOnce(Return(false));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_switch.Connect("ttyACM0", ComMode::Usb));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_switch.GetComMode(), ComMode::Closed);
+}
+
+TEST_F(ComManagerTest, DisconnectClosesTheActiveTransportOnly) {
+    EnterMode(ComMode::Usb);
+    EXPECT_CALL(m_usb, ClosePort()).WillOnce(Return(false));
+    EXPECT_CALL(m_http, Close()).Times(0);
+    testing::internal::CaptureStderr();
+    m_switch.Disconnect();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "  FATAL : ポートが閉じれなかった。");
+    EXPECT_EQ(m_switch.GetComMode(), ComMode::Closed);
+
+    EnterMode(ComMode::Http);
+    EXPECT_CALL(m_http, Close()).Times(1);
+    m_switch.Disconnect();
+    EXPECT_EQ(m_switch.GetComMode(), ComMode::Closed);
+
+    EXPECT_CALL(m_usb, ClosePort()).Times(0);
+    EXPECT_CALL(m_http, Close()).Times(0);
+    m_switch.Disconnect();
+}
+
+TEST_F(ComManagerTest, DataInterfaceAndCredentialsReachTheTransports) {
+    CComToDataIF* hub = reinterpret_cast<CComToDataIF*>(0x10);
+    EXPECT_CALL(m_usb, SetDataIF(hub));
+    EXPECT_CALL(m_http, SetDataIF(hub));
+    m_switch.SetDataIF(hub);
+    EXPECT_CALL(m_http, SetUserAndPassword("admin", "pässword"));
+    m_switch.SetUserAndPassword("admin", "pässword");
+}
+
+}  // namespace
