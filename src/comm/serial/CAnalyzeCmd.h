@@ -41,10 +41,6 @@ public:
     // text after the last ';' is not examined.
     static bool IsHexList(std::string_view text, int32_t itemLength);
 
-    const std::vector<SetTypeInfo>& NeedSets() const { return m_vecNeed; }
-    const std::vector<SetTypeInfo>& PatternSets() const { return m_vecSetType; }
-
-protected:
     // The value of the last set with that name; nullptr when there is none.
     static const char* LastValue(const MemValSet* sets, int count, std::string_view member);
     // The last value of that name read as a whole hexadecimal number; -1 when missing or not one.

@@ -1,10 +1,21 @@
 #include "comm/serial/CCmdCheck.h"
 
+#include <cstdio>
 #include <cstring>
+#include <new>
+#include <string_view>
+#include <vector>
 
+#include "comm/serial/CAnalyzeCmd.h"
+#include "comm/serial/CAnalyzeCmd_GetForceData.h"
+#include "comm/serial/CAnalyzeCmd_GetForceManifold.h"
+#include "comm/serial/CAnalyzeCmd_GetLogData.h"
+#include "comm/serial/CAnalyzeCmd_Reply.h"
+#include "comm/serial/CAnalyzeCmd_SendAnyMail.h"
 #include "comm/serial/ComErrInfo.h"
 #include "comm/serial/DebugTrace.h"
 #include "comm/serial/LogManager.h"
+#include "comm/serial/SetTypeInfo.h"
 #include "comm/serial/StrToNumStrict.h"
 
 namespace {
@@ -119,5 +130,187 @@ bool CCmdCheck::CheckCommon(const char* line, MemValSet (&table)[kMaxSets], int&
         return false;
     }
     count = pieceCount;
+    return true;
+}
+
+namespace {
+
+struct MemberDeclaration {
+    const char* member;
+    int32_t kind;
+    int32_t param;
+    int32_t pattern;
+};
+
+struct CodeDeclaration {
+    uint16_t code;
+    std::vector<MemberDeclaration> members;  // after CNT, SUM and CMD, which every code requires
+};
+
+// The expected reply members of each code, in declaration order.
+const std::vector<CodeDeclaration>& CodeDeclarations() {
+    static const std::vector<CodeDeclaration> declarations = {
+        {0x0000, {}},
+        {0x0004, {{"DATA", kKindHexFixed, 8, eREQUIRED}}},
+        {0x0010, {{"RES", kKindResult, 0, eREQUIRED}, {"UNIT", kKindHexFixed, 2, eREQUIRED}, {"DATA", kKindHexFixed, 12, 1}}},
+        {0x0100, {{"DATA", kKindDateTime, 12, eREQUIRED}}},
+        {0x0200, {{"DATA", kKindHexFixed, 2, eREQUIRED}}},
+        {0x1000, {{"DATA", kKindHexFixed, 2, eREQUIRED}}},
+        {0x1010, {{"UNIT", kKindHexFixed, 2, eREQUIRED}, {"DATA", kKindHexFixed, 4, eREQUIRED}, {"RES", kKindResult, 0, eREQUIRED}}},
+        {0x1020, {{"UNIT", kKindHexFixed, 2, eREQUIRED}, {"RES", kKindResult, 0, eREQUIRED}, {"DATA", kKindHexList, 4, eREQUIRED}}},
+        {0x1100, {{"RES", kKindResult, 0, eREQUIRED}}},
+        {0x2000, {{"DATA", kKindHexListOrEmpty, 10, eREQUIRED}}},
+        {0x3000, {{"RES", kKindResult, 0, eREQUIRED}, {"DATA", kKindHexList, 8, eREQUIRED}}},
+        {0x3010, {{"LEN", kKindHexFixed, 4, eREQUIRED}, {"POS", kKindHexFixed, 4, eREQUIRED}, {"UNIT", kKindHexFixed, 2, eREQUIRED},
+                  {"RES", kKindResult, 0, eREQUIRED}, {"DATA", kKindHexAny, 0, 1},
+                  {"PART", kKindHexFixed, 2, eSOME}, {"PALL", kKindHexFixed, 2, eSOME}, {"DATA", kKindHexAny, 0, eSOME}}},
+        {0x3110, {{"UNIT", kKindHexFixed, 2, eREQUIRED}, {"RES", kKindResultOrNext, 0, eREQUIRED}}},
+        {0x4000, {{"REQ", kKindHexFixed, 2, eREQUIRED}, {"POS", kKindHexFixed, 4, eREQUIRED}, {"NUM", kKindHexFixed, 2, eREQUIRED},
+                  {"RES", kKindResult, 0, eREQUIRED}, {"DATA", kKindHexList, 32, 1},
+                  {"PART", kKindHexFixed, 2, eSOME}, {"PALL", kKindHexFixed, 2, eSOME}, {"DATA", kKindHexList, 32, eSOME}}},
+        {0x4100, {}},
+        {0x5001, {{"RES", kKindResult, 0, eREQUIRED}, {"NUM", kKindDigitFixed, 2, 1},
+                  {"NUM", kKindDigitFixed, 2, eSOME_FIRST}, {"PART", kKindHexFixed, 2, eSOME_FIRST}, {"PALL", kKindHexFixed, 2, eSOME_FIRST},
+                  {"UNIT", kKindHexFixed, 2, eSOME_AFTER}, {"PART", kKindHexFixed, 2, eSOME_AFTER}, {"PALL", kKindHexFixed, 2, eSOME_AFTER},
+                  {"DATA", kKindHexAny, 0, eSOME_AFTER}, {"DATA2", kKindHexAny, 0, eSOME_AFTER}}},
+        {0x5002, {{"RES", kKindResult, 0, eREQUIRED}, {"NUM", kKindDigitFixed, 2, 1},
+                  {"NUM", kKindDigitFixed, 2, eSOME_FIRST}, {"PART", kKindHexFixed, 2, eSOME_FIRST}, {"PALL", kKindHexFixed, 2, eSOME_FIRST},
+                  {"UNIT", kKindHexFixed, 2, eSOME_AFTER}, {"PART", kKindHexFixed, 2, eSOME_AFTER}, {"PALL", kKindHexFixed, 2, eSOME_AFTER},
+                  {"DATA", kKindHexAny, 0, eSOME_AFTER}, {"DATA2", kKindHexAny, 0, eSOME_AFTER}}},
+        {0x5021, {{"UNIT", kKindHexFixed, 2, eREQUIRED}, {"RES", kKindResultOrNext, 0, eREQUIRED},
+                  {"DATA", kKindHexAny, 0, 1}, {"DATA2", kKindHexAny, 0, 1}}},
+        {0x5022, {{"UNIT", kKindHexFixed, 2, eREQUIRED}, {"RES", kKindResultOrNext, 0, eREQUIRED},
+                  {"DATA", kKindHexAny, 0, 1}, {"DATA2", kKindHexAny, 0, 1}}},
+        {0x5121, {{"UNIT", kKindHexFixed, 2, eREQUIRED}, {"RES", kKindResultOrNext, 0, eREQUIRED}}},
+        {0x5122, {{"UNIT", kKindHexFixed, 2, eREQUIRED}, {"RES", kKindResultOrNext, 0, eREQUIRED}}},
+        {0x6000, {{"DATA", kKindHexAny, 0, 1}, {"DATA2", kKindHexAny, 0, 2},
+                  {"DATA", kKindHexAny, 0, 3}, {"DATA2", kKindHexAny, 0, 3},
+                  {"PART", kKindHexFixed, 2, eSOME}, {"PALL", kKindHexFixed, 2, eSOME}, {"DATA", kKindHexAny, 0, eSOME},
+                  {"DATA2", kKindHexAny, 0, eSOME}}},
+        {0x6010, {{"UNIT", kKindHexFixed, 2, eREQUIRED}, {"RES", kKindResult, 0, eREQUIRED}, {"DATA", kKindHexAny, 0, eREQUIRED}}},
+        {0x7010, {{"RES", kKindResult, 0, eREQUIRED}, {"DATA", kKindHexFixed, 512, eREQUIRED}}},
+        {0xE210, {{"UNIT", kKindHexFixed, 2, eREQUIRED}, {"RES", kKindResult, 0, 4},
+                  {"LEN", kKindHexFixed, 4, 1}, {"DATA", kKindHexAny, 0, 1}}},
+        {0xF010, {{"POS", kKindHexFixed, 4, eREQUIRED}, {"LEN", kKindHexFixed, 4, eREQUIRED}, {"DATA", kKindHexAny, 0, eREQUIRED},
+                  {"RES", kKindResult, 0, eREQUIRED}}},
+        {0xF110, {{"POS", kKindHexFixed, 4, eREQUIRED}, {"RES", kKindResult, 0, eREQUIRED}, {"LEN", kKindHexFixed, 4, eREQUIRED},
+                  {"DATA", kKindHexAny, 0, eREQUIRED}}},
+        {0xF113, {{"UNIT", kKindHexFixed, 2, eREQUIRED}, {"DATA", kKindHexFixed, 2, eREQUIRED}, {"RES", kKindResult, 0, eREQUIRED}}},
+        {0x9130, {{"RES", kKindResult, 0, eREQUIRED}}},
+        {0x9330, {{"RES", kKindResult, 0, eREQUIRED}}},
+        {0x9430, {{"RES", kKindResult, 0, eREQUIRED}}},
+        {0x9530, {{"RES", kKindResult, 0, eREQUIRED}}},
+        {0xE1E0, {{"RES", kKindResult, 0, eREQUIRED}}},
+    };
+    return declarations;
+}
+
+std::string AnalyzerKey(uint16_t code) {
+    char key[8];
+    std::snprintf(key, sizeof key, "0x%04X", static_cast<unsigned>(code));
+    return key;
+}
+
+template <class Analyzer>
+std::unique_ptr<CAnalyzeCmd> Make() {
+    return std::make_unique<Analyzer>();
+}
+
+using AnalyzerFactory = std::unique_ptr<CAnalyzeCmd> (*)();
+
+struct AnalyzerEntry {
+    uint16_t code;
+    AnalyzerFactory make;
+};
+
+// E110 has no analyser: its replies are refused as unknown. E100 has one without members, so
+// every reply to it is refused as invalid.
+constexpr AnalyzerEntry kAnalyzers[] = {
+    {0x0000, Make<CAnalyzeCmd>},
+    {0x0004, Make<CAnalyzeCmd>},
+    {0x0010, Make<CAnalyzeCmd>},
+    {0x0100, Make<CAnalyzeCmd>},
+    {0x0200, Make<CAnalyzeCmd>},
+    {0x1000, Make<CAnalyzeCmd>},
+    {0x1010, Make<CAnalyzeCmd_Reply>},
+    {0x1020, Make<CAnalyzeCmd_Reply>},
+    {0x1100, Make<CAnalyzeCmd>},
+    {0x2000, Make<CAnalyzeCmd>},
+    {0x3000, Make<CAnalyzeCmd>},
+    {0x3010, Make<CAnalyzeCmd_Reply>},
+    {0x3110, Make<CAnalyzeCmd_Reply>},
+    {0x4000, Make<CAnalyzeCmd_GetLogData>},
+    {0x4100, Make<CAnalyzeCmd>},
+    {0x5001, Make<CAnalyzeCmd_GetForceManifold>},
+    {0x5002, Make<CAnalyzeCmd_GetForceManifold>},
+    {0x5021, Make<CAnalyzeCmd_GetForceData>},
+    {0x5022, Make<CAnalyzeCmd_GetForceData>},
+    {0x5121, Make<CAnalyzeCmd_Reply>},
+    {0x5122, Make<CAnalyzeCmd_Reply>},
+    {0x6000, Make<CAnalyzeCmd>},
+    {0x6010, Make<CAnalyzeCmd_Reply>},
+    {0x7010, Make<CAnalyzeCmd>},
+    {0xE100, Make<CAnalyzeCmd>},
+    {0xE210, Make<CAnalyzeCmd_SendAnyMail>},
+    {0xF110, Make<CAnalyzeCmd>},
+    {0xF010, Make<CAnalyzeCmd>},
+    {0xF113, Make<CAnalyzeCmd>},
+    {0x9330, Make<CAnalyzeCmd>},
+    {0x9130, Make<CAnalyzeCmd>},
+    {0x9430, Make<CAnalyzeCmd>},
+    {0x9530, Make<CAnalyzeCmd>},
+    {0xE1E0, Make<CAnalyzeCmd>},
+};
+
+}  // namespace
+
+CCmdCheck::CCmdCheck() {
+    try {
+        for (const AnalyzerEntry& entry : kAnalyzers) m_mapAnalyzeCmd.emplace(AnalyzerKey(entry.code), entry.make());
+    } catch (const std::bad_alloc&) {
+        // The codes left without an analyser are refused as unknown.
+        DebugTrace("NEW ERORR\r\n");
+    }
+    InitSetTypes();
+}
+
+CCmdCheck::~CCmdCheck() = default;
+
+void CCmdCheck::InitSetTypes() {
+    for (const CodeDeclaration& declaration : CodeDeclarations()) {
+        const auto analyzer = m_mapAnalyzeCmd.find(AnalyzerKey(declaration.code));
+        if (analyzer == m_mapAnalyzeCmd.end()) return;
+        CAnalyzeCmd& target = *analyzer->second;
+        target.AddSetType("CNT", kKindHexFixed, 2, eREQUIRED);
+        target.AddSetType("SUM", kKindHexFixed, 2, eREQUIRED);
+        target.AddSetType("CMD", kKindExactNumber, declaration.code, eREQUIRED);
+        for (const MemberDeclaration& member : declaration.members) {
+            target.AddSetType(member.member, member.kind, member.param, member.pattern);
+        }
+    }
+}
+
+bool CCmdCheck::CheckCmd(MemValSet (&sets)[kMaxSets], int& count, bool sentFound, const char* sentLine) {
+    if (count < 1 || count > kMaxSets) {
+        RecordError(sets, ComErrInfo::kUnreadable);
+        return false;
+    }
+    const auto analyzer = m_mapAnalyzeCmd.find(std::string("0x") + sets[0].szValue);
+    if (analyzer == m_mapAnalyzeCmd.end()) {
+        DebugTrace("そもそも存在していない\r\n");
+        RecordError(sets, ComErrInfo::kNoAnalyser);
+        return false;
+    }
+    // The sent line without its CR LF; an empty one (no sent command found) fails its own check.
+    const std::string_view line = sentLine != nullptr ? sentLine : "";
+    const std::string sentText(line.substr(0, line.size() >= 2 ? line.size() - 2 : 0));
+    MemValSet sentSets[kMaxSets];
+    int sentCount = 0;
+    CheckCommon(sentText.c_str(), sentSets, sentCount);
+    if (!analyzer->second->Analyze(sets, count, sentFound, sentSets, sentCount)) {
+        DebugTrace("チェックしたけど　違う\r\n");
+        RecordError(sets, ComErrInfo::kWrongMembers);
+        return false;
+    }
     return true;
 }

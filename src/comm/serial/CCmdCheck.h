@@ -2,10 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "comm/serial/MemValSet.h"
 
-// Checks received lines: checksum, split into sets, split of each set into member and value.
+class CAnalyzeCmd;
+
+// Checks received lines: checksum, split into sets, split of each set into member and value;
+// then the members of the reply against the analyser of its command code.
 // Every refused line leaves its error kind in LogManager's ComErrInfo.
 class CCmdCheck {
 public:
@@ -24,4 +30,21 @@ public:
     // Runs every check on a private copy of the line. On success the table holds the line's
     // sets in order and count says how many; on failure count is 0.
     static bool CheckCommon(const char* line, MemValSet (&table)[kMaxSets], int& count);
+
+    // Builds one analyser per command code that expects a checked reply, with its members.
+    CCmdCheck();
+    ~CCmdCheck();
+    CCmdCheck(const CCmdCheck&) = delete;
+    CCmdCheck& operator=(const CCmdCheck&) = delete;
+
+    // The member check of a reply that passed CheckCommon, by the analyser of its CMD value.
+    // sentFound and sentLine (with its CR LF) describe the sent command the reply answers. An
+    // analyser may append sets: on success count says how many the table now holds.
+    bool CheckCmd(MemValSet (&sets)[kMaxSets], int& count, bool sentFound, const char* sentLine);
+
+private:
+    void InitSetTypes();
+
+    // Key "0x" and the code in four upper-case hexadecimal digits.
+    std::map<std::string, std::unique_ptr<CAnalyzeCmd>> m_mapAnalyzeCmd;
 };
