@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/Member.h"
+#include "sim/StationModel.h"
+
+namespace ksvsim {
+
+// The station's answer to each line command: the reply lines (CMD and CNT echoed, then the
+// members the command's reply carries), or none where the station sends no reply. Write
+// commands change the model. Transport-free: the caller writes the lines.
+class CommandAnswerer {
+public:
+    explicit CommandAnswerer(StationModel& model) : m_model(model) {}
+
+    // The request's members without SUM, CMD first. An empty result means no reply.
+    std::vector<MemberList> Answer(const MemberList& request);
+
+private:
+    struct Collection {  // the lines of a multi-line request gathered so far
+        std::string code;
+        std::string cnt;
+        std::uint32_t lines = 0;
+        std::uint32_t nextPart = 0;
+        bool broken = false;
+        MemberList first;  // the first line's members
+        std::string data;
+        std::string data2;
+    };
+
+    using Reply = std::vector<MemberList>;
+
+    Reply AnswerLine(std::uint16_t code, const MemberList& request);
+    // Gathers one line of a multi-line write; true with the whole request in `whole` once the
+    // last line is in (broken marks a request whose lines did not fit together).
+    bool Gather(const MemberList& request, MemberList& whole, bool& broken);
+
+    Reply UnitVersion(const MemberList& request, MemberList reply);
+    Reply UnitDiagnosis(const MemberList& request, MemberList reply);
+    Reply ChannelDiagnosis(const MemberList& request, MemberList reply);
+    Reply UnitOrder(MemberList reply);
+    Reply CheckValues(MemberList reply);
+    Reply UnitSettings(const MemberList& request, MemberList reply);
+    Reply WriteSettings(const MemberList& request, MemberList reply);
+    Reply ErrorLog(const MemberList& request, MemberList reply);
+    Reply StationForce(bool isInput, MemberList reply);
+    Reply UnitForce(bool isInput, const MemberList& request, MemberList reply);
+    Reply WriteForce(bool isInput, const MemberList& request, MemberList reply);
+    Reply ProcessData(MemberList reply);
+    Reply UnitCurrent(const MemberList& request, MemberList reply);
+    Reply Mail(const MemberList& request, MemberList reply);
+    Reply ReadRegisters(const MemberList& request, MemberList reply);
+    Reply WriteRegisters(const MemberList& request, MemberList reply);
+
+    // The unit a request names with UNIT, or null.
+    StationUnit* RequestedUnit(const MemberList& request);
+    // Splits a reply into parts: `common` goes on every part, then PART, PALL and the members
+    // each part carries.
+    Reply Parts(const MemberList& common, const std::vector<MemberList>& pieces) const;
+
+    StationModel& m_model;
+    std::optional<Collection> m_collection;
+};
+
+}  // namespace ksvsim

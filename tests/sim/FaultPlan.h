@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ksvsim {
+
+enum class FaultKind {
+    Silence,          // the reply is not sent
+    Late,             // the reply is held back for delayMs, or until released
+    BadChecksum,      // every reply line carries a wrong SUM
+    Torn,             // each reply line goes out in `pieces` writes
+    TwoLines,         // the reply goes out in one write together with the next reply
+    Garbage,          // `garbage` bytes go out before the first reply line
+    ResNg,            // every RES member of the reply says NG
+    PartsOutOfOrder,  // the second part of a multi-part reply goes out first
+    CloseMidReply,    // half of the first reply line goes out, then the port is closed
+};
+
+// One fault on request: which replies it spoils and how.
+struct FaultRule {
+    FaultKind kind = FaultKind::Silence;
+    std::optional<std::uint16_t> code;  // only replies to this command code; any when empty
+    int count = 1;                      // how many replies it spoils; negative: all of them
+    int delayMs = 500;                  // Late
+    int pieces = 3;                     // Torn
+    std::string garbage = "\x01#?\r\n~";  // Garbage
+
+    // "kind[:code[:count]]", for example "late:2000:1" or "torn"; kinds are the lower-case names
+    // silence, late, badsum, torn, twolines, garbage, resng, outoforder, close.
+    static std::optional<FaultRule> Parse(const std::string& text, std::string& error);
+    static std::optional<FaultKind> KindFromName(const std::string& name);
+};
+
+// The faults waiting to be applied. Thread-safe: a test adds rules while the station runs.
+class FaultPlan {
+public:
+    void Add(const FaultRule& rule);
+    // Adds the rules of a description file's "faults" list (objects with "kind" and, optional,
+    // "code", "count", "delayMs", "pieces", "garbage"); nothing is added when one is wrong.
+    bool AddFromDescription(const std::string& json, std::string& error);
+    void Clear();
+    // The rules that apply to one reply of this code; each use counts against its rule.
+    std::vector<FaultRule> Take(std::uint16_t code);
+    bool IsEmpty() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<FaultRule> m_rules;
+};
+
+}  // namespace ksvsim

@@ -1,0 +1,316 @@
+#include "sim/SerialStation.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "sim/Hex.h"
+#include "sim/LineCodec.h"
+
+namespace ksvsim {
+
+namespace {
+
+constexpr size_t kMaxLineLength = 2046;  // a line without its CR LF
+constexpr int kTornPauseMs = 20;         // lets a reader see each piece of a torn line apart
+
+bool Has(const std::vector<FaultRule>& rules, FaultKind kind) {
+    for (const FaultRule& rule : rules) {
+        if (rule.kind == kind) return true;
+    }
+    return false;
+}
+
+const FaultRule* Find(const std::vector<FaultRule>& rules, FaultKind kind) {
+    for (const FaultRule& rule : rules) {
+        if (rule.kind == kind) return &rule;
+    }
+    return nullptr;
+}
+
+// The line with its two checksum digits replaced by the next value.
+std::string WithWrongChecksum(std::string line) {
+    const size_t digits = line.size() - 4;
+    const auto sum = ParseHexNumber(line.substr(digits, 2));
+    line.replace(digits, 2, ToHex((sum.value_or(0) + 1) & 0xFF, 2));
+    return line;
+}
+
+std::vector<std::string> Tear(const std::string& text, int pieces) {
+    const size_t count = static_cast<size_t>(std::max(pieces, 1));
+    const size_t size = std::max<size_t>((text.size() + count - 1) / count, 1);
+    std::vector<std::string> torn;
+    for (size_t start = 0; start < text.size(); start += size) torn.push_back(text.substr(start, size));
+    return torn;
+}
+
+void CloseFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+SerialStation::SerialStation(StationModel model) : m_model(std::move(model)), m_answerer(m_model) {}
+
+SerialStation::~SerialStation() { Stop(); }
+
+bool SerialStation::Start(std::string& error) {
+    if (m_thread.joinable() || m_closed) {
+        error = "the station was started before";
+        return false;
+    }
+    char name[256] = {};
+    if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
+        error = std::string("openpty failed: ") + std::strerror(errno);
+        return false;
+    }
+    termios settings{};
+    ::tcgetattr(m_slave, &settings);
+    ::cfmakeraw(&settings);
+    ::tcsetattr(m_slave, TCSANOW, &settings);
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("pipe failed: ") + std::strerror(errno);
+        CloseFd(m_master);
+        CloseFd(m_slave);
+        return false;
+    }
+    m_wakeRead = wake[0];
+    m_wakeWrite = wake[1];
+    m_slavePath = name;
+    m_stop = false;
+    m_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void SerialStation::Stop() {
+    m_stop = true;
+    Wake();
+    if (m_thread.joinable()) m_thread.join();
+    std::lock_guard lock(m_mutex);
+    CloseFd(m_master);
+    CloseFd(m_slave);
+    CloseFd(m_wakeRead);
+    CloseFd(m_wakeWrite);
+    m_held.clear();
+}
+
+void SerialStation::Wake() {
+    if (m_wakeWrite >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wakeWrite, &byte, 1);
+    }
+}
+
+void SerialStation::ReleaseHeldReplies() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_releaseHeld = true;
+    }
+    Wake();
+}
+
+std::vector<std::string> SerialStation::ReceivedLines() const {
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+std::vector<std::string> SerialStation::RefusedLines() const {
+    std::lock_guard lock(m_mutex);
+    return m_refused;
+}
+
+std::vector<std::string> SerialStation::Writes() const {
+    std::lock_guard lock(m_mutex);
+    return m_writes;
+}
+
+bool SerialStation::WaitForReceived(size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_received.size() >= count; });
+}
+
+bool SerialStation::WaitForWrites(size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_writes.size() >= count; });
+}
+
+bool SerialStation::IsClosed() const {
+    std::lock_guard lock(m_mutex);
+    return m_closed;
+}
+
+StationModel SerialStation::ModelSnapshot() const {
+    std::lock_guard lock(m_mutex);
+    return m_model;
+}
+
+void SerialStation::UpdateModel(const std::function<void(StationModel&)>& change) {
+    std::lock_guard lock(m_mutex);
+    change(m_model);
+}
+
+int SerialStation::PollTimeoutMs() const {
+    std::lock_guard lock(m_mutex);
+    if (m_held.empty()) return -1;
+    auto next = m_held.front().due;
+    for (const HeldReply& held : m_held) next = std::min(next, held.due);
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::int64_t>(wait.count() + 1, 0));
+}
+
+void SerialStation::Run() {
+    char buffer[4096];
+    while (!m_stop) {
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, PollTimeoutMs());
+        if (m_stop) break;
+        if (ready < 0 && errno != EINTR) break;
+        while (::read(m_wakeRead, buffer, sizeof buffer) > 0) {
+        }
+        bool releaseAll = false;
+        {
+            std::lock_guard lock(m_mutex);
+            std::swap(releaseAll, m_releaseHeld);
+        }
+        SendDueHeldReplies(releaseAll);
+        if (IsClosed()) break;
+        if ((fds[0].revents & POLLIN) == 0) continue;
+        const ssize_t count = ::read(m_master, buffer, sizeof buffer);
+        if (count < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (count <= 0) break;
+        m_framer.Feed(std::string_view(buffer, static_cast<size_t>(count)));
+        std::string line;
+        while (!IsClosed() && m_framer.Next(line)) HandleLine(line);
+        if (IsClosed()) break;
+    }
+}
+
+void SerialStation::HandleLine(const std::string& line) {
+    std::vector<MemberList> reply;
+    std::uint16_t code = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.push_back(line);
+        std::string error;
+        const auto request = line.size() <= kMaxLineLength ? LineCodec::Parse(line, error) : std::nullopt;
+        if (!request) {
+            m_refused.push_back(line);
+        } else {
+            reply = m_answerer.Answer(*request);
+            code = static_cast<std::uint16_t>(ParseHexNumber(request->front().value).value_or(0));
+        }
+    }
+    m_changed.notify_all();
+    if (!reply.empty()) SendReply(code, std::move(reply));
+}
+
+bool SerialStation::SendReply(std::uint16_t code, std::vector<MemberList> lines) {
+    const std::vector<FaultRule> rules = m_faults.Take(code);
+    if (Has(rules, FaultKind::Silence)) return true;
+    if (Has(rules, FaultKind::ResNg)) {
+        for (MemberList& line : lines) ReplaceValue(line, "RES", "NG");
+    }
+    if (Has(rules, FaultKind::PartsOutOfOrder) && lines.size() >= 2) std::swap(lines[0], lines[1]);
+    std::vector<std::string> writes;
+    for (const MemberList& line : lines) {
+        const std::string text = LineCodec::Build(line);
+        writes.push_back(Has(rules, FaultKind::BadChecksum) ? WithWrongChecksum(text) : text);
+    }
+    if (const FaultRule* garbage = Find(rules, FaultKind::Garbage)) writes.front().insert(0, garbage->garbage);
+    if (Has(rules, FaultKind::CloseMidReply)) {
+        WriteAll(writes.front().substr(0, writes.front().size() / 2));
+        ClosePort();
+        return false;
+    }
+    int pauseMs = 0;
+    if (const FaultRule* torn = Find(rules, FaultKind::Torn)) {
+        std::vector<std::string> pieces;
+        for (const std::string& write : writes) {
+            for (std::string& piece : Tear(write, torn->pieces)) pieces.push_back(std::move(piece));
+        }
+        writes = std::move(pieces);
+        pauseMs = kTornPauseMs;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (Has(rules, FaultKind::TwoLines)) {
+            for (const std::string& write : writes) m_carried += write;
+            return true;
+        }
+        writes.front().insert(0, m_carried);
+        m_carried.clear();
+        if (const FaultRule* late = Find(rules, FaultKind::Late)) {
+            m_held.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(late->delayMs),
+                              std::move(writes), pauseMs});
+            return true;
+        }
+    }
+    return SendWrites(writes, pauseMs);
+}
+
+void SerialStation::SendDueHeldReplies(bool all) {
+    while (true) {
+        HeldReply reply;
+        {
+            std::lock_guard lock(m_mutex);
+            const auto now = std::chrono::steady_clock::now();
+            auto due = std::find_if(m_held.begin(), m_held.end(), [&](const HeldReply& held) { return all || held.due <= now; });
+            if (due == m_held.end()) return;
+            reply = std::move(*due);
+            m_held.erase(due);
+        }
+        if (!SendWrites(reply.writes, reply.pauseMs)) return;
+    }
+}
+
+bool SerialStation::SendWrites(const std::vector<std::string>& writes, int pauseMs) {
+    for (size_t index = 0; index < writes.size(); ++index) {
+        if (index > 0 && pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        if (!WriteAll(writes[index])) return false;
+    }
+    return true;
+}
+
+bool SerialStation::WriteAll(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size() && !m_stop) {
+        const ssize_t written = ::write(m_master, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno != EAGAIN && errno != EINTR) return false;
+        pollfd out{m_master, POLLOUT, 0};
+        ::poll(&out, 1, 100);
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_writes.push_back(bytes);
+    }
+    m_changed.notify_all();
+    return done == bytes.size();
+}
+
+void SerialStation::ClosePort() {
+    {
+        std::lock_guard lock(m_mutex);
+        CloseFd(m_master);
+        CloseFd(m_slave);
+        m_closed = true;
+        m_held.clear();
+    }
+    m_changed.notify_all();
+}
+
+}  // namespace ksvsim

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/Hex.h"
+
+namespace ksvsim {
+
+// Forced values and masks of one side of a unit; a mask bit set means the point is forced.
+struct ForceBlock {
+    Bytes values;
+    Bytes masks;
+    bool IsForced() const;
+};
+
+struct StationUnit {
+    std::uint32_t word = 0;                  // the unit's identity word
+    Bytes version = Bytes(6, 0);             // 0010 reply, 6 bytes
+    Bytes settings = Bytes(256, 0);          // settings memory, always 256 bytes
+    Bytes input;                             // the unit's slice of the input image
+    Bytes output;                            // the unit's slice of the output image
+    std::uint16_t diagnosis = 0;             // 1010 reply
+    std::vector<std::uint16_t> channelDiagnosis;  // 1020 reply, one word per channel
+    Bytes current = Bytes(16, 0);            // 6010 reply, 16 bytes
+    Bytes mailReply;                         // E210 answer to a mail that asks for one
+    Bytes lastMail;                          // the last mail the unit received
+    ForceBlock inputForce;
+    ForceBlock outputForce;
+
+    std::uint16_t InputSize() const;
+    std::uint16_t OutputSize() const;
+    int ChannelCount() const;
+    // Two 16-bit check values over the settings memory, so that they change with the settings.
+    std::uint32_t CheckValue() const;
+};
+
+// One 16-byte error-log record as the station reports it (multi-byte fields big-endian).
+struct ErrorLogEntry {
+    std::uint16_t days = 0;  // since 2000-01-01
+    std::uint8_t hour = 0;
+    std::uint8_t minute = 0;
+    std::uint8_t second = 0;
+    std::uint8_t hundredths = 0;
+    std::uint16_t code = 0;
+    std::uint32_t unitWord = 0;
+    std::uint8_t unit = 0;
+    std::uint8_t channel = 0;
+    Bytes Encode() const;
+};
+
+// What the simulated station holds: its units, station-wide data and error log. Loaded from a
+// description file and changed by the write commands; it knows nothing of any transport.
+class StationModel {
+public:
+    static constexpr size_t kSettingsSize = 256;
+    static constexpr size_t kReadOnlySize = 256;
+    static constexpr size_t kMaxLogEntries = 255;
+    static constexpr size_t kRegisterSpace = 0x10000;
+
+    static std::optional<StationModel> LoadFile(const std::filesystem::path& path, std::string& error);
+    static std::optional<StationModel> LoadText(const std::string& json, std::string& error);
+
+    std::vector<StationUnit>& Units() { return m_units; }
+    const std::vector<StationUnit>& Units() const { return m_units; }
+    StationUnit* Unit(size_t index);
+
+    std::uint32_t SwitchWord() const { return m_switchWord; }
+    std::uint8_t Diagnosis() const { return m_diagnosis; }
+    const std::string& DateTime() const { return m_dateTime; }
+    const Bytes& ReadOnlyData() const { return m_readOnly; }
+    const std::vector<ErrorLogEntry>& ErrorLog() const { return m_errorLog; }
+    // Data characters one reply line may carry before a reply is split into parts.
+    size_t PartChars() const { return m_partChars; }
+
+    void SetPartChars(size_t chars) { m_partChars = chars; }
+    void SetDateTime(const std::string& text) { m_dateTime = text; }
+    void ClearErrorLog() { m_errorLog.clear(); }
+    void AddErrorLogEntry(const ErrorLogEntry& entry);
+
+    // The station's output image (every unit's output bytes in unit order) and input image.
+    Bytes OutputImage() const;
+    Bytes InputImage() const;
+
+    // Writes bytes into a unit's settings memory; false when the unit or the range is outside.
+    bool WriteSettings(size_t unit, size_t offset, const Bytes& bytes);
+    // Sets a unit's force block of one side (input when isInput); false when the unit is
+    // outside or the sizes differ from the unit's size on that side.
+    bool SetForce(size_t unit, bool isInput, const Bytes& values, const Bytes& masks);
+
+    // The terminal unit's registers; false when the range runs past the register space.
+    bool ReadRegisters(size_t position, size_t length, Bytes& bytes) const;
+    bool WriteRegisters(size_t position, const Bytes& bytes);
+
+private:
+    std::vector<StationUnit> m_units;
+    std::uint32_t m_switchWord = 0;
+    std::uint8_t m_diagnosis = 0;
+    std::string m_dateTime = "000000000000";
+    Bytes m_readOnly = Bytes(kReadOnlySize, 0);
+    std::vector<ErrorLogEntry> m_errorLog;
+    std::map<size_t, std::uint8_t> m_registers;
+    size_t m_partChars = 1024;
+};
+
+}  // namespace ksvsim
