@@ -1,6 +1,7 @@
 #include "platform/SerialPort.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -49,6 +50,9 @@ bool SerialPort::Open(const std::string& name) {
         Close();
         return Fail(error);
     }
+    bool counted = false;
+    m_errorCounts = {};
+    ReadErrorCounts(m_errorCounts, counted);
     m_lastError = 0;
     return true;
 }
@@ -122,6 +126,33 @@ bool SerialPort::Write(std::string_view bytes) {
         pollfd waiting{m_fd, POLLOUT, 0};
         ::poll(&waiting, 1, static_cast<int>(left));
     }
+    return true;
+}
+
+bool SerialPort::ReadErrorCounts(ErrorCounts& counts, bool& counted) {
+    counted = false;
+    serial_icounter_struct icount{};
+    if (::ioctl(m_fd, TIOCGICOUNT, &icount) != 0) {
+        // Pseudo-terminals and some drivers keep no counts: they report no line errors.
+        return errno == ENOTTY || errno == EINVAL || Fail(errno);
+    }
+    counts = {icount.frame, icount.parity, icount.overrun + icount.buf_overrun, icount.brk};
+    counted = true;
+    return true;
+}
+
+bool SerialPort::TakeErrorFlags(uint32_t& flags) {
+    flags = 0;
+    if (m_fd < 0) return Fail(EBADF);
+    ErrorCounts counts;
+    bool counted = false;
+    if (!ReadErrorCounts(counts, counted)) return false;
+    if (!counted) return true;
+    if (counts.frame != m_errorCounts.frame) flags |= kFramingError;
+    if (counts.parity != m_errorCounts.parity) flags |= kParityError;
+    if (counts.overrun != m_errorCounts.overrun) flags |= kOverrunError;
+    if (counts.brk != m_errorCounts.brk) flags |= kBreak;
+    m_errorCounts = counts;
     return true;
 }
 

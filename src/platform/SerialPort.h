@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,15 +30,32 @@ public:
     // Writes every byte within the deadline (per-byte allowance plus a constant).
     bool Write(std::string_view bytes);
 
+    // Line errors the driver counted since the last call (or since opening), as kFramingError,
+    // kParityError, kOverrunError and kBreak bits; 0 on a device that counts none, such as a
+    // pseudo-terminal. False when the counts cannot be read.
+    static constexpr uint32_t kFramingError = 0x1;
+    static constexpr uint32_t kParityError = 0x2;
+    static constexpr uint32_t kOverrunError = 0x4;
+    static constexpr uint32_t kBreak = 0x8;
+    bool TakeErrorFlags(uint32_t& flags);
+
     int LastError() const { return m_lastError; }
     std::string LastErrorText() const;
 
 private:
     bool Configure();
     bool Fail(int error);
+    struct ErrorCounts {
+        int frame = 0;
+        int parity = 0;
+        int overrun = 0;
+        int brk = 0;
+    };
+    bool ReadErrorCounts(ErrorCounts& counts, bool& counted);
 
     int m_fd = -1;
     int m_lastError = 0;
+    ErrorCounts m_errorCounts;
 };
 
 }  // namespace platform

@@ -122,4 +122,18 @@ TEST(SerialPortTest, HangUpOfTheOtherSideIsAReadError) {
     EXPECT_FALSE(port.Write("CMD"));
 }
 
+TEST(SerialPortTest, ErrorFlagsAreNoneOnAPtyAndRefusedWhenClosed) {
+    PtyPair pty;
+    platform::SerialPort port;
+    uint32_t flags = 0xFF;
+    EXPECT_FALSE(port.TakeErrorFlags(flags));
+    EXPECT_EQ(flags, 0u);
+
+    ASSERT_TRUE(port.Open(pty.Path()));
+    pty.Send("CMD:0004\r\n");
+    flags = 0xFF;
+    EXPECT_TRUE(port.TakeErrorFlags(flags)) << port.LastErrorText();
+    EXPECT_EQ(flags, 0u);
+}
+
 }  // namespace
