@@ -1,0 +1,73 @@
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+// The program's side of the pty in these tests: opens the slave path raw and reads with a
+// generous bound, so a missing reply ends the read instead of hanging the test.
+class PtyClient {
+public:
+    explicit PtyClient(const std::string& path) {
+        m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0) return;
+        termios settings{};
+        ::tcgetattr(m_fd, &settings);
+        ::cfmakeraw(&settings);
+        ::tcsetattr(m_fd, TCSANOW, &settings);
+    }
+    ~PtyClient() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    PtyClient(const PtyClient&) = delete;
+    PtyClient& operator=(const PtyClient&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+
+    bool Write(const std::string& bytes) const {
+        return ::write(m_fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+
+    // Reads until `expected` bytes arrived, the port fails, or nothing came for quietMs.
+    std::string Read(size_t expected, int quietMs = 2000) {
+        return ReadWhile([&](const std::string& data) { return data.size() < expected; }, quietMs);
+    }
+
+    // Reads until `lines` CR LF pairs arrived, the port fails, or nothing came for quietMs.
+    std::string ReadLines(size_t lines, int quietMs = 2000) {
+        return ReadWhile([&](const std::string& data) { return CountLines(data) < lines; }, quietMs);
+    }
+
+    // True once a read found the station's side gone.
+    bool Failed() const { return m_failed; }
+
+    static size_t CountLines(const std::string& data) {
+        size_t count = 0;
+        for (size_t at = data.find("\r\n"); at != std::string::npos; at = data.find("\r\n", at + 2)) ++count;
+        return count;
+    }
+
+private:
+    template <typename Wanting>
+    std::string ReadWhile(Wanting wanting, int quietMs) {
+        std::string data;
+        char buffer[4096];
+        while (wanting(data)) {
+            pollfd in{m_fd, POLLIN, 0};
+            if (::poll(&in, 1, quietMs) <= 0) break;
+            const ssize_t count = ::read(m_fd, buffer, sizeof buffer);
+            if (count <= 0) {
+                m_failed = true;
+                break;
+            }
+            data.append(buffer, static_cast<size_t>(count));
+        }
+        return data;
+    }
+
+    int m_fd = -1;
+    bool m_failed = false;
+};
