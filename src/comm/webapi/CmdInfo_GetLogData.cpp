@@ -40,7 +40,7 @@ bool CmdInfo_GetLogData::ConvertReply(MemValSet (&out)[CCmdCheck::kMaxSets], int
     }
     const size_t logAt = requestPath.find("log/");
     const std::string_view pos =
-        logAt == std::string_view::npos ? std::string_view() : requestPath.substr(logAt + 4).substr(0, 4);
+        logAt == std::string_view::npos ? std::string_view("") : requestPath.substr(logAt + 4).substr(0, 4);
     out[outCount++].SetMemVal("POS", pos);
     out[outCount++].SetMemVal("NUM", "00");
     return true;

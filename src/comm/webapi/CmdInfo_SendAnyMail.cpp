@@ -6,7 +6,7 @@ namespace {
 
 // Up to length characters from offset on; shorter or empty when the text ends first.
 std::string_view Piece(std::string_view text, size_t offset, size_t length) {
-    return offset < text.size() ? text.substr(offset, length) : std::string_view();
+    return offset < text.size() ? text.substr(offset, length) : std::string_view("");
 }
 
 }  // namespace
