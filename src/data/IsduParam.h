@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One ISDU index/subindex of an IO-Link device parameter with its value copies and the outcome
+// of its last ISDU request.
+class IsduParam {
+public:
+    static constexpr int32_t kStateFailed = 0;
+    static constexpr int32_t kStateSucceeded = 1;
+    static constexpr int32_t kStatePending = 2;
+    static constexpr int32_t kStateNeverRead = 3;
+
+    // Sets the identity and allocates the three copies zeroed; false when a copy already exists.
+    bool Init(uint16_t index, uint8_t subindex, uint8_t length);
+    // Both cut a value longer than the capacity to the capacity.
+    void SetReceived(const uint8_t* value, uint8_t n);
+    void SetEdit(const uint8_t* value, uint8_t n);
+    bool IsUnchanged() const;
+    // Received into device, and into edit too unless the edit copy holds a pending change.
+    void Commit();
+
+    void GetInfo(uint16_t* index, uint8_t* subindex, uint8_t* length) const;
+    uint8_t* GetEdit() { return m_edit.data(); }
+    uint8_t* GetDevice() { return m_device.data(); }
+    void GetStatus(int32_t* state, uint8_t* errorCode, uint8_t* additionalCode) const;
+    void SetStatus(int32_t state, uint8_t errorCode, uint8_t additionalCode);
+    bool Matches(uint16_t index, uint8_t subindex) const { return m_wIndex == index && m_bySubIndex == subindex; }
+    void Clear();
+
+private:
+    uint8_t Store(std::vector<uint8_t>& copy, const uint8_t* value, uint8_t n) const;
+
+    uint16_t m_wIndex = 0;
+    uint8_t m_bySubIndex = 0;
+    uint8_t m_byLength = 0;
+    uint8_t m_byCapacity = 0;
+    std::vector<uint8_t> m_received;
+    std::vector<uint8_t> m_edit;
+    std::vector<uint8_t> m_device;
+    uint8_t m_byErrorCode = 0;
+    uint8_t m_byAdditionalCode = 0;
+    int32_t m_nState = kStateNeverRead;
+};
