@@ -56,3 +56,93 @@ bool ArrayT::GetSingleValues(const std::string& ownerId, const std::string& subi
     }
     return true;
 }
+
+int64_t ArrayT::ElementCount() const { return std::clamp<int64_t>(m_count.DecimalValue(), 0, kMaxListedElements); }
+
+bool ArrayT::ElementSize(IsduItemInfo& size) const {
+    std::string refDatatypeId;
+    bool isRef = false;
+    return m_element.GetSize(size, refDatatypeId, isRef);
+}
+
+std::vector<uint8_t> ArrayT::CutElement(const uint8_t* bytes, uint8_t byteCount, int64_t position,
+                                        const IsduItemInfo& size) const {
+    const size_t bitLength = size.bitLength;
+    const size_t workBits = size_t{size.byteLength} * 8;
+    std::vector<uint8_t> work(size.byteLength, 0);
+    if (bitLength == 0 || bitLength > workBits) return work;
+    const auto count = static_cast<size_t>(ElementCount());
+    const size_t totalBits = (count * bitLength + 7) / 8 * 8;
+    const size_t start = totalBits - (count - static_cast<size_t>(position) + 1) * bitLength;
+    const size_t sourceBits = size_t{byteCount} * 8;
+    const size_t available = sourceBits > start ? std::min(bitLength, sourceBits - start) : 0;
+    CopyBitField(work.data(), workBits, workBits - bitLength, bytes, sourceBits, start, available);
+    return work;
+}
+
+bool ArrayT::DecodeWholeArray(const uint8_t* bytes, uint8_t byteCount, std::string& valueText) const {
+    IsduItemInfo size;
+    if (!ElementSize(size)) return false;
+    std::string joined;
+    for (int64_t position = 1; position <= ElementCount(); ++position) {
+        const std::vector<uint8_t> work = CutElement(bytes, byteCount, position, size);
+        std::string element;
+        bool isRef = false;
+        m_element.DecodeToPlainText(work.data(), size.byteLength, element, isRef);
+        if (position > 1) joined += ',';
+        joined += element;
+    }
+    valueText = joined;
+    return true;
+}
+
+bool ArrayT::DecodeToText(const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
+                          std::string& valueText, bool& valueIsTextId, bool& valueIsDatatypeRef) const {
+    if (bytes == nullptr) return false;
+    valueIsTextId = false;
+    if (m_datatypeRef.IsReference()) {
+        valueIsDatatypeRef = true;
+        m_datatypeRef.GetDatatypeId(valueText);
+        return true;
+    }
+    if (!m_element.IsPresent()) return false;
+    if (ParseSignedText(subindex).value == 0) return DecodeWholeArray(bytes, byteCount, valueText);
+    IsduItemInfo size;
+    if (!ElementSize(size)) return false;
+    std::vector<uint8_t> work(size.byteLength, 0);
+    std::copy_n(bytes, std::min<size_t>(byteCount, work.size()), work.begin());
+    bool isRef = false;
+    m_element.DecodeToPlainText(work.data(), size.byteLength, valueText, isRef);
+    return true;
+}
+
+bool ArrayT::DecodeToPlainText(const std::string&, const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                               bool& valueIsDatatypeRef) const {
+    if (bytes == nullptr) return false;
+    if (m_element.IsPresent() && !DecodeWholeArray(bytes, byteCount, valueText)) return false;
+    if (m_datatypeRef.IsReference()) {
+        valueIsDatatypeRef = true;
+        m_datatypeRef.GetDatatypeId(valueText);
+    }
+    return true;
+}
+
+bool ArrayT::AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const {
+    if (bytes == nullptr) return false;
+    if (m_element.IsPresent()) {
+        IsduItemInfo size;
+        if (!ElementSize(size)) return false;
+        for (int64_t position = 1; position <= ElementCount(); ++position) {
+            const std::vector<uint8_t> work = CutElement(bytes, byteCount, position, size);
+            m_element.GetDatatype()->AppendRows(work.data(), size.byteLength, rows);
+        }
+    }
+    if (m_datatypeRef.IsReference()) {
+        DatatypeValueRow row;
+        row.nameTextId = m_name.GetTextId();
+        row.valueIsDatatypeRef = 1;
+        m_datatypeRef.GetDatatypeId(row.valueText);
+        rows.push_back(std::move(row));
+    }
+    return true;
+}

@@ -15,3 +15,23 @@ bool IntegerT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
 bool IntegerT::GetSubindexSize(const std::string&, IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const {
     return GetSize(info, refDatatypeId, isRef);
 }
+
+bool IntegerT::DecodeToText(const std::string&, const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                      bool& valueIsTextId, bool&) const {
+    if (bytes == nullptr) return false;
+    std::string value;
+    BytesToText(bytes, byteCount, m_bitLength.DecimalValue(), value);
+    return NameOrValue(value, valueText, valueIsTextId);
+}
+
+bool IntegerT::DecodeToPlainText(const std::string&, const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                           bool&) const {
+    if (bytes == nullptr) return false;
+    BytesToText(bytes, byteCount, m_bitLength.DecimalValue(), valueText);
+    return true;
+}
+
+bool IntegerT::EncodeFromText(const std::string&, const std::string& valueText, std::span<uint8_t> buffer,
+                        uint8_t& byteCount, std::string&, bool&) const {
+    return TextToBytes(valueText, m_bitLength.DecimalValue(), buffer, byteCount);
+}

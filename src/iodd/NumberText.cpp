@@ -64,15 +64,14 @@ SignedText ParseSignedText(std::string_view text) {
     return result;
 }
 
-UnsignedText ParseUnsignedText(std::string_view text) {
+UnsignedText ParseUnsignedText(std::string_view text, unsigned base) {
     UnsignedText result;
     result.negative = SkipBlanksAndSign(text);
-    unsigned base = 10;
-    if (text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && DigitValue(text[2]) < 16) {
-        base = 16;
-        text.remove_prefix(2);
-    } else if (!text.empty() && text[0] == '0') {
-        base = 8;
+    if (base == 0) {
+        const bool hexPrefix =
+            text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && DigitValue(text[2]) < 16;
+        if (hexPrefix) text.remove_prefix(2);
+        base = hexPrefix ? 16 : (!text.empty() && text[0] == '0') ? 8 : 10;
     }
     bool overflow = false;
     result.magnitude = ReadDigits(text, base, overflow);

@@ -16,14 +16,15 @@ struct SignedText {
 };
 SignedText ParseSignedText(std::string_view text);
 
-// An unsigned text whose base follows its prefix ("0x"/"0X" hexadecimal, a leading "0" octal,
-// else decimal), read the way strtoull reads it. The magnitude saturates when it overflows 64 bits.
+// An unsigned text read the way strtoull reads it: with base 0 the base follows the prefix
+// ("0x"/"0X" hexadecimal, a leading "0" octal, else decimal). The magnitude saturates when it
+// overflows 64 bits.
 struct UnsignedText {
     uint64_t magnitude = 0;
     bool negative = false;
     bool inRange = true;
 };
-UnsignedText ParseUnsignedText(std::string_view text);
+UnsignedText ParseUnsignedText(std::string_view text, unsigned base = 0);
 
 // A decimal floating-point text read the way strtod reads it in the C locale: leading blanks, an
 // optional sign, the longest number that can be read; no number reads as 0. False only when the

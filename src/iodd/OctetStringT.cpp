@@ -21,3 +21,17 @@ bool OctetStringT::GetSubindexSize(const std::string& subindex, IsduItemInfo& in
     GetSize(info, refDatatypeId, isRef);
     return true;
 }
+
+bool OctetStringT::FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& text) const {
+    if (byteCount == 0) return false;
+    text.clear();
+    if (bytes == nullptr) return false;
+    static const char kHex[] = "0123456789ABCDEF";
+    for (uint8_t i = 0; i < byteCount; ++i) {
+        if (i > 0) text += ',';
+        text += "0x";
+        text += kHex[bytes[i] >> 4];
+        text += kHex[bytes[i] & 0x0F];
+    }
+    return true;
+}

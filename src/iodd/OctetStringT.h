@@ -11,6 +11,7 @@ public:
     bool GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const override;
     bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
                          bool& isRef) const override;
+    bool FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& text) const override;
 
 private:
     XmlAttribute m_fixedLength{"fixedLength"};

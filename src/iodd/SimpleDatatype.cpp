@@ -32,3 +32,33 @@ bool SimpleDatatype::FindSingleValueName(const std::string& valueText, std::stri
 }
 
 std::unique_ptr<SimpleDatatype> SimpleDatatype::CreateNewSimple() const { return std::make_unique<SimpleDatatype>(); }
+
+bool SimpleDatatype::DecodeToText(const std::string&, const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                  bool& valueIsTextId, bool&) const {
+    valueIsTextId = false;
+    return FormatBytes(bytes, byteCount, valueText);
+}
+
+bool SimpleDatatype::DecodeToPlainText(const std::string&, const uint8_t* bytes, uint8_t byteCount,
+                                       std::string& valueText, bool&) const {
+    return FormatBytes(bytes, byteCount, valueText);
+}
+
+bool SimpleDatatype::AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const {
+    DatatypeValueRow row;
+    if (m_name.HasTextId()) row.nameTextId = m_name.GetTextId();
+    bool valueIsTextId = false;
+    bool valueIsDatatypeRef = false;
+    if (!DecodeToText({}, bytes, byteCount, row.valueText, valueIsTextId, valueIsDatatypeRef)) return false;
+    row.valueIsTextId = valueIsTextId;
+    row.valueIsDatatypeRef = valueIsDatatypeRef;
+    rows.push_back(std::move(row));
+    return true;
+}
+
+bool SimpleDatatype::NameOrValue(const std::string& value, std::string& valueText, bool& valueIsTextId) const {
+    std::string nameTextId;
+    valueIsTextId = FindValueName(value, nameTextId);
+    valueText = valueIsTextId ? nameTextId : value;
+    return true;
+}

@@ -18,6 +18,13 @@ public:
     bool GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const override;
     bool GetSingleValues(const std::string& ownerId, const std::string& subindex, SingleValueMap& values,
                          std::string& refDatatypeId, bool& isRef) const override;
+    // The types without names (octet strings, strings, times) decode through FormatBytes.
+    bool DecodeToText(const std::string& subindex, const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                      bool& valueIsTextId, bool& valueIsDatatypeRef) const override;
+    bool DecodeToPlainText(const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
+                           std::string& valueText, bool& valueIsDatatypeRef) const override;
+    // One row: the datatype's name and the decoded value.
+    bool AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const override;
 
     // The name text id of a decoded value: from the SingleValues (and in number types the
     // ValueRanges).
@@ -31,6 +38,9 @@ public:
 
 protected:
     SimpleDatatype(IoddTypeCode typeCode, std::string typeName);
+
+    // The name text id of the value when the datatype names it, else the value itself.
+    bool NameOrValue(const std::string& value, std::string& valueText, bool& valueIsTextId) const;
 
     IoddTypeCode m_typeCode;
     std::unique_ptr<SingleValueManage> m_singleValues;

@@ -44,3 +44,19 @@ bool SimpleDatatypeHolder::GetSingleValues(const std::string& ownerId, const std
                                            SingleValueMap& values, std::string& refDatatypeId, bool& isRef) const {
     return m_datatype != nullptr && m_datatype->GetSingleValues(ownerId, subindex, values, refDatatypeId, isRef);
 }
+
+bool SimpleDatatypeHolder::DecodeToText(const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                        bool& valueIsTextId, bool& valueIsDatatypeRef) const {
+    return m_datatype != nullptr &&
+           m_datatype->DecodeToText({}, bytes, byteCount, valueText, valueIsTextId, valueIsDatatypeRef);
+}
+
+bool SimpleDatatypeHolder::DecodeToPlainText(const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                             bool& valueIsDatatypeRef) const {
+    return m_datatype != nullptr && m_datatype->DecodeToPlainText({}, bytes, byteCount, valueText, valueIsDatatypeRef);
+}
+
+bool SimpleDatatypeHolder::EncodeFromText(const std::string& valueText, std::span<uint8_t> buffer, uint8_t& byteCount,
+                                          std::string& refDatatypeId, bool& isRef) const {
+    return m_datatype != nullptr && m_datatype->EncodeFromText({}, valueText, buffer, byteCount, refDatatypeId, isRef);
+}

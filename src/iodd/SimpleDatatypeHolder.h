@@ -23,6 +23,13 @@ public:
     bool GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const;
     bool GetSingleValues(const std::string& ownerId, const std::string& subindex, SingleValueMap& values,
                          std::string& refDatatypeId, bool& isRef) const;
+    // The held datatype's operations on the whole simple value; false while the holder is empty.
+    bool DecodeToText(const uint8_t* bytes, uint8_t byteCount, std::string& valueText, bool& valueIsTextId,
+                      bool& valueIsDatatypeRef) const;
+    bool DecodeToPlainText(const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                           bool& valueIsDatatypeRef) const;
+    bool EncodeFromText(const std::string& valueText, std::span<uint8_t> buffer, uint8_t& byteCount,
+                        std::string& refDatatypeId, bool& isRef) const;
 
 private:
     bool m_present = false;

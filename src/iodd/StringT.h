@@ -11,6 +11,12 @@ public:
     bool GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const override;
     bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
                          bool& isRef) const override;
+    bool EncodeFromText(const std::string& subindex, const std::string& valueText, std::span<uint8_t> buffer,
+                        uint8_t& byteCount, std::string& refDatatypeId, bool& isRef) const override;
+    bool FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& text) const override;
+
+    // The largest ISDU value: no string is read or written beyond it.
+    static constexpr int kMaxOctets = 232;
 
 private:
     XmlAttribute m_fixedLength{"fixedLength"};
