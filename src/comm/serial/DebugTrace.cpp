@@ -65,36 +65,32 @@ void WriteToDebugFile(std::string_view bytes) {
     if (!platform::OsFile::Write(handle, bytes)) platform::WriteDebugOutput("File NG\n");
 }
 
+// Prefix and message are two outputs and two writes, as the callers of both threads expect.
+void EmitTrace(const char* format, va_list args, bool wideFile) {
+    char message[kMessageSize] = {};
+    const std::string_view text = FormatMessage(message, format, args);
+    char prefix[kPrefixSize] = {};
+    const std::string_view stamp = FormatPrefix(prefix);
+
+    platform::WriteDebugOutput(stamp);
+    platform::WriteDebugOutput(text);
+    if (DebugFile::GetInstance().GetHandle() == DebugFile::kNoFile) return;
+    WriteToDebugFile(wideFile ? ToUtf16Le(stamp) : std::string(stamp));
+    WriteToDebugFile(wideFile ? ToUtf16Le(text) : std::string(text));
+}
+
 }  // namespace
 
 void DebugTrace(const char* format, ...) {
-    char message[kMessageSize] = {};
     va_list args;
     va_start(args, format);
-    const std::string_view text = FormatMessage(message, format, args);
+    EmitTrace(format, args, false);
     va_end(args);
-    char prefix[kPrefixSize] = {};
-    const std::string_view stamp = FormatPrefix(prefix);
-
-    platform::WriteDebugOutput(stamp);
-    platform::WriteDebugOutput(text);
-    if (DebugFile::GetInstance().GetHandle() == DebugFile::kNoFile) return;
-    WriteToDebugFile(stamp);
-    WriteToDebugFile(text);
 }
 
 void DebugTraceW(const char* format, ...) {
-    char message[kMessageSize] = {};
     va_list args;
     va_start(args, format);
-    const std::string_view text = FormatMessage(message, format, args);
+    EmitTrace(format, args, true);
     va_end(args);
-    char prefix[kPrefixSize] = {};
-    const std::string_view stamp = FormatPrefix(prefix);
-
-    platform::WriteDebugOutput(stamp);
-    platform::WriteDebugOutput(text);
-    if (DebugFile::GetInstance().GetHandle() == DebugFile::kNoFile) return;
-    WriteToDebugFile(ToUtf16Le(stamp));
-    WriteToDebugFile(ToUtf16Le(text));
 }
