@@ -1,11 +1,16 @@
 #include "comm/serial/CSaveComList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
+#include "comm/serial/CSentCmdList.h"
+#include "comm/serial/CmdTransFile.h"
 #include "comm/serial/ComErrInfo.h"
 #include "comm/serial/DebugTrace.h"
 #include "comm/serial/LogManager.h"
+#include "comm/serial/ReceivedLineQueue.h"
+#include "comm/serial/WriteLockSetting.h"
 
 namespace {
 
@@ -50,4 +55,138 @@ bool CSaveComList::CutCmdCrlf(char (&lineBuffer)[kLineBufferSize], const char* r
     std::memcpy(lineBuffer, text.data() + cmd, lineLength);
     lineBuffer[lineLength] = '\0';
     return true;
+}
+
+bool CSaveComList::OpenPort(const std::string& portName) {
+    if (!CSendRcv::OpenPort(portName)) return false;
+    DropHeld(m_heldCount);
+    return true;
+}
+
+bool CSaveComList::ClosePort() {
+    if (!CSendRcv::ClosePort()) return false;
+    DropHeld(m_heldCount);
+    return true;
+}
+
+bool CSaveComList::ReceiveCmd() {
+    if (m_vecRcv == nullptr) {
+        DebugTrace("CSaveComList::ReceiveCmd(%d)\r\n", __LINE__);
+        return false;
+    }
+    char readBuffer[kReadBufferSize];
+    const int readCount = RecPortData(readBuffer);
+    if (readCount < 0) {
+        DebugTrace("nGetSize = %d\r\n", readCount);
+        return false;
+    }
+    // A read may bring more than the free room: it is taken in several passes, each followed
+    // by cutting, which always frees room again.
+    size_t offset = 0;
+    size_t left = static_cast<size_t>(readCount);
+    while (left > 0) {
+        const size_t taken = std::min(left, kReceiveCapacity - m_heldCount);
+        HoldBytes(readBuffer + offset, taken);
+        offset += taken;
+        left -= taken;
+        CutLines();
+    }
+    return true;
+}
+
+void CSaveComList::HoldBytes(const char* bytes, size_t count) {
+    std::memcpy(m_receiveBuffer.data() + m_heldCount, bytes, count);
+    m_heldCount += count;
+}
+
+void CSaveComList::CutLines() {
+    while (m_heldCount > 0) {
+        char line[kLineBufferSize] = {};
+        uint16_t consumed = 0;
+        if (CutCmdCrlf(line, m_receiveBuffer.data(), static_cast<uint16_t>(m_heldCount), consumed)) {
+            m_vecRcv->Push(line);
+            DebugTrace("m_vecRcv->push : %s  || 残りの文字数 = %u   || コマンドの長さ = %u\n", line,
+                       static_cast<unsigned>(m_heldCount), static_cast<unsigned>(consumed));
+        }
+        if (consumed == 0) {
+            const size_t stuck = StuckCount();
+            if (stuck == 0) {
+                DebugTrace("ERROR  nAnaSize = %d\n", 0);
+                return;
+            }
+            DebugTrace("切り出せない受信データを捨てた : %u バイト\r\n", static_cast<unsigned>(stuck));
+            DropHeld(stuck);
+            continue;
+        }
+        DropHeld(consumed);
+    }
+}
+
+size_t CSaveComList::StuckCount() const {
+    // Framing reads the held bytes only up to a zero byte, so what lies before one never
+    // becomes a line; a full buffer without a line can take no more bytes.
+    const void* zero = std::memchr(m_receiveBuffer.data(), 0, m_heldCount);
+    if (zero != nullptr) return static_cast<size_t>(static_cast<const char*>(zero) - m_receiveBuffer.data()) + 1;
+    return m_heldCount == kReceiveCapacity ? m_heldCount : 0;
+}
+
+void CSaveComList::DropHeld(size_t count) {
+    std::memmove(m_receiveBuffer.data(), m_receiveBuffer.data() + count, m_heldCount - count);
+    std::memset(m_receiveBuffer.data() + m_heldCount - count, 0, count);
+    m_heldCount -= count;
+}
+
+bool CSaveComList::SendCmd(SendCmdInfo record) {
+    DebugTrace("---------------------------SEND------------------------------\r\n");
+    if (m_pSentList == nullptr) {
+        DebugTrace("CSaveComList::SendCmd(%d)\r\n", __LINE__);
+        return false;
+    }
+    if (!m_pSentList->HasRoom(1)) {
+        DebugTrace("リストがいっぱいになっていて送信できない　\r\n");
+        return false;
+    }
+    if (m_pSentList->HasSameLine(record)) {
+        DebugTrace("すでに同じコマンドを送ってるので送信しない\r\n");
+        return false;
+    }
+    if (!SendPortData(record)) {
+        DebugTrace("ポートに書き込めなかった\n");
+        return false;
+    }
+    DebugTrace("送信できたので、送信済みリストに登録する\n");
+    DebugTrace("CMD:%X ,タイムアウトの時間:%d ,残りの受信コマンド数:%d\n", static_cast<unsigned>(record.wCmdCode),
+               static_cast<int>(record.dwTimeoutMs), static_cast<int>(record.nRemainReplies));
+    CmdTransFile::GetInstance().WriteSendRow(record.dwTimeoutMs, "%s", WriteLockSetting::MaskIn(record.szLine).c_str());
+    return m_pSentList->Add(record);
+}
+
+bool CSaveComList::SelfTest() {
+    const struct {
+        const char* received;
+        bool found;
+        const char* line;
+        uint16_t consumed;
+    } cases[] = {
+        {"123CMD:--\r\n---", true, "CMD:--", 11},
+        {"CMD:0004,CNT:01,SUM:AA\r\n", true, "CMD:0004,CNT:01,SUM:AA", 24},
+        {"123CMD:---", false, "", 3},
+        {"---", false, "", 0},
+        {"\r\nCMD:1", false, "", 2},
+    };
+    DebugTrace("START TEST(%s) %d at %s\r\n", "CSaveComList::SelfTest", __LINE__, __FILE__);
+    int failed = 0;
+    int number = 0;
+    for (const auto& c : cases) {
+        ++number;
+        char line[kLineBufferSize] = {};
+        uint16_t consumed = 0;
+        const bool found = CutCmdCrlf(line, c.received, static_cast<uint16_t>(std::strlen(c.received)), consumed);
+        if (found != c.found || consumed != c.consumed || std::strcmp(line, c.line) != 0) {
+            ++failed;
+            DebugTrace("(%5d)TEST:%d %s %s\r\n", __LINE__, number, "NG", c.received);
+        }
+    }
+    DebugTrace("END TEST(NG):%d/%d\r\n", failed, number);
+    return failed == 0;
 }

@@ -1,14 +1,40 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// The receive side of the serial port: cuts the received byte stream into lines.
-class CSaveComList {
+#include "comm/serial/CSendRcv.h"
+#include "comm/serial/SendCmdInfo.h"
+
+class CSentCmdList;
+class ReceivedLineQueue;
+
+// The serial port with its receive side: received bytes are held until framing cuts whole lines
+// out of them for the received-line queue, and every written line is registered in the sent list.
+class CSaveComList : public CSendRcv {
 public:
     static constexpr size_t kLineBufferSize = 2049;
     // Longest received line, from "CMD:" up to but not including CR LF.
     static constexpr size_t kMaxReceivedLineLength = 2046;
+    static constexpr size_t kReceiveCapacity = kReadSize;
+
+    void SetRcvList(ReceivedLineQueue* queue) { m_vecRcv = queue; }
+    void SetSentCmdList(CSentCmdList* sentList) { m_pSentList = sentList; }
+
+    // Opening and closing start the next connection without the bytes of an unfinished line.
+    bool OpenPort(const std::string& portName);
+    bool ClosePort();
+
+    // Reads what has arrived and queues every complete line. False when the read failed.
+    bool ReceiveCmd();
+    // Writes the record's line unless the sent list is full or already holds the same command,
+    // then registers it in the sent list and the command-trace file.
+    bool SendCmd(SendCmdInfo record);
+    bool SelfTest();
+
+    size_t GetHeldCount() const { return m_heldCount; }
 
     // Looks for one "CMD:...\r\n" line in the first heldCount bytes of receiveBuffer (read as
     // text up to its first zero byte). True when a line, without its CR LF, was copied into
@@ -16,4 +42,18 @@ public:
     // receive buffer; 0 means wait for more bytes.
     static bool CutCmdCrlf(char (&lineBuffer)[kLineBufferSize], const char* receiveBuffer, uint16_t heldCount,
                            uint16_t& consumedCount);
+
+private:
+    void HoldBytes(const char* bytes, size_t count);
+    void CutLines();
+    // Drops the first count held bytes; the rest moves to the front and the freed tail is zeroed.
+    void DropHeld(size_t count);
+    // Bytes framing can never cut: up to a zero byte inside the held text, or a full buffer.
+    size_t StuckCount() const;
+
+    // Every byte past the held count is zero, so the held bytes read as text.
+    std::array<char, kReceiveCapacity + 1> m_receiveBuffer{};
+    size_t m_heldCount = 0;
+    ReceivedLineQueue* m_vecRcv = nullptr;
+    CSentCmdList* m_pSentList = nullptr;
 };

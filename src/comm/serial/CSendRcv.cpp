@@ -1,0 +1,73 @@
+#include "comm/serial/CSendRcv.h"
+
+#include <cstring>
+
+#include "comm/serial/DebugTrace.h"
+#include "comm/serial/LogManager.h"
+#include "comm/serial/WriteLockSetting.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr int kFirstByteWaitMs = 1;
+
+}  // namespace
+
+bool CSendRcv::OpenPort(const std::string& portName) {
+    if (m_hPort.IsOpen()) {
+        DebugTrace("Handle Not Null !\r\n");
+        return false;
+    }
+    if (!m_hPort.Open(portName)) {
+        DebugTrace("%s:  Port Open Error %d!\r\n", portName.c_str(), m_hPort.LastError());
+        DebugTrace("%s: %s\r\n", platform::SerialPort::DevicePath(portName).c_str(), m_hPort.LastErrorText().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CSendRcv::ClosePort() { return m_hPort.Close(); }
+
+int CSendRcv::RecPortData(char (&buffer)[kReadBufferSize]) {
+    if (!m_hPort.IsOpen()) {
+        DebugTrace("szBuff == nullptr || m_hPort == NULL  || %s %d\r\n", "CSendRcv::RecPortData", __LINE__);
+        return -1;
+    }
+    std::memset(buffer, 0, sizeof(buffer));
+    uint32_t errorFlags = 0;
+    if (!m_hPort.TakeErrorFlags(errorFlags)) {
+        DebugTrace("%s %d  Error: %X  \r\n", "CSendRcv::RecPortData", __LINE__, errorFlags);
+        DebugTrace("GetLast Error: %d \r\n", m_hPort.LastError());
+        return -1;
+    }
+    if (errorFlags != 0) {
+        // The bytes stay with the driver and are read by the next call.
+        DebugTrace("%s %d\r\n", "CSendRcv::RecPortData", __LINE__);
+        return -1;
+    }
+    const long count = m_hPort.Read(buffer, kReadSize, kFirstByteWaitMs);
+    if (count < 0) {
+        DebugTrace("%s %d\r\n", "CSendRcv::RecPortData", __LINE__);
+        DebugTrace("GetLast Error: %d %s\r\n", m_hPort.LastError(), m_hPort.LastErrorText().c_str());
+        return -1;
+    }
+    if (count > 0) DebugTrace("Rcv Mess : %s\r\n", buffer);
+    return static_cast<int>(count);
+}
+
+bool CSendRcv::SendPortData(SendCmdInfo& record) {
+    const std::string_view line(record.szLine, strnlen(record.szLine, sizeof(record.szLine)));
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        record.dwSendTick = platform::Clock::TickCount();
+        if (m_hPort.Write(line)) {
+            DebugTrace("SEND CMD : %s\r\n", WriteLockSetting::MaskIn(std::string(line)).c_str());
+            LogManager::GetInstance().m_sendFailed = 0;
+            return true;
+        }
+        DebugTrace("SEND CMD ERROR : %s   ,m_hPort = %X\r\n", WriteLockSetting::MaskIn(std::string(line)).c_str(),
+                   static_cast<unsigned>(m_hPort.IsOpen()));
+        DebugTrace("GETLstError  = %d\r\n", m_hPort.LastError());
+    }
+    LogManager::GetInstance().m_sendFailed = 1;
+    return false;
+}

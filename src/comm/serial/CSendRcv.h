@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "comm/serial/SendCmdInfo.h"
+#include "platform/SerialPort.h"
+
+// The station's serial device: opening and closing it, one read of what has arrived, and
+// writing one command line. Reads and writes run on the worker thread, opening and closing on
+// the UI thread while the worker is held off.
+class CSendRcv {
+public:
+    static constexpr size_t kReadSize = 3072;
+    // One read: kReadSize bytes and a terminating zero.
+    static constexpr size_t kReadBufferSize = kReadSize + 1;
+    static constexpr int kWriteAttempts = 3;
+
+    // Fails, changing nothing, when a port is already open.
+    bool OpenPort(const std::string& portName);
+    // Fails when no port is open.
+    bool ClosePort();
+    bool IsPortOpen() const { return m_hPort.IsOpen(); }
+
+    // Zeroes buffer and reads up to kReadSize bytes into it, waiting at most about 1 ms for the
+    // first one: the byte count, 0 when nothing arrived, -1 on a closed port, a device error or
+    // a read error.
+    int RecPortData(char (&buffer)[kReadBufferSize]);
+    // Writes the record's line, stamping the send tick into the record before each attempt.
+    // After kWriteAttempts failed attempts the send-failed flag of the communication status is set.
+    bool SendPortData(SendCmdInfo& record);
+
+private:
+    platform::SerialPort m_hPort;
+};
