@@ -77,7 +77,10 @@ void UnitSettingsMemory::GetView(DataBlock* block, uint16_t offset, int32_t sele
 
 bool UnitSettingsMemory::ResetGroup(const uint8_t* defaults, uint16_t start, uint16_t length,
                                     const uint8_t* groups, uint8_t group) {
-    if (static_cast<uint32_t>(start) + length > m_wSize || defaults == nullptr || groups == nullptr) return false;
+    // Group 0 marks the bytes that are never reset.
+    if (group == 0 || static_cast<uint32_t>(start) + length > m_wSize || defaults == nullptr || groups == nullptr) {
+        return false;
+    }
     for (uint32_t i = start; i < static_cast<uint32_t>(start) + length; ++i) {
         if (groups[i] == group) m_edit[i] = defaults[i];
     }

@@ -35,6 +35,7 @@ public:
     void GetView(DataBlock* block, uint16_t offset, int32_t selector);
 
     // Every byte from start whose group byte equals group takes its default, in the edit copy.
+    // Group 0 is refused: its bytes are never reset.
     bool ResetGroup(const uint8_t* defaults, uint16_t start, uint16_t length, const uint8_t* groups,
                     uint8_t group);
 
