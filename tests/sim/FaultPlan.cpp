@@ -24,6 +24,14 @@ constexpr KindName kKindNames[] = {
 
 }  // namespace
 
+FaultRule FaultRule::Make(FaultKind kind, std::optional<std::uint16_t> code, int count) {
+    FaultRule rule;
+    rule.kind = kind;
+    rule.code = code;
+    rule.count = count;
+    return rule;
+}
+
 std::optional<FaultKind> FaultRule::KindFromName(const std::string& name) {
     for (const KindName& entry : kKindNames) {
         if (name == entry.name) return entry.kind;

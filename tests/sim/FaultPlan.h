@@ -29,6 +29,8 @@ struct FaultRule {
     int pieces = 3;                     // Torn
     std::string garbage = "\x01#?\r\n~";  // Garbage
 
+    static FaultRule Make(FaultKind kind, std::optional<std::uint16_t> code = std::nullopt, int count = 1);
+
     // "kind[:code[:count]]", for example "late:2000:1" or "torn"; kinds are the lower-case names
     // silence, late, badsum, torn, twolines, garbage, resng, outoforder, close.
     static std::optional<FaultRule> Parse(const std::string& text, std::string& error);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -62,10 +63,11 @@ SerialStation::SerialStation(StationModel model) : m_model(std::move(model)), m_
 SerialStation::~SerialStation() { Stop(); }
 
 bool SerialStation::Start(std::string& error) {
-    if (m_thread.joinable() || m_closed) {
-        error = "the station was started before";
+    if (m_started) {
+        error = "the station was started before; a station runs once";
         return false;
     }
+    m_started = true;
     char name[256] = {};
     if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
         error = std::string("openpty failed: ") + std::strerror(errno);
@@ -230,6 +232,7 @@ bool SerialStation::SendReply(std::uint16_t code, std::vector<MemberList> lines)
     if (const FaultRule* garbage = Find(rules, FaultKind::Garbage)) writes.front().insert(0, garbage->garbage);
     if (Has(rules, FaultKind::CloseMidReply)) {
         WriteAll(writes.front().substr(0, writes.front().size() / 2));
+        AwaitReadByTheOtherSide();
         ClosePort();
         return false;
     }
@@ -300,6 +303,25 @@ bool SerialStation::WriteAll(const std::string& bytes) {
     }
     m_changed.notify_all();
     return done == bytes.size();
+}
+
+void SerialStation::AwaitReadByTheOtherSide() {
+    // Closing the master discards what the slave side has not read yet. The bytes reach the
+    // slave's queue a moment after the write, so first wait to see them queued (a reader may
+    // be quicker still), then for the queue to empty.
+    using Clock = std::chrono::steady_clock;
+    const auto Queued = [this] {
+        int waiting = 0;
+        return ::ioctl(m_slave, FIONREAD, &waiting) == 0 ? waiting : 0;
+    };
+    const auto arrivalDeadline = Clock::now() + std::chrono::milliseconds(200);
+    while (!m_stop && Clock::now() < arrivalDeadline && Queued() == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto readDeadline = Clock::now() + std::chrono::seconds(2);
+    while (!m_stop && Clock::now() < readDeadline && Queued() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void SerialStation::ClosePort() {

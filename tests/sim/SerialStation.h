@@ -69,6 +69,8 @@ private:
     bool SendWrites(const std::vector<std::string>& writes, int pauseMs);
     bool WriteAll(const std::string& bytes);
     void SendDueHeldReplies(bool all);
+    // Waits a little for the program to read what was written, so a close cannot discard it.
+    void AwaitReadByTheOtherSide();
     void ClosePort();
     void Wake();
     int PollTimeoutMs() const;
@@ -86,6 +88,7 @@ private:
     std::string m_carried;  // a reply that goes out together with the next one
     bool m_releaseHeld = false;
     bool m_closed = false;
+    bool m_started = false;
     std::atomic<bool> m_stop = false;
 
     int m_master = -1;
