@@ -21,19 +21,14 @@ namespace {
 constexpr size_t kMaxLineLength = 2046;  // a line without its CR LF
 constexpr int kTornPauseMs = 20;         // lets a reader see each piece of a torn line apart
 
-bool Has(const std::vector<FaultRule>& rules, FaultKind kind) {
-    for (const FaultRule& rule : rules) {
-        if (rule.kind == kind) return true;
-    }
-    return false;
-}
-
 const FaultRule* Find(const std::vector<FaultRule>& rules, FaultKind kind) {
     for (const FaultRule& rule : rules) {
         if (rule.kind == kind) return &rule;
     }
     return nullptr;
 }
+
+bool Has(const std::vector<FaultRule>& rules, FaultKind kind) { return Find(rules, kind) != nullptr; }
 
 // The line with its two checksum digits replaced by the next value.
 std::string WithWrongChecksum(std::string line) {

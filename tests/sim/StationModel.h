@@ -56,6 +56,23 @@ struct ErrorLogEntry {
 
 // What the simulated station holds: its units, station-wide data and error log. Loaded from a
 // description file and changed by the write commands; it knows nothing of any transport.
+//
+// The description is a JSON object; every member may be left out. Byte data is hexadecimal text
+// and is padded with zeros to its full size:
+//   "switches": "00000102"        switch word (8 digits)          "diagnosis": "00"
+//   "dateTime": "223E0C223800"    days, hour, minute, second, hundredths, as hex fields
+//   "readOnly": "..."             up to 256 bytes                "partChars": 1024
+//   "units": [ { "word": "2B180101"          identity word (required)
+//                "version": "010100000000"   6 bytes
+//                "settings": "..."           up to 256 bytes of settings memory
+//                "input": "0F", "output": "F0"   at most the word's input and output sizes
+//                "diagnosis": "0000", "channelDiagnosis": ["0000", "0004"]
+//                "current": "..."            up to 16 bytes
+//                "mailReply": "..."          the unit's answer to a mail that asks for one } ]
+//   "errorLog": [ { "days": 8766, "hour": 12, "minute": 34, "second": 56, "hundredths": 78,
+//                   "code": "1001", "unit": 1, "channel": 0, "unitWord": "..." } ]
+//                 (unitWord defaults to the word of the unit named)
+//   "faults": [ ... ]             read by FaultPlan::AddFromDescription, not here
 class StationModel {
 public:
     static constexpr size_t kSettingsSize = 256;
