@@ -1,0 +1,89 @@
+#include "comm/serial/UsbComMng.h"
+
+#include "comm/serial/DebugTrace.h"
+#include "comm/serial/LogManager.h"
+#include "comm/serial/WriteLockSetting.h"
+
+UsbComMng::UsbComMng() {
+    m_port.SetRcvList(&m_rcvQueue);
+    m_port.SetSentCmdList(&m_sentList);
+    m_analyzer.SetComMng(this);
+    m_analyzer.SetRcvQueue(&m_rcvQueue);
+    m_analyzer.SetSentList(&m_sentList);
+    m_analyzer.SetPartStore(&m_partStore);
+    m_timeout.SetSentCmdList(&m_sentList);
+    m_timeout.SetCmdMaker(&m_cmdMaker);
+    m_partStore.SetOwner(this);
+}
+
+void UsbComMng::SelfTest() {
+    m_port.SelfTest();
+    m_cmdMaker.SelfTest();
+}
+
+bool UsbComMng::OpenPort(const std::string& portName) {
+    if (portName.empty()) {
+        DebugTrace("UsbComMng::OpenPort(%d)\r\n", __LINE__);
+        return false;
+    }
+    return m_port.OpenPort(portName);
+}
+
+bool UsbComMng::ClosePort() {
+    m_sentList.Clear();
+    m_rcvQueue.Clear();
+    m_cmdMaker.ClearQueues();
+    return m_port.ClosePort();
+}
+
+bool UsbComMng::IsPortOpen() { return m_port.IsPortOpen(); }
+
+bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) {
+    SendCmdInfo record;
+    // Built and queued under one hold of the maker's lock, so that the worker never takes a later
+    // line of a multi-line request before its first.
+    if (!m_cmdMaker.MakeAndReserveCmd(code, params, record, position)) return false;
+    DebugTrace("送信予約したい\r\n");
+    DebugTrace("送信予約リストに追加した %s", WriteLockSetting::MaskIn(record.szLine).c_str());
+    return true;
+}
+
+bool UsbComMng::Receive() { return m_port.ReceiveCmd(); }
+
+bool UsbComMng::AnalyzeReceived() { return m_analyzer.AnalyzeLines(); }
+
+uint8_t UsbComMng::CheckTimeout() { return m_timeout.ResendTimeoutCmds(); }
+
+void UsbComMng::SetDataIF(CComToDataIF* dataIF) { m_pDataIF = dataIF; }
+
+bool UsbComMng::SendNext() {
+    if (m_sentList.GetCount() > 0) return true;
+    const SendCmdInfo record = m_cmdMaker.TakeNext();
+    if (record.szLine[0] == '\0') return true;
+    if (!m_port.SendCmd(record)) return false;
+    // The reply to this request starts a fresh collection of its parts.
+    m_analyzer.ClearPartStore(record.wCmdCode);
+    LogManager::GetInstance().m_comErr.Reset();
+    return true;
+}
+
+size_t UsbComMng::GetSentCount() { return m_sentList.GetCount(); }
+
+size_t UsbComMng::GetReservedCount() { return m_cmdMaker.GetReservedCount(); }
+
+bool UsbComMng::HandOverReply(const MemValSet* sets, int count) {
+    if (m_pDataIF == nullptr || sets == nullptr || count <= 0) {
+        DebugTrace("UsbComMng::HandOverReply(%d)\r\n", __LINE__);
+        return false;
+    }
+    DebugTrace("データ管理に引き渡し CMD:%s \r\n", sets[0].szValue);
+    return m_pDataIF->ReceiveReply(sets, count);
+}
+
+bool UsbComMng::HandOverMultiReply(const std::vector<MemValSet>& sets) {
+    if (m_pDataIF == nullptr) {
+        DebugTrace("UsbComMng::HandOverMultiReply(%d)\r\n", __LINE__);
+        return false;
+    }
+    return m_pDataIF->ReceiveMultiReply(sets);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "comm/serial/CAnalyzeRcvCmd.h"
+#include "comm/serial/CCmdTimeout.h"
+#include "comm/serial/CComToDataIF.h"
+#include "comm/serial/CMakeCmdMng.h"
+#include "comm/serial/CPartCmdStore.h"
+#include "comm/serial/CSaveComList.h"
+#include "comm/serial/CSentCmdList.h"
+#include "comm/serial/ReceivedLineQueue.h"
+#include "comm/serial/ReplyHandOverIF.h"
+#include "comm/serial/UsbComMngIF.h"
+
+// The transport of line commands over the station's USB virtual COM port. It owns and wires every
+// part of the serial link; accepted replies leave it through the data hub's interface. Only one
+// command is on the wire at a time: a line is written only while the sent list is empty.
+class UsbComMng : public UsbComMngIF, public ReplyHandOverIF {
+public:
+    UsbComMng();
+    UsbComMng(const UsbComMng&) = delete;
+    UsbComMng& operator=(const UsbComMng&) = delete;
+
+    void SelfTest() override;
+    bool OpenPort(const std::string& portName) override;
+    // Empties the sent list, the received lines and the send-reservation queue, then closes.
+    bool ClosePort() override;
+    bool IsPortOpen() override;
+    bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) override;
+    bool Receive() override;
+    bool AnalyzeReceived() override;
+    uint8_t CheckTimeout() override;
+    void SetDataIF(CComToDataIF* dataIF) override;
+    bool SendNext() override;
+    size_t GetSentCount() override;
+    size_t GetReservedCount() override;
+
+    bool HandOverReply(const MemValSet* sets, int count) override;
+    bool HandOverMultiReply(const std::vector<MemValSet>& sets) override;
+
+    // Number of received lines not yet analysed.
+    size_t GetReceivedCount() { return m_rcvQueue.GetCount(); }
+
+private:
+    CSaveComList m_port;
+    CAnalyzeRcvCmd m_analyzer;
+    CCmdTimeout m_timeout;
+    CPartCmdStore m_partStore;
+    CComToDataIF* m_pDataIF = nullptr;
+    ReceivedLineQueue m_rcvQueue;
+    CSentCmdList m_sentList;
+    CMakeCmdMng m_cmdMaker;
+};
