@@ -2,12 +2,7 @@
 // entry check and the flattener, then through the reply conversion of two commands. Any crash,
 // sanitizer report or table record without its terminator is a fault.
 //
-// Build with Clang (coverage on the libraries too), then run with the seed corpus:
-//   cmake -S . -B build/webapi-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKSV_SANITIZE=ON \
-//         -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DKSV_BUILD_BENCH=OFF
-//   cmake --build build/webapi-fuzz --target webapi_reply_fuzz
-//   build/webapi-fuzz/tests/comm/webapi/webapi_reply_fuzz -close_fd_mask=2 -max_total_time=600 \
-//         <scratch corpus folder> tests/comm/webapi/fuzz/corpus
+// Built and run by fuzz-webreply.sh beside it, not by the test build.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
