@@ -29,7 +29,9 @@ void ReverseHalves(const uint8_t* block, uint16_t half, uint8_t* work) {
     }
 }
 
-uint16_t BigEndianWord(const uint8_t* bytes) { return static_cast<uint16_t>((bytes[0] << 8) | bytes[1]); }
+uint16_t BigEndianWord(const uint8_t* bytes) {
+    return static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ void CUnitInfo::CopyProcessData(const uint8_t* inputImage, uint32_t inputLength,
                                 uint32_t outputLength) {
     const auto copySlice = [this](const uint8_t* image, uint32_t imageLength, uint32_t offset,
                                   std::vector<uint8_t>& data) {
-        if (image == nullptr || data.empty() || !SliceInside(offset, static_cast<uint16_t>(data.size()), imageLength)) {
+        if (image == nullptr || data.empty() ||
+            !SliceInside(offset, static_cast<uint16_t>(data.size()), imageLength)) {
             return;
         }
         if (m_byMirror) {
@@ -120,7 +123,8 @@ bool CUnitInfo::GetDigitalElement(int32_t settingNo, uint8_t element, MemMapItem
                                   std::initializer_list<int32_t> offOnCycleIds) {
     MemMapItem item;
     if (out == nullptr || !FindMemMapItem(settingNo, &item)) return true;
-    const bool offOnCycle = std::find(offOnCycleIds.begin(), offOnCycleIds.end(), settingNo) != offOnCycleIds.end();
+    const bool offOnCycle =
+        std::find(offOnCycleIds.begin(), offOnCycleIds.end(), settingNo) != offOnCycleIds.end();
     if (!(offOnCycle ? PlaceFromTop(&item, element) : PlaceFromBottom(&item, element))) return false;
     *out = item;
     return true;
@@ -151,7 +155,9 @@ bool CUnitInfo::ApplyResetTable(const SettingsResetTable& table, uint8_t group) 
     return m_settings.ResetGroup(table.Defaults(), 0, SettingsResetTable::kSize, table.Groups(), group);
 }
 
-bool CUnitInfo::HandleIolinkData(DataBlock) { return true; }
+bool CUnitInfo::HandleIolinkData(DataBlock) {
+    return true;
+}
 
 void CUnitInfo::GetData(DataBlock* block) {
     if (block == nullptr) return;
@@ -215,7 +221,8 @@ void CUnitInfo::GetDataPointer(DataBlock* block) {
 }
 
 void CUnitInfo::GetDataView(DataBlock* block) {
-    const bool offsetApplies = block->nMode == DataBlock::kModeOffset || block->nMode == DataBlock::kModeViewOffset;
+    const bool offsetApplies =
+        block->nMode == DataBlock::kModeOffset || block->nMode == DataBlock::kModeViewOffset;
     const uint16_t offset = offsetApplies ? block->wOffset : 0;
     switch (block->nKind) {
         case kUnitInputForce:
@@ -244,8 +251,8 @@ void CUnitInfo::GetForceBlockView(DataBlock* block, bool inputSide) {
     block->wOffset = half;
     if (block->wLength == 0 || !m_byByteSwap) return;
     if (block->wLength > kForceWorkSize) {
-        DebugTrace("CUnitInfo::GetForceBlockView(%d) force block of %u bytes beyond the work buffer\r\n", __LINE__,
-                   block->wLength);
+        DebugTrace("CUnitInfo::GetForceBlockView(%d) force block of %u bytes beyond the work buffer\r\n",
+                   __LINE__, block->wLength);
         block->pData = nullptr;
         block->wLength = 0;
         block->wOffset = 0;
@@ -262,8 +269,8 @@ bool CUnitInfo::SetForceBlock(DataBlock* block, bool inputSide) {
     if (m_byByteSwap) {
         const uint16_t half = block->wOffset;
         if (block->wLength > kForceWorkSize || 2u * half > block->wLength) {
-            DebugTrace("CUnitInfo::SetForceBlock(%d) force block of %u bytes with %u values refused\r\n", __LINE__,
-                       block->wLength, half);
+            DebugTrace("CUnitInfo::SetForceBlock(%d) force block of %u bytes with %u values refused\r\n",
+                       __LINE__, block->wLength, half);
             return false;
         }
         m_editForceWork.fill(0);
@@ -300,7 +307,7 @@ bool CUnitInfo::SetData(DataBlock* block) {
 
 bool CUnitInfo::WriteSettings(const uint8_t* data, uint16_t offset, uint16_t count, int32_t target) {
     return target == kSettingsEdit ? m_settings.WriteEdit(data, offset, count)
-                                              : m_settings.WriteReceived(data, offset, count);
+                                   : m_settings.WriteReceived(data, offset, count);
 }
 
 bool CUnitInfo::StoreReply(DataBlock block) {
@@ -360,7 +367,9 @@ bool CUnitInfo::StoreChannelDiag(uint8_t count, const uint8_t* words, uint16_t l
     return true;
 }
 
-void CUnitInfo::StoreUnitDiag(const uint8_t* word) { m_wUnitDiag = BigEndianWord(word); }
+void CUnitInfo::StoreUnitDiag(const uint8_t* word) {
+    m_wUnitDiag = BigEndianWord(word);
+}
 
 bool CUnitInfo::StoreCheckValues(const uint8_t* values, uint8_t count) {
     if (count > 4) return false;
@@ -402,7 +411,9 @@ void CUnitInfo::ClearForceOutput() {
     m_byOutputForced = 0;
 }
 
-void CUnitInfo::ClearSettingsReceived() { m_settings.ClearReceived(); }
+void CUnitInfo::ClearSettingsReceived() {
+    m_settings.ClearReceived();
+}
 
 void CUnitInfo::SetForcedFlag(uint8_t flag, bool inputSide) {
     if (inputSide) {

@@ -64,7 +64,8 @@ public:
     void SetForcedFlag(uint8_t flag, bool inputSide);
     uint8_t IsForced(bool inputSide) const { return inputSide ? m_byInputForced : m_byOutputForced; }
     void GetForceBlockRaw(DataBlock* block, bool inputSide);
-    bool GetCheckValues(uint8_t* previous, uint8_t previousCount, uint8_t* current, uint8_t currentCount) const;
+    bool GetCheckValues(uint8_t* previous, uint8_t previousCount, uint8_t* current,
+                        uint8_t currentCount) const;
 
     uint8_t MirrorFlag() const { return m_byMirror; }
     uint8_t ByteSwapFlag() const { return m_byByteSwap; }

@@ -6,7 +6,9 @@ DataBlock::DataBlock(uint8_t* data, uint16_t length, int32_t kind, int32_t mode,
                      int32_t selector)
     : pData(data), wLength(length), nKind(kind), nMode(mode), wOffset(offset), nSelector(selector) {}
 
-void DataBlock::Clear() { *this = DataBlock(); }
+void DataBlock::Clear() {
+    *this = DataBlock();
+}
 
 void DataBlock::AnswerWithin(uint8_t* area, uint32_t areaSize, uint32_t offset, uint32_t length) {
     if (area == nullptr || offset > areaSize) {

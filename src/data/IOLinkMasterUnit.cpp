@@ -7,12 +7,12 @@ namespace {
 
 // Port 0's items; port p's lie kPortBlockSize x p bytes further.
 const MemMapItem kMemMap[] = {
-    MemMapItem(54, 3, 24, 6),      MemMapItem(55, 2, 16, 9),      MemMapItem(56, 1, 8, 11),
-    MemMapItem(57, 2, 16, 12),     MemMapItem(58, 2, 16, 14),     MemMapItem(50, 16, 128, 16),
-    MemMapItem(59, 2, 3, 32, 0),   MemMapItem(60, 2, 2, 32, 3),   MemMapItem(62, 2, 1, 32, 5),
-    MemMapItem(61, 2, 1, 32, 6),   MemMapItem(63, 2, 1, 32, 7),   MemMapItem(12, 2, 2, 32, 8),
-    MemMapItem(64, 2, 1, 32, 10),  MemMapItem(65, 2, 1, 32, 11),  MemMapItem(66, 2, 1, 32, 12),
-    MemMapItem(67, 1, 8, 34),      MemMapItem(68, 1, 8, 34),      MemMapItem(10, 1, 8, 35),
+    MemMapItem(54, 3, 24, 6),     MemMapItem(55, 2, 16, 9),     MemMapItem(56, 1, 8, 11),
+    MemMapItem(57, 2, 16, 12),    MemMapItem(58, 2, 16, 14),    MemMapItem(50, 16, 128, 16),
+    MemMapItem(59, 2, 3, 32, 0),  MemMapItem(60, 2, 2, 32, 3),  MemMapItem(62, 2, 1, 32, 5),
+    MemMapItem(61, 2, 1, 32, 6),  MemMapItem(63, 2, 1, 32, 7),  MemMapItem(12, 2, 2, 32, 8),
+    MemMapItem(64, 2, 1, 32, 10), MemMapItem(65, 2, 1, 32, 11), MemMapItem(66, 2, 1, 32, 12),
+    MemMapItem(67, 1, 8, 34),     MemMapItem(68, 1, 8, 34),     MemMapItem(10, 1, 8, 35),
     MemMapItem(11, 1, 8, 36),
 };
 
@@ -46,11 +46,17 @@ IOLinkMasterUnit::~IOLinkMasterUnit() {
     for (IolinkPort& port : m_ports) port.Clear();
 }
 
-std::unique_ptr<CUnitInfo> IOLinkMasterUnit::Clone() const { return std::make_unique<IOLinkMasterUnit>(); }
+std::unique_ptr<CUnitInfo> IOLinkMasterUnit::Clone() const {
+    return std::make_unique<IOLinkMasterUnit>();
+}
 
-bool IOLinkMasterUnit::ResetSettingsGroup(uint8_t group) { return ApplyResetTable(ResetTable(), group); }
+bool IOLinkMasterUnit::ResetSettingsGroup(uint8_t group) {
+    return ApplyResetTable(ResetTable(), group);
+}
 
-void IOLinkMasterUnit::InitMemMap() { SetMemMap(kMemMap); }
+void IOLinkMasterUnit::InitMemMap() {
+    SetMemMap(kMemMap);
+}
 
 bool IOLinkMasterUnit::GetMemMapElement(int32_t settingNo, uint8_t element, MemMapItem* out) {
     MemMapItem item;
@@ -70,8 +76,10 @@ void IOLinkMasterUnit::GetChangedRange(uint16_t* length, uint16_t* start) {
         const uint8_t ports = std::min(GetChannelCount(), kPortCount);
         for (uint8_t port = 0; port < ports; ++port) {
             const uint16_t blockStart = static_cast<uint16_t>(first.wByteOffset + kPortBlockSize * port);
-            const uint16_t blockEnd = static_cast<uint16_t>(last.wByteOffset + last.wByteSize + kPortBlockSize * port);
-            if (m_settings.IsRangeUnchanged(static_cast<uint16_t>(blockEnd - blockStart), blockStart)) continue;
+            const uint16_t blockEnd =
+                static_cast<uint16_t>(last.wByteOffset + last.wByteSize + kPortBlockSize * port);
+            if (m_settings.IsRangeUnchanged(static_cast<uint16_t>(blockEnd - blockStart), blockStart))
+                continue;
             if (!seen) rangeStart = blockStart;
             seen = true;
             rangeEnd = blockEnd;
@@ -81,8 +89,8 @@ void IOLinkMasterUnit::GetChangedRange(uint16_t* length, uint16_t* start) {
     if (length != nullptr) *length = seen ? static_cast<uint16_t>(rangeEnd - rangeStart) : 0;
 }
 
-void IOLinkMasterUnit::CopyProcessData(const uint8_t* inputImage, uint32_t inputLength, const uint8_t* outputImage,
-                                       uint32_t outputLength) {
+void IOLinkMasterUnit::CopyProcessData(const uint8_t* inputImage, uint32_t inputLength,
+                                       const uint8_t* outputImage, uint32_t outputLength) {
     if (inputImage == nullptr || outputImage == nullptr || inputLength < kStatusBytes ||
         outputLength < kControlBytes || m_wInputSize < kStatusBytes || m_wOutputSize < kControlBytes ||
         !SliceInside(m_dwInputOffset, m_wInputSize, inputLength) ||
@@ -98,8 +106,8 @@ void IOLinkMasterUnit::CopyProcessData(const uint8_t* inputImage, uint32_t input
 }
 
 bool IOLinkMasterUnit::HandleIolinkData(DataBlock block) {
-    if (block.nKind == kStoreReplyMail && block.pData != nullptr && block.wLength >= 2 && block.pData[0] == 'I' &&
-        block.pData[1] == 'S') {
+    if (block.nKind == kStoreReplyMail && block.pData != nullptr && block.wLength >= 2 &&
+        block.pData[0] == 'I' && block.pData[1] == 'S') {
         HandleIsduReply(block);
     }
     return true;
@@ -108,7 +116,8 @@ bool IOLinkMasterUnit::HandleIolinkData(DataBlock block) {
 bool IOLinkMasterUnit::ParseIsduReply(const DataBlock& block, IsduReply* reply) {
     // The converter appends the big-endian index and the subindex behind the mail, at the offset.
     constexpr uint16_t kHeaderBytes = 6;
-    if (block.wOffset < kHeaderBytes || static_cast<uint32_t>(block.wOffset) + 3 > block.wLength) return false;
+    if (block.wOffset < kHeaderBytes || static_cast<uint32_t>(block.wOffset) + 3 > block.wLength)
+        return false;
     const uint8_t* mail = block.pData;
     reply->port = mail[2] & 0x7Fu;
     reply->write = (mail[2] & 0x80u) != 0;
@@ -128,7 +137,8 @@ void IOLinkMasterUnit::HandleIsduReply(const DataBlock& block) {
     StoreIsduStatus(reply, name);
 }
 
-void IOLinkMasterUnit::StoreIsduValue(const DataBlock& block, const IsduReply& reply, const std::string& name) {
+void IOLinkMasterUnit::StoreIsduValue(const DataBlock& block, const IsduReply& reply,
+                                      const std::string& name) {
     // The value must lie in the mail, before the appended index.
     if (block.wOffset < kIsduValueStart) return;
     const uint8_t length = block.pData[kIsduValueLengthByte];
@@ -137,11 +147,13 @@ void IOLinkMasterUnit::StoreIsduValue(const DataBlock& block, const IsduReply& r
 }
 
 void IOLinkMasterUnit::StoreIsduStatus(const IsduReply& reply, const std::string& name) {
-    const int32_t state = reply.status == kIsduSucceeded ? IsduParam::kStateSucceeded : IsduParam::kStateFailed;
+    const int32_t state =
+        reply.status == kIsduSucceeded ? IsduParam::kStateSucceeded : IsduParam::kStateFailed;
     m_ports[reply.port].SetStatus(name, reply.subindex, state, reply.errorCode, reply.additionalCode);
 }
 
-bool IOLinkMasterUnit::SetIolinkdevice(uint8_t port, const std::string& name, DatatypeSizeInfo* info, int32_t kind) {
+bool IOLinkMasterUnit::SetIolinkdevice(uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                                       int32_t kind) {
     if (port >= kPortCount) return false;
     if (kind == kRegisterParameter) {
         m_ports[port].AddParameter(name, info);

@@ -31,10 +31,10 @@ public:
     bool HandleIolinkData(DataBlock block) override;
 
     bool SetIolinkdevice(uint8_t port, const std::string& name, DatatypeSizeInfo* info, int32_t kind);
-    bool GetIolinkdevice(uint8_t port, const std::string& name, DatatypeSizeInfo* info, IolinkDeviceQuery* query,
-                         int32_t kind);
-    bool SetIsduStatus(uint8_t port, const std::string& name, uint8_t subindex, int32_t state, uint8_t errorCode,
-                       uint8_t additionalCode);
+    bool GetIolinkdevice(uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                         IolinkDeviceQuery* query, int32_t kind);
+    bool SetIsduStatus(uint8_t port, const std::string& name, uint8_t subindex, int32_t state,
+                       uint8_t errorCode, uint8_t additionalCode);
 
 private:
     struct IsduReply {

@@ -22,7 +22,8 @@ bool IolinkPort::GetParameterInfo(const std::string& name, DatatypeSizeInfo* inf
     return variable != nullptr && variable->GetParamInfo(info, query);
 }
 
-bool IolinkPort::GetValueAndStatus(const std::string& name, DatatypeSizeInfo* info, IolinkDeviceQuery* query) {
+bool IolinkPort::GetValueAndStatus(const std::string& name, DatatypeSizeInfo* info,
+                                   IolinkDeviceQuery* query) {
     IsduVariable* variable = Find(name);
     return variable != nullptr && variable->GetValueAndStatus(info, query);
 }

@@ -21,9 +21,13 @@ uint8_t IsduParam::Store(std::vector<uint8_t>& copy, const uint8_t* value, uint8
     return length;
 }
 
-void IsduParam::SetReceived(const uint8_t* value, uint8_t n) { m_byLength = Store(m_received, value, n); }
+void IsduParam::SetReceived(const uint8_t* value, uint8_t n) {
+    m_byLength = Store(m_received, value, n);
+}
 
-void IsduParam::SetEdit(const uint8_t* value, uint8_t n) { m_byLength = Store(m_edit, value, n); }
+void IsduParam::SetEdit(const uint8_t* value, uint8_t n) {
+    m_byLength = Store(m_edit, value, n);
+}
 
 bool IsduParam::IsUnchanged() const {
     const size_t length = std::min<size_t>(m_byLength, std::min(m_edit.size(), m_device.size()));

@@ -26,7 +26,9 @@ public:
     uint8_t* GetDevice() { return m_device.data(); }
     void GetStatus(int32_t* state, uint8_t* errorCode, uint8_t* additionalCode) const;
     void SetStatus(int32_t state, uint8_t errorCode, uint8_t additionalCode);
-    bool Matches(uint16_t index, uint8_t subindex) const { return m_wIndex == index && m_bySubIndex == subindex; }
+    bool Matches(uint16_t index, uint8_t subindex) const {
+        return m_wIndex == index && m_bySubIndex == subindex;
+    }
     void Clear();
 
 private:

@@ -64,8 +64,8 @@ DataBlock* StationImage::GetData(DataBlock* block) {
             block->AnswerWithin(m_outputImage.data(), ClampTotal(m_nOutputTotal), offset, request);
             break;
         case kStationErrorLog:
-            block->AnswerWithin(m_errorLog.data(), kErrorLogRecordSize * static_cast<uint32_t>(m_nRecordCount),
-                                offset, request);
+            block->AnswerWithin(m_errorLog.data(),
+                                kErrorLogRecordSize * static_cast<uint32_t>(m_nRecordCount), offset, request);
             break;
         case kStationReadOnlyData:
             block->AnswerWithin(m_readOnlyData.data(), kReadOnlyDataSize, offset, request);
@@ -135,11 +135,10 @@ bool StationImage::StoreData(DataBlock block) {
 
 bool StationImage::StoreProcessData(const DataBlock& block) {
     const uint32_t outputLength = block.wOffset;
-    const bool partsMatch = outputLength <= block.wLength &&
-                            block.wLength - outputLength == ClampTotal(m_nInputTotal) &&
-                            outputLength == ClampTotal(m_nOutputTotal) &&
-                            static_cast<uint32_t>(m_nInputTotal) <= kImageSize &&
-                            static_cast<uint32_t>(m_nOutputTotal) <= kImageSize;
+    const bool partsMatch =
+        outputLength <= block.wLength && block.wLength - outputLength == ClampTotal(m_nInputTotal) &&
+        outputLength == ClampTotal(m_nOutputTotal) && static_cast<uint32_t>(m_nInputTotal) <= kImageSize &&
+        static_cast<uint32_t>(m_nOutputTotal) <= kImageSize;
     if (!partsMatch) {
         LogManager::GetInstance().WriteLog(FATAL, "プロセスデータサイズ不一致\r\n");
         return false;
@@ -187,7 +186,8 @@ bool StationImage::StoreErrorLog(const DataBlock& block) {
         }
         return true;
     }
-    if (first + records > kMaxErrorLogRecords || first * kErrorLogRecordSize + block.wLength > kErrorLogSize) {
+    if (first + records > kMaxErrorLogRecords ||
+        first * kErrorLogRecordSize + block.wLength > kErrorLogSize) {
         DebugTrace("StationImage::StoreErrorLog(%d) page %u+%u beyond the log\r\n", __LINE__, first, records);
         return false;
     }

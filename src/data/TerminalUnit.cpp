@@ -30,11 +30,11 @@ const MemMapItem kPdoMappingItems[] = {
 };
 
 const MemMapItem kLogItems[] = {
-    MemMapItem(35, 1, 8, 16),     MemMapItem(36, 1, 8, 16),     MemMapItem(37, 1, 8, 17),
-    MemMapItem(38, 1, 8, 18),     MemMapItem(39, 1, 8, 18),     MemMapItem(40, 1, 8, 19),
-    MemMapItem(41, 1, 1, 19, 7),  MemMapItem(42, 1, 1, 19, 6),  MemMapItem(43, 1, 1, 19, 5),
-    MemMapItem(44, 1, 1, 19, 4),  MemMapItem(45, 1, 8, 20),     MemMapItem(46, 4, 32, 21),
-    MemMapItem(47, 1, 8, 25),     MemMapItem(48, 1, 8, 26),     MemMapItem(49, 4, 32, 32),
+    MemMapItem(35, 1, 8, 16),    MemMapItem(36, 1, 8, 16),    MemMapItem(37, 1, 8, 17),
+    MemMapItem(38, 1, 8, 18),    MemMapItem(39, 1, 8, 18),    MemMapItem(40, 1, 8, 19),
+    MemMapItem(41, 1, 1, 19, 7), MemMapItem(42, 1, 1, 19, 6), MemMapItem(43, 1, 1, 19, 5),
+    MemMapItem(44, 1, 1, 19, 4), MemMapItem(45, 1, 8, 20),    MemMapItem(46, 4, 32, 21),
+    MemMapItem(47, 1, 8, 25),    MemMapItem(48, 1, 8, 26),    MemMapItem(49, 4, 32, 32),
 };
 
 const MemMapItem kIpAddressItems[] = {
@@ -50,23 +50,29 @@ const MemMapItem kWebLoginItems[] = {
 };
 
 const MemMapItem kOpcUaItems[] = {
-    MemMapItem(78, 4, 32, 108),    MemMapItem(79, 16, 128, 112), MemMapItem(80, 16, 128, 128),
-    MemMapItem(81, 16, 128, 144),  MemMapItem(82, 16, 128, 160), MemMapItem(83, 16, 128, 176),
+    MemMapItem(78, 4, 32, 108),   MemMapItem(79, 16, 128, 112), MemMapItem(80, 16, 128, 128),
+    MemMapItem(81, 16, 128, 144), MemMapItem(82, 16, 128, 160), MemMapItem(83, 16, 128, 176),
     MemMapItem(84, 16, 128, 192),
 };
 
 }  // namespace
 
-TerminalUnit::TerminalUnit() { m_byMirror = 1; }
+TerminalUnit::TerminalUnit() {
+    m_byMirror = 1;
+}
 
-std::unique_ptr<CUnitInfo> TerminalUnit::Clone() const { return std::make_unique<TerminalUnit>(); }
+std::unique_ptr<CUnitInfo> TerminalUnit::Clone() const {
+    return std::make_unique<TerminalUnit>();
+}
 
 bool TerminalUnit::ResetSettingsGroup(uint8_t group) {
     static const SettingsResetTable table = BaseResetTable();
     return ApplyResetTable(table, group);
 }
 
-void TerminalUnit::InitMemMap() { SetTerminalMemMap(false, false, false, false); }
+void TerminalUnit::InitMemMap() {
+    SetTerminalMemMap(false, false, false, false);
+}
 
 MemMapItem TerminalUnit::FindTerminalItem(MemMapItem* out, int32_t settingNo) {
     return FindReadOnlyItem(kBaseReadOnlySet, out, settingNo);

@@ -36,7 +36,9 @@ bool UnitSettingsMemory::WriteEdit(const uint8_t* data, uint16_t offset, uint16_
     return true;
 }
 
-bool UnitSettingsMemory::IsUnchanged() const { return m_edit == m_device; }
+bool UnitSettingsMemory::IsUnchanged() const {
+    return m_edit == m_device;
+}
 
 bool UnitSettingsMemory::IsRangeUnchanged(uint16_t length, uint16_t offset) const {
     if (static_cast<uint32_t>(offset) + length > m_wSize) return true;
@@ -49,7 +51,8 @@ bool UnitSettingsMemory::Commit() {
     return true;
 }
 
-void UnitSettingsMemory::ViewOf(std::vector<uint8_t>& copy, uint16_t offset, uint8_t** data, uint16_t* length) {
+void UnitSettingsMemory::ViewOf(std::vector<uint8_t>& copy, uint16_t offset, uint8_t** data,
+                                uint16_t* length) {
     const bool inside = offset < copy.size();
     if (data != nullptr) *data = inside ? copy.data() + offset : nullptr;
     if (length != nullptr) *length = inside ? static_cast<uint16_t>(copy.size() - offset) : 0;
@@ -78,7 +81,8 @@ void UnitSettingsMemory::GetView(DataBlock* block, uint16_t offset, int32_t sele
 bool UnitSettingsMemory::ResetGroup(const uint8_t* defaults, uint16_t start, uint16_t length,
                                     const uint8_t* groups, uint8_t group) {
     // Group 0 marks the bytes that are never reset.
-    if (group == 0 || static_cast<uint32_t>(start) + length > m_wSize || defaults == nullptr || groups == nullptr) {
+    if (group == 0 || static_cast<uint32_t>(start) + length > m_wSize || defaults == nullptr ||
+        groups == nullptr) {
         return false;
     }
     for (uint32_t i = start; i < static_cast<uint32_t>(start) + length; ++i) {

@@ -9,7 +9,8 @@
 namespace {
 
 std::vector<uint8_t> Bytes(const DataBlock& block) {
-    return block.pData == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(block.pData, block.pData + block.wLength);
+    return block.pData == nullptr ? std::vector<uint8_t>()
+                                  : std::vector<uint8_t>(block.pData, block.pData + block.wLength);
 }
 
 DataBlock View(CUnitInfo& unit, int32_t kind, int32_t selector, int32_t mode = 0, uint16_t offset = 0) {
@@ -110,14 +111,16 @@ TEST(CUnitInfoTest, SettingsWritesBeyondTheMemoryAreRefused) {
 TEST(CUnitInfoTest, SettingsViewsStartAtTheOffsetAndReportTheBytesThatRemain) {
     auto unit = MakeKind(Kind::AnalogIN);
     ASSERT_TRUE(WriteEditSettings(*unit, 0x40, {0xAB}));
-    const DataBlock shifted = View(*unit, kUnitSettings, DataBlock::kSelectorEdit, DataBlock::kModeViewOffset, 0x40);
+    const DataBlock shifted =
+        View(*unit, kUnitSettings, DataBlock::kSelectorEdit, DataBlock::kModeViewOffset, 0x40);
     ASSERT_NE(shifted.pData, nullptr);
     EXPECT_EQ(shifted.pData[0], 0xAB);
     EXPECT_EQ(shifted.wLength, 256 - 0x40);
     const DataBlock whole = View(*unit, kUnitSettings, DataBlock::kSelectorEdit, DataBlock::kModePlain, 0x40);
     EXPECT_EQ(whole.wLength, 256);
     EXPECT_EQ(whole.pData[0x40], 0xAB);
-    const DataBlock device = View(*unit, kUnitSettings, DataBlock::kSelectorDevice, DataBlock::kModeOffset, 16);
+    const DataBlock device =
+        View(*unit, kUnitSettings, DataBlock::kSelectorDevice, DataBlock::kModeOffset, 16);
     EXPECT_EQ(device.wLength, 240);
     const DataBlock unknown = View(*unit, kUnitSettings, 1);
     EXPECT_EQ(unknown.pData, nullptr);
@@ -272,7 +275,8 @@ TEST(CUnitInfoTest, ChannelDiagnosisWordsAndSummary) {
     EXPECT_EQ(stored[0], 0x0001);
 
     auto terminal = MakeKind(Kind::EtherCAT);
-    EXPECT_TRUE(terminal->StoreReply(DataBlock(words.data(), 2, kStoreDiagnosis, DataBlock::kModePerChannel, 1, 0)));
+    EXPECT_TRUE(
+        terminal->StoreReply(DataBlock(words.data(), 2, kStoreDiagnosis, DataBlock::kModePerChannel, 1, 0)));
     DataBlock none(nullptr, 0, kUnitDiagnosis, DataBlock::kModePerChannel, 0, 0);
     terminal->GetData(&none);
     EXPECT_EQ(none.pData, nullptr);
@@ -428,11 +432,11 @@ TEST(CUnitInfoTest, FlagsAndCloneOfEveryKind) {
         uint8_t byteSwap;
     };
     const Case cases[] = {
-        {Kind::DigitalIN, 1, 1},     {Kind::DigitalIO, 1, 1},  {Kind::DigitalOUT, 1, 1},
-        {Kind::DigitalIN32, 1, 0},   {Kind::DigitalOUT32, 1, 0}, {Kind::ValveIF, 1, 0},
-        {Kind::AnalogIN, 0, 0},      {Kind::AnalogOUT, 0, 0},  {Kind::AnalogIO, 0, 0},
-        {Kind::Terminal, 1, 0},      {Kind::EtherCAT, 1, 0},   {Kind::EthernetIP, 1, 0},
-        {Kind::WebAPI, 1, 0},        {Kind::OPCUA, 1, 0},      {Kind::PROFINET, 1, 0},
+        {Kind::DigitalIN, 1, 1},    {Kind::DigitalIO, 1, 1},    {Kind::DigitalOUT, 1, 1},
+        {Kind::DigitalIN32, 1, 0},  {Kind::DigitalOUT32, 1, 0}, {Kind::ValveIF, 1, 0},
+        {Kind::AnalogIN, 0, 0},     {Kind::AnalogOUT, 0, 0},    {Kind::AnalogIO, 0, 0},
+        {Kind::Terminal, 1, 0},     {Kind::EtherCAT, 1, 0},     {Kind::EthernetIP, 1, 0},
+        {Kind::WebAPI, 1, 0},       {Kind::OPCUA, 1, 0},        {Kind::PROFINET, 1, 0},
         {Kind::IOLinkMaster, 0, 0},
     };
     for (const Case& c : cases) {

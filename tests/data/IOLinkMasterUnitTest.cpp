@@ -30,15 +30,21 @@ protected:
     }
 
     // An ISDU reply mail as the converter delivers it: the mail, then index and subindex.
-    bool Reply(uint8_t portByte, uint8_t status, uint8_t error, uint8_t additional, std::vector<uint8_t> value,
-               uint16_t index, uint8_t subindex, const char* letters = "IS") {
-        std::vector<uint8_t> mail = {static_cast<uint8_t>(letters[0]), static_cast<uint8_t>(letters[1]), portByte,
-                                     status, error, additional, static_cast<uint8_t>(value.size()), 0};
+    bool Reply(uint8_t portByte, uint8_t status, uint8_t error, uint8_t additional,
+               std::vector<uint8_t> value, uint16_t index, uint8_t subindex, const char* letters = "IS") {
+        std::vector<uint8_t> mail = {static_cast<uint8_t>(letters[0]),
+                                     static_cast<uint8_t>(letters[1]),
+                                     portByte,
+                                     status,
+                                     error,
+                                     additional,
+                                     static_cast<uint8_t>(value.size()),
+                                     0};
         mail.insert(mail.end(), value.begin(), value.end());
         const uint16_t offset = static_cast<uint16_t>(mail.size());
         mail.insert(mail.end(), {static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index), subindex});
-        return unit->StoreReply(DataBlock(mail.data(), static_cast<uint16_t>(mail.size()), kStoreReplyMail, 0,
-                                          offset, 0));
+        return unit->StoreReply(
+            DataBlock(mail.data(), static_cast<uint16_t>(mail.size()), kStoreReplyMail, 0, offset, 0));
     }
 
     static std::vector<uint8_t> Value(const IolinkDeviceQuery& query) {
@@ -79,7 +85,8 @@ TEST_F(IOLinkMasterUnitTest, StatusAndControlBytesAreBitReversedAndPortDataCopie
               (std::vector<uint8_t>{0x80, 0x40, 0xC0, 0x20, 0xA0, 0x60, 0x07}));
     read.nKind = kUnitOutputData;
     master->GetData(&read);
-    EXPECT_EQ(std::vector<uint8_t>(read.pData, read.pData + read.wLength), (std::vector<uint8_t>{0x80, 0xC0, 0x07}));
+    EXPECT_EQ(std::vector<uint8_t>(read.pData, read.pData + read.wLength),
+              (std::vector<uint8_t>{0x80, 0xC0, 0x07}));
 }
 
 TEST_F(IOLinkMasterUnitTest, ProcessDataTooShortForStatusAndControlBytesIsNotCopied) {
@@ -144,7 +151,8 @@ TEST_F(IOLinkMasterUnitTest, RepliesThatMatchNoParameterChangeNothing) {
 TEST_F(IOLinkMasterUnitTest, ValueThatOverrunsTheMailIsNotStored) {
     Register(1, "V_Param", 0x0040, 0, 4);
     std::vector<uint8_t> mail = {'I', 'S', 0x01, 2, 0, 0, 40, 0, 1, 2, 0x00, 0x40, 0};
-    ASSERT_TRUE(unit->StoreReply(DataBlock(mail.data(), static_cast<uint16_t>(mail.size()), kStoreReplyMail, 0, 10, 0)));
+    ASSERT_TRUE(unit->StoreReply(
+        DataBlock(mail.data(), static_cast<uint16_t>(mail.size()), kStoreReplyMail, 0, 10, 0)));
     const IolinkDeviceQuery query = Query(1, "V_Param", 0);
     EXPECT_EQ(Value(query), std::vector<uint8_t>(4, 0));
     EXPECT_EQ(query.nState, IsduParam::kStateSucceeded);

@@ -35,10 +35,18 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-Expected Untouched() { return Expected(); }
+Expected Untouched() {
+    return Expected();
+}
 
 Expected TerminalBase() {
-    return Expected().Set(12, 13, 1).Set(14, 14, 0).Set(16, 16, 0).Set(17, 17, 1).Set(18, 18, 30).Set(19, 26, 0);
+    return Expected()
+        .Set(12, 13, 1)
+        .Set(14, 14, 0)
+        .Set(16, 16, 0)
+        .Set(17, 17, 1)
+        .Set(18, 18, 30)
+        .Set(19, 26, 0);
 }
 
 Expected WebLogin(Expected expected) {
@@ -46,7 +54,10 @@ Expected WebLogin(Expected expected) {
 }
 
 Expected Network(Expected expected) {
-    return WebLogin(expected).Bytes(48, {192, 168, 1, 10}).Bytes(52, {255, 255, 255, 0}).Bytes(56, {192, 168, 1, 1});
+    return WebLogin(expected)
+        .Bytes(48, {192, 168, 1, 10})
+        .Bytes(52, {255, 255, 255, 0})
+        .Bytes(56, {192, 168, 1, 1});
 }
 
 Expected IolinkPorts() {
@@ -75,11 +86,14 @@ TEST(ResetGroupTest, EachResetGroupWritesExactlyItsDefaultsAndNothingElse) {
          Expected().Set(11, 11, 0xFF).Set(16, 63, 0).Set(222, 223, 0xAA).Set(230, 232, 0).Set(244, 245, 0)},
         {Kind::DigitalIO, 1, Expected().Set(9, 9, 0xFF)},
         {Kind::DigitalIO, 0x0F, Expected().Set(10, 10, 0x0F)},
-        {Kind::DigitalOUT, 0xFF, Expected().Set(9, 10, 0xFF).Set(11, 12, 0).Set(16, 63, 0).Set(220, 223, 0xAA)},
+        {Kind::DigitalOUT, 0xFF,
+         Expected().Set(9, 10, 0xFF).Set(11, 12, 0).Set(16, 63, 0).Set(220, 223, 0xAA)},
         {Kind::DigitalOUT, 1, Untouched()},
-        {Kind::DigitalIN32, 0xFF, Expected().Set(16, 111, 0).Set(230, 241, 0).Set(244, 247, 0xAA).Set(248, 251, 0)},
+        {Kind::DigitalIN32, 0xFF,
+         Expected().Set(16, 111, 0).Set(230, 241, 0).Set(244, 247, 0xAA).Set(248, 251, 0)},
         {Kind::DigitalIN32, 1, Expected().Set(9, 10, 0xAA)},
-        {Kind::DigitalOUT32, 0xFF, Expected().Set(12, 15, 0xFF).Set(16, 111, 0).Set(212, 215, 0).Set(216, 223, 0xAA)},
+        {Kind::DigitalOUT32, 0xFF,
+         Expected().Set(12, 15, 0xFF).Set(16, 111, 0).Set(212, 215, 0).Set(216, 223, 0xAA)},
         {Kind::ValveIF, 0xFF, Expected().Set(11, 111, 0).Set(212, 215, 0).Set(216, 223, 0xAA)},
         {Kind::ValveIF, 1, Untouched()},
         {Kind::AnalogIN, 0xFF,

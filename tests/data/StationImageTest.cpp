@@ -30,7 +30,8 @@ bool StoreUnitOrder(StationImage& image, std::vector<UnitRecord> units) {
 }
 
 bool StoreSwitchWord(StationImage& image, std::vector<uint8_t> bytes) {
-    return image.StoreData(DataBlock(bytes.data(), static_cast<uint16_t>(bytes.size()), kStoreSwitchWord, 0, 0, 0));
+    return image.StoreData(
+        DataBlock(bytes.data(), static_cast<uint16_t>(bytes.size()), kStoreSwitchWord, 0, 0, 0));
 }
 
 std::vector<uint32_t> UnitWords(const StationImage& image) {
@@ -136,9 +137,9 @@ TEST(StationImageTest, SwitchWordAdjustsTheInputSizeOfEveryTerminalWord) {
         uint32_t adjusted;
     };
     const Case cases[] = {
-        {"PROFINET", 0x07060000, 0x07060200},   {"WebAPI", 0x07070301, 0x07070201},
-        {"OPC UA", 0x07080300, 0x07080000},     {"EtherCAT", 0x07000000, 0x07000100},
-        {"CC-Link", 0x07050502, 0x07050102},    {"digital untouched", 0x2B080100, 0x2B080100},
+        {"PROFINET", 0x07060000, 0x07060200},        {"WebAPI", 0x07070301, 0x07070201},
+        {"OPC UA", 0x07080300, 0x07080000},          {"EtherCAT", 0x07000000, 0x07000100},
+        {"CC-Link", 0x07050502, 0x07050102},         {"digital untouched", 0x2B080100, 0x2B080100},
         {"valve untouched", 0x6C000002, 0x6C000002},
     };
     for (const Case& c : cases) {
@@ -172,8 +173,8 @@ TEST(StationImageTest, SwitchWordReadAndItsLimits) {
 class StationProcessDataTest : public testing::Test {
 protected:
     bool StoreProcessData(std::vector<uint8_t> data, uint16_t outputLength) {
-        return image.StoreData(DataBlock(data.data(), static_cast<uint16_t>(data.size()), kStoreProcessData, 0,
-                                         outputLength, 0));
+        return image.StoreData(DataBlock(data.data(), static_cast<uint16_t>(data.size()), kStoreProcessData,
+                                         0, outputLength, 0));
     }
     std::vector<uint8_t> Image(int32_t kind) {
         const DataBlock block = Read(image, kind, 512);

@@ -79,7 +79,8 @@ TEST(TerminalUnitTest, ResetsLeaveTheBytesOutsideTheirGroups) {
     for (size_t i = 27; i < 256; ++i) EXPECT_EQ(edit[i], 0x77) << i;
     ASSERT_TRUE(opcUa->ResetSettingsGroup(0xFE));
     edit = SettingsCopy(*opcUa, DataBlock::kSelectorEdit);
-    EXPECT_EQ(std::vector<uint8_t>(edit.begin() + 108, edit.begin() + 112), (std::vector<uint8_t>{192, 168, 1, 100}));
+    EXPECT_EQ(std::vector<uint8_t>(edit.begin() + 108, edit.begin() + 112),
+              (std::vector<uint8_t>{192, 168, 1, 100}));
     for (size_t i = 112; i < 208; ++i) EXPECT_EQ(edit[i], 0x77) << i;
 
     auto profinet = MakeKind(Kind::PROFINET);

@@ -25,8 +25,8 @@ inline std::vector<uint8_t> SettingsCopy(CUnitInfo& unit, int32_t selector) {
 }
 
 inline bool WriteEditSettings(CUnitInfo& unit, uint16_t offset, std::vector<uint8_t> bytes) {
-    DataBlock block(bytes.data(), static_cast<uint16_t>(bytes.size()), kUnitSettings, DataBlock::kModePlain, offset,
-                    DataBlock::kSelectorEdit);
+    DataBlock block(bytes.data(), static_cast<uint16_t>(bytes.size()), kUnitSettings, DataBlock::kModePlain,
+                    offset, DataBlock::kSelectorEdit);
     return unit.SetData(&block);
 }
 
