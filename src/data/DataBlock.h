@@ -45,6 +45,9 @@ enum ReplyStoreKind : int32_t {
     kStoreRegisterData = 11,
     kStoreVersion = 12,
     kStoreSwitchWord = 13,
+    // Lists of the units whose inputs (outputs) are forced.
+    kStoreForcingEnabledInput = 14,
+    kStoreForcingEnabledOutput = 15,
 };
 
 // One read, write or store of station or unit data. The block never owns its data: in an answer

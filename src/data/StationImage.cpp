@@ -97,8 +97,8 @@ bool StationImage::StoreData(DataBlock block) {
         case kStoreInputForce:
         case kStoreOutputForce:
         case kStoreCheckValues:
-        case 14:
-        case 15:
+        case kStoreForcingEnabledInput:
+        case kStoreForcingEnabledOutput:
             return true;
         case kStoreDiagnosis:
             if (block.wLength < 1) return false;
