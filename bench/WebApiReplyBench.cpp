@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string ReadOnlyDataReply() { return R"({"cmd":{"data":)" + std::string(1024, 'A') + "}}"; }
+std::string ReadOnlyDataReply() {
+    return R"({"cmd":{"data":)" + std::string(1024, 'A') + "}}";
+}
 
 std::string ErrorLogPageReply() {
     std::string reply = R"({"cmd":{"pos":0000,"req":20,"num":20,"data":[)";
@@ -55,7 +57,8 @@ void BM_CheckAllEntries(benchmark::State& state) {
     const std::string& reply = ReplyOf(which);
     const std::vector<SetTypeInfo> checks = ChecksOf(which);
     for (auto _ : state) {
-        for (const SetTypeInfo& entry : checks) benchmark::DoNotOptimize(JsonReplyChecker::CheckEntry(reply, entry));
+        for (const SetTypeInfo& entry : checks)
+            benchmark::DoNotOptimize(JsonReplyChecker::CheckEntry(reply, entry));
     }
 }
 

@@ -15,7 +15,8 @@ bool IsFailedStatus(const MemValSet* reply, int replyCount) {
 
 }  // namespace
 
-CmdInfo_GetLogData::CmdInfo_GetLogData(uint16_t commandCode) : CommandInfo(commandCode, "log/[pos]/[req]", "log/.*/.*") {
+CmdInfo_GetLogData::CmdInfo_GetLogData(uint16_t commandCode)
+    : CommandInfo(commandCode, "log/[pos]/[req]", "log/.*/.*") {
     MakeReplyCheckList();
 }
 
@@ -27,12 +28,15 @@ bool CmdInfo_GetLogData::MakeParam(const CmdParamMap& cmdParams) {
            SetParam("pos", "%04X", static_cast<unsigned>(ReadHexNumber(*pos) & 0xFF));
 }
 
-bool CmdInfo_GetLogData::HasDataForDataMgr(const MemValSet* /*body*/, int /*bodyCount*/) const { return true; }
+bool CmdInfo_GetLogData::HasDataForDataMgr(const MemValSet* /*body*/, int /*bodyCount*/) const {
+    return true;
+}
 
 bool CmdInfo_GetLogData::ConvertReply(MemValSet (&out)[CCmdCheck::kMaxSets], int& outCount,
                                       std::string_view requestPath, const MemValSet* body, int bodyCount,
                                       const MemValSet* reply, int replyCount) {
-    if (!CommandInfo::ConvertReply(out, outCount, requestPath, body, bodyCount, reply, replyCount)) return false;
+    if (!CommandInfo::ConvertReply(out, outCount, requestPath, body, bodyCount, reply, replyCount))
+        return false;
     if (!IsFailedStatus(reply, replyCount)) return true;
     if (outCount + 2 > CCmdCheck::kMaxSets) {
         DebugTraceW("CmdInfo_GetLogData::ConvertReply no room for POS and NUM\r\n");

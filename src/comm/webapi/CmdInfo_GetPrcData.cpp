@@ -1,10 +1,17 @@
 #include "comm/webapi/CmdInfo_GetPrcData.h"
 
-CmdInfo_GetPrcData::CmdInfo_GetPrcData(uint16_t commandCode) : CommandInfo(commandCode, "procdata", "procdata") { MakeReplyCheckList(); }
+CmdInfo_GetPrcData::CmdInfo_GetPrcData(uint16_t commandCode)
+    : CommandInfo(commandCode, "procdata", "procdata") {
+    MakeReplyCheckList();
+}
 
-bool CmdInfo_GetPrcData::MakeParam(const CmdParamMap& /*cmdParams*/) { return true; }
+bool CmdInfo_GetPrcData::MakeParam(const CmdParamMap& /*cmdParams*/) {
+    return true;
+}
 
-bool CmdInfo_GetPrcData::HasDataForDataMgr(const MemValSet* /*body*/, int /*bodyCount*/) const { return true; }
+bool CmdInfo_GetPrcData::HasDataForDataMgr(const MemValSet* /*body*/, int /*bodyCount*/) const {
+    return true;
+}
 
 void CmdInfo_GetPrcData::MakeReplyCheckList() {
     AddReplyCheck("/cmd", kKindResult, 0);

@@ -1,10 +1,17 @@
 #include "comm/webapi/CmdInfo_GetUnitForceInput.h"
 
-CmdInfo_GetUnitForceInput::CmdInfo_GetUnitForceInput(uint16_t commandCode) : CommandInfo(commandCode, "force/monitor/in/[unit]", "force/monitor/in/.*") { MakeReplyCheckList(); }
+CmdInfo_GetUnitForceInput::CmdInfo_GetUnitForceInput(uint16_t commandCode)
+    : CommandInfo(commandCode, "force/monitor/in/[unit]", "force/monitor/in/.*") {
+    MakeReplyCheckList();
+}
 
-bool CmdInfo_GetUnitForceInput::MakeParam(const CmdParamMap& cmdParams) { return MakeUnitParam(cmdParams); }
+bool CmdInfo_GetUnitForceInput::MakeParam(const CmdParamMap& cmdParams) {
+    return MakeUnitParam(cmdParams);
+}
 
-bool CmdInfo_GetUnitForceInput::HasDataForDataMgr(const MemValSet* /*body*/, int /*bodyCount*/) const { return true; }
+bool CmdInfo_GetUnitForceInput::HasDataForDataMgr(const MemValSet* /*body*/, int /*bodyCount*/) const {
+    return true;
+}
 
 void CmdInfo_GetUnitForceInput::MakeReplyCheckList() {
     AddReplyCheck("/cmd", kKindResult, 0);

@@ -1,10 +1,17 @@
 #include "comm/webapi/CmdInfo_GetVarsion.h"
 
-CmdInfo_GetVarsion::CmdInfo_GetVarsion(uint16_t commandCode) : CommandInfo(commandCode, "version/[unit]", "version/.*") { MakeReplyCheckList(); }
+CmdInfo_GetVarsion::CmdInfo_GetVarsion(uint16_t commandCode)
+    : CommandInfo(commandCode, "version/[unit]", "version/.*") {
+    MakeReplyCheckList();
+}
 
-bool CmdInfo_GetVarsion::MakeParam(const CmdParamMap& cmdParams) { return MakeUnitParam(cmdParams); }
+bool CmdInfo_GetVarsion::MakeParam(const CmdParamMap& cmdParams) {
+    return MakeUnitParam(cmdParams);
+}
 
-bool CmdInfo_GetVarsion::HasDataForDataMgr(const MemValSet* /*body*/, int /*bodyCount*/) const { return true; }
+bool CmdInfo_GetVarsion::HasDataForDataMgr(const MemValSet* /*body*/, int /*bodyCount*/) const {
+    return true;
+}
 
 void CmdInfo_GetVarsion::MakeReplyCheckList() {
     AddReplyCheck("/cmd", kKindResult, 0);

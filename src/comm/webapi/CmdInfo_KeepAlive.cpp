@@ -17,15 +17,19 @@ int32_t DaysSince2000(const platform::LocalTime& time) {
 
 }  // namespace
 
-CmdInfo_KeepAlive::CmdInfo_KeepAlive(uint16_t commandCode) : CommandInfo(commandCode, "keepalive", "keepalive") {
+CmdInfo_KeepAlive::CmdInfo_KeepAlive(uint16_t commandCode)
+    : CommandInfo(commandCode, "keepalive", "keepalive") {
     MakeReplyCheckList();
 }
 
 bool CmdInfo_KeepAlive::MakeParam(const CmdParamMap& /*cmdParams*/) {
     const platform::LocalTime now = platform::Clock::Now();
-    return SetParam("data", "%04X%02X%02X%02X", static_cast<unsigned>(static_cast<uint16_t>(DaysSince2000(now))),
+    return SetParam("data", "%04X%02X%02X%02X",
+                    static_cast<unsigned>(static_cast<uint16_t>(DaysSince2000(now))),
                     static_cast<unsigned>(now.hour), static_cast<unsigned>(now.minute),
                     static_cast<unsigned>(now.second));
 }
 
-void CmdInfo_KeepAlive::MakeReplyCheckList() { AddStatusReplyChecks(); }
+void CmdInfo_KeepAlive::MakeReplyCheckList() {
+    AddStatusReplyChecks();
+}

@@ -11,7 +11,8 @@ std::string_view Piece(std::string_view text, size_t offset, size_t length) {
 
 }  // namespace
 
-CmdInfo_SendAnyMail::CmdInfo_SendAnyMail(uint16_t commandCode) : CommandInfo(commandCode, "direct", "direct") {
+CmdInfo_SendAnyMail::CmdInfo_SendAnyMail(uint16_t commandCode)
+    : CommandInfo(commandCode, "direct", "direct") {
     MakeReplyCheckList();
 }
 
@@ -38,7 +39,8 @@ bool CmdInfo_SendAnyMail::HasDataForDataMgr(const MemValSet* body, int bodyCount
 bool CmdInfo_SendAnyMail::ConvertReply(MemValSet (&out)[CCmdCheck::kMaxSets], int& outCount,
                                        std::string_view requestPath, const MemValSet* body, int bodyCount,
                                        const MemValSet* reply, int replyCount) {
-    if (!CommandInfo::ConvertReply(out, outCount, requestPath, body, bodyCount, reply, replyCount)) return false;
+    if (!CommandInfo::ConvertReply(out, outCount, requestPath, body, bodyCount, reply, replyCount))
+        return false;
     for (int i = 0; i < bodyCount; ++i) {
         if (std::string_view(body[i].szMember) != "data") continue;
         if (outCount + 2 > CCmdCheck::kMaxSets) {
@@ -52,7 +54,9 @@ bool CmdInfo_SendAnyMail::ConvertReply(MemValSet (&out)[CCmdCheck::kMaxSets], in
     return true;
 }
 
-int32_t CmdInfo_SendAnyMail::GetTimeout() const { return kTimeoutMs; }
+int32_t CmdInfo_SendAnyMail::GetTimeout() const {
+    return kTimeoutMs;
+}
 
 void CmdInfo_SendAnyMail::MakeReplyCheckList() {
     AddReplyCheck("/cmd", kKindResult, 0);

@@ -1,6 +1,7 @@
 #include "comm/webapi/CmdInfo_SetDateTime.h"
 
-CmdInfo_SetDateTime::CmdInfo_SetDateTime(uint16_t commandCode) : CommandInfo(commandCode, "datetime", "datetime") {
+CmdInfo_SetDateTime::CmdInfo_SetDateTime(uint16_t commandCode)
+    : CommandInfo(commandCode, "datetime", "datetime") {
     MakeReplyCheckList();
 }
 

@@ -19,4 +19,6 @@ bool CmdInfo_SetUnitConf::MakeParam(const CmdParamMap& cmdParams) {
            SetParam("data", "%s", data->c_str());
 }
 
-void CmdInfo_SetUnitConf::MakeReplyCheckList() { AddStatusReplyChecks(); }
+void CmdInfo_SetUnitConf::MakeReplyCheckList() {
+    AddStatusReplyChecks();
+}

@@ -1,6 +1,7 @@
 #include "comm/webapi/CmdInfo_SetUnitForce.h"
 
-CmdInfo_SetUnitForce::CmdInfo_SetUnitForce(uint16_t commandCode, const char* templateText, const char* pattern)
+CmdInfo_SetUnitForce::CmdInfo_SetUnitForce(uint16_t commandCode, const char* templateText,
+                                           const char* pattern)
     : CommandInfo(commandCode, templateText, pattern) {
     MakeReplyCheckList();
 }
@@ -16,4 +17,6 @@ bool CmdInfo_SetUnitForce::MakeParam(const CmdParamMap& cmdParams) {
            SetParam("data2", "%s", data2->c_str());
 }
 
-void CmdInfo_SetUnitForce::MakeReplyCheckList() { AddStatusReplyChecks(); }
+void CmdInfo_SetUnitForce::MakeReplyCheckList() {
+    AddStatusReplyChecks();
+}

@@ -22,7 +22,9 @@ bool CopyResourceText(char (&field)[CommandInfo::kResourceSize], const char* tex
     return true;
 }
 
-char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToUpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -38,11 +40,13 @@ CommandInfo::CommandInfo(uint16_t commandCode, const char* templateText, const c
     SetResource(templateText, pattern);
 }
 
-bool CommandInfo::HasDataForDataMgr(const MemValSet* /*body*/, int /*bodyCount*/) const { return false; }
+bool CommandInfo::HasDataForDataMgr(const MemValSet* /*body*/, int /*bodyCount*/) const {
+    return false;
+}
 
-bool CommandInfo::ConvertReply(MemValSet (&out)[CCmdCheck::kMaxSets], int& outCount, std::string_view /*requestPath*/,
-                               const MemValSet* /*body*/, int /*bodyCount*/, const MemValSet* reply,
-                               int replyCount) {
+bool CommandInfo::ConvertReply(MemValSet (&out)[CCmdCheck::kMaxSets], int& outCount,
+                               std::string_view /*requestPath*/, const MemValSet* /*body*/, int /*bodyCount*/,
+                               const MemValSet* reply, int replyCount) {
     if (replyCount < 0 || replyCount > CCmdCheck::kMaxSets) {
         DebugTraceW("CommandInfo::ConvertReply %d records do not fit\r\n", replyCount);
         return false;
@@ -56,7 +60,9 @@ bool CommandInfo::ConvertReply(MemValSet (&out)[CCmdCheck::kMaxSets], int& outCo
     return true;
 }
 
-int32_t CommandInfo::GetTimeout() const { return kDefaultTimeoutMs; }
+int32_t CommandInfo::GetTimeout() const {
+    return kDefaultTimeoutMs;
+}
 
 std::string CommandInfo::GetTemplateAndParams(ParamMap& paramsOut) const {
     paramsOut = params;

@@ -38,8 +38,9 @@ public:
     virtual bool HasDataForDataMgr(const MemValSet* body, int bodyCount) const;
     // Copies the flattened reply with upper-case names and CMD = the code first. False only
     // when the records do not fit the table.
-    virtual bool ConvertReply(MemValSet (&out)[CCmdCheck::kMaxSets], int& outCount, std::string_view requestPath,
-                              const MemValSet* body, int bodyCount, const MemValSet* reply, int replyCount);
+    virtual bool ConvertReply(MemValSet (&out)[CCmdCheck::kMaxSets], int& outCount,
+                              std::string_view requestPath, const MemValSet* body, int bodyCount,
+                              const MemValSet* reply, int replyCount);
     virtual int32_t GetTimeout() const;
 
     uint16_t GetCode() const { return code; }

@@ -14,7 +14,9 @@ using nlohmann::json;
 namespace {
 
 // The character after position i, or the character itself at the last position.
-char NextOf(std::string_view text, size_t i) { return i + 1 < text.size() ? text[i + 1] : text[i]; }
+char NextOf(std::string_view text, size_t i) {
+    return i + 1 < text.size() ? text[i + 1] : text[i];
+}
 
 // Puts every bare value after a ':' (anything but a string, object or array) into quotes.
 std::string QuoteBareValues(std::string_view text) {
@@ -38,14 +40,18 @@ std::string QuoteBareValues(std::string_view text) {
     return out;
 }
 
-const char* Verdict(bool passed) { return passed ? "OK" : "NG"; }
+const char* Verdict(bool passed) {
+    return passed ? "OK" : "NG";
+}
 
-void TraceAbsent(const char* pointer) { DebugTraceW("必要なセットが存在しない %s\r\n", pointer); }
+void TraceAbsent(const char* pointer) {
+    DebugTraceW("必要なセットが存在しない %s\r\n", pointer);
+}
 
 bool ElementPasses(const json& element, int32_t length) {
     const std::string& text = element.get_ref<const std::string&>();
-    return text.size() <= JsonReplyChecker::kMaxElementLength && static_cast<int64_t>(text.size()) == length &&
-           IsHexText(text);
+    return text.size() <= JsonReplyChecker::kMaxElementLength &&
+           static_cast<int64_t>(text.size()) == length && IsHexText(text);
 }
 
 }  // namespace
@@ -230,13 +236,22 @@ bool JsonReplyChecker::CheckString(const std::string& value, const SetTypeInfo& 
     }
 }
 
-bool JsonReplyChecker::IsOkNg(std::string_view text) { return text == "OK" || text == "NG"; }
+bool JsonReplyChecker::IsOkNg(std::string_view text) {
+    return text == "OK" || text == "NG";
+}
 
 bool JsonReplyChecker::IsStatusTitle(std::string_view text) {
-    static constexpr std::array<std::string_view, 11> kTitles = {
-        "200 OK",           "400 Bad Request",       "401 Unauthorized",      "404 Not Found",
-        "405 Method Not Allowed", "408 Request Timeout", "413 Payload too Large", "414 URI too Large",
-        "500 Server Error", "501 Not Implemented",   "505 HTTP Version Not Supported"};
+    static constexpr std::array<std::string_view, 11> kTitles = {"200 OK",
+                                                                 "400 Bad Request",
+                                                                 "401 Unauthorized",
+                                                                 "404 Not Found",
+                                                                 "405 Method Not Allowed",
+                                                                 "408 Request Timeout",
+                                                                 "413 Payload too Large",
+                                                                 "414 URI too Large",
+                                                                 "500 Server Error",
+                                                                 "501 Not Implemented",
+                                                                 "505 HTTP Version Not Supported"};
     return std::find(kTitles.begin(), kTitles.end(), text) != kTitles.end();
 }
 

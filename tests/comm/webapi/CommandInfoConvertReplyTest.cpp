@@ -36,18 +36,18 @@ TEST(ConvertReplyTest, StatusReplyOfAnyCommandStartsWithThatCommandsCode) {
     for (const auto& [code, info] : table) {
         char codeText[8];
         std::snprintf(codeText, sizeof codeText, "%04X", code);
-        const std::vector<Record> converted =
-            Convert(*info, {{"status", "object"}, {"code", "200"}, {"title", "200 OK"}}, "/api/v1/log/0000/20");
-        EXPECT_EQ(converted,
-                  (std::vector<Record>{{"CMD", codeText}, {"CODE", "200"}, {"TITLE", "200 OK"}}))
+        const std::vector<Record> converted = Convert(
+            *info, {{"status", "object"}, {"code", "200"}, {"title", "200 OK"}}, "/api/v1/log/0000/20");
+        EXPECT_EQ(converted, (std::vector<Record>{{"CMD", codeText}, {"CODE", "200"}, {"TITLE", "200 OK"}}))
             << std::hex << code;
     }
 }
 
 TEST(ConvertReplyTest, NestedCmdOrStatusAlsoBecomesCmd) {
     const CommandTable table = MakeCommandTable();
-    EXPECT_EQ(Convert(*table.at(0xE210), {{"cmd", "object"}, {"status", "object"}, {"cmd", "x"}, {"Cmd", "y"}}),
-              (std::vector<Record>{{"CMD", "E210"}, {"CMD", "E210"}, {"CMD", "E210"}, {"CMD", "E210"}}));
+    EXPECT_EQ(
+        Convert(*table.at(0xE210), {{"cmd", "object"}, {"status", "object"}, {"cmd", "x"}, {"Cmd", "y"}}),
+        (std::vector<Record>{{"CMD", "E210"}, {"CMD", "E210"}, {"CMD", "E210"}, {"CMD", "E210"}}));
 }
 
 TEST(ConvertReplyTest, LogReadAnsweredWithStatus400Or500BecomesAnEmptyPage) {
@@ -55,31 +55,32 @@ TEST(ConvertReplyTest, LogReadAnsweredWithStatus400Or500BecomesAnEmptyPage) {
     CommandInfo& log = *table.at(0x4000);
     for (const char* code : {"400", "500"}) {
         EXPECT_EQ(Convert(log, {{"status", "object"}, {"code", code}, {"title", "x"}}, "/api/v1/log/0023/05"),
-                  (std::vector<Record>{{"CMD", "4000"}, {"CODE", code}, {"TITLE", "x"}, {"POS", "0023"},
-                                       {"NUM", "00"}}));
+                  (std::vector<Record>{
+                      {"CMD", "4000"}, {"CODE", code}, {"TITLE", "x"}, {"POS", "0023"}, {"NUM", "00"}}));
     }
-    EXPECT_EQ(Convert(log, {{"status", "object"}, {"code", "200"}, {"title", "200 OK"}}, "/api/v1/log/0023/05")
-                  .size(),
-              3u);
+    EXPECT_EQ(
+        Convert(log, {{"status", "object"}, {"code", "200"}, {"title", "200 OK"}}, "/api/v1/log/0023/05")
+            .size(),
+        3u);
     // Only the first "code" counts.
-    EXPECT_EQ(Convert(log, {{"status", "object"}, {"code", "200"}, {"code", "500"}}, "/api/v1/log/0023/05").size(),
-              3u);
+    EXPECT_EQ(
+        Convert(log, {{"status", "object"}, {"code", "200"}, {"code", "500"}}, "/api/v1/log/0023/05").size(),
+        3u);
     EXPECT_EQ(Convert(log, {{"status", "object"}, {"code", "500"}}, "/api/v1/log/00").back(),
               (Record{"NUM", "00"}));
-    EXPECT_EQ(Convert(log, {{"status", "object"}, {"code", "500"}}, "/api/v1/log/00")[2], (Record{"POS", "00"}));
+    EXPECT_EQ(Convert(log, {{"status", "object"}, {"code", "500"}}, "/api/v1/log/00")[2],
+              (Record{"POS", "00"}));
 }
 
 TEST(ConvertReplyTest, MailAnswerLearnsIndexAndSubindexFromTheRequestData) {
     const CommandTable table = MakeCommandTable();
     CommandInfo& mail = *table.at(0xE210);
-    const std::vector<Record> body = {{"cmd", "object"}, {"data", "495301004012AB"}, {"data2", ""},
-                                      {"len", "0007"},   {"res", "ON"},              {"unit", "03"}};
+    const std::vector<Record> body = {{"cmd", "object"}, {"data", "495301004012AB"},
+                                      {"data2", ""},     {"len", "0007"},
+                                      {"res", "ON"},     {"unit", "03"}};
     EXPECT_EQ(Convert(mail, {{"cmd", "object"}, {"data", "4953"}, {"unit", "03"}}, "/api/v1/direct", body),
-              (std::vector<Record>{{"CMD", "E210"},
-                                   {"DATA", "4953"},
-                                   {"UNIT", "03"},
-                                   {"INDEX", "0040"},
-                                   {"SUBINDEX", "12"}}));
+              (std::vector<Record>{
+                  {"CMD", "E210"}, {"DATA", "4953"}, {"UNIT", "03"}, {"INDEX", "0040"}, {"SUBINDEX", "12"}}));
     // A short mail text gives what characters there are.
     EXPECT_EQ(Convert(mail, {{"cmd", "object"}}, "/api/v1/direct", {{"data", "4953010040"}}),
               (std::vector<Record>{{"CMD", "E210"}, {"INDEX", "0040"}, {"SUBINDEX", ""}}));
@@ -94,7 +95,8 @@ TEST(ConvertReplyTest, RecordsThatDoNotFitTheTableAreRefused) {
     int outCount = -1;
     EXPECT_FALSE(table.at(0x4000)->ConvertReply(out, outCount, "/api/v1/log/0000/20", nullptr, 0, reply.sets,
                                                 reply.count));
-    EXPECT_TRUE(table.at(0x1000)->ConvertReply(out, outCount, "/api/v1/diag", nullptr, 0, reply.sets, reply.count));
+    EXPECT_TRUE(
+        table.at(0x1000)->ConvertReply(out, outCount, "/api/v1/diag", nullptr, 0, reply.sets, reply.count));
     EXPECT_EQ(outCount, CCmdCheck::kMaxSets);
 }
 
@@ -106,7 +108,8 @@ TEST(ConvertReplyTest, SameDataGivesTheSameTableAsTheSerialLine) {
         const char* json;
         const char* line;
     } cases[] = {
-        {0x0010, R"({"cmd":{"unit":"01","data":0A0B0C0D0E0F}})", "CMD:0010,CNT:01,UNIT:01,DATA:0A0B0C0D0E0F,"},
+        {0x0010, R"({"cmd":{"unit":"01","data":0A0B0C0D0E0F}})",
+         "CMD:0010,CNT:01,UNIT:01,DATA:0A0B0C0D0E0F,"},
         {0x3010, R"({"cmd":{"unit":"02","len":0004,"pos":0000,"data":"01020304"}})",
          "CMD:3010,CNT:02,UNIT:02,LEN:0004,POS:0000,DATA:01020304,"},
         {0x6000, R"({"cmd":{"data":"0102","data2":"0304"}})", "CMD:6000,CNT:03,DATA:0102,DATA2:0304,"},

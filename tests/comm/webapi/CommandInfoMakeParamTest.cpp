@@ -34,7 +34,8 @@ TEST(MakeParamTest, UnitKeepsOnlyItsLowByte) {
     const struct {
         const char* unit;
         const char* sent;
-    } cases[] = {{"1F", "1F"}, {"100", "00"}, {"zz", "00"}, {"0x0A", "0A"}, {" 7", "07"}, {"12zz", "12"}, {"-1", "FF"}};
+    } cases[] = {{"1F", "1F"}, {"100", "00"},  {"zz", "00"}, {"0x0A", "0A"},
+                 {" 7", "07"}, {"12zz", "12"}, {"-1", "FF"}};
     CmdInfo_GetVarsion version(0x0010);
     for (const auto& c : cases) {
         ASSERT_TRUE(version.MakeParam({{"Unit", c.unit}})) << c.unit;
@@ -98,7 +99,8 @@ TEST(MakeParamTest, MemberNamesAreCaseSensitive) {
 
 TEST(MakeParamTest, CommandsWithoutParametersSucceedOnAnEmptyMap) {
     const CommandTable table = MakeCommandTable();
-    for (const uint16_t code : {0x0004, 0x1000, 0x1100, 0x2000, 0x3000, 0x4100, 0x5201, 0x5202, 0x6000, 0x7010}) {
+    for (const uint16_t code :
+         {0x0004, 0x1000, 0x1100, 0x2000, 0x3000, 0x4100, 0x5201, 0x5202, 0x6000, 0x7010}) {
         CommandInfo& info = *table.at(code);
         ASSERT_TRUE(info.MakeParam({})) << std::hex << code;
         EXPECT_TRUE(ParamsOf(info).empty());

@@ -21,14 +21,17 @@ struct ReplyCase {
     std::string bad;   // one value out of form, or one member missing
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* os) { *os << std::hex << c.code; }
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << std::hex << c.code;
+}
 
 class ReplyCheckListTest : public ::testing::TestWithParam<ReplyCase> {};
 
 const ReplyCase kReplies[] = {
     {0x0000, 3, kStatusOk, kStatusBadTitle},
     {0x0004, 2, R"({"cmd":{"data":0102030A}})", R"({"cmd":{"data":0102030}})"},
-    {0x0010, 3, R"({"cmd":{"unit":"01","data":0A0B0C0D0E0F}})", R"({"cmd":{"unit":"1","data":0A0B0C0D0E0F}})"},
+    {0x0010, 3, R"({"cmd":{"unit":"01","data":0A0B0C0D0E0F}})",
+     R"({"cmd":{"unit":"1","data":0A0B0C0D0E0F}})"},
     {0x0100, 2, R"({"cmd":{"data":180301130509}})", R"({"cmd":{"data":18030113050}})"},
     {0x1000, 2, R"({"cmd":{"data":00}})", R"({"cmd":{"data":0G}})"},
     {0x1010, 3, R"({"cmd":{"unit":"01","data":0000}})", R"({"cmd":{"unit":"01","data":000}})"},
@@ -77,4 +80,6 @@ TEST_P(ReplyCheckListTest, StationReplyPassesAndAMisformedOneFails) {
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, ReplyCheckListTest, ::testing::ValuesIn(kReplies));
 
-TEST(ReplyCheckListTest, CoversEveryCommand) { EXPECT_EQ(std::size(kReplies), MakeCommandTable().size()); }
+TEST(ReplyCheckListTest, CoversEveryCommand) {
+    EXPECT_EQ(std::size(kReplies), MakeCommandTable().size());
+}

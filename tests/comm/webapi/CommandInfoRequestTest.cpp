@@ -18,7 +18,9 @@ struct RequestCase {
     const char* body;
 };
 
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << std::hex << c.code; }
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << std::hex << c.code;
+}
 
 class RequestTableTest : public ::testing::TestWithParam<RequestCase> {
 protected:
@@ -102,7 +104,8 @@ TEST(CommandTableTest, HoldsTheTwentyFourCodesWithTheirOwnCode) {
 
 TEST(CommandTableTest, OnlyTheMailWaitsTwoSeconds) {
     const CommandTable table = MakeCommandTable();
-    for (const auto& [code, info] : table) EXPECT_EQ(info->GetTimeout(), code == 0xE210 ? 2000 : 1000) << code;
+    for (const auto& [code, info] : table)
+        EXPECT_EQ(info->GetTimeout(), code == 0xE210 ? 2000 : 1000) << code;
 }
 
 TEST(CommandTableTest, ReadCommandsHandTheirRepliesToTheHub) {

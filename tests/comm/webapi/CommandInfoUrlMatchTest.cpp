@@ -14,7 +14,9 @@ struct MatchCase {
     std::vector<uint16_t> codes;
 };
 
-void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.path; }
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.path;
+}
 
 class UrlMatchTest : public ::testing::TestWithParam<MatchCase> {};
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -20,7 +20,9 @@ SetTypeInfo Entry(const char* pointer, int32_t kind, int32_t param = 0) {
 }
 
 // A reply whose "cmd" holds "v" = the given JSON value text, as the station writes it.
-std::string ReplyWith(const std::string& value) { return R"({"cmd":{"v":)" + value + "}}"; }
+std::string ReplyWith(const std::string& value) {
+    return R"({"cmd":{"v":)" + value + "}}";
+}
 
 struct KindCase {
     int32_t kind;
@@ -156,7 +158,8 @@ TEST(JsonReplyCheckTest, StatusReplyPassesTheStatusListOnlyWithAKnownTitle) {
     const std::vector<SetTypeInfo> statusList = CommandInfo::MakeStatusCheckList();
     ASSERT_EQ(statusList.size(), 3u);
     ::testing::internal::CaptureStderr();
-    for (const SetTypeInfo& entry : statusList) EXPECT_TRUE(JsonReplyChecker::CheckEntry(good, entry)) << entry.szMember;
+    for (const SetTypeInfo& entry : statusList)
+        EXPECT_TRUE(JsonReplyChecker::CheckEntry(good, entry)) << entry.szMember;
     EXPECT_TRUE(JsonReplyChecker::CheckEntry(bad, statusList[0]));
     EXPECT_TRUE(JsonReplyChecker::CheckEntry(bad, statusList[1]));
     EXPECT_FALSE(JsonReplyChecker::CheckEntry(bad, statusList[2]));
@@ -197,7 +200,8 @@ TEST(JsonReplyCheckTest, EachCommandsCheckListAcceptsItsOwnReply) {
     };
     ::testing::internal::CaptureStderr();
     for (const auto& c : cases) {
-        for (const SetTypeInfo& entry : c.list) EXPECT_TRUE(JsonReplyChecker::CheckEntry(c.reply, entry)) << entry.szMember;
+        for (const SetTypeInfo& entry : c.list)
+            EXPECT_TRUE(JsonReplyChecker::CheckEntry(c.reply, entry)) << entry.szMember;
     }
     ::testing::internal::GetCapturedStderr();
 }

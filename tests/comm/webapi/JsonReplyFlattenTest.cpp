@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -34,12 +34,14 @@ protected:
 }  // namespace
 
 TEST_F(FlattenTest, StationReplyGivesMembersInNameOrder) {
-    EXPECT_EQ(FlattenOk(R"({"cmd":{"unit":"00","len":0100,"pos":0000,"data":[07010000,2C080200,D3002622,6D800004]}})"),
-              (std::vector<Record>{{"cmd", "object"},
-                                   {"data", "07010000;2C080200;D3002622;6D800004"},
-                                   {"len", "0100"},
-                                   {"pos", "0000"},
-                                   {"unit", "00"}}));
+    EXPECT_EQ(
+        FlattenOk(
+            R"({"cmd":{"unit":"00","len":0100,"pos":0000,"data":[07010000,2C080200,D3002622,6D800004]}})"),
+        (std::vector<Record>{{"cmd", "object"},
+                             {"data", "07010000;2C080200;D3002622;6D800004"},
+                             {"len", "0100"},
+                             {"pos", "0000"},
+                             {"unit", "00"}}));
 }
 
 TEST_F(FlattenTest, StatusReplyGivesStatusCodeAndTitle) {
@@ -94,17 +96,18 @@ TEST_F(FlattenTest, LargestRepliesFit) {
 
 TEST_F(FlattenTest, WhatDoesNotFitTheTableIsRefusedAndCountStays) {
     std::string members;
-    for (int i = 0; i < CCmdCheck::kMaxSets - 1; ++i) members += (i ? "," : "") + ("\"m" + std::to_string(100 + i) + "\":\"1\"");
+    for (int i = 0; i < CCmdCheck::kMaxSets - 1; ++i)
+        members += (i ? "," : "") + ("\"m" + std::to_string(100 + i) + "\":\"1\"");
     const std::string exactlyFull = "{\"cmd\":{" + members + "}}";
     EXPECT_EQ(FlattenOk(exactlyFull).size(), static_cast<size_t>(CCmdCheck::kMaxSets));
 
     const std::vector<std::string> refused = {
-        "{\"cmd\":{" + members + ",\"m999\":\"1\"}}",                         // 33 records
-        R"({"cmd":{"name_of_sixteen_ch":"1"}})",                               // name too long
+        "{\"cmd\":{" + members + ",\"m999\":\"1\"}}",                                       // 33 records
+        R"({"cmd":{"name_of_sixteen_ch":"1"}})",                                            // name too long
         R"({"cmd":{"data":")" + std::string(MemValSet::kMaxValueLength + 1, 'A') + "\"}}",  // value too long
-        R"({"cmd":{"data":[[1,2]]}})",                                         // nested array
-        R"({"cmd":{"data":[{"a":"b"}]}})",                                     // object in an array
-        R"(["a","b"])",                                                        // root not an object
+        R"({"cmd":{"data":[[1,2]]}})",                                                      // nested array
+        R"({"cmd":{"data":[{"a":"b"}]}})",  // object in an array
+        R"(["a","b"])",                     // root not an object
         R"("text")",
     };
     for (const std::string& text : refused) {

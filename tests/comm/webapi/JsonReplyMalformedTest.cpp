@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -23,7 +23,9 @@ struct BadReply {
     std::string text;
 };
 
-void PrintTo(const BadReply& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadReply& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MalformedReplyTest : public ::testing::TestWithParam<BadReply> {};
 
@@ -50,7 +52,8 @@ TEST_P(MalformedReplyTest, FailsEveryEntryWithItsTrace) {
     EXPECT_FALSE(JsonReplyChecker::Parse(JsonReplyChecker::Normalize(text), value));
     EXPECT_TRUE(value.is_null());
     EXPECT_FALSE(JsonReplyChecker::CheckEntry(text, Entry("/cmd", 7)));
-    for (const SetTypeInfo& entry : CommandInfo::MakeStatusCheckList()) EXPECT_FALSE(JsonReplyChecker::CheckEntry(text, entry));
+    for (const SetTypeInfo& entry : CommandInfo::MakeStatusCheckList())
+        EXPECT_FALSE(JsonReplyChecker::CheckEntry(text, entry));
     const std::string trace = ::testing::internal::GetCapturedStderr();
     EXPECT_THAT(trace, HasSubstr("JSONに分割できない\r\n"));
     EXPECT_THAT(trace, HasSubstr("必要なセットが存在しない /cmd\r\n"));
@@ -79,7 +82,8 @@ TEST(MalformedReplyTest, ParseErrorTraceCarriesTheLibraryErrorNumber) {
 TEST(MalformedReplyTest, ReplyFarLargerThanAnyRealOneIsRefusedBeforeParsing) {
     const std::string data(JsonReplyChecker::kMaxReplyLength, 'A');
     const std::string huge = R"({"cmd":{"data":")" + data + "\"}}";
-    const std::string fits = R"({"cmd":{"data":")" + data.substr(0, JsonReplyChecker::kMaxReplyLength - 20) + "\"}}";
+    const std::string fits =
+        R"({"cmd":{"data":")" + data.substr(0, JsonReplyChecker::kMaxReplyLength - 20) + "\"}}";
     nlohmann::json value;
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(JsonReplyChecker::Parse(JsonReplyChecker::Normalize(fits), value));
@@ -95,7 +99,8 @@ TEST(MalformedReplyTest, ReplyFarLargerThanAnyRealOneIsRefusedBeforeParsing) {
 
 // Bare commas inside an array triple in length when quoted; the limit holds for what is parsed.
 TEST(MalformedReplyTest, ReplyThatGrowsPastTheLimitWhenNormalizedIsRefused) {
-    const std::string commas = "{\"cmd\":{\"data\":[" + std::string(JsonReplyChecker::kMaxReplyLength / 2, ',') + "]}}";
+    const std::string commas =
+        "{\"cmd\":{\"data\":[" + std::string(JsonReplyChecker::kMaxReplyLength / 2, ',') + "]}}";
     ASSERT_LT(commas.size(), JsonReplyChecker::kMaxReplyLength);
     nlohmann::json value;
     ::testing::internal::CaptureStderr();

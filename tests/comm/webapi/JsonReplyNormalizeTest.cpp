@@ -11,7 +11,9 @@ struct NormalizeCase {
     const char* normalized;
 };
 
-void PrintTo(const NormalizeCase& c, std::ostream* os) { *os << c.raw; }
+void PrintTo(const NormalizeCase& c, std::ostream* os) {
+    *os << c.raw;
+}
 
 class NormalizeTest : public ::testing::TestWithParam<NormalizeCase> {};
 
