@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -193,6 +194,28 @@ TEST_F(UsbStationTest, StationClosingThePortMidReplyEndsInACleanReceiveError) {
     EXPECT_TRUE(m_hub.Tables().empty());
     EXPECT_TRUE(m_usb.ClosePort());
     EXPECT_EQ(m_usb.GetSentCount(), 0u);
+}
+
+TEST_F(UsbStationTest, WorkerThreadPollingAndUiAnalysisRunTogether) {
+    // As in the program: one thread writes and reads in a loop, the other queues, analyses and
+    // runs the time-out pass.
+    std::atomic<bool> polling = true;
+    std::thread worker([&] {
+        while (polling.load()) {
+            m_usb.SendNext();
+            m_usb.Receive();
+        }
+    });
+    for (const uint16_t code : {0x0004, 0x2000, 0x7010}) m_usb.ReserveSend(code, {}, SendQueuePosition::Back);
+    const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+    while (m_hub.Tables().size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        m_usb.AnalyzeReceived();
+        m_usb.CheckTimeout();
+    }
+    polling = false;
+    worker.join();
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"0004", "2000", "7010"}));
+    EXPECT_EQ(m_station->ReceivedLines().size(), 3u);
 }
 
 }  // namespace
