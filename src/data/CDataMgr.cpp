@@ -1,0 +1,480 @@
+#include "data/CDataMgr.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "comm/serial/DebugTrace.h"
+#include "comm/serial/LogManager.h"
+#include "data/AnalogINUnit.h"
+#include "data/AnalogIOUnit.h"
+#include "data/AnalogOUTUnit.h"
+#include "data/CMakeDataforCom.h"
+#include "data/DigitalINUnit.h"
+#include "data/DigitalIN_32Unit.h"
+#include "data/DigitalIOUnit.h"
+#include "data/DigitalOUTUnit.h"
+#include "data/DigitalOUT_32Unit.h"
+#include "data/IOLinkMasterUnit.h"
+#include "data/IsduRequest.h"
+#include "data/TerminalUnit_EtherCAT.h"
+#include "data/TerminalUnit_EthernetIP.h"
+#include "data/TerminalUnit_OPCUA.h"
+#include "data/TerminalUnit_PROFINET.h"
+#include "data/TerminalUnit_WebAPI.h"
+#include "data/UnitMail.h"
+#include "data/ValveIFUnit.h"
+
+namespace {
+
+constexpr uint32_t kImageBufferSize = StationImage::kImageSize;
+constexpr uint16_t kForceBufferSize = 1024;
+
+void LogNoUnit(const char* operation, int line) {
+    char text[160];
+    std::snprintf(text, sizeof(text), "ユニットがない  %s%d \r\n", operation, line);
+    LogManager::GetInstance().WriteLog(FATAL, text);
+}
+
+}  // namespace
+
+template <typename T>
+bool CDataMgr::AddPrototype(uint32_t key) {
+    std::unique_ptr<CUnitInfo> prototype(new (std::nothrow) T());
+    if (!prototype) return false;
+    m_prototypes[key] = std::move(prototype);
+    return true;
+}
+
+CDataMgr::CDataMgr() {
+    m_pRegistry.reset(new (std::nothrow) ReplyConverterRegistry());
+    m_pImage.reset(new (std::nothrow) StationImage());
+    m_pSequencer.reset(new (std::nothrow) RequestSequencer(*this));
+    // Creation stops at the first allocation that fails; what was created stays.
+    const bool created = m_pRegistry && m_pImage && m_pSequencer && AddPrototype<TerminalUnit_EtherCAT>(0x07000000) &&
+                         AddPrototype<TerminalUnit_EthernetIP>(0x07010000) &&
+                         AddPrototype<TerminalUnit_PROFINET>(0x07060000) &&
+                         AddPrototype<TerminalUnit_WebAPI>(0x07070000) &&
+                         AddPrototype<TerminalUnit_OPCUA>(0x07080000) && AddPrototype<TerminalUnit>(0) &&
+                         AddPrototype<DigitalINUnit>(0x28080000) && AddPrototype<DigitalINUnit>(0x28280000) &&
+                         AddPrototype<DigitalOUTUnit>(0x28100000) && AddPrototype<DigitalIN_32Unit>(0x28680000) &&
+                         AddPrototype<DigitalOUT_32Unit>(0x28700000) && AddPrototype<DigitalIOUnit>(0x28180000) &&
+                         AddPrototype<AnalogINUnit>(0x50080000) && AddPrototype<AnalogOUTUnit>(0x50100000) &&
+                         AddPrototype<AnalogIOUnit>(0x50180000) && AddPrototype<ValveIFUnit>(0x60000000) &&
+                         AddPrototype<IOLinkMasterUnit>(0xD3000000);
+    if (!created) LogManager::GetInstance().WriteLog(FATAL, "NEW ERORR");
+    if (m_pRegistry) {
+        m_pRegistry->SetHub(this);
+        m_pRegistry->SetImage(m_pImage.get());
+        m_pRegistry->SetUnitList(&m_units);
+    }
+    ClearUnits();
+}
+
+CDataMgr::~CDataMgr() {
+    m_pRegistry.reset();
+    m_pImage.reset();
+    m_pSequencer.reset();
+    m_prototypes.clear();
+    m_units.clear();
+}
+
+void CDataMgr::SetComManager(ComManager_IF* comManager, UsbComMngIF* usb, HttpComMngIF* http) {
+    m_pComManager = comManager;
+    if (m_pComManager != nullptr) m_pComManager->SetTransport(usb, http);
+}
+
+CUnitInfo* CDataMgr::Unit(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= m_units.size()) return nullptr;
+    return m_units[static_cast<size_t>(index)].get();
+}
+
+// ---- link operations ----
+
+bool CDataMgr::Connect(const std::string& target, ComMode mode) {
+    if (!ConnectOnly(target, mode)) return false;
+    ClearUnits();
+    return true;
+}
+
+bool CDataMgr::ConnectOnly(const std::string& target, ComMode mode) {
+    return m_pComManager != nullptr && m_pComManager->Connect(target, mode);
+}
+
+void CDataMgr::Disconnect() {
+    if (m_pComManager != nullptr) m_pComManager->Disconnect();
+}
+
+bool CDataMgr::Receive() { return m_pComManager != nullptr && m_pComManager->Receive(); }
+
+bool CDataMgr::SendNext() { return m_pComManager != nullptr && m_pComManager->SendNext(); }
+
+bool CDataMgr::AnalyzeReceived() { return m_pComManager != nullptr && m_pComManager->AnalyzeReceived(); }
+
+int32_t CDataMgr::CheckTimeout() { return m_pComManager == nullptr ? 0 : m_pComManager->CheckTimeout(); }
+
+void CDataMgr::SetUserAndPassword(const std::string& user, const std::string& password) {
+    if (m_pComManager != nullptr) m_pComManager->SetUserAndPassword(user, password);
+}
+
+ComMode CDataMgr::GetComMode() { return m_pComManager == nullptr ? ComMode::Closed : m_pComManager->GetComMode(); }
+
+// ---- model queries ----
+
+int32_t CDataMgr::GetUnitCount() {
+    if (!m_pImage) return -1;
+    int32_t count = -1;
+    m_pImage->GetUnitWords(nullptr, &count);
+    return count;
+}
+
+uint8_t CDataMgr::GetUnitPosition(uint8_t index) { return m_pImage ? m_pImage->GetUnitPosition(index) : 0; }
+
+// ---- reply intake and the post-reply step ----
+
+bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
+    return m_pRegistry != nullptr && m_pRegistry->ConvertReply(sets, count);
+}
+
+bool CDataMgr::ReceiveMultiReply(const std::vector<MemValSet>& sets) {
+    return m_pRegistry != nullptr && m_pRegistry->ConvertMultiReply(sets);
+}
+
+bool CDataMgr::UpdateAfterReply() {
+    if (m_units.empty()) {
+        const UnitIdWord* words = nullptr;
+        int32_t count = -1;
+        m_pImage->GetUnitWords(&words, &count);
+        if (count < 1) return true;
+        int32_t built = 0;
+        if (!BuildUnitList(words, count, &built)) {
+            m_pImage->TruncateUnitCount(built);
+            m_dwFlags |= kFlagUnknownUnit;
+            return true;
+        }
+        LogManager::GetInstance().m_sendFailed = 0;
+    }
+    RebuildErrorList();
+    return true;
+}
+
+bool CDataMgr::BuildUnitList(const UnitIdWord* words, int32_t count, int32_t* built) {
+    if (words == nullptr || count <= 0) return false;
+    uint32_t inputOffset = 0;
+    uint32_t outputOffset = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const UnitIdWord word = words[i];
+        const auto prototype = m_prototypes.find(word.dwWord & GetUnitKindMask(word));
+        if (prototype == m_prototypes.end()) {
+            LogManager::GetInstance().WriteLog(WARN, "NO UNITID AND CLASS");
+            DebugTrace("知らないユニット\n");
+            return false;
+        }
+        std::unique_ptr<CUnitInfo> unit = prototype->second->Clone();
+        unit->SetIdentity(word, inputOffset, outputOffset);
+        unit->AllocateBuffers();
+        m_units.push_back(std::move(unit));
+        DebugTrace("--------------------------------------------------------------------\r\n");
+        DebugTrace("UNIT:%d,insize = %u, outsize = %u \n", i, inputOffset, outputOffset);
+        if (built != nullptr) *built = i + 1;
+    }
+    m_pImage->SetTotals(static_cast<int32_t>(inputOffset), static_cast<int32_t>(outputOffset));
+    return true;
+}
+
+void CDataMgr::RebuildErrorList() {
+    std::array<uint8_t, kImageBufferSize> input{};
+    std::array<uint8_t, kImageBufferSize> output{};
+    const auto readImage = [this](int32_t kind, std::array<uint8_t, kImageBufferSize>& buffer) {
+        DataBlock block(nullptr, kImageBufferSize, kind, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+        m_pImage->GetData(&block);
+        const uint32_t length = block.pData == nullptr ? 0u : std::min<uint32_t>(block.wLength, kImageBufferSize);
+        if (length > 0) std::memcpy(buffer.data(), block.pData, length);
+        return length;
+    };
+    const uint32_t inputLength = readImage(kStationInputImage, input);
+    const uint32_t outputLength = readImage(kStationOutputImage, output);
+    m_errorList.clear();
+    for (size_t u = 0; u < m_units.size(); ++u) {
+        CUnitInfo& unit = *m_units[u];
+        unit.CommitReceived();
+        unit.CopyProcessData(input.data(), inputLength, output.data(), outputLength);
+        const uint32_t word = unit.GetUnitIdWord().dwWord;
+        DataBlock channels(nullptr, 0, kUnitDiagnosis, DataBlock::kModePerChannel, 0, DataBlock::kSelectorPointer);
+        unit.GetData(&channels);
+        const uint32_t channelWords = channels.pData == nullptr ? 0u : channels.wLength;
+        uint16_t seen = 0;
+        for (uint32_t c = 0; c < unit.GetChannelCount() && c < channelWords; ++c) {
+            uint16_t bits = 0;
+            std::memcpy(&bits, channels.pData + sizeof(bits) * c, sizeof(bits));
+            seen = static_cast<uint16_t>(seen | bits);
+            if (bits != 0) m_errorList.push_back({bits, static_cast<uint8_t>(c), word, static_cast<uint8_t>(u)});
+        }
+        DataBlock unitDiag(nullptr, 0, kUnitDiagnosis, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+        unit.GetData(&unitDiag);
+        uint16_t unitBits = 0;
+        if (unitDiag.pData != nullptr && unitDiag.wLength >= sizeof(unitBits)) {
+            std::memcpy(&unitBits, unitDiag.pData, sizeof(unitBits));
+        }
+        unitBits = static_cast<uint16_t>(unitBits & ~seen);
+        if (unitBits != 0) {
+            m_errorList.push_back({unitBits, UnitErrorEntry::kWholeUnit, word, static_cast<uint8_t>(u)});
+        }
+    }
+}
+
+void CDataMgr::ClearUnits() {
+    m_units.clear();
+    if (m_pImage) m_pImage->Reset();
+    m_errorList.clear();
+    m_dwFlags = 0;
+}
+
+// ---- window operations ----
+
+void CDataMgr::SelfTest() {
+    DebugTrace("START TEST(%s) %d at %s\r\n", "CDataMgr::SelfTest", __LINE__, __FILE__);
+    DebugTrace("END TEST(NG):%d/%d\r\n", 0, 0);
+}
+
+bool CDataMgr::SetUnitData(int32_t index, DataBlock block) {
+    CUnitInfo* unit = Unit(index);
+    return unit != nullptr && unit->SetData(&block);
+}
+
+int32_t CDataMgr::GetUnitData(int32_t index, DataBlock* block) {
+    CUnitInfo* unit = Unit(index);
+    if (unit == nullptr) return GetUnitCount();
+    unit->GetData(block);
+    return 0;
+}
+
+void CDataMgr::GetStationData(DataBlock* block) {
+    if (m_pImage) m_pImage->GetData(block);
+}
+
+bool CDataMgr::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) {
+    CMakeDataforCom maker(*this);
+    if (!maker.Make(code, params)) {
+        DebugTrace("%s(%d)\r\n", "CDataMgr::ComSendData", __LINE__);
+        return false;
+    }
+    if (m_pComManager == nullptr) {
+        DebugTrace("%s(%d) no transport switch\r\n", "CDataMgr::ComSendData", __LINE__);
+        return false;
+    }
+    return m_pComManager->ReserveSend(maker.GetCmdCode(), maker.GetParamMap(), position);
+}
+
+bool CDataMgr::ComSendDataToBack(SendCmdCode code, SendCmdParams params) {
+    return ComSendData(code, params, SendQueuePosition::Back);
+}
+
+bool CDataMgr::ResetUnitSettings(int32_t index, uint8_t group) {
+    CUnitInfo* unit = Unit(index);
+    return unit != nullptr && unit->ResetSettingsGroup(group);
+}
+
+void CDataMgr::GetChangedItems(int32_t index, std::vector<MemMapItem>& out) {
+    CUnitInfo* unit = Unit(index);
+    if (unit != nullptr) unit->GetChangedItems(out);
+}
+
+template <typename Lookup>
+bool CDataMgr::RetrieveMemMapItem(int32_t index, MemMapItem* item, int line, Lookup lookup) {
+    CUnitInfo* unit = Unit(index);
+    if (unit == nullptr) {
+        LogNoUnit("CDataMgr::RetrieveMemMap", line);
+        return false;
+    }
+    if (item == nullptr) return false;
+    MemMapItem result;
+    if (!lookup(*unit, item->nId, &result)) return false;
+    if (result.nId == item->nId) *item = result;
+    return true;
+}
+
+bool CDataMgr::RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) {
+    return RetrieveMemMapItem(index, item, __LINE__, [element](CUnitInfo& unit, int32_t id, MemMapItem* result) {
+        return unit.GetMemMapElement(id, element, result);
+    });
+}
+
+bool CDataMgr::RetrieveMemMap(int32_t index, MemMapItem* item) {
+    return RetrieveMemMapItem(index, item, __LINE__, [](CUnitInfo& unit, int32_t id, MemMapItem* result) {
+        return unit.FindMemMapItem(id, result);
+    });
+}
+
+uint16_t CDataMgr::SetUnitMail(int32_t index, UnitMailKind kind, UnitMailParams params) {
+    CUnitInfo* unit = Unit(index);
+    if (unit == nullptr) return 0;
+    std::array<uint8_t, UnitMail::kSize> buffer{};
+    DataBlock block(buffer.data(), UnitMail::kSize, kUnitMail, DataBlock::kModeMailView, 0, 0);
+    UnitMail mail;
+    if (!mail.MakeMail(kind, params.dwFlag, params.dwValue, params.pPayload, params.wPayloadLength)) {
+        LogManager::GetInstance().WriteLog(TRACE, "SetUnitMail -> MakeMail Err \r\n");
+        return 0;
+    }
+    mail.GetMail(buffer.data(), &block.wLength);
+    block.wOffset = mail.GetTag();
+    if (!unit->SetData(&block)) return 0;
+    return block.wLength;
+}
+
+void CDataMgr::GetTerminalItem(MemMapItem* item) {
+    if (item == nullptr) return;
+    for (const auto& unit : m_units) {
+        if (unit->GetUnitIdWord().Family() != UnitIdWord::kFamilyTerminal) continue;
+        if (auto* terminal = dynamic_cast<TerminalUnit*>(unit.get())) *item = terminal->FindTerminalItem(nullptr, item->nId);
+    }
+}
+
+bool CDataMgr::SetUnitForceData(int32_t index, DataBlock values, DataBlock masks) {
+    CUnitInfo* unit = Unit(index);
+    if (unit == nullptr) return false;
+    const int32_t side = values.nKind;
+    uint16_t inputSize = 0;
+    uint16_t outputSize = 0;
+    GetUnitIoSize(unit->GetUnitIdWord(), inputSize, outputSize);
+    const uint16_t half = side == kUnitInputForce ? inputSize : outputSize;
+    const uint32_t place = values.wOffset;
+    const uint32_t n = values.wLength;
+    if ((side != kUnitInputForce && side != kUnitOutputForce) || place + n > half || 2u * half > kForceBufferSize ||
+        (n > 0 && (values.pData == nullptr || masks.pData == nullptr))) {
+        DebugTrace("%s(%d) %u values at %u do not fit a half of %u\r\n", "CDataMgr::SetUnitForceData", __LINE__, n,
+                   place, half);
+        return false;
+    }
+    std::array<uint8_t, kForceBufferSize> buffer{};
+    DataBlock current(nullptr, kForceBufferSize, side, DataBlock::kModeViewOffset, 0, DataBlock::kSelectorEdit);
+    GetUnitData(index, &current);
+    if (current.pData != nullptr) std::memcpy(buffer.data(), current.pData, std::min<uint32_t>(current.wLength, kForceBufferSize));
+    if (n > 0) {
+        std::memcpy(buffer.data() + place, values.pData, n);
+        std::memcpy(buffer.data() + half + place, masks.pData, n);
+    }
+    return SetUnitData(index, DataBlock(buffer.data(), static_cast<uint16_t>(2 * half), side,
+                                        DataBlock::kModeViewOffset, half, DataBlock::kSelectorEdit));
+}
+
+void CDataMgr::SetDateTime(int64_t dayCount, const TerminalUnit::TimeRecord& time) {
+    for (const auto& unit : m_units) {
+        if (unit->GetUnitIdWord().Family() != UnitIdWord::kFamilyTerminal) continue;
+        if (auto* terminal = dynamic_cast<TerminalUnit*>(unit.get())) {
+            terminal->SetDateTime(dayCount, time);
+            return;
+        }
+    }
+}
+
+void CDataMgr::GetTerminalDateTime(int64_t* dayCount, TerminalUnit::TimeRecord* time) {
+    for (const auto& unit : m_units) {
+        if (unit->GetUnitIdWord().Family() != UnitIdWord::kFamilyTerminal) continue;
+        if (auto* terminal = dynamic_cast<TerminalUnit*>(unit.get())) terminal->GetDateTime(dayCount, time);
+    }
+}
+
+void CDataMgr::GetUnitForceBlockRaw(int32_t index, DataBlock* block) {
+    CUnitInfo* unit = Unit(index);
+    if (unit != nullptr && block != nullptr) unit->GetForceBlockRaw(block, block->nKind == kUnitInputForce);
+}
+
+void CDataMgr::GetUnitChangedRange(int32_t index, uint16_t* length, uint16_t* start) {
+    CUnitInfo* unit = Unit(index);
+    if (unit != nullptr) unit->GetChangedRange(length, start);
+}
+
+uint8_t CDataMgr::GetUnitChannelCount(int32_t index) {
+    CUnitInfo* unit = Unit(index);
+    return unit == nullptr ? 0 : unit->GetChannelCount();
+}
+
+uint8_t CDataMgr::IsUnitForced(uint8_t index, uint8_t inputSide) {
+    CUnitInfo* unit = Unit(index);
+    return unit == nullptr ? 0 : unit->IsForced(inputSide != 0);
+}
+
+bool CDataMgr::AreCheckValuesEqual(uint8_t index) {
+    CUnitInfo* unit = Unit(index);
+    std::array<uint8_t, CUnitInfo::kCheckValueBytes> previous{};
+    std::array<uint8_t, CUnitInfo::kCheckValueBytes> current{};
+    if (unit == nullptr ||
+        !unit->GetCheckValues(previous.data(), CUnitInfo::kCheckValueBytes, current.data(), CUnitInfo::kCheckValueBytes)) {
+        return false;
+    }
+    // A check value is 16 bits wide: the all-0xFF fill of a new unit means none arrived yet.
+    constexpr std::array<uint8_t, 4> kNeverReceived{0xFF, 0xFF, 0xFF, 0xFF};
+    const bool received = std::search(previous.begin(), previous.end(), kNeverReceived.begin(),
+                                      kNeverReceived.end()) == previous.end() &&
+                          std::search(current.begin(), current.end(), kNeverReceived.begin(),
+                                      kNeverReceived.end()) == current.end();
+    return received && previous == current;
+}
+
+void CDataMgr::ClearUnitBlocks(int32_t which) {
+    for (const auto& unit : m_units) {
+        if (which == kStoreInputForce) unit->ClearForceInput();
+        if (which == kStoreOutputForce) unit->ClearForceOutput();
+        if (which == kStoreSettings) unit->ClearSettingsReceived();
+    }
+}
+
+void CDataMgr::RequestSequence(int32_t group) {
+    if (m_pSequencer) m_pSequencer->RequestSequence(group);
+}
+
+// ---- IO-Link device parameters ----
+
+IOLinkMasterUnit* CDataMgr::IolinkMaster(uint8_t index, const char* operation, int line) {
+    CUnitInfo* unit = Unit(index);
+    if (unit == nullptr) {
+        LogNoUnit(operation, line);
+        return nullptr;
+    }
+    if (unit->GetUnitIdWord().Family() != UnitIdWord::kFamilyIolinkMaster) return nullptr;
+    return dynamic_cast<IOLinkMasterUnit*>(unit);
+}
+
+bool CDataMgr::SetIolinkdevice(uint8_t unit, uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                               int32_t kind) {
+    IOLinkMasterUnit* master = IolinkMaster(unit, "CDataMgr::SetIolinkdevice", __LINE__);
+    return master != nullptr && master->SetIolinkdevice(port, name, info, kind);
+}
+
+bool CDataMgr::GetIolinkdevice(uint8_t unit, uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                               IolinkDeviceQuery* query, int32_t kind) {
+    IOLinkMasterUnit* master = IolinkMaster(unit, "CDataMgr::GetIolinkdevice", __LINE__);
+    return master != nullptr && master->GetIolinkdevice(port, name, info, query, kind);
+}
+
+bool CDataMgr::SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
+                                        int32_t state, uint8_t errorCode, uint8_t additionalCode) {
+    IOLinkMasterUnit* master = IolinkMaster(unit, "CDataMgr::SetIoinkDeviceIsduStatus", __LINE__);
+    return master != nullptr && master->SetIsduStatus(port, name, subindex, state, errorCode, additionalCode);
+}
+
+bool CDataMgr::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
+                               bool read, uint16_t* mailLength) {
+    if (mailLength != nullptr) *mailLength = 0;
+    DatatypeSizeInfo info;
+    IolinkDeviceQuery query;
+    query.nState = IsduParam::kStatePending;
+    // A request for a parameter that is not registered would go out with ISDU index 0: refused.
+    if (!GetIolinkdevice(unit, port, name, &info, &query, IOLinkMasterUnit::kParameterInfo)) {
+        DebugTrace("%s(%d) parameter %s of port %u is not registered\r\n", "CDataMgr::SendIsduRequest", __LINE__,
+                   name.c_str(), port);
+        return false;
+    }
+    const std::vector<uint8_t> payload =
+        IsduRequest::Make(port, read, info.wIndex, IsduRequest::ParseSubindex(subindex),
+                          read ? nullptr : query.pValue, read ? 0 : query.byLength);
+    UnitMailParams params;
+    params.pPayload = payload.data();
+    params.wPayloadLength = static_cast<uint16_t>(payload.size());
+    const uint16_t length = SetUnitMail(unit, kMailIsduRequest, params);
+    if (mailLength != nullptr) *mailLength = length;
+    return length > 0;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/serial/CComToDataIF.h"
+#include "comm/serial/ComManager_IF.h"
+#include "data/CUItoDataIF.h"
+#include "data/CUnitInfo.h"
+#include "data/ReplyConverterRegistry.h"
+#include "data/RequestSequencer.h"
+#include "data/StationImage.h"
+
+// The data hub: the one object between the windows and the transports. It owns the station
+// model (the station image, the units in position order, one prototype of every unit kind), the
+// converter registry that stores replies into it and the request sequencer; it keeps, but does
+// not own, the transport switch. No lock: everything but Receive and SendNext runs on the UI
+// thread.
+class CDataMgr : public CUItoDataIF, public CComToDataIF {
+public:
+    static constexpr uint32_t kFlagUnknownUnit = 0x1;
+
+    CDataMgr();
+    ~CDataMgr();
+    CDataMgr(const CDataMgr&) = delete;
+    CDataMgr& operator=(const CDataMgr&) = delete;
+
+    void SetComManager(ComManager_IF* comManager, UsbComMngIF* usb, HttpComMngIF* http);
+
+    // CUItoDataIF
+    void SelfTest() override;
+    bool SetUnitData(int32_t index, DataBlock block) override;
+    int32_t GetUnitData(int32_t index, DataBlock* block) override;
+    void GetStationData(DataBlock* block) override;
+    bool ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) override;
+    bool ResetUnitSettings(int32_t index, uint8_t group) override;
+    void GetChangedItems(int32_t index, std::vector<MemMapItem>& out) override;
+    bool Connect(const std::string& target, ComMode mode) override;
+    bool ConnectOnly(const std::string& target, ComMode mode) override;
+    void Disconnect() override;
+    bool Receive() override;
+    bool SendNext() override;
+    bool AnalyzeReceived() override;
+    int32_t CheckTimeout() override;
+    void SetUserAndPassword(const std::string& user, const std::string& password) override;
+    void RequestSequence(int32_t group) override;
+    int32_t GetUnitCount() override;
+    std::vector<UnitErrorEntry> GetErrorList() override { return m_errorList; }
+    bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
+    bool RetrieveMemMap(int32_t index, MemMapItem* item) override;
+    uint16_t SetUnitMail(int32_t index, UnitMailKind kind, UnitMailParams params) override;
+    void GetTerminalItem(MemMapItem* item) override;
+    bool SetUnitForceData(int32_t index, DataBlock values, DataBlock masks) override;
+    void SetDateTime(int64_t dayCount, const TerminalUnit::TimeRecord& time) override;
+    uint8_t GetUnitPosition(uint8_t index) override;
+    bool HasUnknownUnit() override { return (m_dwFlags & kFlagUnknownUnit) != 0; }
+    bool SetIolinkdevice(uint8_t unit, uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                         int32_t kind) override;
+    bool GetIolinkdevice(uint8_t unit, uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                         IolinkDeviceQuery* query, int32_t kind) override;
+    bool SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex, bool read,
+                         uint16_t* mailLength) override;
+    bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
+                                  int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
+    void SetFilePath(const std::string& path) override { m_filePath = path; }
+    std::string GetFilePath() override { return m_filePath; }
+
+    // CComToDataIF
+    bool ReceiveReply(const MemValSet* sets, int count) override;
+    bool ReceiveMultiReply(const std::vector<MemValSet>& sets) override;
+
+    // Used by the converter registry, the request builder and the request groups.
+    bool UpdateAfterReply();
+    bool BuildUnitList(const UnitIdWord* words, int32_t count, int32_t* built);
+    void RebuildErrorList();
+    void ClearUnits();
+    bool ComSendDataToBack(SendCmdCode code, SendCmdParams params);
+    void GetUnitForceBlockRaw(int32_t index, DataBlock* block);
+    void GetUnitChangedRange(int32_t index, uint16_t* length, uint16_t* start);
+    uint8_t GetUnitChannelCount(int32_t index);
+    uint8_t IsUnitForced(uint8_t index, uint8_t inputSide);
+    bool AreCheckValuesEqual(uint8_t index);
+    void GetTerminalDateTime(int64_t* dayCount, TerminalUnit::TimeRecord* time);
+    void ClearUnitBlocks(int32_t which);
+    // The mode of the transport switch; closed while none is wired.
+    ComMode GetComMode();
+
+private:
+    template <typename T>
+    bool AddPrototype(uint32_t key);
+    CUnitInfo* Unit(int32_t index) const;
+    // The unit as an IO-Link master, or null with the refusal logged for the operation.
+    class IOLinkMasterUnit* IolinkMaster(uint8_t index, const char* operation, int line);
+    template <typename Lookup>
+    bool RetrieveMemMapItem(int32_t index, MemMapItem* item, int line, Lookup lookup);
+
+    std::vector<UnitErrorEntry> m_errorList;
+    uint32_t m_dwFlags = 0;
+    std::string m_filePath;
+    ReplyConverterRegistry::UnitList m_units;
+    std::map<uint32_t, std::unique_ptr<CUnitInfo>> m_prototypes;
+    std::unique_ptr<StationImage> m_pImage;
+    std::unique_ptr<ReplyConverterRegistry> m_pRegistry;
+    std::unique_ptr<RequestSequencer> m_pSequencer;
+    ComManager_IF* m_pComManager = nullptr;
+};

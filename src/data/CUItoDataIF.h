@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "comm/serial/ComMode.h"
+#include "comm/serial/SendQueuePosition.h"
+#include "data/DataBlock.h"
+#include "data/DatatypeSizeInfo.h"
+#include "data/IolinkDeviceQuery.h"
+#include "data/MemMapItem.h"
+#include "data/SendCmdCode.h"
+#include "data/SendCmdParams.h"
+#include "data/TerminalUnit.h"
+#include "data/UnitErrorEntry.h"
+#include "data/UnitMailKind.h"
+#include "data/UnitMailParams.h"
+
+// The data hub as the windows see it. A unit is addressed by its index in the hub's unit list
+// (0 to unit count - 1). Receive and SendNext run on the worker thread, everything else on the
+// UI thread.
+class CUItoDataIF {
+public:
+    virtual void SelfTest() = 0;
+    virtual bool SetUnitData(int32_t index, DataBlock block) = 0;
+    // For an index outside the list the block stays as it was and the unit count is answered.
+    virtual int32_t GetUnitData(int32_t index, DataBlock* block) = 0;
+    virtual void GetStationData(DataBlock* block) = 0;
+    virtual bool ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) = 0;
+    virtual bool ResetUnitSettings(int32_t index, uint8_t group) = 0;
+    virtual void GetChangedItems(int32_t index, std::vector<MemMapItem>& out) = 0;
+    virtual bool Connect(const std::string& target, ComMode mode) = 0;
+    virtual bool ConnectOnly(const std::string& target, ComMode mode) = 0;
+    virtual void Disconnect() = 0;
+    virtual bool Receive() = 0;
+    virtual bool SendNext() = 0;
+    virtual bool AnalyzeReceived() = 0;
+    // The resend count of the active transport; 3 means give up.
+    virtual int32_t CheckTimeout() = 0;
+    virtual void SetUserAndPassword(const std::string& user, const std::string& password) = 0;
+    virtual void RequestSequence(int32_t group) = 0;
+    // -1 until the unit order is known, then 0 to 18.
+    virtual int32_t GetUnitCount() = 0;
+    virtual std::vector<UnitErrorEntry> GetErrorList() = 0;
+    virtual bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) = 0;
+    virtual bool RetrieveMemMap(int32_t index, MemMapItem* item) = 0;
+    // The padded mail length, 0 when no mail was stored.
+    virtual uint16_t SetUnitMail(int32_t index, UnitMailKind kind, UnitMailParams params) = 0;
+    virtual void GetTerminalItem(MemMapItem* item) = 0;
+    virtual bool SetUnitForceData(int32_t index, DataBlock values, DataBlock masks) = 0;
+    virtual void SetDateTime(int64_t dayCount, const TerminalUnit::TimeRecord& time) = 0;
+    virtual uint8_t GetUnitPosition(uint8_t index) = 0;
+    virtual bool HasUnknownUnit() = 0;
+    virtual bool SetIolinkdevice(uint8_t unit, uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                                 int32_t kind) = 0;
+    virtual bool GetIolinkdevice(uint8_t unit, uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                                 IolinkDeviceQuery* query, int32_t kind) = 0;
+    virtual bool SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
+                                 bool read, uint16_t* mailLength) = 0;
+    virtual bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
+                                          int32_t state, uint8_t errorCode, uint8_t additionalCode) = 0;
+    virtual void SetFilePath(const std::string& path) = 0;
+    virtual std::string GetFilePath() = 0;
+
+protected:
+    ~CUItoDataIF() = default;
+};
