@@ -12,6 +12,7 @@ public:
     // A status 400 or 500 answer becomes an empty log page for the position asked for.
     bool ConvertReply(MemValSet (&out)[CCmdCheck::kMaxSets], int& outCount, std::string_view requestPath,
                       const MemValSet* body, int bodyCount, const MemValSet* reply, int replyCount) override;
+    bool TakesStatusReply() const override { return true; }
 
 protected:
     void MakeReplyCheckList() override;

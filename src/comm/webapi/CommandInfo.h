@@ -42,6 +42,9 @@ public:
                               std::string_view requestPath, const MemValSet* body, int bodyCount,
                               const MemValSet* reply, int replyCount);
     virtual int32_t GetTimeout() const;
+    // Whether a status reply in place of the command's members is an answer the hub reads;
+    // otherwise it is the station's error and nothing is handed over.
+    virtual bool TakesStatusReply() const { return false; }
 
     uint16_t GetCode() const { return code; }
     // The resource template, and a copy of params in paramsOut.

@@ -1,0 +1,194 @@
+#include "comm/webapi/HttpComManager.h"
+
+#include "comm/serial/CommCounter.h"
+#include "comm/serial/DebugTrace.h"
+#include "comm/serial/LogManager.h"
+#include "comm/webapi/CmdInfo_CleaLogData.h"
+#include "comm/webapi/CmdInfo_GetCHDiag.h"
+#include "comm/webapi/CmdInfo_GetCurrentUnitData.h"
+#include "comm/webapi/CmdInfo_GetForceEnableInputUnit.h"
+#include "comm/webapi/CmdInfo_GetForceEnableOutputUnit.h"
+#include "comm/webapi/CmdInfo_GetLogData.h"
+#include "comm/webapi/CmdInfo_GetManifoldDiag.h"
+#include "comm/webapi/CmdInfo_GetPrcData.h"
+#include "comm/webapi/CmdInfo_GetReadOnlyData.h"
+#include "comm/webapi/CmdInfo_GetSlaveSwich.h"
+#include "comm/webapi/CmdInfo_GetUnitCheckSum.h"
+#include "comm/webapi/CmdInfo_GetUnitConf.h"
+#include "comm/webapi/CmdInfo_GetUnitDiag.h"
+#include "comm/webapi/CmdInfo_GetUnitForceInput.h"
+#include "comm/webapi/CmdInfo_GetUnitForceOutput.h"
+#include "comm/webapi/CmdInfo_GetUnitOrder.h"
+#include "comm/webapi/CmdInfo_GetVarsion.h"
+#include "comm/webapi/CmdInfo_KeepAlive.h"
+#include "comm/webapi/CmdInfo_ResetLatch.h"
+#include "comm/webapi/CmdInfo_SendAnyMail.h"
+#include "comm/webapi/CmdInfo_SetDateTime.h"
+#include "comm/webapi/CmdInfo_SetUnitConf.h"
+#include "comm/webapi/CmdInfo_SetUnitForceInput.h"
+#include "comm/webapi/CmdInfo_SetUnitForceOutput.h"
+#include "platform/Clock.h"
+
+namespace {
+
+template <typename T>
+void AddCommand(CommandTable& table, uint16_t code) {
+    table.emplace(code, std::make_unique<T>(code));
+}
+
+CommandTable MakeCommands() {
+    CommandTable table;
+    AddCommand<CmdInfo_KeepAlive>(table, 0x0000);
+    AddCommand<CmdInfo_GetSlaveSwich>(table, 0x0004);
+    AddCommand<CmdInfo_GetVarsion>(table, 0x0010);
+    AddCommand<CmdInfo_SetDateTime>(table, 0x0100);
+    AddCommand<CmdInfo_GetManifoldDiag>(table, 0x1000);
+    AddCommand<CmdInfo_GetUnitDiag>(table, 0x1010);
+    AddCommand<CmdInfo_GetCHDiag>(table, 0x1020);
+    AddCommand<CmdInfo_ResetLatch>(table, 0x1100);
+    AddCommand<CmdInfo_GetUnitOrder>(table, 0x2000);
+    AddCommand<CmdInfo_GetUnitCheckSum>(table, 0x3000);
+    AddCommand<CmdInfo_GetUnitConf>(table, 0x3010);
+    AddCommand<CmdInfo_SetUnitConf>(table, 0x3110);
+    AddCommand<CmdInfo_GetLogData>(table, 0x4000);
+    AddCommand<CmdInfo_CleaLogData>(table, 0x4100);
+    AddCommand<CmdInfo_GetUnitForceInput>(table, 0x5021);
+    AddCommand<CmdInfo_GetUnitForceOutput>(table, 0x5022);
+    AddCommand<CmdInfo_SetUnitForceInput>(table, 0x5121);
+    AddCommand<CmdInfo_SetUnitForceOutput>(table, 0x5122);
+    AddCommand<CmdInfo_GetForceEnableInputUnit>(table, 0x5201);
+    AddCommand<CmdInfo_GetForceEnableOutputUnit>(table, 0x5202);
+    AddCommand<CmdInfo_GetPrcData>(table, 0x6000);
+    AddCommand<CmdInfo_GetCurrentUnitData>(table, 0x6010);
+    AddCommand<CmdInfo_GetReadOnlyData>(table, 0x7010);
+    AddCommand<CmdInfo_SendAnyMail>(table, 0xE210);
+    return table;
+}
+
+}  // namespace
+
+HttpComManager::HttpComManager(platform::HttpTransport& transport, HttpClient::NonceSource nonceSource)
+    : m_commands(MakeCommands()), m_client(transport, std::move(nonceSource)), m_receiver(m_commands) {
+    m_maker.Wire(m_commands, m_sendQueue);
+    m_watch.Wire(m_sentList, m_failedList);
+}
+
+void HttpComManager::SetAddress(const std::string& address) {
+    m_maker.SetAddress(address);
+}
+
+void HttpComManager::SetUserAndPassword(const std::string& user, const std::string& password) {
+    std::lock_guard lock(m_credentialsMutex);
+    m_user = user;
+    m_password = password;
+}
+
+bool HttpComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) {
+    if (code == kCommandErrorReport) return true;
+    return m_maker.Reserve(code, params, position);
+}
+
+bool HttpComManager::SendNext() {
+    if (m_sentList.GetCount() != m_receivedList.GetCount()) return true;
+    const HttpRequestRecord request = m_sendQueue.PopFront();
+    if (request.url.empty()) return true;
+
+    std::string path;
+    if (!m_client.CrackUrl(request.url, path)) {
+        DebugTrace("URL送信できず\r\n");
+        DebugTrace("%s\r\n", request.url.c_str());
+        DebugTrace("%s\r\n", path.c_str());
+        return false;
+    }
+    std::string headers;
+    std::string body;
+    if (request.method == "POST" && !HttpClient::SetPostBody(request.text, headers, body)) {
+        DebugTrace("送信できる大きさを超えた\r\n");
+        return false;
+    }
+    // The header text is traced before the Authorization line joins it, so that no credential
+    // reaches the trace.
+    DebugTrace("Send-------------\r\n");
+    DebugTrace("%s\r\n", headers.c_str());
+    DebugTrace("%s\r\n", path.c_str());
+    DebugTrace("%s\r\n", body.c_str());
+    DebugTrace("-------------End\r\n");
+    {
+        std::lock_guard lock(m_credentialsMutex);
+        if (!m_user.empty() && !m_password.empty()) headers += m_client.MakeAuthorization(m_user, m_password, request.method);
+    }
+
+    LogManager& log = LogManager::GetInstance();
+    const uint32_t sendTick = platform::Clock::TickCount();
+    if (!m_client.SendRequest(request.method, path, headers, body)) {
+        log.m_sendFailed = 1;
+        DebugTrace("送信失敗\r\n");
+        return false;
+    }
+    log.m_sendFailed = 0;
+    if (static_cast<uint32_t>(platform::Clock::TickCount() - sendTick) > request.timeoutMs) {
+        // The reply came after its time-out: it is not taken, and the request is not sent again.
+        m_client.DiscardReply();
+        DebugTrace("応答が時間切れ 破棄した\r\n");
+        return true;
+    }
+    HttpRequestRecord sent;
+    sent.url = path;
+    sent.text = request.text;
+    sent.method = request.method;
+    sent.timeoutMs = request.timeoutMs;
+    sent.sendTick = sendTick;
+    m_sentList.Add(sent, SendQueuePosition::Back);
+    return true;
+}
+
+bool HttpComManager::Receive() {
+    if (m_sentList.GetCount() <= m_receivedList.GetCount()) return true;
+    HttpRequestRecord reply;
+    m_client.ReadReply(reply.url, reply.text);
+    if (m_client.HasChallenge()) {
+        DebugTrace("再送===========\r\n");
+        m_maker.Requeue(m_sentList.TakeBack());
+        DebugTrace("再送===========End\r\n");
+        TraceListCounts();
+        return false;
+    }
+    m_receivedList.Add(reply, SendQueuePosition::Back);
+    TraceListCounts();
+    return true;
+}
+
+bool HttpComManager::AnalyzeReceived() {
+    if (m_receivedList.GetCount() == 0) return false;
+    while (m_receivedList.GetCount() > 0) {
+        DebugTrace("Analyze=============\r\n");
+        const HttpRequestRecord reply = m_receivedList.PopFront();
+        const HttpRequestRecord request = m_sentList.PopFront();
+        if (!m_receiver.HandOver(reply, request, m_dataIF)) m_failedList.Add(request, SendQueuePosition::Back);
+        DebugTrace("=============End\r\n");
+        CommCounter::GetInstance().CountReceive();
+    }
+    return true;
+}
+
+int32_t HttpComManager::CheckTimeout() {
+    return m_watch.Check(platform::Clock::TickCount());
+}
+
+void HttpComManager::Close() {
+    m_sendQueue.Clear();
+    m_sentList.Clear();
+    m_receivedList.Clear();
+    m_failedList.Clear();
+    {
+        std::lock_guard lock(m_credentialsMutex);
+        m_user.clear();
+        m_password.clear();
+    }
+    m_client.Reset();
+}
+
+void HttpComManager::TraceListCounts() const {
+    DebugTrace("送信済みリストの数：　%d\r\n", m_sentList.GetCount());
+    DebugTrace("受信済みリストの数：　%d\r\n", m_receivedList.GetCount());
+}

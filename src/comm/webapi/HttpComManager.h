@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "comm/serial/HttpComMngIF.h"
+#include "comm/webapi/CommandTable.h"
+#include "comm/webapi/HttpClient.h"
+#include "comm/webapi/HttpReplyReceiver.h"
+#include "comm/webapi/HttpReplyTimeoutWatch.h"
+#include "comm/webapi/HttpRequestList.h"
+#include "comm/webapi/HttpRequestMaker.h"
+#include "platform/HttpTransport.h"
+
+// The web-API transport: each reserved command becomes one HTTP request to the station, at most
+// one on the wire at a time; each reply is checked, converted into the table a reply line would
+// give, and handed to the data hub. The station's login challenge stops the worker until the
+// user's name and password arrive.
+class HttpComManager : public HttpComMngIF {
+public:
+    static constexpr uint16_t kCommandErrorReport = 0x0200;
+
+    explicit HttpComManager(platform::HttpTransport& transport,
+                            HttpClient::NonceSource nonceSource = HttpClient::RandomClientNonce);
+    HttpComManager(const HttpComManager&) = delete;
+    HttpComManager& operator=(const HttpComManager&) = delete;
+    virtual ~HttpComManager() = default;
+
+    void SetAddress(const std::string& address) override;
+    void SetUserAndPassword(const std::string& user, const std::string& password) override;
+    bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) override;
+    bool SendNext() override;
+    bool Receive() override;
+    bool AnalyzeReceived() override;
+    void SetDataIF(CComToDataIF* dataIF) override { m_dataIF = dataIF; }
+    int32_t CheckTimeout() override;
+    void Close() override;
+
+    // For tests and the command-trace window: the lists as they stand.
+    const HttpRequestList& SendQueue() const { return m_sendQueue; }
+    const HttpRequestList& SentList() const { return m_sentList; }
+    const HttpRequestList& ReceivedList() const { return m_receivedList; }
+    const HttpRequestList& FailedList() const { return m_failedList; }
+    const HttpClient& Client() const { return m_client; }
+
+private:
+    void TraceListCounts() const;
+
+    CommandTable m_commands;
+    HttpRequestList m_sendQueue;
+    HttpRequestList m_sentList;
+    HttpRequestList m_receivedList;
+    HttpRequestList m_failedList;
+    CComToDataIF* m_dataIF = nullptr;
+    HttpRequestMaker m_maker;
+    HttpClient m_client;
+    HttpReplyReceiver m_receiver;
+    HttpReplyTimeoutWatch m_watch;
+    mutable std::mutex m_credentialsMutex;
+    std::string m_user;
+    std::string m_password;
+};

@@ -1,0 +1,116 @@
+#include "comm/webapi/HttpReplyReceiver.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "comm/serial/DebugTrace.h"
+#include "comm/serial/LogManager.h"
+
+namespace {
+
+// The flattened JSON body of a request; empty for a GET.
+struct RequestTable {
+    MemValSet sets[CCmdCheck::kMaxSets];
+    int count = 0;
+};
+
+bool FlattenRequest(const HttpRequestRecord& request, RequestTable& table) {
+    table.count = 0;
+    return request.text.empty() || JsonReplyChecker::Flatten(request.text, table.sets, table.count);
+}
+
+// A data request whose reply the hub reads, unless the command takes a status as its answer.
+bool AwaitsDataForHub(const CommandInfo& info, const HttpRequestRecord& request) {
+    RequestTable table;
+    return !info.TakesStatusReply() && FlattenRequest(request, table) && info.HasDataForDataMgr(table.sets, table.count);
+}
+
+}  // namespace
+
+uint16_t HttpReplyReceiver::FindCode(const std::string& path, const std::string& method) const {
+    std::vector<uint16_t> matches;
+    for (const auto& [code, info] : m_commands) {
+        if (info->IsMatchUrl(path)) matches.push_back(code);
+    }
+    if (matches.empty()) return kNoCode;
+    // The one shared resource is read with GET (the lower code) and written with POST.
+    return matches.size() > 1 && method == "POST" ? matches[1] : matches[0];
+}
+
+HttpReplyReceiver::CheckResult HttpReplyReceiver::CheckReply(uint16_t code, const std::string& body) const {
+    const auto found = m_commands.find(code);
+    if (found == m_commands.end()) return CheckResult::Failed;
+    CheckResult result = CheckResult::Passed;
+    for (const SetTypeInfo& entry : found->second->GetReplyCheckList()) {
+        if (m_checker.CheckEntry(body, entry)) continue;
+        if (!PassesStatusChecks(body)) {
+            DebugTrace("コマンドの受信NG\r\n");
+            return CheckResult::Failed;
+        }
+        result = CheckResult::StatusInstead;
+    }
+    DebugTrace("コマンドの受信OKだった\r\n");
+    return result;
+}
+
+bool HttpReplyReceiver::PassesStatusChecks(const std::string& body) const {
+    for (const SetTypeInfo& entry : CommandInfo::MakeStatusCheckList()) {
+        if (!m_checker.CheckEntry(body, entry)) {
+            DebugTrace("コマンドの受信　ステータスNG\r\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HttpReplyReceiver::Convert(uint16_t code, const HttpRequestRecord& request, const std::string& body,
+                                MemValSet (&out)[CCmdCheck::kMaxSets], int& count) const {
+    count = 0;
+    const auto found = m_commands.find(code);
+    if (found == m_commands.end()) return false;
+    CommandInfo& info = *found->second;
+    RequestTable requestTable;
+    if (!FlattenRequest(request, requestTable)) return false;
+    if (!info.HasDataForDataMgr(requestTable.sets, requestTable.count)) {
+        DebugTrace("データ管理に渡すようなデータでは無かった\r\n");
+        return true;
+    }
+    MemValSet replyTable[CCmdCheck::kMaxSets];
+    int replyCount = 0;
+    if (!m_checker.Flatten(body, replyTable, replyCount)) return false;
+    return info.ConvertReply(out, count, request.url, requestTable.sets, requestTable.count, replyTable, replyCount);
+}
+
+bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request,
+                                 CComToDataIF* hub) const {
+    if (reply.text.empty()) return true;
+    const uint16_t code = FindCode(request.url, request.method);
+    DebugTrace("%04X : %s\r\n", code, reply.text.c_str());
+    const CheckResult checked = CheckReply(code, reply.text);
+    if (checked == CheckResult::Failed) {
+        DebugTrace("解析する NG\r\n");
+        return false;
+    }
+    if (checked == CheckResult::StatusInstead && AwaitsDataForHub(*m_commands.at(code), request)) {
+        // The station answered a data request with its status alone: converting that would
+        // write zeros over the data the hub holds, so it goes down as the station's error.
+        char codeText[5] = {};
+        std::snprintf(codeText, sizeof codeText, "%04X", code);
+        LogManager::GetInstance().SetComError(codeText, ComErrInfo::kNoUnit, ComErrInfo::kResultNg);
+        DebugTrace("データの代わりにステータスが返った データ管理に渡さない\r\n");
+        return true;
+    }
+    MemValSet table[CCmdCheck::kMaxSets];
+    int count = 0;
+    if (!Convert(code, request, reply.text, table, count)) {
+        DebugTrace("データ管理に渡す用の変換 NG\r\n");
+        return false;
+    }
+    DebugTrace("データ管理に渡す用の変換 OK\r\n");
+    if (count != 0 && (hub == nullptr || !hub->ReceiveReply(table, count))) {
+        DebugTrace("データ管理に渡す NG \r\n");
+        return false;
+    }
+    DebugTrace("データ管理に渡した\r\n");
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "comm/serial/CCmdCheck.h"
+#include "comm/serial/CComToDataIF.h"
+#include "comm/serial/MemValSet.h"
+#include "comm/webapi/CommandTable.h"
+#include "comm/webapi/HttpRequestRecord.h"
+#include "comm/webapi/JsonReplyChecker.h"
+
+// Checks one web-API reply against the command of its request, converts it into the table the
+// data hub reads and hands it over.
+class HttpReplyReceiver {
+public:
+    static constexpr uint16_t kNoCode = 0xFFFF;
+
+    enum class CheckResult {
+        Failed,
+        Passed,
+        StatusInstead,  // passed only because a well-formed status stood in for missing members
+    };
+
+    explicit HttpReplyReceiver(const CommandTable& commands) : m_commands(commands) {}
+
+    // The command whose URL pattern takes the path; where two do (one resource read with GET
+    // and written with POST), the method decides. kNoCode when none does.
+    uint16_t FindCode(const std::string& path, const std::string& method) const;
+    CheckResult CheckReply(uint16_t code, const std::string& body) const;
+    // The table for the hub, count 0 when the reply carries nothing for it; false on failure.
+    bool Convert(uint16_t code, const HttpRequestRecord& request, const std::string& body,
+                 MemValSet (&out)[CCmdCheck::kMaxSets], int& count) const;
+    // Check, conversion and hand-over of one reply to its request; false when any step failed.
+    bool HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request, CComToDataIF* hub) const;
+
+private:
+    bool PassesStatusChecks(const std::string& body) const;
+
+    const CommandTable& m_commands;
+    JsonReplyChecker m_checker;
+};

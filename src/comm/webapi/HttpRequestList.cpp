@@ -1,0 +1,72 @@
+#include "comm/webapi/HttpRequestList.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "comm/serial/DebugTrace.h"
+
+uint16_t HttpRequestList::GetCount() const {
+    std::lock_guard lock(m_mutex);
+    return static_cast<uint16_t>(std::min<size_t>(m_records.size(), std::numeric_limits<uint16_t>::max()));
+}
+
+HttpRequestRecord HttpRequestList::PopFront() {
+    std::lock_guard lock(m_mutex);
+    if (m_records.empty()) return {};
+    HttpRequestRecord record = std::move(m_records.front());
+    m_records.pop_front();
+    return record;
+}
+
+HttpRequestRecord HttpRequestList::TakeBack() {
+    std::lock_guard lock(m_mutex);
+    if (m_records.empty()) return {};
+    HttpRequestRecord record = std::move(m_records.back());
+    m_records.pop_back();
+    return record;
+}
+
+void HttpRequestList::Clear() {
+    std::lock_guard lock(m_mutex);
+    m_records.clear();
+}
+
+void HttpRequestList::Add(const HttpRequestRecord& record, SendQueuePosition position) {
+    std::lock_guard lock(m_mutex);
+    InsertLocked(record, position);
+}
+
+void HttpRequestList::AddUnique(const HttpRequestRecord& record, SendQueuePosition position) {
+    std::lock_guard lock(m_mutex);
+    const bool queued = std::any_of(m_records.begin(), m_records.end(), [&record](const HttpRequestRecord& other) {
+        return other.url == record.url && other.text == record.text;
+    });
+    if (queued) {
+        DebugTrace("同じコマンドがあった\r\n");
+        return;
+    }
+    InsertLocked(record, position);
+}
+
+HttpRequestList::FrontState HttpRequestList::CheckFrontTimeout(uint32_t now) {
+    std::lock_guard lock(m_mutex);
+    if (m_records.empty()) return FrontState::Empty;
+    const HttpRequestRecord& front = m_records.front();
+    if (static_cast<uint32_t>(now - front.sendTick) <= front.timeoutMs) return FrontState::InTime;
+    m_records.pop_front();
+    return FrontState::Expired;
+}
+
+void HttpRequestList::InsertLocked(const HttpRequestRecord& record, SendQueuePosition position) {
+    switch (position) {
+        case SendQueuePosition::Front:
+            m_records.push_front(record);
+            break;
+        case SendQueuePosition::BehindFront:
+            m_records.insert(m_records.empty() ? m_records.begin() : m_records.begin() + 1, record);
+            break;
+        case SendQueuePosition::Back:
+            m_records.push_back(record);
+            break;
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+#include "comm/serial/SendQueuePosition.h"
+#include "comm/webapi/HttpRequestRecord.h"
+
+// A queue of request or reply records shared between the UI thread and the worker. Every
+// operation holds the list's own mutex from start to end and never another list's.
+class HttpRequestList {
+public:
+    enum class FrontState { Empty, InTime, Expired };
+
+    uint16_t GetCount() const;
+    // The front record, or a fresh one (empty url) when the list is empty.
+    HttpRequestRecord PopFront();
+    // The back record, or a fresh one when the list is empty.
+    HttpRequestRecord TakeBack();
+    void Clear();
+    // Inserts at the position; any other position value loses the record.
+    void Add(const HttpRequestRecord& record, SendQueuePosition position);
+    // As Add, unless a record with the same url and text is already queued: then nothing changes.
+    void AddUnique(const HttpRequestRecord& record, SendQueuePosition position);
+    // Whether the front record's time-out has run out at tick now (wrap-safe); an expired front
+    // is removed in the same step.
+    FrontState CheckFrontTimeout(uint32_t now);
+
+private:
+    void InsertLocked(const HttpRequestRecord& record, SendQueuePosition position);
+
+    mutable std::mutex m_mutex;
+    std::deque<HttpRequestRecord> m_records;
+};

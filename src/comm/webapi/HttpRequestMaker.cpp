@@ -1,0 +1,44 @@
+#include "comm/webapi/HttpRequestMaker.h"
+
+#include "comm/serial/DebugTrace.h"
+
+void HttpRequestMaker::Wire(CommandTable& commands, HttpRequestList& sendQueue) {
+    m_commands = &commands;
+    m_sendQueue = &sendQueue;
+}
+
+bool HttpRequestMaker::MakeRequest(uint16_t code, const CmdParamMap& cmdParams, HttpRequestRecord& record) {
+    const auto found = m_commands->find(code);
+    if (found == m_commands->end()) return false;
+    CommandInfo& info = *found->second;
+    if (!info.MakeParam(cmdParams)) {
+        DebugTrace("コマンド作れなかった");
+        return false;
+    }
+    CommandInfo::ParamMap params;
+    const std::string resourceTemplate = info.GetTemplateAndParams(params);
+    record.url = m_builder.MakeUrl(resourceTemplate, params);
+    record.text = HttpUrlBuilder::MakeBody(resourceTemplate, params);
+    record.method = record.text.empty() ? "GET" : "POST";
+    record.timeoutMs = static_cast<uint32_t>(info.GetTimeout());
+    return true;
+}
+
+bool HttpRequestMaker::Reserve(uint16_t code, const CmdParamMap& cmdParams, SendQueuePosition position) {
+    HttpRequestRecord record;
+    if (!MakeRequest(code, cmdParams, record)) return false;
+    m_sendQueue->AddUnique(record, position);
+    return true;
+}
+
+bool HttpRequestMaker::Requeue(const HttpRequestRecord& sent) {
+    HttpRequestRecord record;
+    record.text = sent.text;
+    record.method = sent.method;
+    record.timeoutMs = sent.timeoutMs;
+    record.url = m_builder.MakeUrlFromPath(sent.url);
+    m_sendQueue->AddUnique(record, SendQueuePosition::Front);
+    DebugTrace("%s\r\n", record.url.c_str());
+    DebugTrace("%s\r\n", record.text.c_str());
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One web-API request or reply as it travels through the transport's lists. Which of the two it
+// is follows from the list holding it: a request's url is the full URL in the send queue and the
+// path as sent in the sent list; a reply's url is its raw header block and its text the body.
+struct HttpRequestRecord {
+    static constexpr uint32_t kDefaultTimeoutMs = 1000;
+
+    std::string url;
+    std::string text;    // the JSON body of a POST, empty for a GET; a reply's body
+    std::string method;  // "GET" or "POST"; empty for a reply
+    uint32_t sendTick = 0;
+    uint32_t timeoutMs = kDefaultTimeoutMs;
+};

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "comm/webapi/HttpRequestList.h"
+#include "comm/webapi/HttpRequestMaker.h"
+#include "WebApiFixtures.h"
+
+namespace {
+
+HttpRequestRecord Record(const std::string& url, const std::string& text = "") {
+    HttpRequestRecord record;
+    record.url = url;
+    record.text = text;
+    return record;
+}
+
+std::vector<std::string> Urls(HttpRequestList& list) {
+    std::vector<std::string> urls;
+    while (list.GetCount() > 0) urls.push_back(list.PopFront().url);
+    return urls;
+}
+
+TEST(HttpRequestListTest, PositionRule) {
+    HttpRequestList list;
+    list.Add(Record("x"), SendQueuePosition::BehindFront);
+    EXPECT_EQ(Urls(list), std::vector<std::string>{"x"});
+    list.Add(Record("A"), SendQueuePosition::Back);
+    list.Add(Record("B"), SendQueuePosition::Back);
+    list.Add(Record("new"), SendQueuePosition::BehindFront);
+    list.Add(Record("first"), SendQueuePosition::Front);
+    list.Add(Record("lost"), static_cast<SendQueuePosition>(3));
+    EXPECT_EQ(Urls(list), (std::vector<std::string>{"first", "A", "new", "B"}));
+}
+
+TEST(HttpRequestListTest, SameUrlAndTextIsQueuedOnceWhateverPosition) {
+    HttpRequestList list;
+    list.AddUnique(Record("u", "{a}"), SendQueuePosition::Back);
+    list.AddUnique(Record("v"), SendQueuePosition::Back);
+    testing::internal::CaptureStderr();
+    list.AddUnique(Record("v"), SendQueuePosition::Front);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("同じコマンドがあった\r\n"), std::string::npos);
+    list.AddUnique(Record("u", "{b}"), SendQueuePosition::Back);  // another body: another request
+    EXPECT_EQ(Urls(list), (std::vector<std::string>{"u", "v", "u"}));
+}
+
+TEST(HttpRequestListTest, EmptyListYieldsFreshRecords) {
+    HttpRequestList list;
+    for (const HttpRequestRecord& record : {list.PopFront(), list.TakeBack()}) {
+        EXPECT_TRUE(record.url.empty());
+        EXPECT_TRUE(record.text.empty());
+        EXPECT_EQ(record.sendTick, 0u);
+        EXPECT_EQ(record.timeoutMs, 1000u);
+    }
+}
+
+TEST(HttpRequestListTest, TakeBackTakesTheNewest) {
+    HttpRequestList list;
+    list.Add(Record("old"), SendQueuePosition::Back);
+    list.Add(Record("new"), SendQueuePosition::Back);
+    EXPECT_EQ(list.TakeBack().url, "new");
+    EXPECT_EQ(list.GetCount(), 1);
+}
+
+TEST(HttpRequestListTest, FrontTimeoutAcrossTheTickWrapAndAtTheBoundary) {
+    const struct {
+        uint32_t sendTick, now;
+        HttpRequestList::FrontState state;
+    } cases[] = {
+        {0xFFFFFFFFu - 295, 500, HttpRequestList::FrontState::InTime},  // 796 ms across the wrap
+        {1000, 2000, HttpRequestList::FrontState::InTime},               // exactly the time-out
+        {1000, 2001, HttpRequestList::FrontState::Expired},
+    };
+    for (const auto& c : cases) {
+        HttpRequestList list;
+        HttpRequestRecord record = Record("r");
+        record.sendTick = c.sendTick;
+        list.Add(record, SendQueuePosition::Back);
+        EXPECT_EQ(list.CheckFrontTimeout(c.now), c.state) << c.now;
+        EXPECT_EQ(list.GetCount(), c.state == HttpRequestList::FrontState::Expired ? 0 : 1);
+    }
+    HttpRequestList empty;
+    EXPECT_EQ(empty.CheckFrontTimeout(0), HttpRequestList::FrontState::Empty);
+}
+
+class HttpRequestMakerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_maker.Wire(m_commands, m_queue);
+        m_maker.SetAddress("192.0.2.1:80");
+    }
+    CommandTable m_commands = webapi_test::MakeCommandTable();
+    HttpRequestList m_queue;
+    HttpRequestMaker m_maker;
+};
+
+TEST_F(HttpRequestMakerTest, UrlBodyMethodAndTimeoutPerCommand) {
+    const struct {
+        uint16_t code;
+        CmdParamMap params;
+        std::string url, text, method;
+        uint32_t timeoutMs;
+    } cases[] = {
+        {0x0004, {}, "http://192.0.2.1:80/api/v1/dipsw", "", "GET", 1000},
+        {0x4000, {{"Req", "05"}, {"Pos", "0123"}}, "http://192.0.2.1:80/api/v1/log/0023/05", "", "GET", 1000},
+        {0x3110, {{"Unit", "03"}, {"Pos", "0001"}, {"All", "0002"}, {"DATA", "ABCD"}},
+         "http://192.0.2.1:80/api/v1/config/03", R"({"cmd":{"data":"ABCD","len":"0002","pos":"0000"}})", "POST", 1000},
+        {0xE210, {{"Unit", "01"}, {"Len", "3"}, {"DATA", "49"}, {"RES", "ON"}, {"DATA2", ""}},
+         "http://192.0.2.1:80/api/v1/direct",
+         R"({"cmd":{"data":"49","data2":"","len":"0003","res":"ON","unit":"01"}})", "POST", 2000},
+    };
+    for (const auto& c : cases) {
+        HttpRequestRecord record;
+        ASSERT_TRUE(m_maker.MakeRequest(c.code, c.params, record)) << c.code;
+        EXPECT_EQ(record.url, c.url);
+        EXPECT_EQ(record.text, c.text);
+        EXPECT_EQ(record.method, c.method);
+        EXPECT_EQ(record.timeoutMs, c.timeoutMs);
+    }
+}
+
+TEST_F(HttpRequestMakerTest, BodyValuesAreWrittenUnchangedAndPlaceholdersFilledOnce) {
+    CommandInfo::ParamMap params{{"unit", "03"}, {"note", "a\"b"}};
+    EXPECT_EQ(HttpUrlBuilder::MakeBody("config/[unit]", params), R"({"cmd":{"note":"a"b"}})");
+    HttpUrlBuilder builder;
+    builder.SetAddress("h:80");
+    EXPECT_EQ(builder.MakeUrl("x/[a]/[a]/[b]", {{"a", "1"}}), "http://h:80/api/v1/x/1/[a]/[b]");
+    EXPECT_EQ(builder.MakeUrlFromPath("/api/v1/dipsw"), "http://h:80/api/v1/dipsw");
+}
+
+TEST_F(HttpRequestMakerTest, UnknownCodeOrMissingMemberQueuesNothing) {
+    EXPECT_FALSE(m_maker.Reserve(0x9130, {}, SendQueuePosition::Back));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_maker.Reserve(0x0010, {}, SendQueuePosition::Back));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("コマンド作れなかった"), std::string::npos);
+    EXPECT_EQ(m_queue.GetCount(), 0);
+}
+
+TEST_F(HttpRequestMakerTest, RequeuePutsTheSentRequestFirstWithTheStationAddress) {
+    ASSERT_TRUE(m_maker.Reserve(0x0004, {}, SendQueuePosition::Back));
+    HttpRequestRecord sent;
+    sent.url = "/api/v1/config/01";
+    sent.text = "{}";
+    sent.method = "POST";
+    sent.timeoutMs = 2000;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(m_maker.Requeue(sent));
+    testing::internal::GetCapturedStderr();
+    const HttpRequestRecord front = m_queue.PopFront();
+    EXPECT_EQ(front.url, "http://192.0.2.1:80/api/v1/config/01");
+    EXPECT_EQ(front.text, "{}");
+    EXPECT_EQ(front.method, "POST");
+    EXPECT_EQ(front.timeoutMs, 2000u);
+    EXPECT_EQ(front.sendTick, 0u);
+}
+
+}  // namespace
