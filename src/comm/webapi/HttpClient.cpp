@@ -64,8 +64,10 @@ HttpClient::HttpClient(platform::HttpTransport& transport, NonceSource nonceSour
     : m_transport(transport), m_nonceSource(std::move(nonceSource)) {}
 
 bool HttpClient::CrackUrl(const std::string& url, std::string& path) {
+    // "http:///api/..." (no address yet) would otherwise be read with "api" as the host.
+    if (url.starts_with("http:///")) return false;
     platform::HttpUrlParts parts;
-    if (!platform::SplitHttpUrl(url, parts)) return false;
+    if (!platform::SplitHttpUrl(url, parts) || parts.host.empty()) return false;
     std::lock_guard lock(m_mutex);
     m_urlParts = parts;
     path = parts.path;

@@ -1,0 +1,362 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "comm/serial/CommCounter.h"
+#include "comm/serial/DebugFile.h"
+#include "comm/serial/LogManager.h"
+#include "comm/serial/RecordingHub.h"
+#include "comm/webapi/HttpComManager.h"
+#include "platform/Clock.h"
+#include "platform/Md5.h"
+
+namespace {
+
+using ::testing::NiceMock;
+
+// A scripted station: each Perform records the request and returns the next scripted reply; a
+// hook runs while the request is "on the wire".
+class ScriptedTransport : public platform::HttpTransport {
+public:
+    platform::HttpResponse Perform(const platform::HttpRequest& request) override {
+        requests.push_back(request);
+        if (onWire) onWire();
+        if (replies.empty()) return {};
+        platform::HttpResponse reply = replies.front();
+        replies.pop_front();
+        return reply;
+    }
+    void Abort() override { ++aborts; }
+
+    void Reply(long status, const std::string& body, const std::string& extraHeaders = "") {
+        platform::HttpResponse reply;
+        reply.completed = true;
+        reply.status = status;
+        reply.headers = "HTTP/1.1 " + std::to_string(status) + " X\r\n" + extraHeaders + "\r\n";
+        reply.body = body;
+        replies.push_back(reply);
+    }
+
+    std::vector<platform::HttpRequest> requests;
+    std::deque<platform::HttpResponse> replies;
+    std::function<void()> onWire;
+    int aborts = 0;
+};
+
+const char* const kDigestChallenge = "WWW-Authenticate: Digest realm=\"ks\", nonce=\"abc\", qop=\"auth\", opaque=\"op\"\r\n";
+const char* const kBasicChallenge = "WWW-Authenticate: Basic realm=\"ks\"\r\n";
+const char* const kOrderReply = R"({"cmd":{"data":[0007000000,012B080100]}})";
+const char* const kStatus400 = R"({"status":{"code":400,"title":"400 Bad Request"}})";
+
+class HttpComManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Clock::SetFakeTick(5000);
+        LogManager::GetInstance().m_sendFailed = 0;
+        LogManager::GetInstance().m_comErr.Reset();
+        m_manager.SetDataIF(&m_hub);
+        m_manager.SetAddress("127.0.0.1:80");
+        testing::internal::CaptureStderr();
+    }
+    void TearDown() override {
+        m_trace += testing::internal::GetCapturedStderr();
+        platform::Clock::UseSystemClock();
+    }
+    std::string Trace() {
+        m_trace += testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        return m_trace;
+    }
+    // Reserves a command and takes it once through send, read and analysis.
+    void RoundTrip(uint16_t code, const CmdParamMap& params = {}) {
+        ASSERT_TRUE(m_manager.ReserveSend(code, params, SendQueuePosition::Back));
+        ASSERT_TRUE(m_manager.SendNext());
+        ASSERT_TRUE(m_manager.Receive());
+        m_manager.AnalyzeReceived();
+    }
+
+    ScriptedTransport m_transport;
+    NiceMock<RecordingHub> m_hub;
+    HttpComManager m_manager{m_transport, [] { return std::string("0a4f113b"); }};
+    std::string m_trace;
+};
+
+TEST_F(HttpComManagerTest, CommandErrorReportIsAcceptedWithoutRequest) {
+    EXPECT_TRUE(m_manager.ReserveSend(0x0200, {{"DATA", "04"}}, SendQueuePosition::Front));
+    EXPECT_EQ(m_manager.SendQueue().GetCount(), 0);
+    EXPECT_FALSE(m_manager.ReserveSend(0x9130, {}, SendQueuePosition::Back));  // no web-API form
+}
+
+TEST_F(HttpComManagerTest, ReplyReachesTheHubAsTheTableOfAReplyLine) {
+    m_transport.Reply(200, kOrderReply);
+    RoundTrip(0x2000);
+    ASSERT_EQ(m_transport.requests.size(), 1u);
+    EXPECT_EQ(m_transport.requests[0].method, "GET");
+    EXPECT_EQ(m_transport.requests[0].url, "http://127.0.0.1:80/api/v1/order");
+    EXPECT_EQ(m_transport.requests[0].headers, "");
+    ASSERT_EQ(m_hub.Tables().size(), 1u);
+    EXPECT_EQ(m_hub.Tables()[0], (MemberValues{{"CMD", "2000"}, {"DATA", "0007000000;012B080100"}}));
+    EXPECT_EQ(m_manager.SentList().GetCount(), 0);
+    EXPECT_EQ(m_manager.CheckTimeout(), 0);
+}
+
+TEST_F(HttpComManagerTest, PostCarriesItsBodyAndContentType) {
+    m_transport.Reply(200, R"({"status":{"code":200,"title":"200 OK"}})");
+    RoundTrip(0x3110, {{"Unit", "01"}, {"Pos", "0001"}, {"All", "0002"}, {"DATA", "ABCD"}});
+    ASSERT_EQ(m_transport.requests.size(), 1u);
+    EXPECT_EQ(m_transport.requests[0].method, "POST");
+    EXPECT_EQ(m_transport.requests[0].body, R"({"cmd":{"data":"ABCD","len":"0002","pos":"0000"}})");
+    EXPECT_EQ(m_transport.requests[0].headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8; \r\n");
+    // Filed under 3110 (status list), not 3010 whose members it lacks; a write hands nothing over.
+    EXPECT_TRUE(m_hub.Tables().empty());
+    EXPECT_EQ(m_manager.FailedList().GetCount(), 0);
+    EXPECT_NE(Trace().find("3110 : "), std::string::npos);
+    EXPECT_NE(Trace().find("データ管理に渡すようなデータでは無かった\r\n"), std::string::npos);
+}
+
+TEST_F(HttpComManagerTest, EmptyBodyIsAnalysedWithNothingHandedOver) {
+    m_transport.Reply(200, "");
+    RoundTrip(0x2000);
+    EXPECT_TRUE(m_hub.Tables().empty());
+    EXPECT_EQ(m_manager.FailedList().GetCount(), 0);
+    EXPECT_EQ(m_manager.CheckTimeout(), 0);
+}
+
+TEST_F(HttpComManagerTest, StatusInPlaceOfDataIsTheStationsErrorAndOverwritesNothing) {
+    m_transport.Reply(400, kStatus400);
+    RoundTrip(0x7010);
+    EXPECT_TRUE(m_hub.Tables().empty());
+    EXPECT_EQ(LogManager::GetInstance().m_comErr.code, 0x7010);
+    EXPECT_EQ(LogManager::GetInstance().m_comErr.kind, ComErrInfo::kResultNg);
+    EXPECT_EQ(m_manager.FailedList().GetCount(), 0);
+}
+
+TEST_F(HttpComManagerTest, LogReadAnsweredWithStatusIsAnEmptyPage) {
+    m_transport.Reply(400, kStatus400);
+    RoundTrip(0x4000, {{"Req", "05"}, {"Pos", "0003"}});
+    ASSERT_EQ(m_hub.Tables().size(), 1u);
+    EXPECT_EQ(m_hub.Tables()[0], (MemberValues{{"CMD", "4000"}, {"CODE", "400"}, {"TITLE", "400 Bad Request"},
+                                               {"POS", "0003"}, {"NUM", "00"}}));
+}
+
+TEST_F(HttpComManagerTest, MalformedOrWrongReplyFailsAndKeepsTheLinkBusyUntilClose) {
+    const char* const bodies[] = {R"({"cmd":{"data":[0007000)", "<html>502</html>", R"({"cmd":{"data":[07]}})"};
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        m_transport.Reply(200, body);
+        RoundTrip(0x2000);
+    }
+    EXPECT_TRUE(m_hub.Tables().empty());
+    EXPECT_EQ(m_manager.FailedList().GetCount(), 3);
+    EXPECT_EQ(m_manager.CheckTimeout(), 4);
+    EXPECT_EQ(m_manager.CheckTimeout(), 4);
+    m_manager.Close();
+    EXPECT_EQ(m_manager.CheckTimeout(), 0);
+}
+
+TEST_F(HttpComManagerTest, ChallengeStopsPollingAndPutsTheRequestFirstAgain) {
+    for (const char* challenge : {kDigestChallenge, kBasicChallenge}) {
+        SCOPED_TRACE(challenge);
+        m_manager.Close();
+        m_manager.SetAddress("127.0.0.1:80");
+        m_transport.requests.clear();
+        m_transport.Reply(401, "", challenge);
+        ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+        ASSERT_TRUE(m_manager.ReserveSend(0x2000, {}, SendQueuePosition::Back));
+        ASSERT_TRUE(m_manager.SendNext());
+        EXPECT_FALSE(m_manager.Receive());
+        EXPECT_EQ(m_manager.SentList().GetCount(), 0);
+        EXPECT_EQ(m_manager.SendQueue().GetCount(), 2);
+
+        m_manager.SetUserAndPassword("admin", "s3cret");
+        m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
+        ASSERT_TRUE(m_manager.SendNext());
+        ASSERT_EQ(m_transport.requests.size(), 2u);
+        EXPECT_EQ(m_transport.requests[1].url, "http://127.0.0.1:80/api/v1/dipsw");
+        const std::string& headers = m_transport.requests[1].headers;
+        if (challenge == kBasicChallenge) {
+            EXPECT_EQ(headers, "Authorization: Basic YWRtaW46czNjcmV0");
+        } else {
+            EXPECT_NE(headers.find("Authorization: Digest username=\"admin\", realm=\"ks\", nonce=\"abc\", "
+                                   "uri=\"/api/v1/dipsw\", qop=auth, opaque=\"op\", nc=00000001, response=\""),
+                      std::string::npos)
+                << headers;
+        }
+        EXPECT_TRUE(m_manager.Receive());
+    }
+}
+
+TEST_F(HttpComManagerTest, WrongPasswordDrawsOneChallengePerSendAndNeverRepeatsTheRequest) {
+    m_manager.SetUserAndPassword("admin", "wrong");
+    ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    for (int round = 1; round <= 3; ++round) {
+        m_transport.Reply(401, "", kDigestChallenge);
+        ASSERT_TRUE(m_manager.SendNext());
+        EXPECT_FALSE(m_manager.Receive());
+        EXPECT_EQ(m_transport.requests.size(), static_cast<size_t>(round));
+        EXPECT_EQ(m_manager.SendQueue().GetCount(), 1);  // the one request, never a copy more
+    }
+}
+
+TEST_F(HttpComManagerTest, NoPasswordAuthorizationOrHa1InTraceOrDebugFile) {
+    const auto path = std::filesystem::temp_directory_path() / ("ksv_http_trace_" + std::to_string(::getpid()) + ".dbg");
+    ASSERT_TRUE(DebugFile::GetInstance().Create(path.string()));
+    const std::string password = "Circle Of Life";
+    for (const char* challenge : {kBasicChallenge, kDigestChallenge}) {
+        m_manager.Close();
+        m_manager.SetAddress("127.0.0.1:80");
+        m_transport.Reply(401, "", challenge);
+        ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+        ASSERT_TRUE(m_manager.SendNext());
+        EXPECT_FALSE(m_manager.Receive());
+        m_manager.SetUserAndPassword("Mufasa", password);
+        m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
+        ASSERT_TRUE(m_manager.SendNext());
+        ASSERT_TRUE(m_manager.Receive());
+        m_manager.AnalyzeReceived();
+    }
+    const int handle = DebugFile::GetInstance().GetHandle();
+    DebugFile::GetInstance().SetHandle(DebugFile::kNoFile);
+    ::close(handle);
+    std::ifstream file(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    const std::string trace = Trace();
+    ASSERT_NE(trace.find("Send-------------"), std::string::npos);
+    ASSERT_FALSE(written.empty());
+
+    std::vector<std::string> secrets{password, "Authorization", platform::Md5Hex("Mufasa:ks:" + password)};
+    for (const auto& request : m_transport.requests) {
+        const size_t at = request.headers.find("Authorization: ");
+        if (at == std::string::npos) continue;
+        const std::string value = request.headers.substr(at + 15, request.headers.find("\r\n", at) - at - 15);
+        secrets.push_back(value);
+        const size_t response = value.find("response=\"");
+        if (response != std::string::npos) secrets.push_back(value.substr(response + 10, 32));
+        if (value.starts_with("Basic ")) secrets.push_back(value.substr(6));
+    }
+    ASSERT_GE(secrets.size(), 6u);
+    for (const std::string& secret : secrets) {
+        EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+    }
+}
+
+TEST_F(HttpComManagerTest, ReplyLaterThanItsTimeOutIsDroppedNotResent) {
+    m_transport.onWire = [] { platform::Clock::AdvanceFakeTick(1001); };
+    m_transport.Reply(200, kOrderReply);
+    ASSERT_TRUE(m_manager.ReserveSend(0x2000, {}, SendQueuePosition::Back));
+    ASSERT_TRUE(m_manager.SendNext());
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
+    EXPECT_EQ(m_manager.SentList().GetCount(), 0);
+    EXPECT_TRUE(m_manager.Receive());
+    EXPECT_FALSE(m_manager.AnalyzeReceived());
+    EXPECT_TRUE(m_hub.Tables().empty());
+    EXPECT_TRUE(m_manager.SendNext());  // nothing left to send: it is not sent again
+    EXPECT_EQ(m_transport.requests.size(), 1u);
+    EXPECT_EQ(m_manager.CheckTimeout(), 0);
+
+    // The next request gets its own reply.
+    m_transport.onWire = nullptr;
+    m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
+    RoundTrip(0x0004);
+    ASSERT_EQ(m_hub.Tables().size(), 1u);
+    EXPECT_EQ(m_hub.Tables()[0].front(), (std::pair<std::string, std::string>{"CMD", "0004"}));
+}
+
+TEST_F(HttpComManagerTest, RequestExpiredBeforeAnalysisIsDroppedAndItsReplyNotTakenForTheNext) {
+    m_transport.Reply(200, kOrderReply);
+    ASSERT_TRUE(m_manager.ReserveSend(0x2000, {}, SendQueuePosition::Back));
+    ASSERT_TRUE(m_manager.SendNext());
+    platform::Clock::AdvanceFakeTick(1001);
+    EXPECT_EQ(m_manager.CheckTimeout(), 0);  // dropped, not busy
+    EXPECT_EQ(m_manager.SentList().GetCount(), 0);
+    EXPECT_TRUE(m_manager.Receive());        // nothing awaits reading any more
+    m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
+    RoundTrip(0x0004);
+    ASSERT_EQ(m_hub.Tables().size(), 1u);
+    EXPECT_EQ(m_hub.Tables()[0], (MemberValues{{"CMD", "0004"}, {"DATA", "00000102"}}));
+}
+
+TEST_F(HttpComManagerTest, ReplyReadAfterItsRequestExpiredIsNeverPairedWithALaterRequest) {
+    m_transport.Reply(200, kOrderReply);
+    ASSERT_TRUE(m_manager.ReserveSend(0x2000, {}, SendQueuePosition::Back));
+    ASSERT_TRUE(m_manager.SendNext());
+    // The reply is read by the worker, but the UI's time-out check ran before its analysis.
+    platform::Clock::AdvanceFakeTick(1001);
+    ASSERT_TRUE(m_manager.Receive());
+    // (Analysis and the check run in this order on one timer tick; here the check came first.)
+    EXPECT_EQ(m_manager.CheckTimeout(), 0);
+    ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    EXPECT_TRUE(m_manager.SendNext());  // waits: a reply without partner is still to be analysed
+    EXPECT_EQ(m_transport.requests.size(), 1u);
+    EXPECT_TRUE(m_manager.AnalyzeReceived());
+    EXPECT_TRUE(m_hub.Tables().empty());
+    EXPECT_EQ(m_manager.FailedList().GetCount(), 1);
+}
+
+TEST_F(HttpComManagerTest, TimeOutFollowsEachCommandsOwnLimit) {
+    const struct {
+        uint16_t code;
+        CmdParamMap params;
+        int32_t after1500ms;
+    } cases[] = {
+        {0xE210, {{"Unit", "01"}, {"Len", "1"}, {"DATA", "49"}, {"RES", "ON"}, {"DATA2", ""}}, 4},
+        {0x0000, {}, 0},
+    };
+    for (const auto& c : cases) {
+        m_manager.Close();
+        m_transport.Reply(200, "{}");
+        ASSERT_TRUE(m_manager.ReserveSend(c.code, c.params, SendQueuePosition::Back));
+        ASSERT_TRUE(m_manager.SendNext());
+        platform::Clock::AdvanceFakeTick(1500);
+        EXPECT_EQ(m_manager.CheckTimeout(), c.after1500ms) << c.code;
+    }
+}
+
+TEST_F(HttpComManagerTest, FailedExchangeSetsSendFailedAndDropsTheRequest) {
+    ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    EXPECT_FALSE(m_manager.SendNext());  // the scripted station has no reply: connection failed
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 1);
+    EXPECT_EQ(m_manager.SendQueue().GetCount(), 0);
+    EXPECT_EQ(m_manager.SentList().GetCount(), 0);
+    EXPECT_NE(Trace().find("送信失敗\r\n"), std::string::npos);
+    m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
+    RoundTrip(0x0004);
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
+}
+
+TEST_F(HttpComManagerTest, BadAddressOrOversizedBodyIsRefusedBeforeTheNetwork) {
+    m_manager.SetAddress("");
+    ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    EXPECT_FALSE(m_manager.SendNext());
+    EXPECT_NE(Trace().find("URL送信できず\r\n"), std::string::npos);
+    m_manager.SetAddress("127.0.0.1:80");
+    ASSERT_TRUE(m_manager.ReserveSend(0x0100, {{"DATA", std::string(4090, 'A')}}, SendQueuePosition::Back));
+    EXPECT_FALSE(m_manager.SendNext());
+    EXPECT_TRUE(m_transport.requests.empty());
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
+}
+
+TEST_F(HttpComManagerTest, CloseForgetsCredentialsListsAndScheme) {
+    m_transport.Reply(401, "", kBasicChallenge);
+    ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    ASSERT_TRUE(m_manager.SendNext());
+    EXPECT_FALSE(m_manager.Receive());
+    m_manager.SetUserAndPassword("admin", "pw");
+    m_manager.Close();
+    EXPECT_EQ(m_transport.aborts, 1);
+    EXPECT_EQ(m_manager.SendQueue().GetCount(), 0);
+    EXPECT_EQ(m_manager.Client().GetCurrentScheme(), kAuthNone);
+    m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
+    RoundTrip(0x0004);
+    EXPECT_EQ(m_transport.requests.back().headers, "");
+}
+
+}  // namespace
