@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "sim/CommandAnswerer.h"
+#include "sim/StationModel.h"
+
+namespace ksvsim {
+
+// The station's reply to one web-API request: an HTTP status and the JSON text as the station
+// writes it, with bare hexadecimal tokens and unquoted numbers.
+struct WebReply {
+    int status = 200;
+    std::string body;
+    std::optional<std::uint16_t> code;  // the command the resource stands for
+};
+
+// Answers the resources below "/api/v1/" from the station model, through the same command
+// answers as the serial side: the request becomes the command's members, the reply members
+// become the JSON object "cmd" (or "status" for writes and refusals). Transport-free.
+class WebAnswerer {
+public:
+    explicit WebAnswerer(StationModel& model) : m_model(model), m_answerer(model) {}
+
+    WebReply Answer(const std::string& method, const std::string& path, const std::string& body);
+
+    // {"status":{"code":400,"title":"400 Bad Request"}}
+    static std::string StatusText(int status);
+    static std::string StatusTitle(int status);
+
+private:
+    StationModel& m_model;
+    CommandAnswerer m_answerer;
+};
+
+}  // namespace ksvsim

@@ -1,0 +1,184 @@
+#include "sim/WebStation.h"
+
+#include <httplib.h>
+
+namespace ksvsim {
+
+WebStation::WebStation(StationModel model) : m_model(std::move(model)), m_answerer(m_model) {}
+
+WebStation::~WebStation() {
+    Stop();
+}
+
+bool WebStation::Start(std::string& error) {
+    if (m_server) {
+        error = "already started";
+        return false;
+    }
+    m_server = std::make_unique<httplib::Server>();
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        Handle(request, response);
+    };
+    m_server->Get(".*", handler);
+    m_server->Post(".*", handler);
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0) {
+        error = "no free port on 127.0.0.1";
+        m_server.reset();
+        return false;
+    }
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void WebStation::Stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_server) m_server->stop();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+std::string WebStation::Address() const {
+    return "127.0.0.1:" + std::to_string(m_port);
+}
+
+void WebStation::SetLogin(WebAuthMode mode, const std::string& user, const std::string& password,
+                          const std::string& realm) {
+    std::lock_guard lock(m_mutex);
+    m_login.Configure(mode, user, password, realm);
+}
+
+void WebStation::AddFault(const WebFault& fault) {
+    std::lock_guard lock(m_mutex);
+    m_faults.push_back(fault);
+}
+
+void WebStation::ReleaseHeldReplies() {
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_releaseGeneration;
+    }
+    m_changed.notify_all();
+}
+
+bool WebStation::WaitForHeld(size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_held >= count; });
+}
+
+std::vector<WebStation::Exchange> WebStation::Exchanges() const {
+    std::lock_guard lock(m_mutex);
+    return m_exchanges;
+}
+
+std::string WebStation::CurrentNonce() const {
+    std::lock_guard lock(m_mutex);
+    return m_login.Nonce();
+}
+
+StationModel WebStation::ModelSnapshot() const {
+    std::lock_guard lock(m_mutex);
+    return m_model;
+}
+
+void WebStation::UpdateModel(const std::function<void(StationModel&)>& change) {
+    std::lock_guard lock(m_mutex);
+    change(m_model);
+}
+
+std::vector<WebFault> WebStation::TakeFaults(std::optional<std::uint16_t> code, bool loginChecked) {
+    std::vector<WebFault> taken;
+    for (auto rule = m_faults.begin(); rule != m_faults.end();) {
+        const bool isLoginFault = rule->kind == WebFaultKind::RefuseLogin || rule->kind == WebFaultKind::StaleNonce;
+        const bool applies = (!rule->code || rule->code == code) && isLoginFault == loginChecked;
+        if (!applies) {
+            ++rule;
+            continue;
+        }
+        taken.push_back(*rule);
+        if (rule->count > 0 && --rule->count == 0) {
+            rule = m_faults.erase(rule);
+        } else {
+            ++rule;
+        }
+    }
+    return taken;
+}
+
+void WebStation::Handle(const httplib::Request& request, httplib::Response& response) {
+    std::unique_lock lock(m_mutex);
+    Exchange exchange{request.method, request.path, request.get_header_value("Authorization"), request.body, 0, true};
+
+    bool staleNonce = false;
+    if (m_login.Mode() != WebAuthMode::None) {
+        exchange.loginAccepted = m_login.Accepts(exchange.authorization, request.method, request.path, staleNonce);
+        if (exchange.loginAccepted) {
+            for (const WebFault& fault : TakeFaults(std::nullopt, true)) {
+                if (fault.kind == WebFaultKind::RefuseLogin) exchange.loginAccepted = false;
+                if (fault.kind == WebFaultKind::StaleNonce && m_login.Mode() == WebAuthMode::Digest) {
+                    exchange.loginAccepted = false;
+                    staleNonce = true;
+                    m_login.RenewNonce();
+                }
+            }
+        }
+    }
+    if (!exchange.loginAccepted) {
+        exchange.status = 401;
+        m_exchanges.push_back(exchange);
+        response.status = 401;
+        response.set_header("WWW-Authenticate", m_login.Challenge(staleNonce));
+        response.set_content(WebAnswerer::StatusText(401), "application/json");
+        return;
+    }
+
+    WebReply reply = m_answerer.Answer(request.method, request.path, request.body);
+    bool late = false;
+    int delayMs = 0;
+    bool close = false;
+    for (const WebFault& fault : TakeFaults(reply.code, false)) {
+        switch (fault.kind) {
+            case WebFaultKind::ErrorStatus:
+                reply.status = fault.status;
+                reply.body = WebAnswerer::StatusText(fault.status);
+                break;
+            case WebFaultKind::BrokenJson:
+                reply.body.resize(reply.body.size() / 2);
+                break;
+            case WebFaultKind::Late:
+                late = true;
+                delayMs = fault.delayMs;
+                break;
+            case WebFaultKind::CloseConnection:
+                close = true;
+                break;
+            default:
+                break;
+        }
+    }
+    exchange.status = reply.status;
+    m_exchanges.push_back(exchange);
+    if (late) {
+        ++m_held;
+        m_changed.notify_all();
+        const unsigned generation = m_releaseGeneration;
+        m_changed.wait_for(lock, std::chrono::milliseconds(delayMs),
+                           [&] { return m_stopping || m_releaseGeneration != generation; });
+        --m_held;
+    }
+    response.status = reply.status;
+    if (close) {
+        // A body is announced and never sent: the client sees the connection close mid-reply.
+        response.set_content_provider(
+            reply.body.size() + 1, "application/json",
+            [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    response.set_content(reply.body, "application/json");
+}
+
+}  // namespace ksvsim

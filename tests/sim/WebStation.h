@@ -1,0 +1,112 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/StationModel.h"
+#include "sim/WebAnswerer.h"
+#include "sim/WebLogin.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace ksvsim {
+
+enum class WebFaultKind {
+    ErrorStatus,      // the reply is a status reply with `status`, HTTP status and all
+    BrokenJson,       // the reply text is cut in the middle
+    Late,             // the reply is held back for delayMs, or until released
+    CloseConnection,  // the headers go out, then the connection is closed without the body
+    RefuseLogin,      // a correct Authorization header is refused as a wrong password
+    StaleNonce,       // a correct Digest header is refused as stale and a new nonce is issued
+};
+
+// One fault on request: which replies it spoils and how.
+struct WebFault {
+    WebFaultKind kind = WebFaultKind::ErrorStatus;
+    std::optional<std::uint16_t> code;  // only requests for this command code; any when empty
+    int count = 1;                      // how many replies it spoils; negative: all of them
+    int status = 500;                   // ErrorStatus
+    int delayMs = 10000;                // Late
+
+    static WebFault Of(WebFaultKind kind, std::optional<std::uint16_t> code = std::nullopt, int status = 500) {
+        WebFault fault;
+        fault.kind = kind;
+        fault.code = code;
+        fault.status = status;
+        return fault;
+    }
+};
+
+// Plays the station's web API on 127.0.0.1 at a free port: every resource below "/api/v1/",
+// answered from the station model, behind no login, Basic or Digest, with faults on request.
+class WebStation {
+public:
+    // One request as the station saw it, and its answer.
+    struct Exchange {
+        std::string method;
+        std::string path;
+        std::string authorization;  // the Authorization header, empty when none came
+        std::string body;
+        int status = 0;
+        bool loginAccepted = false;  // the request passed the login (always true without one)
+    };
+
+    explicit WebStation(StationModel model);
+    ~WebStation();
+    WebStation(const WebStation&) = delete;
+    WebStation& operator=(const WebStation&) = delete;
+
+    bool Start(std::string& error);
+    // Stops the server; held replies are released first. Safe to call twice.
+    void Stop();
+
+    int Port() const { return m_port; }
+    // "127.0.0.1:<port>", the form the program connects to.
+    std::string Address() const;
+
+    void SetLogin(WebAuthMode mode, const std::string& user, const std::string& password,
+                  const std::string& realm = "KS station");
+    void AddFault(const WebFault& fault);
+    void ReleaseHeldReplies();
+    // Waits until count replies are being held back by a Late fault; false on time-out.
+    bool WaitForHeld(size_t count, std::chrono::milliseconds timeout) const;
+
+    std::vector<Exchange> Exchanges() const;
+    std::string CurrentNonce() const;
+    StationModel ModelSnapshot() const;
+    void UpdateModel(const std::function<void(StationModel&)>& change);
+
+private:
+    void Handle(const httplib::Request& request, httplib::Response& response);
+    // The faults that spoil this reply; each use counts against its rule.
+    std::vector<WebFault> TakeFaults(std::optional<std::uint16_t> code, bool loginChecked);
+
+    mutable std::mutex m_mutex;  // everything below but the server and its thread
+    mutable std::condition_variable m_changed;
+    StationModel m_model;
+    WebAnswerer m_answerer;
+    WebLogin m_login;
+    std::vector<WebFault> m_faults;
+    std::vector<Exchange> m_exchanges;
+    size_t m_held = 0;
+    unsigned m_releaseGeneration = 0;
+    bool m_stopping = false;
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+}  // namespace ksvsim
