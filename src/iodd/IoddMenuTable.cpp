@@ -30,8 +30,9 @@ void IoddMenuTable::AppendEntries(const std::string& menuId, std::vector<std::st
     if (menu == m_menus.end()) return;
     // A file whose menus refer to themselves would otherwise expand without end.
     if (std::find(path.begin(), path.end(), menuId) != path.end() || path.size() >= kMaxMenuDepth) {
-        DebugTrace("IoddMenuTable::GetEntries(%d) menu %s refers back to itself or nests too deep; left out\r\n",
-                   __LINE__, menuId.c_str());
+        DebugTrace(
+            "IoddMenuTable::GetEntries(%d) menu %s refers back to itself or nests too deep; left out\r\n",
+            __LINE__, menuId.c_str());
         return;
     }
     path.push_back(menuId);

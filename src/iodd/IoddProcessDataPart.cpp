@@ -39,7 +39,8 @@ bool IoddProcessDataPart::AppendRows(const uint8_t* bytes, uint8_t byteCount,
     return m_datatype->AppendRows(bytes, byteCount, rows);
 }
 
-bool IoddProcessDataPart::GetItemNameTextId(const std::string& subindex, std::string& text, bool& isRef) const {
+bool IoddProcessDataPart::GetItemNameTextId(const std::string& subindex, std::string& text,
+                                            bool& isRef) const {
     if (m_datatypeRef.IsReference()) {
         m_datatypeRef.GetDatatypeId(text);
         isRef = true;

@@ -29,6 +29,8 @@ public:
     bool GetNameTextId(std::string& textId) const;
     bool IsPresent() const { return m_present; }
     const XmlAttribute& GetBitLength() const { return m_bitLength; }
+    // The inline datatype; empty for a DatatypeRef part.
+    const DatatypeManager& GetDatatype() const { return *m_datatype; }
 
 private:
     std::string m_expectedElementName;

@@ -1,7 +1,8 @@
 #include "iodd/IoddVariableAccess.h"
 
 IoddVariableAccess::IoddVariableAccess()
-    : m_ownVariables(std::make_unique<VariableCollection>()), m_datatypes(std::make_unique<DatatypeCollection>()) {
+    : m_ownVariables(std::make_unique<VariableCollection>()),
+      m_datatypes(std::make_unique<DatatypeCollection>()) {
     m_ownVariables->SetOwner(this);
 }
 
@@ -18,7 +19,8 @@ void IoddVariableAccess::ClearOwn() {
 }
 
 bool IoddVariableAccess::DecodeToPlainText(const std::string& variableId, const std::string& subindex,
-                                           const uint8_t* bytes, uint8_t byteCount, std::string& valueText) const {
+                                           const uint8_t* bytes, uint8_t byteCount,
+                                           std::string& valueText) const {
     if (m_standardVariables == nullptr) return false;
     return m_standardVariables->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText) ||
            m_ownVariables->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText);
@@ -28,7 +30,8 @@ bool IoddVariableAccess::DecodeToText(const std::string& variableId, const std::
                                       const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
                                       bool& valueIsTextId) const {
     if (m_standardVariables == nullptr) return false;
-    return m_standardVariables->DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId) ||
+    return m_standardVariables->DecodeToText(variableId, subindex, bytes, byteCount, valueText,
+                                             valueIsTextId) ||
            m_ownVariables->DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId);
 }
 
@@ -40,7 +43,8 @@ bool IoddVariableAccess::EncodeFromText(const std::string& variableId, const std
            m_ownVariables->EncodeFromText(variableId, subindex, valueText, buffer, byteCount);
 }
 
-bool IoddVariableAccess::GetVariableDatatype(const std::string& variableId, const DatatypeManager*& datatype) const {
+bool IoddVariableAccess::GetVariableDatatype(const std::string& variableId,
+                                             const DatatypeManager*& datatype) const {
     if (m_standardVariables == nullptr) return false;
     return m_standardVariables->GetVariableDatatype(variableId, datatype) ||
            m_ownVariables->GetVariableDatatype(variableId, datatype);
@@ -75,10 +79,12 @@ bool IoddVariableAccess::GetSize(const std::string& variableId, IsduItemInfo& in
 bool IoddVariableAccess::GetTypeCode(const std::string& variableId, IoddTypeCode& typeCode) const {
     if (m_standardVariables == nullptr) return false;
     std::string refDatatypeId;
-    if (m_standardVariables->GetTypeCode(variableId, typeCode, refDatatypeId) && typeCode != IoddType::kDatatypeRef) {
+    if (m_standardVariables->GetTypeCode(variableId, typeCode, refDatatypeId) &&
+        typeCode != IoddType::kDatatypeRef) {
         return true;
     }
-    if (m_ownVariables->GetTypeCode(variableId, typeCode, refDatatypeId) && typeCode != IoddType::kDatatypeRef) {
+    if (m_ownVariables->GetTypeCode(variableId, typeCode, refDatatypeId) &&
+        typeCode != IoddType::kDatatypeRef) {
         return true;
     }
     if (typeCode != IoddType::kDatatypeRef) return false;
@@ -106,7 +112,8 @@ bool IoddVariableAccess::GetSingleValues(const std::string& variableId, const st
     return standardAnswer || ownAnswer;
 }
 
-bool IoddVariableAccess::GetSubindexList(const std::string& variableId, std::vector<std::string>& subindexes) const {
+bool IoddVariableAccess::GetSubindexList(const std::string& variableId,
+                                         std::vector<std::string>& subindexes) const {
     subindexes.clear();
     std::string limit;
     if (m_standardVariables == nullptr) return false;

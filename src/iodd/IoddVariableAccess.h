@@ -30,31 +30,36 @@ public:
                            uint8_t byteCount, std::string& valueText) const;
     bool DecodeToText(const std::string& variableId, const std::string& subindex, const uint8_t* bytes,
                       uint8_t byteCount, std::string& valueText, bool& valueIsTextId) const;
-    bool EncodeFromText(const std::string& variableId, const std::string& subindex, const std::string& valueText,
-                        std::span<uint8_t> buffer, uint8_t& byteCount) const;
+    bool EncodeFromText(const std::string& variableId, const std::string& subindex,
+                        const std::string& valueText, std::span<uint8_t> buffer, uint8_t& byteCount) const;
     bool GetVariableDatatype(const std::string& variableId, const DatatypeManager*& datatype) const;
     bool GetAccessRights(const std::string& variableId, const std::string& subindex, std::string& text) const;
-    bool GetItemNameTextId(const std::string& variableId, const std::string& subindex, std::string& textId) const;
-    bool GetSubindexSize(const std::string& variableId, const std::string& subindex, IsduItemInfo& info) const;
+    bool GetItemNameTextId(const std::string& variableId, const std::string& subindex,
+                           std::string& textId) const;
+    bool GetSubindexSize(const std::string& variableId, const std::string& subindex,
+                         IsduItemInfo& info) const;
     bool GetSize(const std::string& variableId, IsduItemInfo& info) const;
     // A DatatypeRef comes back as the type code of the datatype it names (13 when no datatype
     // holds the id). Callers preset the code.
     bool GetTypeCode(const std::string& variableId, IoddTypeCode& typeCode) const;
     // The standard variable's SingleValues with the document's own merged in; a value both name
     // keeps the standard entry.
-    bool GetSingleValues(const std::string& variableId, const std::string& subindex, SingleValueMap& values) const;
+    bool GetSingleValues(const std::string& variableId, const std::string& subindex,
+                         SingleValueMap& values) const;
     // The document's own list first; a standard reference's fixedLengthRestriction limits the
     // standard variable's list.
     bool GetSubindexList(const std::string& variableId, std::vector<std::string>& subindexes) const;
     bool GetStandardVariableIds(std::vector<std::string>& ids) const;
 
     // Datatype-id queries, answered by the datatype collection.
-    bool DecodeDatatypeToPlainText(const std::string& datatypeId, const std::string& subindex, const uint8_t* bytes,
-                                   uint8_t byteCount, std::string& valueText) const;
-    bool DecodeDatatypeToText(const std::string& datatypeId, const std::string& subindex, const uint8_t* bytes,
-                              uint8_t byteCount, std::string& valueText, bool& valueIsTextId) const;
+    bool DecodeDatatypeToPlainText(const std::string& datatypeId, const std::string& subindex,
+                                   const uint8_t* bytes, uint8_t byteCount, std::string& valueText) const;
+    bool DecodeDatatypeToText(const std::string& datatypeId, const std::string& subindex,
+                              const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                              bool& valueIsTextId) const;
     bool EncodeDatatypeFromText(const std::string& datatypeId, const std::string& subindex,
-                                const std::string& valueText, std::span<uint8_t> buffer, uint8_t& byteCount) const;
+                                const std::string& valueText, std::span<uint8_t> buffer,
+                                uint8_t& byteCount) const;
     bool FindDatatype(const std::string& datatypeId, const DatatypeManager*& datatype) const;
     bool GetDatatypeSubindexSize(const std::string& datatypeId, const std::string& subindex,
                                  IsduItemInfo& info) const;
@@ -70,7 +75,9 @@ public:
     bool ReadVariables(const XmlElement& element) { return m_ownVariables->ReadFromXml(element); }
     bool ReadDatatypes(const XmlElement& element) { return m_datatypes->ReadFromXml(element); }
     bool LinkStandardVariables(const VariableCollection* standardVariables);
-    void LinkStandardDatatypes(const DatatypeMap* standardDatatypes) { m_datatypes->SetStandardMap(standardDatatypes); }
+    void LinkStandardDatatypes(const DatatypeMap* standardDatatypes) {
+        m_datatypes->SetStandardMap(standardDatatypes);
+    }
     const VariableCollection* GetOwnVariables() const { return m_ownVariables.get(); }
     const DatatypeMap* GetDatatypeMap() const { return &m_datatypes->GetOwnMap(); }
     // Empties the own variables and datatypes; the links stay.

@@ -22,8 +22,8 @@ bool ProcessDataCollection::GetConditionTable(std::map<std::string, const IoddCo
     return true;
 }
 
-bool ProcessDataCollection::AppendRows(const std::string& id, bool input, const uint8_t* bytes, uint8_t byteCount,
-                                       std::vector<DatatypeValueRow>& rows) const {
+bool ProcessDataCollection::AppendRows(const std::string& id, bool input, const uint8_t* bytes,
+                                       uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const {
     const IoddProcessData* entry = Find(id);
     return entry != nullptr && entry->Part(input).AppendRows(bytes, byteCount, rows);
 }
@@ -44,8 +44,14 @@ bool ProcessDataCollection::GetItemNameTextId(const std::string& id, const std::
     return entry != nullptr && entry->GetItemNameTextId(subindex, input, text, isRef);
 }
 
-bool ProcessDataCollection::GetSubindexList(const std::string& id, bool input, std::vector<std::string>& subindexes,
-                                            std::string& datatypeId, bool& isRef) const {
+bool ProcessDataCollection::GetSubindexList(const std::string& id, bool input,
+                                            std::vector<std::string>& subindexes, std::string& datatypeId,
+                                            bool& isRef) const {
     const IoddProcessData* entry = Find(id);
     return entry != nullptr && entry->GetSubindexList(input, subindexes, datatypeId, isRef);
+}
+
+const DatatypeManager* ProcessDataCollection::GetPartDatatype(const std::string& id, bool input) const {
+    const IoddProcessData* entry = Find(id);
+    return entry == nullptr ? nullptr : &entry->Part(input).GetDatatype();
 }

@@ -27,6 +27,9 @@ public:
     bool GetSubindexList(const std::string& id, bool input, std::vector<std::string>& subindexes,
                          std::string& datatypeId, bool& isRef) const;
 
+    // The inline datatype of the part; null for an unknown id.
+    const DatatypeManager* GetPartDatatype(const std::string& id, bool input) const;
+
     const std::map<std::string, std::unique_ptr<IoddProcessData>>& GetEntries() const { return m_entries; }
 
 private:

@@ -2,8 +2,8 @@
 
 namespace {
 
-void CopyDisplayInfo(const VariableRefT& info, std::string& gradient, std::string& offset, std::string& unitCode,
-                     std::string& displayFormat) {
+void CopyDisplayInfo(const VariableRefT& info, std::string& gradient, std::string& offset,
+                     std::string& unitCode, std::string& displayFormat) {
     info.GetGradient(gradient);
     info.GetOffset(offset);
     info.GetUnitCode(unitCode);
@@ -25,8 +25,8 @@ bool ProcessDataRefCollection::ReadFromXml(const XmlElement& element) {
 }
 
 bool ProcessDataRefCollection::GetDisplayInfo(const std::string& partId, const std::string& subindex,
-                                              std::string& gradient, std::string& offset, std::string& unitCode,
-                                              std::string& displayFormat) const {
+                                              std::string& gradient, std::string& offset,
+                                              std::string& unitCode, std::string& displayFormat) const {
     const auto found = m_refs.find(partId);
     if (found == m_refs.end()) {
         gradient.clear();

@@ -10,7 +10,9 @@
 // one id.
 class StdVariableRefList {
 public:
-    static bool PeekId(const XmlElement& element, std::string& id) { return StdVariableRef::PeekId(element, id); }
+    static bool PeekId(const XmlElement& element, std::string& id) {
+        return StdVariableRef::PeekId(element, id);
+    }
     bool AddFromXml(const XmlElement& element, IoddTypeCode typeCode);
     void Clear() { m_refs.clear(); }
     // Joins the SingleValues of every entry of the id into values (an entry already there stays);

@@ -2,9 +2,13 @@
 
 Variable::Variable() : m_datatypeManager(std::make_unique<DatatypeManager>()) {}
 
-Variable::~Variable() { m_datatypeManager->Clear(); }
+Variable::~Variable() {
+    m_datatypeManager->Clear();
+}
 
-bool Variable::ReadFromXml(const XmlElement& element) { return ReadElement(element, "Variable", true); }
+bool Variable::ReadFromXml(const XmlElement& element) {
+    return ReadElement(element, "Variable", true);
+}
 
 bool Variable::ReadElement(const XmlElement& element, const char* elementName, bool withIndex) {
     if (element.name != elementName) return false;
@@ -35,7 +39,8 @@ bool Variable::GetIndex(const std::string& variableId, std::string& index) const
     return m_index.IsPresent();
 }
 
-bool Variable::GetTypeCode(const std::string& variableId, IoddTypeCode& typeCode, std::string& refDatatypeId) const {
+bool Variable::GetTypeCode(const std::string& variableId, IoddTypeCode& typeCode,
+                           std::string& refDatatypeId) const {
     refDatatypeId.clear();
     if (!IsId(variableId)) return false;
     if (m_datatypeManager->HasDatatype()) {
@@ -54,7 +59,8 @@ bool Variable::HandOutReference(std::string& refDatatypeId, bool& isRef) const {
 }
 
 bool Variable::DecodeToText(const std::string& variableId, const std::string& subindex, const uint8_t* bytes,
-                            uint8_t byteCount, std::string& valueText, bool& valueIsTextId, bool& isRef) const {
+                            uint8_t byteCount, std::string& valueText, bool& valueIsTextId,
+                            bool& isRef) const {
     if (!IsId(variableId)) return false;
     if (m_datatypeManager->HasDatatype()) {
         return m_datatypeManager->DecodeToText(subindex, bytes, byteCount, valueText, valueIsTextId, isRef);
@@ -62,8 +68,9 @@ bool Variable::DecodeToText(const std::string& variableId, const std::string& su
     return HandOutReference(valueText, isRef);
 }
 
-bool Variable::DecodeToPlainText(const std::string& variableId, const std::string& subindex, const uint8_t* bytes,
-                                 uint8_t byteCount, std::string& valueText, bool& isRef) const {
+bool Variable::DecodeToPlainText(const std::string& variableId, const std::string& subindex,
+                                 const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                 bool& isRef) const {
     if (!IsId(variableId)) return false;
     if (m_datatypeManager->HasDatatype()) {
         return m_datatypeManager->DecodeToPlainText(subindex, bytes, byteCount, valueText, isRef);
@@ -76,7 +83,8 @@ bool Variable::EncodeFromText(const std::string& variableId, const std::string& 
                               std::string& refDatatypeId, bool& isRef) const {
     if (!IsId(variableId)) return false;
     if (m_datatypeManager->HasDatatype()) {
-        return m_datatypeManager->EncodeFromText(subindex, valueText, buffer, byteCount, refDatatypeId, isRef);
+        return m_datatypeManager->EncodeFromText(subindex, valueText, buffer, byteCount, refDatatypeId,
+                                                 isRef);
     }
     return HandOutReference(refDatatypeId, isRef);
 }
@@ -98,7 +106,8 @@ bool Variable::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, 
     return HandOutReference(refDatatypeId, isRef);
 }
 
-bool Variable::GetAccessRights(const std::string& variableId, const std::string& subindex, std::string& text) const {
+bool Variable::GetAccessRights(const std::string& variableId, const std::string& subindex,
+                               std::string& text) const {
     if (!IsId(variableId)) return false;
     text = m_accessRights.GetValue();
     if (subindex.empty()) return m_accessRights.IsPresent();

@@ -38,14 +38,15 @@ public:
                       uint8_t byteCount, std::string& valueText, bool& valueIsTextId, bool& isRef) const;
     bool DecodeToPlainText(const std::string& variableId, const std::string& subindex, const uint8_t* bytes,
                            uint8_t byteCount, std::string& valueText, bool& isRef) const;
-    bool EncodeFromText(const std::string& variableId, const std::string& subindex, const std::string& valueText,
-                        std::span<uint8_t> buffer, uint8_t& byteCount, std::string& refDatatypeId,
-                        bool& isRef) const;
+    bool EncodeFromText(const std::string& variableId, const std::string& subindex,
+                        const std::string& valueText, std::span<uint8_t> buffer, uint8_t& byteCount,
+                        std::string& refDatatypeId, bool& isRef) const;
     bool GetAccessRights(const std::string& variableId, const std::string& subindex, std::string& text) const;
     bool GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const;
     bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
                          bool& isRef) const;
-    bool GetItemNameTextId(const std::string& variableId, const std::string& subindex, std::string& textId) const;
+    bool GetItemNameTextId(const std::string& variableId, const std::string& subindex,
+                           std::string& textId) const;
     std::vector<std::string> GetSubindexList() const { return m_datatypeManager->GetSubindexList(); }
 
     const XmlAttribute& GetDefaultValue() const { return m_defaultValue; }

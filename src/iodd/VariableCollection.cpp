@@ -21,7 +21,9 @@ void KeepFirstOfId(std::map<std::string, std::unique_ptr<Entry>>& entries, std::
 
 }  // namespace
 
-VariableCollection::~VariableCollection() { RemoveAll(); }
+VariableCollection::~VariableCollection() {
+    RemoveAll();
+}
 
 void VariableCollection::RemoveAll() {
     m_stdVariableRefs.Clear();
@@ -33,7 +35,8 @@ bool VariableCollection::ReadFromXml(const XmlElement& element) {
     RemoveAll();
     for (const XmlElement& child : element.children) {
         auto directParameterRef = std::make_unique<StdDirectParameterRef>();
-        if (directParameterRef->ReadFromXml(child)) KeepFirstOfId(m_directParameterRefs, std::move(directParameterRef));
+        if (directParameterRef->ReadFromXml(child))
+            KeepFirstOfId(m_directParameterRefs, std::move(directParameterRef));
         auto variable = std::make_unique<Variable>();
         if (variable->ReadFromXml(child)) KeepFirstOfId(m_variables, std::move(variable));
         std::string referencedId;
@@ -46,9 +49,10 @@ void VariableCollection::AddStdVariableRef(const XmlElement& child, const std::s
     IoddTypeCode typeCode = IoddType::kUnknown;
     if (m_owner == nullptr || !m_owner->GetTypeCode(variableId, typeCode)) {
         // One unknown reference must not cost the variables and datatypes read after it.
-        DebugTrace("VariableCollection::ReadFromXml(%d) StdVariableRef %s is not in the standard definitions; "
-                   "skipped\r\n",
-                   __LINE__, variableId.c_str());
+        DebugTrace(
+            "VariableCollection::ReadFromXml(%d) StdVariableRef %s is not in the standard definitions; "
+            "skipped\r\n",
+            __LINE__, variableId.c_str());
         return;
     }
     m_stdVariableRefs.AddFromXml(child, typeCode);
@@ -65,14 +69,16 @@ const Variable* VariableCollection::Find(const std::string& variableId) const {
 }
 
 bool VariableCollection::DecodeToPlainText(const std::string& variableId, const std::string& subindex,
-                                           const uint8_t* bytes, uint8_t byteCount, std::string& valueText) const {
+                                           const uint8_t* bytes, uint8_t byteCount,
+                                           std::string& valueText) const {
     std::string refDatatypeId;
     bool isRef = false;
     const Variable* variable = Find(variableId);
     IoddTypeCode typeCode = IoddType::kUnknown;
     if (variable == nullptr || !variable->GetTypeCode(variableId, typeCode, refDatatypeId)) return false;
     if (typeCode != IoddType::kDatatypeRef) {
-        if (!variable->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText, isRef)) return false;
+        if (!variable->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText, isRef))
+            return false;
         refDatatypeId = valueText;
     }
     if (isRef || typeCode == IoddType::kDatatypeRef) {
@@ -91,14 +97,15 @@ bool VariableCollection::DecodeToText(const std::string& variableId, const std::
     IoddTypeCode typeCode = IoddType::kUnknown;
     if (variable == nullptr || !variable->GetTypeCode(variableId, typeCode, refDatatypeId)) return false;
     if (typeCode != IoddType::kDatatypeRef) {
-        if (!variable->DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId, isRef)) {
+        if (!variable->DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId,
+                                    isRef)) {
             return false;
         }
         refDatatypeId = valueText;
     }
     if (isRef || typeCode == IoddType::kDatatypeRef) {
-        return m_owner != nullptr &&
-               m_owner->DecodeDatatypeToText(refDatatypeId, subindex, bytes, byteCount, valueText, valueIsTextId);
+        return m_owner != nullptr && m_owner->DecodeDatatypeToText(refDatatypeId, subindex, bytes, byteCount,
+                                                                   valueText, valueIsTextId);
     }
     return true;
 }
@@ -128,13 +135,15 @@ bool VariableCollection::GetTypeCode(const std::string& variableId, IoddTypeCode
     return variable != nullptr && variable->GetTypeCode(variableId, typeCode, refDatatypeId);
 }
 
-bool VariableCollection::GetVariableDatatype(const std::string& variableId, const DatatypeManager*& datatype) const {
+bool VariableCollection::GetVariableDatatype(const std::string& variableId,
+                                             const DatatypeManager*& datatype) const {
     const Variable* variable = Find(variableId);
     if (variable == nullptr) return false;
     IoddTypeCode typeCode = IoddType::kUnknown;
     std::string refDatatypeId;
     variable->GetTypeCode(variableId, typeCode, refDatatypeId);
-    if (typeCode == IoddType::kDatatypeRef) return m_owner != nullptr && m_owner->FindDatatype(refDatatypeId, datatype);
+    if (typeCode == IoddType::kDatatypeRef)
+        return m_owner != nullptr && m_owner->FindDatatype(refDatatypeId, datatype);
     datatype = variable->GetDatatypeManager();
     return true;
 }
@@ -204,7 +213,8 @@ bool VariableCollection::GetSingleValues(const std::string& variableId, const st
     if (variable == nullptr || !variable->GetTypeCode(variableId, typeCode, refDatatypeId)) return false;
     bool answer = false;
     if (typeCode != IoddType::kDatatypeRef) {
-        answer = variable->GetDatatypeManager()->GetSingleValues(variableId, subindex, values, refDatatypeId, isRef);
+        answer = variable->GetDatatypeManager()->GetSingleValues(variableId, subindex, values, refDatatypeId,
+                                                                 isRef);
     }
     if (typeCode == IoddType::kDatatypeRef || isRef) {
         return m_owner != nullptr && m_owner->GetDatatypeSingleValues(refDatatypeId, subindex, values);

@@ -36,17 +36,20 @@ public:
                            uint8_t byteCount, std::string& valueText) const;
     bool DecodeToText(const std::string& variableId, const std::string& subindex, const uint8_t* bytes,
                       uint8_t byteCount, std::string& valueText, bool& valueIsTextId) const;
-    bool EncodeFromText(const std::string& variableId, const std::string& subindex, const std::string& valueText,
-                        std::span<uint8_t> buffer, uint8_t& byteCount) const;
+    bool EncodeFromText(const std::string& variableId, const std::string& subindex,
+                        const std::string& valueText, std::span<uint8_t> buffer, uint8_t& byteCount) const;
     bool GetTypeCode(const std::string& variableId, IoddTypeCode& typeCode, std::string& refDatatypeId) const;
     bool GetVariableDatatype(const std::string& variableId, const DatatypeManager*& datatype) const;
     bool GetAccessRights(const std::string& variableId, const std::string& subindex, std::string& text) const;
-    bool GetItemNameTextId(const std::string& variableId, const std::string& subindex, std::string& textId) const;
+    bool GetItemNameTextId(const std::string& variableId, const std::string& subindex,
+                           std::string& textId) const;
     // The ISDU index comes from the variable's "index", its low 16 bits.
     bool GetSize(const std::string& variableId, IsduItemInfo& info) const;
-    bool GetSubindexSize(const std::string& variableId, const std::string& subindex, IsduItemInfo& info) const;
+    bool GetSubindexSize(const std::string& variableId, const std::string& subindex,
+                         IsduItemInfo& info) const;
     // A standard reference of the id answers first; the map is emptied first.
-    bool GetSingleValues(const std::string& variableId, const std::string& subindex, SingleValueMap& values) const;
+    bool GetSingleValues(const std::string& variableId, const std::string& subindex,
+                         SingleValueMap& values) const;
     // Known variable, no limit: its list replaces subindexes. With a limit, the entries up to it
     // are put in front of subindexes (so in reverse order). Unknown variable: a standard
     // reference of the id answers and sets the limit to its fixedLengthRestriction.

@@ -5,7 +5,9 @@
 
 namespace {
 
-XmlElement Element(const std::string& text) { return ParseXml(text); }
+XmlElement Element(const std::string& text) {
+    return ParseXml(text);
+}
 
 TEST(IoddMenuTest, EachKindOfReferenceKeepsItsOwnDocumentOrder) {
     IoddMenu menu;
@@ -29,7 +31,8 @@ TEST(IoddMenuTest, EachKindOfReferenceKeepsItsOwnDocumentOrder) {
 
 TEST(IoddMenuTest, AVariableRefTakesOnlyTheAttributesItCarries) {
     VariableRefT reference;
-    ASSERT_TRUE(reference.ReadFromXml(Element(R"(<VariableRef variableId="V1" gradient="0.1" displayFormat="Dec.1"/>)")));
+    ASSERT_TRUE(reference.ReadFromXml(
+        Element(R"(<VariableRef variableId="V1" gradient="0.1" displayFormat="Dec.1"/>)")));
     std::string text;
     EXPECT_TRUE(reference.GetGradient(text));
     EXPECT_EQ(text, "0.1");
@@ -77,7 +80,8 @@ TEST(IoddMenuTest, IncompleteReferencesAreRefused) {
     EXPECT_FALSE(recordItemRef.ReadFromXml(Element(R"(<RecordItemRef variableId="V"/>)")));
     EXPECT_FALSE(recordItemRef.ReadFromXml(Element(R"(<RecordItemRef subindex="1"/>)")));
     EXPECT_FALSE(recordItemRef.ReadFromXml(Element(R"(<VariableRef variableId="V"/>)")));
-    ASSERT_TRUE(recordItemRef.ReadFromXml(Element(R"(<RecordItemRef variableId="V" subindex="2" unitCode="1010"/>)")));
+    ASSERT_TRUE(recordItemRef.ReadFromXml(
+        Element(R"(<RecordItemRef variableId="V" subindex="2" unitCode="1010"/>)")));
     std::string text;
     EXPECT_TRUE(recordItemRef.GetSubindex(text));
     EXPECT_EQ(text, "2");
@@ -98,14 +102,15 @@ TEST(IoddMenuTest, AMenuRefConditionNeedsAVariableAndAValue) {
     EXPECT_FALSE(condition.Matches("V_Other", "1"));
 
     IoddMenuRef variableOnly;
-    ASSERT_TRUE(variableOnly.ReadFromXml(Element(R"(<MenuRef menuId="M2"><Condition variableId="V_Mode"/></MenuRef>)")));
+    ASSERT_TRUE(variableOnly.ReadFromXml(
+        Element(R"(<MenuRef menuId="M2"><Condition variableId="V_Mode"/></MenuRef>)")));
     EXPECT_FALSE(variableOnly.GetCondition()->IsPresent());
     EXPECT_TRUE(variableOnly.GetCondition()->GetVariableId(text));
     EXPECT_EQ(text, "V_Mode");
 
     IoddMenuRef withSubindex;
-    ASSERT_TRUE(withSubindex.ReadFromXml(
-        Element(R"(<MenuRef menuId="M2"><Condition variableId="V_Mode" value="1" subindex="2"/></MenuRef>)")));
+    ASSERT_TRUE(withSubindex.ReadFromXml(Element(
+        R"(<MenuRef menuId="M2"><Condition variableId="V_Mode" value="1" subindex="2"/></MenuRef>)")));
     EXPECT_TRUE(withSubindex.GetCondition()->IsPresent());
     EXPECT_FALSE(withSubindex.GetCondition()->Matches("V_Mode", "1"));
 
@@ -121,7 +126,8 @@ std::vector<std::string> Rows(const std::vector<MenuVariableEntry>& entries) {
         std::string row = entry.id;
         if (!entry.subindex.empty()) row += "/" + entry.subindex;
         std::string variableId;
-        if (entry.condition != nullptr && entry.condition->IsPresent() && entry.condition->GetVariableId(variableId)) {
+        if (entry.condition != nullptr && entry.condition->IsPresent() &&
+            entry.condition->GetVariableId(variableId)) {
             row += " if " + variableId;
         }
         rows.push_back(row);
@@ -145,8 +151,8 @@ TEST(IoddMenuTableTest, MenuReferencesAreReplacedByTheRowsOfTheirMenusUnderTheir
           <MenuRef menuId="M4"/></Menu>
         <Menu id="M3"><VariableRef variableId="V4"/></Menu>
         <Menu id="M4"><VariableRef variableId="V5"/></Menu>)");
-    EXPECT_EQ(Rows(table.GetEntries("M1")),
-              (std::vector<std::string>{"V1", "V2", "V3 if V_C2", "R/3 if V_C2", "V4 if V_C3", "V5 if V_C2"}));
+    EXPECT_EQ(Rows(table.GetEntries("M1")), (std::vector<std::string>{"V1", "V2", "V3 if V_C2", "R/3 if V_C2",
+                                                                      "V4 if V_C3", "V5 if V_C2"}));
     EXPECT_TRUE(table.GetEntries("M_Unknown").empty());
 }
 

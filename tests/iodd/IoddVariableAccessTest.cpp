@@ -215,8 +215,9 @@ TEST(IoddVariableAccessTest, TheDocumentsOwnVariableAnswersWhenTheStandardDoesNo
 std::string AnswersFor(const IoddVariableAccess& access, const std::string& id) {
     std::string answers;
     IsduItemInfo info;
-    answers += access.GetSize(id, info) ? "size " + std::to_string(info.index) + "/" + std::to_string(info.bitLength)
-                                        : "no size";
+    answers += access.GetSize(id, info)
+                   ? "size " + std::to_string(info.index) + "/" + std::to_string(info.bitLength)
+                   : "no size";
     IoddTypeCode code = IoddType::kUnknown;
     answers += access.GetTypeCode(id, code) ? " type " + std::to_string(code) : " no type";
     std::string rights;
@@ -229,7 +230,8 @@ std::string AnswersFor(const IoddVariableAccess& access, const std::string& id) 
     access.GetSingleValues(id, "", values);
     for (const auto& [value, entry] : values) answers += " " + value + "=" + entry.text;
     const DatatypeManager* datatype = nullptr;
-    answers += access.GetVariableDatatype(id, datatype) && datatype->HasDatatype() ? " datatype" : " no datatype";
+    answers +=
+        access.GetVariableDatatype(id, datatype) && datatype->HasDatatype() ? " datatype" : " no datatype";
     return answers;
 }
 

@@ -7,8 +7,8 @@
 namespace {
 
 XmlElement Collection(const std::string& name, const std::string& children) {
-    return ParseXml("<" + name + " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" + children + "</" +
-                    name + ">");
+    return ParseXml("<" + name + " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" + children +
+                    "</" + name + ">");
 }
 
 const char* const kTwoEntries = R"(

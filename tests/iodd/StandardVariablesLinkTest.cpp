@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string PublishedStandard11() { return SharedIoddDir() + "/standard-definitions/IODD-StandardDefinitions1.1.xml"; }
+std::string PublishedStandard11() {
+    return SharedIoddDir() + "/standard-definitions/IODD-StandardDefinitions1.1.xml";
+}
 
 std::string OwnStandard(const std::string& version) {
     return std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions" + version + ".xml";
@@ -26,7 +28,8 @@ std::vector<std::string> DeviceFiles() {
         for (const auto& entry : std::filesystem::directory_iterator(SharedIoddDir() + folder)) {
             if (entry.path().extension() != ".xml") continue;
             CXMLRW reader;
-            if (reader.LoadFile(entry.path().string()) && reader.FindElement("VariableCollection") != nullptr) {
+            if (reader.LoadFile(entry.path().string()) &&
+                reader.FindElement("VariableCollection") != nullptr) {
                 files.push_back(entry.path().string());
             }
         }
@@ -68,7 +71,8 @@ struct LinkedDevice {
     }
 };
 
-uint16_t ExpectedIndex(const IoddVariableAccess& standard, const std::string& id, const std::string& ownIndex) {
+uint16_t ExpectedIndex(const IoddVariableAccess& standard, const std::string& id,
+                       const std::string& ownIndex) {
     const auto& standardVariables = standard.GetOwnVariables()->GetVariables();
     std::string indexText = ownIndex;
     if (standardVariables.count(id) != 0) standardVariables.at(id)->GetIndex(id, indexText);
@@ -131,7 +135,8 @@ TEST(StandardVariablesLinkTest, EveryVariableOfEveryFileAnswersWithOurOwnStandar
 }
 
 TEST(StandardVariablesLinkTest, EveryStandardVariableAnswersThroughALinkedDocument) {
-    for (const std::string& standardFile : {PublishedStandard11(), OwnStandard("1.1"), OwnStandard("1.0.1")}) {
+    for (const std::string& standardFile :
+         {PublishedStandard11(), OwnStandard("1.1"), OwnStandard("1.0.1")}) {
         SCOPED_TRACE(standardFile);
         IoddVariableAccess standard;
         ASSERT_TRUE(ReadIoddSections(standardFile, standard));
@@ -181,14 +186,16 @@ TEST(StandardVariablesLinkTest, AFileNeverLinkedAnswersFalseForEveryVariable) {
 std::string AnswersFor(const IoddVariableAccess& access, const std::string& id) {
     std::string answers;
     IsduItemInfo info;
-    if (access.GetSize(id, info)) answers += "size " + std::to_string(info.index) + "/" + std::to_string(info.bitLength);
+    if (access.GetSize(id, info))
+        answers += "size " + std::to_string(info.index) + "/" + std::to_string(info.bitLength);
     IoddTypeCode code = IoddType::kUnknown;
     if (access.GetTypeCode(id, code)) answers += " type " + std::to_string(code);
     std::string text;
     if (access.GetAccessRights(id, "", text)) answers += " rights " + text;
     const std::vector<uint8_t> bytes(256, 0x41);
     bool named = false;
-    if (access.DecodeToText(id, "", bytes.data(), static_cast<uint8_t>(std::max<int>(info.byteLength, 1)), text, named)) {
+    if (access.DecodeToText(id, "", bytes.data(), static_cast<uint8_t>(std::max<int>(info.byteLength, 1)),
+                            text, named)) {
         answers += " value " + text;
     }
     SingleValueMap values;
@@ -198,7 +205,8 @@ std::string AnswersFor(const IoddVariableAccess& access, const std::string& id) 
     access.GetSubindexList(id, subindexes);
     for (const std::string& subindex : subindexes) {
         IsduItemInfo item;
-        if (access.GetSubindexSize(id, subindex, item)) answers += " [" + subindex + "]" + std::to_string(item.bitLength);
+        if (access.GetSubindexSize(id, subindex, item))
+            answers += " [" + subindex + "]" + std::to_string(item.bitLength);
     }
     return answers;
 }
@@ -208,12 +216,12 @@ TEST(StandardVariablesLinkTest, TwoDevicesLinkedToThePublishedStandardOneDestroy
     ASSERT_TRUE(ReadIoddSections(PublishedStandard11(), standard));
     auto first = std::make_unique<IoddVariableAccess>();
     LinkToStandard(*first, standard);
-    ASSERT_TRUE(ReadIoddSections(SharedIoddDir() + "/community-examples/IO-Link-14-SysCommandDevice-20211215-IODD1.1.xml",
-                                 *first));
+    ASSERT_TRUE(ReadIoddSections(
+        SharedIoddDir() + "/community-examples/IO-Link-14-SysCommandDevice-20211215-IODD1.1.xml", *first));
     auto second = std::make_unique<IoddVariableAccess>();
     LinkToStandard(*second, standard);
-    ASSERT_TRUE(ReadIoddSections(SharedIoddDir() + "/devices/Balluff-BNI_IOL-727-S51-P012-20220211-IODD1.1.xml",
-                                 *second));
+    ASSERT_TRUE(ReadIoddSections(
+        SharedIoddDir() + "/devices/Balluff-BNI_IOL-727-S51-P012-20220211-IODD1.1.xml", *second));
 
     std::vector<std::string> ids;
     ASSERT_TRUE(first->GetStandardVariableIds(ids));

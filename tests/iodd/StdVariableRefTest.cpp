@@ -6,7 +6,8 @@
 namespace {
 
 XmlElement RefXml(const std::string& text) {
-    return ParseXml("<Root xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" + text + "</Root>").children.at(0);
+    return ParseXml("<Root xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" + text + "</Root>")
+        .children.at(0);
 }
 
 TEST(StdVariableRefTest, PeekIdNeedsAStdVariableRefWithAnId) {
@@ -75,7 +76,8 @@ TEST(StdVariableRefTest, ASingleValueWithoutTypeTakesTheClassOfTheStandardVariab
     StdVariableRef unsignedRef;
     ASSERT_TRUE(unsignedRef.ReadFromXml(element, IoddType::kUIntegerT));
     ASSERT_EQ(unsignedRef.GetValueRefs().GetSingleValues().GetValues().size(), 1u);
-    EXPECT_EQ(unsignedRef.GetValueRefs().GetSingleValues().GetValues()[0]->GetTypeCode(), IoddType::kUIntegerT);
+    EXPECT_EQ(unsignedRef.GetValueRefs().GetSingleValues().GetValues()[0]->GetTypeCode(),
+              IoddType::kUIntegerT);
 
     StdVariableRef recordRef;
     ASSERT_TRUE(recordRef.ReadFromXml(element, IoddType::kRecordT));

@@ -6,15 +6,19 @@
 namespace {
 
 XmlElement CollectionXml(const std::string& name, const std::string& children) {
-    return ParseXml("<" + name + " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" + children + "</" +
-                    name + ">");
+    return ParseXml("<" + name + " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" + children +
+                    "</" + name + ">");
 }
 
 }  // namespace
 
-XmlElement VariableCollectionXml(const std::string& children) { return CollectionXml("VariableCollection", children); }
+XmlElement VariableCollectionXml(const std::string& children) {
+    return CollectionXml("VariableCollection", children);
+}
 
-XmlElement DatatypeCollectionXml(const std::string& children) { return CollectionXml("DatatypeCollection", children); }
+XmlElement DatatypeCollectionXml(const std::string& children) {
+    return CollectionXml("DatatypeCollection", children);
+}
 
 bool ReadIoddSections(const std::string& path, IoddVariableAccess& access) {
     CXMLRW reader;

@@ -23,7 +23,8 @@ struct ReadCollection {
     bool readAnswer;
 
     explicit ReadCollection(const std::string& children, const std::string& datatypes = {})
-        : variables(*access.GetOwnVariables()), readAnswer(access.ReadVariables(VariableCollectionXml(children))) {
+        : variables(*access.GetOwnVariables()),
+          readAnswer(access.ReadVariables(VariableCollectionXml(children))) {
         access.ReadDatatypes(DatatypeCollectionXml(datatypes));
     }
 };
@@ -130,7 +131,8 @@ TEST(VariableCollectionTest, TheFirstOfTwoVariablesWithOneIdWins) {
 }
 
 TEST(VariableCollectionTest, AnInlineDatatypeBeatsADatatypeRefInEitherOrder) {
-    const std::string datatypes = R"(<Datatype id="D_Str" xsi:type="StringT" fixedLength="4" encoding="UTF-8"/>)";
+    const std::string datatypes =
+        R"(<Datatype id="D_Str" xsi:type="StringT" fixedLength="4" encoding="UTF-8"/>)";
     const std::array<std::string, 2> children{
         std::string(R"(<DatatypeRef datatypeId="D_Str"/>)") + kUInt16,
         std::string(kUInt16) + R"(<DatatypeRef datatypeId="D_Str"/>)",
@@ -253,8 +255,8 @@ TEST(VariableCollectionTest, AStdVariableRefTheStandardDoesNotKnowIsSkippedAndTh
 TEST(VariableCollectionTest, AnUnknownStdVariableRefAnswersTrueAndIsTraced) {
     IoddVariableAccess neverLinked;
     testing::internal::CaptureStderr();
-    const bool answer = neverLinked.ReadVariables(
-        VariableCollectionXml(R"(<StdVariableRef id="V_Nowhere"/>)" + VariableXml("id=\"V_After\" index=\"1\"")));
+    const bool answer = neverLinked.ReadVariables(VariableCollectionXml(
+        R"(<StdVariableRef id="V_Nowhere"/>)" + VariableXml("id=\"V_After\" index=\"1\"")));
     const std::string trace = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(answer);
     EXPECT_NE(trace.find("V_Nowhere"), std::string::npos);
@@ -294,7 +296,8 @@ TEST(VariableCollectionTest, ALimitKeepsTheSubindexesUpToItInFrontOfTheList) {
 }
 
 TEST(VariableCollectionTest, ItemNameOfASimpleVariable) {
-    ReadCollection read(VariableXml("id=\"V_T\" index=\"90\"", std::string(kUInt16) + R"(<Name textId="TN_T"/>)"));
+    ReadCollection read(
+        VariableXml("id=\"V_T\" index=\"90\"", std::string(kUInt16) + R"(<Name textId="TN_T"/>)"));
     std::string textId;
     ASSERT_TRUE(read.variables.GetItemNameTextId("V_T", "0", textId));
     EXPECT_EQ(textId, "TN_T");
@@ -306,7 +309,8 @@ TEST(VariableCollectionTest, ItemNameOfASimpleVariable) {
 }
 
 TEST(VariableCollectionTest, AVariableWithoutDatatypeGivesItsEmptyManagerAndNothingElse) {
-    ReadCollection read(VariableXml("id=\"V_Bare\" index=\"4\" accessRights=\"ro\"", R"(<Name textId="TN"/>)"));
+    ReadCollection read(
+        VariableXml("id=\"V_Bare\" index=\"4\" accessRights=\"ro\"", R"(<Name textId="TN"/>)"));
     IoddTypeCode code = 77;
     std::string refId;
     EXPECT_FALSE(read.variables.GetTypeCode("V_Bare", code, refId));

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "iodd/CXMLRW.h"
+#include "iodd/IoddConnection.h"
+#include "iodd/IoddFileInfo.h"
+#include "iodd/IoddInfoItem.h"
+#include "iodd/IoddMenuTable.h"
+#include "iodd/IoddVariableAccess.h"
+#include "iodd/MenuVariableEntry.h"
+#include "iodd/ProcessDataCollection.h"
+#include "iodd/ProcessDataRefCollection.h"
+#include "iodd/RoleMenuEntry.h"
+#include "iodd/TextCollection.h"
+
+// One loaded IODD file (a device description or the standard definitions of one IODD version):
+// identity, variants, connections, variables and datatypes, process data, menus and texts. The IO-Link
+// windows ask it and never read XML. A device document is linked to the standard-definitions
+// document of its version before its file is loaded; the standard document must outlive it.
+class IoddDocument : public CXMLRW {
+public:
+    IoddDocument() = default;
+    IoddDocument(const IoddDocument&) = delete;
+    IoddDocument& operator=(const IoddDocument&) = delete;
+
+    // True when the file parsed and has a "DocumentInfo". A file that does not parse leaves the
+    // earlier content; the links to standard definitions always stay.
+    bool Load(std::string filePath);
+    bool IsLoaded() const { return m_loaded; }
+    // The ids of "DeviceIdentity"; true only when both are whole numbers.
+    bool ReadDeviceIds(uint16_t& vendorId, uint32_t& deviceId);
+    bool ReadDocumentInfo();
+    bool ReadProfileRevision();
+
+    // Texts, identity and files. Picture paths join the file's folder and the name the file gives,
+    // which must be one plain file name; any other name gives the empty path.
+    std::string GetText(const std::string& textId) const;
+    bool GetInfoItem(const std::string& key, IoddInfoItem& item) const;
+    bool GetVariantInfoItem(const std::string& productId, const std::string& key, IoddInfoItem& item) const;
+    IoddFileInfo GetFilePath() const { return m_fileInfo; }
+    std::string GetVendorLogoPath() const;
+    std::string GetDeviceSymbolPath(const std::string& productId) const;
+    std::string GetConnectionSymbolPath(const std::string& productId) const;
+    // The product's connection, else the one that names no product.
+    IoddConnection GetConnections(const std::string& productId) const;
+    std::vector<RoleMenuEntry> GetRoleMenus(const std::string& key) const;
+    const std::string& GetProfileRevision() const { return m_profileRevision; }
+    const std::string& GetFolder() const { return m_folder; }
+
+    // Variables, answered through the standard definitions first; false while never linked.
+    bool DecodeVariableToPlainText(const std::string& variableId, const std::string& subindex,
+                                   const uint8_t* bytes, uint8_t byteCount, std::string& valueText) const;
+    bool DecodeVariableToText(const std::string& variableId, const std::string& subindex,
+                              const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                              bool& valueIsTextId) const;
+    bool EncodeVariableValue(const std::string& variableId, const std::string& subindex,
+                             const std::string& valueText, std::span<uint8_t> buffer,
+                             uint8_t& byteCount) const;
+    bool GetVariableDatatype(const std::string& variableId, const DatatypeManager*& datatype) const;
+    bool GetVariableSize(const std::string& variableId, const std::string& subindex,
+                         IsduItemInfo& info) const;
+    bool GetVariableSubindexList(const std::string& variableId, std::vector<std::string>& subindexes) const;
+    bool GetVariableAccessRights(const std::string& variableId, const std::string& subindex,
+                                 std::string& text) const;
+    bool GetVariableTypeCode(const std::string& variableId, IoddTypeCode& typeCode) const;
+    bool GetStandardVariableIds(std::vector<std::string>& ids) const;
+    // inputKind 1: choose from the values; 2: free entry (no values).
+    bool GetVariableSingleValues(const std::string& variableId, const std::string& subindex,
+                                 int32_t& inputKind, SingleValueMap& values) const;
+    // The item's name text, or the variable's name followed by "[subindex]".
+    bool GetVariableItemName(const std::string& variableId, const std::string& subindex,
+                             std::string& text) const;
+
+    // Process data; input true selects a ProcessData entry's input part.
+    bool GetProcessDataTable(std::map<std::string, const IoddCondition*>& conditions) const;
+    bool GetProcessDataName(const std::string& processDataId, bool input, std::string& text) const;
+    bool GetProcessDataItemName(const std::string& processDataId, const std::string& subindex, bool input,
+                                std::string& text) const;
+    bool GetProcessDataSubindexList(const std::string& processDataId, bool input,
+                                    std::vector<std::string>& subindexes) const;
+    bool GetProcessDataRefInfo(const std::string& processDataId, const std::string& subindex, bool input,
+                               std::string& gradient, std::string& offset, std::string& unitCode,
+                               std::string& displayFormat) const;
+    // Rows with display texts (names and values looked up); always true.
+    bool DecodeProcessData(const std::string& processDataId, bool input, const uint8_t* bytes,
+                           uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const;
+    bool GetProcessDataItemText(const std::string& processDataId, const std::string& subindex, bool input,
+                                const uint8_t* bytes, uint8_t byteCount, std::string& text) const;
+
+    // The menu's rows: menu references resolved and each whole variable expanded into one row per
+    // subindex.
+    std::vector<MenuVariableEntry> GetMenuEntries(const std::string& menuId) const;
+
+    // Linking: a standard-definitions document hands out its collections, a device document takes
+    // them. A later link replaces an earlier one.
+    bool GetVariableCollections(const VariableCollection*& variables, const DatatypeMap*& datatypes) const;
+    const TextCollection* GetTextCollection() const { return &m_texts; }
+    bool LinkStandardDefinitions(const VariableCollection* variables, const DatatypeMap* datatypes,
+                                 const TextCollection* texts);
+
+    // What the device pages show, in this order: identity and variant keys, then the captions of
+    // the file's path, version and release date.
+    static constexpr std::array<const char*, 10> kIdentificationKeys{
+        "deviceId",     "vendorId",   "vendorName", "VendorText", "VendorUrl",
+        "DeviceFamily", "DeviceName", "productId",  "Name",       "Description"};
+    static constexpr std::array<const char*, 3> kIoddFileKeys{"IODD", "Revision", "Date"};
+    static constexpr const char* kRoleMenuSetKey = "SpecialistRoleMenuSet";
+
+private:
+    void DiscardContent();
+    bool ReadDeviceIdentity();
+    void ReadDeviceVariants();
+    bool ReadPhysicalLayer();
+    static bool ReadWire(const XmlElement& element, IoddWire& wire);
+    bool ReadVariablesAndDatatypes();
+    bool ReadProcessData();
+    bool ReadRoleMenus();
+    bool ReadTexts();
+    // A record item of a process-data part whose datatype is a DatatypeRef: its own bits decoded by
+    // the referenced datatype, under the item's name and subindex.
+    bool DecodeReferencedItem(const std::string& processDataId, bool input, const uint8_t* bytes,
+                              uint8_t byteCount, DatatypeValueRow& row) const;
+    static void SetInfoValue(IoddInfoItem& item, const XmlAttributePair& attribute);
+    // folder + "/" + name for a plain file name; empty for a name that could leave the folder.
+    std::string PicturePath(const std::string& name) const;
+
+    std::map<std::string, IoddInfoItem> m_infoItems;
+    bool m_loaded = false;
+    std::map<std::string, std::map<std::string, IoddInfoItem>> m_variants;
+    IoddFileInfo m_fileInfo;
+    std::map<std::string, std::vector<RoleMenuEntry>> m_roleMenus;
+    IoddMenuTable m_menus;
+    ProcessDataRefCollection m_processDataRefs;
+    std::map<std::string, IoddConnection> m_connections;
+    IoddConnection m_defaultConnection;
+    IoddVariableAccess m_variables;
+    ProcessDataCollection m_processData;
+    TextCollection m_texts;
+    std::string m_folder;
+    std::string m_profileRevision;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+#include "iodd/TextCell.h"
+
+// One identity or variant fact of a device, with the caption the device pages show for it.
+struct IoddInfoItem {
+    std::string caption;
+    TextCell value;
+};
