@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HubFixtures.h"
+#include "data/IOLinkMasterUnit.h"
+
+namespace {
+
+class IolinkHub : public testing::Test {
+protected:
+    void SetUp() override {
+        // EtherCAT terminal, 8-point digital input, IO-Link master.
+        ASSERT_TRUE(DeliverUnitOrder(hub, {0x07000000, 0x2B080100, 0xD3001004}));
+    }
+
+    bool Register(uint8_t port, const std::string& name, uint16_t index, uint8_t subindex, uint8_t bytes) {
+        DatatypeSizeInfo info;
+        info.wIndex = index;
+        info.bySubIndex = subindex;
+        info.byByteLength = bytes;
+        info.wBitLength = static_cast<uint16_t>(bytes * 8);
+        return hub.SetIolinkdevice(2, port, name, &info, IOLinkMasterUnit::kRegisterParameter);
+    }
+
+    std::vector<uint8_t> RequestMail() { return UnitBytes(hub, 2, kUnitMail, DataBlock::kSelectorDevice); }
+
+    CDataMgr hub;
+};
+
+TEST_F(IolinkHub, ReadRequestOfARegisteredParameter) {
+    ASSERT_TRUE(Register(3, "V_ProductName", 0x0010, 0, 16));
+    uint16_t length = 0;
+    ASSERT_TRUE(hub.SendIsduRequest(2, 3, "V_ProductName", "0", true, &length));
+    EXPECT_EQ(length, 8);
+    EXPECT_EQ(HexOf(RequestMail()), "4953030010000000");
+}
+
+TEST_F(IolinkHub, WriteRequestCarriesTheValueToWrite) {
+    ASSERT_TRUE(Register(3, "P_Setpoint", 0x0010, 0, 2));
+    uint8_t value[2] = {0x12, 0x34};
+    DatatypeSizeInfo info;
+    info.pValue = value;
+    info.byByteLength = 2;
+    ASSERT_TRUE(hub.SetIolinkdevice(2, 3, "P_Setpoint", &info, IOLinkMasterUnit::kEditValue));
+    uint16_t length = 0;
+    ASSERT_TRUE(hub.SendIsduRequest(2, 3, "P_Setpoint", "0", false, &length));
+    EXPECT_EQ(length, 16);
+    EXPECT_EQ(HexOf(RequestMail()), "4953830010000200" "1234000000000000");
+}
+
+TEST_F(IolinkHub, SubindexTextIsReadAsFarAsItsDigits) {
+    ASSERT_TRUE(Register(1, "V_Status", 0x0024, 0, 1));
+    uint16_t length = 0;
+    ASSERT_TRUE(hub.SendIsduRequest(2, 1, "V_Status", "3x", true, &length));
+    EXPECT_EQ(RequestMail()[5], 3);
+    ASSERT_TRUE(hub.SendIsduRequest(2, 1, "V_Status", "", true, &length));
+    EXPECT_EQ(RequestMail()[5], 0);
+}
+
+TEST_F(IolinkHub, RequestForAnUnregisteredParameterIsRefusedAndStoresNoMail) {
+    uint16_t length = 99;
+    EXPECT_FALSE(hub.SendIsduRequest(2, 3, "V_Unknown", "0", true, &length));
+    EXPECT_EQ(length, 0);
+    EXPECT_TRUE(RequestMail().empty());
+    EXPECT_FALSE(hub.SendIsduRequest(5, 3, "V_Unknown", "0", true, &length));
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(IolinkHub, RegisteringTwiceKeepsOneParameter) {
+    ASSERT_TRUE(Register(2, "V_VendorName", 0x0010, 0, 8));
+    ASSERT_TRUE(Register(2, "V_VendorName", 0x0010, 0, 8));
+    DatatypeSizeInfo info;
+    IolinkDeviceQuery query;
+    ASSERT_TRUE(hub.GetIolinkdevice(2, 2, "V_VendorName", &info, &query, IOLinkMasterUnit::kParameterInfo));
+    EXPECT_EQ(info.wIndex, 0x0010);
+    EXPECT_EQ(info.byByteLength, 8);
+}
+
+TEST_F(IolinkHub, OperationsOnOtherUnitsAreRefused) {
+    DatatypeSizeInfo info;
+    info.wIndex = 0x55;
+    IolinkDeviceQuery query;
+    EXPECT_FALSE(hub.GetIolinkdevice(1, 0, "V_VendorName", &info, &query, IOLinkMasterUnit::kParameterInfo));
+    EXPECT_EQ(info.wIndex, 0x55);
+    EXPECT_EQ(query.nState, IolinkDeviceQuery::kStateNew);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(hub.SetIolinkdevice(3, 0, "V_VendorName", &info, IOLinkMasterUnit::kRegisterParameter));
+    EXPECT_FALSE(hub.SetIoinkDeviceIsduStatus(3, 0, "V_VendorName", 0, 1, 0, 0));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("ユニットがない  CDataMgr::SetIolinkdevice"), std::string::npos);
+    EXPECT_NE(log.find("ユニットがない  CDataMgr::SetIoinkDeviceIsduStatus"), std::string::npos);
+}
+
+TEST_F(IolinkHub, AnswerMailUpdatesTheParameterValueAndState) {
+    ASSERT_TRUE(Register(3, "V_Status", 0x0024, 0, 1));
+    uint16_t length = 0;
+    ASSERT_TRUE(hub.SendIsduRequest(2, 3, "V_Status", "0", true, &length));
+    // "IS", port 3 read, status succeeded, no error codes, one value byte 0x42.
+    ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"LEN", "0A"}, {"DATA", "49530302000001004200"},
+                              {"INDEX", "0024"}, {"SUBINDEX", "00"}}));
+    DatatypeSizeInfo info;
+    IolinkDeviceQuery query;
+    query.nState = 0;
+    ASSERT_TRUE(hub.GetIolinkdevice(2, 3, "V_Status", &info, &query, IOLinkMasterUnit::kValueAndStatus));
+    EXPECT_EQ(query.nState, IsduParam::kStateSucceeded);
+    ASSERT_EQ(query.byLength, 1);
+    EXPECT_EQ(query.pValue[0], 0x42);
+}
+
+}  // namespace
