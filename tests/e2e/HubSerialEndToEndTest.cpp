@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/serial/ComManager.h"
+#include "comm/serial/LogManager.h"
+#include "comm/serial/TransportMocks.h"
+#include "comm/serial/UsbComMng.h"
+#include "data/CDataMgr.h"
+#include "data/CUnitInfo.h"
+#include "data/RequestGroup.h"
+#include "platform/Clock.h"
+#include "sim/Hex.h"
+#include "sim/SerialStation.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kGenerous{10000};  // a bound against hanging, never a speed goal
+
+// A station of other units than the sample: terminal, 4-channel analog input, 16-point output.
+const char* const kOtherStation = R"({
+  "switches": "00000000",
+  "diagnosis": "00",
+  "dateTime": "223E0C223800",
+  "readOnly": "00",
+  "units": [
+    {"word": "07010000", "version": "010000000000"},
+    {"word": "52080800", "version": "010000000000", "input": "0102030405060708"},
+    {"word": "2C100002", "version": "010000000000", "output": "8001"}
+  ],
+  "errorLog": []
+})";
+
+// The bytes a unit keeps of its slice of the station input image: digital and valve-interface
+// units each byte with its bit order reversed, the IO-Link master its six status bytes so, every
+// other unit the bytes as sent.
+std::vector<uint8_t> KeptInput(uint32_t word, std::vector<uint8_t> sent) {
+    const uint8_t family = static_cast<uint8_t>(word >> 29);
+    size_t reversed = 0;
+    if (family == 1 || family == 3) reversed = sent.size();
+    if (family == 6) reversed = std::min<size_t>(6, sent.size());
+    for (size_t i = 0; i < reversed; ++i) sent[i] = ReverseBitOrder(sent[i]);
+    return sent;
+}
+
+std::vector<uint8_t> UnitInput(CDataMgr& hub, int32_t index) {
+    DataBlock block(nullptr, 0, kUnitInputData, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    hub.GetUnitData(index, &block);
+    if (block.pData == nullptr) return {};
+    return std::vector<uint8_t>(block.pData, block.pData + block.wLength);
+}
+
+uint32_t UnitOffset(CDataMgr& hub, int32_t index, int32_t kind) {
+    DataBlock block(nullptr, 0, kind, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    hub.GetUnitData(index, &block);
+    uint32_t offset = 0xFFFFFFFF;
+    if (block.pData != nullptr && block.wLength == sizeof(offset)) std::memcpy(&offset, block.pData, sizeof(offset));
+    return offset;
+}
+
+// The hub wired as at start-up: the real switch, the real USB transport on the simulated
+// station's pty, and a web-API transport that is never used.
+class HubSerialEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::Clock::SetFakeTick(1000);
+        LogManager::GetInstance().m_comErr.Reset();
+        m_hub.SetComManager(&m_switch, &m_usb, &m_http);
+        m_switch.SetDataIF(&m_hub);
+        std::string error;
+        auto model = ksvsim::StationModel::LoadFile(KSV_SIM_STATIONS_DIR "/sample.json", error);
+        ASSERT_TRUE(model) << error;
+        m_model = std::make_unique<ksvsim::StationModel>(*model);
+        ASSERT_TRUE(StartStation(std::move(*model)));
+    }
+    void TearDown() override {
+        m_hub.Disconnect();
+        if (m_station) m_station->Stop();
+        platform::Clock::UseSystemClock();
+    }
+
+    bool StartStation(ksvsim::StationModel model) {
+        if (m_station) m_station->Stop();
+        m_station = std::make_unique<ksvsim::SerialStation>(std::move(model));
+        std::string error;
+        return m_station->Start(error);
+    }
+
+    // The worker's send and receive steps and the UI's 100 ms steps, until every queued request
+    // has been answered and swept.
+    bool RunUntilQuiet() {
+        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+        while (m_usb.GetReservedCount() > 0 || m_usb.GetSentCount() > 0 || m_usb.GetReceivedCount() > 0) {
+            if (!m_hub.SendNext()) return false;
+            m_hub.Receive();
+            if (m_usb.GetReceivedCount() > 0) m_hub.AnalyzeReceived();
+            if (m_hub.CheckTimeout() != 0) return false;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+        }
+        return true;
+    }
+
+    testing::NiceMock<MockHttpComMng> m_http;
+    UsbComMng m_usb;
+    ComManager m_switch;
+    CDataMgr m_hub;
+    std::unique_ptr<ksvsim::StationModel> m_model;
+    std::unique_ptr<ksvsim::SerialStation> m_station;
+};
+
+TEST_F(HubSerialEndToEnd, ConnectReadsTheStationBuildsItsUnitsAndTakesItsProcessData) {
+    ASSERT_TRUE(m_hub.Connect(m_station->SlavePath(), ComMode::Usb));
+    EXPECT_EQ(m_hub.GetUnitCount(), -1);
+    m_hub.RequestSequence(kGroupOnConnect);
+    ASSERT_TRUE(RunUntilQuiet());
+
+    // Terminal (EtherCAT), 8-point input, 8-point input/output, 2-channel analog input,
+    // IO-Link master with 16 input and 16 output bytes.
+    ASSERT_EQ(m_hub.GetUnitCount(), 5);
+    EXPECT_FALSE(m_hub.HasUnknownUnit());
+    const uint32_t inputOffsets[] = {0, 0, 1, 2, 6};
+    const uint32_t outputOffsets[] = {0, 0, 0, 1, 1};
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(UnitOffset(m_hub, i, kUnitInputOffset), inputOffsets[i]) << i;
+        EXPECT_EQ(UnitOffset(m_hub, i, kUnitOutputOffset), outputOffsets[i]) << i;
+    }
+    MemMapItem pdoMapping(70, 0, 0, 0);
+    EXPECT_TRUE(m_hub.RetrieveMemMap(0, &pdoMapping));  // only the EtherCAT terminal has it
+    MemMapItem portItem(54, 0, 0, 0);
+    EXPECT_TRUE(m_hub.RetrieveMemMap(4, 1, &portItem));  // an IO-Link master port item
+    EXPECT_EQ(portItem.wByteOffset, 6 + 31);
+
+    m_hub.RequestSequence(kGroupUnitsKnown);
+    ASSERT_TRUE(RunUntilQuiet());
+    m_hub.RequestSequence(kGroupCyclic);
+    ASSERT_TRUE(RunUntilQuiet());
+
+    for (int32_t i = 0; i < 5; ++i) {
+        const ksvsim::StationUnit& unit = m_model->Units()[static_cast<size_t>(i)];
+        const std::vector<uint8_t> sent(unit.input.begin(), unit.input.end());
+        EXPECT_EQ(UnitInput(m_hub, i), KeptInput(unit.word, sent)) << i;
+    }
+    EXPECT_TRUE(m_station->RefusedLines().empty());
+}
+
+TEST_F(HubSerialEndToEnd, ReconnectingToAnotherStationRebuildsTheUnitList) {
+    ASSERT_TRUE(m_hub.Connect(m_station->SlavePath(), ComMode::Usb));
+    m_hub.RequestSequence(kGroupOnConnect);
+    ASSERT_TRUE(RunUntilQuiet());
+    ASSERT_EQ(m_hub.GetUnitCount(), 5);
+    m_hub.Disconnect();
+    EXPECT_EQ(m_hub.GetUnitCount(), 5);  // a disconnect keeps the model
+
+    std::string error;
+    auto other = ksvsim::StationModel::LoadText(kOtherStation, error);
+    ASSERT_TRUE(other) << error;
+    ASSERT_TRUE(StartStation(std::move(*other)));
+    ASSERT_TRUE(m_hub.Connect(m_station->SlavePath(), ComMode::Usb));
+    m_hub.RequestSequence(kGroupOnConnect);
+    ASSERT_TRUE(RunUntilQuiet());
+    ASSERT_EQ(m_hub.GetUnitCount(), 3);
+    EXPECT_EQ(UnitOffset(m_hub, 1, kUnitInputOffset), 0u);
+    EXPECT_EQ(UnitOffset(m_hub, 2, kUnitOutputOffset), 0u);
+    m_hub.RequestSequence(kGroupCyclic);
+    ASSERT_TRUE(RunUntilQuiet());
+    EXPECT_EQ(UnitInput(m_hub, 1), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+}  // namespace
