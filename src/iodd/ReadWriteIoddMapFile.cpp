@@ -115,7 +115,9 @@ bool ReadWriteIoddMapFile::ParseIndexLine(std::string line, const std::string& f
     if (!ParseWholeNumberText(fields[0], vendorId) || !ParseWholeNumberText(fields[1], deviceId))
         return false;
     const std::string prefix = folder + "/";
-    if (!line.starts_with(prefix) || !IsPlainFileName(line.substr(prefix.size()))) return false;
+    if (!line.starts_with(prefix) || !IsPlainFileName(line.substr(prefix.size())) || !IsIoddFileName(line)) {
+        return false;
+    }
     entry.path = line;
     entry.vendorId = static_cast<uint16_t>(static_cast<uint64_t>(vendorId));
     entry.deviceId = static_cast<uint32_t>(static_cast<uint64_t>(deviceId));

@@ -41,7 +41,7 @@ private:
     // The index line of an entry, CR LF included.
     static std::string FormatIndexLine(const IoddMapEntry& entry);
     // The six fields of a line, the five after the path read from the right so that a path may
-    // hold commas; false for a line that does not read or names a file outside the folder.
+    // hold commas; false for a line that does not read or names no IODD file of the folder.
     static bool ParseIndexLine(std::string line, const std::string& folder, IoddMapEntry& entry);
 
     std::map<std::string, IoddMapEntry> m_entries;

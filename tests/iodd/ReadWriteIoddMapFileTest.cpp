@@ -256,6 +256,7 @@ TEST_F(StoreTest, AHostileIndexNeverLeavesTheStoreAndLosesNoGoodLine) {
     WriteIodd("b.xml", "2", "2");
     WriteIodd("c.xml", "3", "3");
     WriteIodd("d.xml", "4", "4");
+    std::ofstream(InStore("picture.png")) << "png";
     const fs::path outside = m_root / "outside.xml";
     std::ofstream(outside) << "<IODevice><DocumentInfo/></IODevice>";
     const std::string tail = ",V1.0,2024/05/06 07:08:09,2024-05-06\r\n";
@@ -275,7 +276,9 @@ TEST_F(StoreTest, AHostileIndexNeverLeavesTheStoreAndLosesNoGoodLine) {
     index += InStore("c.xml") + ",103,3" + tail;                          // good, after the overlong line
     index += std::string("\0\xff\xfe,,,,,\r\n", 11);                      // garbage
     index += "only,three,fields\r\n";
-    index += InStore("d.xml") + ",104,4" + tail;  // good, last
+    index += InStore("picture.png") + ",906,1" + tail;   // no IODD file
+    index += InStore("iodd_map.txt") + ",907,1" + tail;  // the index itself
+    index += InStore("d.xml") + ",104,4" + tail;         // good, last
     WriteIndex(index);
 
     ReadWriteIoddMapFile store;
@@ -285,11 +288,10 @@ TEST_F(StoreTest, AHostileIndexNeverLeavesTheStoreAndLosesNoGoodLine) {
         ASSERT_TRUE(store.FindFileByIds(vendor, vendor - 100u, path)) << vendor;
         EXPECT_EQ(path, InStore(std::string(1, static_cast<char>('a' + vendor - 101)) + ".xml"));
     }
-    for (uint16_t vendor = 900; vendor <= 905; ++vendor)
-        EXPECT_FALSE(store.FindFileByIds(vendor, 1, path)) << vendor;
     ASSERT_EQ(store.GetEntries().size(), 4u);
     for (const auto& [entryPath, entry] : store.GetEntries()) {
         EXPECT_EQ(fs::path(entryPath).parent_path().string(), Folder()) << entryPath;
+        EXPECT_LT(entry.vendorId, 900) << entryPath;
     }
     const std::string written = ReadIndex();
     EXPECT_EQ(written.find("outside"), std::string::npos);
