@@ -200,6 +200,14 @@ TEST_F(ReplyConverterTable, ProcessDataReachEveryUnitAfterTheReply) {
     EXPECT_EQ(HexOf(UnitBytes(hub, 2, kUnitOutputData)), "A55A");
 }
 
+TEST_F(ReplyConverterTable, ProcessDataInPartsAreJoined) {
+    ASSERT_TRUE(DeliverParts(hub, {{{"CMD", "6000"}, {"PART", "01"}, {"PALL", "02"}, {"DATA", "A5"}, {"DATA2", "0111"}},
+                                   {{"CMD", "6000"}, {"PART", "00"}, {"PALL", "02"}, {"DATA", "5A"},
+                                    {"DATA2", "223344"}}}));
+    EXPECT_EQ(HexOf(StationBytes(hub, kStationInputImage)), "0111223344");
+    EXPECT_EQ(HexOf(UnitBytes(hub, 2, kUnitOutputData)), "A55A");
+}
+
 TEST_F(ReplyConverterTable, ProcessDataOfTheWrongSizeAreRefused) {
     EXPECT_FALSE(Deliver(hub, {{"CMD", "6000"}, {"DATA", "A55A"}, {"DATA2", "01112233"}}));
     EXPECT_EQ(HexOf(StationBytes(hub, kStationInputImage)), "0000000000");
@@ -274,7 +282,7 @@ TEST_F(ReplyConverterTable, RegisterDataAboveTheirSizeAreRefused) {
 
 TEST_F(ReplyConverterTable, ReplyWithoutConverterIsRefused) {
     EXPECT_FALSE(Deliver(hub, {{"CMD", "0100"}, {"RES", "OK"}}));
-    EXPECT_FALSE(DeliverParts(hub, {{{"CMD", "6000"}, {"PART", "00"}, {"PALL", "01"}, {"DATA", "00"}}}));
+    EXPECT_FALSE(DeliverParts(hub, {{{"CMD", "7010"}, {"PART", "00"}, {"PALL", "01"}, {"DATA", "00"}}}));
 }
 
 }  // namespace

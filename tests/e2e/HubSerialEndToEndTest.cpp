@@ -172,4 +172,21 @@ TEST_F(HubSerialEndToEnd, ReconnectingToAnotherStationRebuildsTheUnitList) {
     EXPECT_EQ(UnitInput(m_hub, 1), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+TEST_F(HubSerialEndToEnd, ProcessDataThatComeInPartsReachEveryUnit) {
+    ksvsim::StationModel split = *m_model;
+    split.SetPartChars(16);
+    ASSERT_TRUE(StartStation(std::move(split)));
+    ASSERT_TRUE(m_hub.Connect(m_station->SlavePath(), ComMode::Usb));
+    m_hub.RequestSequence(kGroupOnConnect);
+    ASSERT_TRUE(RunUntilQuiet());
+    ASSERT_EQ(m_hub.GetUnitCount(), 5);
+    m_hub.RequestSequence(kGroupCyclic);
+    ASSERT_TRUE(RunUntilQuiet());
+    for (int32_t i = 0; i < 5; ++i) {
+        const ksvsim::StationUnit& unit = m_model->Units()[static_cast<size_t>(i)];
+        const std::vector<uint8_t> sent(unit.input.begin(), unit.input.end());
+        EXPECT_EQ(UnitInput(m_hub, i), KeptInput(unit.word, sent)) << i;
+    }
+}
+
 }  // namespace
