@@ -358,7 +358,21 @@ TEST(IoddDocumentRealFilesTest, RecordProcessDataDecodesIntoOneNamedRowPerItem) 
     EXPECT_EQ(rows[2].valueText, linked.device.GetText("TN_SV_X_PDout_Control_enabled"));
 }
 
-TEST(IoddDocumentRealFilesTest, TwoPortDocumentsOnOneStandardAnswerAlike) {
+// What a menu page learns about one variable: its index, size and named values.
+std::string VariableAnswers(const IoddDocument& document, const std::string& id) {
+    IsduItemInfo info;
+    std::string answers = document.GetVariableSize(id, "", info)
+                              ? std::to_string(info.index) + "/" + std::to_string(info.bitLength)
+                              : "no size";
+    int32_t kind = 0;
+    SingleValueMap values;
+    if (document.GetVariableSingleValues(id, "", kind, values)) {
+        for (const auto& [value, entry] : values) answers += " " + value + "=" + document.GetText(entry.text);
+    }
+    return answers;
+}
+
+TEST(IoddDocumentRealFilesTest, TwoPortDocumentsOnOneStandardAnswerAlikeAlsoAfterOneIsDestroyed) {
     IoddDocument standard;
     ASSERT_TRUE(standard.Load(PublishedStandard11()));
     const VariableCollection* variables = nullptr;
@@ -374,30 +388,17 @@ TEST(IoddDocumentRealFilesTest, TwoPortDocumentsOnOneStandardAnswerAlike) {
     ASSERT_TRUE(first->GetStandardVariableIds(ids));
     std::vector<std::string> before;
     for (const std::string& id : ids) {
-        IsduItemInfo info;
-        int32_t kind = 0;
-        SingleValueMap values;
-        std::string answers = first->GetVariableSize(id, "", info) ? std::to_string(info.index) : "-";
-        if (first->GetVariableSingleValues(id, "", kind, values)) {
-            for (const auto& [value, entry] : values)
-                answers += " " + value + "=" + first->GetText(entry.text);
-        }
-        IsduItemInfo secondInfo;
-        EXPECT_EQ(second->GetVariableSize(id, "", secondInfo), answers != "-" && answers.front() != '-');
-        before.push_back(answers);
+        before.push_back(VariableAnswers(*first, id));
+        EXPECT_EQ(VariableAnswers(*second, id), before.back()) << id;
     }
+    const auto systemCommand = std::find(ids.begin(), ids.end(), "V_SystemCommand") - ids.begin();
+    ASSERT_LT(static_cast<size_t>(systemCommand), ids.size());
+    EXPECT_NE(before[systemCommand].find("128=" + standard.GetText("STD_TN_SystemCommand_DeviceReset")),
+              std::string::npos)
+        << before[systemCommand];
+
     second.reset();
-    for (size_t i = 0; i < ids.size(); ++i) {
-        IsduItemInfo info;
-        int32_t kind = 0;
-        SingleValueMap values;
-        std::string answers = first->GetVariableSize(ids[i], "", info) ? std::to_string(info.index) : "-";
-        if (first->GetVariableSingleValues(ids[i], "", kind, values)) {
-            for (const auto& [value, entry] : values)
-                answers += " " + value + "=" + first->GetText(entry.text);
-        }
-        EXPECT_EQ(answers, before[i]) << ids[i];
-    }
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(VariableAnswers(*first, ids[i]), before[i]) << ids[i];
 }
 
 }  // namespace
