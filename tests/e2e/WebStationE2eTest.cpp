@@ -1,0 +1,233 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comm/serial/ComManager.h"
+#include "comm/serial/LogManager.h"
+#include "comm/serial/RecordingHub.h"
+#include "comm/serial/UsbComMng.h"
+#include "comm/webapi/HttpComManager.h"
+#include "data/CDataMgr.h"
+#include "platform/Clock.h"
+#include "platform/CurlHttpTransport.h"
+#include "sim/SerialStation.h"
+#include "sim/WebStation.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using testing::NiceMock;
+
+constexpr milliseconds kGenerous{5000};  // a bound against hanging, never a speed goal
+
+ksvsim::StationModel Sample() {
+    std::string error;
+    auto model = ksvsim::StationModel::LoadFile(KSV_SIM_STATIONS_DIR "/sample.json", error);
+    EXPECT_TRUE(model) << error;
+    return *model;
+}
+
+// The web-API transport behind the switch, on libcurl, against the simulated station.
+class WebStationE2eTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(m_station.Start(error)) << error;
+        platform::Clock::SetFakeTick(1000);
+        LogManager::GetInstance().m_sendFailed = 0;
+        m_switch.SetTransport(&m_usb, &m_http);
+        m_switch.SetDataIF(&m_hub);
+        ASSERT_TRUE(m_switch.Connect(m_station.Address(), ComMode::Http));
+    }
+    void TearDown() override {
+        m_switch.Disconnect();
+        m_station.Stop();
+        platform::Clock::UseSystemClock();
+    }
+    // One request through send, read and analysis; the result of Receive.
+    bool Exchange() {
+        EXPECT_TRUE(m_switch.SendNext());
+        const bool received = m_switch.Receive();
+        m_switch.AnalyzeReceived();
+        return received;
+    }
+
+    ksvsim::WebStation m_station{Sample()};
+    platform::CurlHttpTransport m_transport;
+    HttpComManager m_http{m_transport};
+    UsbComMng m_usb;
+    ComManager m_switch;
+    NiceMock<RecordingHub> m_hub;
+};
+
+TEST_F(WebStationE2eTest, LoginChallengeIsAnsweredWithAHeaderTheStationAccepts) {
+    for (const auto mode : {ksvsim::WebAuthMode::Basic, ksvsim::WebAuthMode::Digest}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        m_station.SetLogin(mode, "admin", "Circle Of Life");
+        ASSERT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+        EXPECT_FALSE(Exchange());  // the login case: the caller asks the user
+        m_switch.SetUserAndPassword("admin", "Circle Of Life");
+        EXPECT_TRUE(Exchange());
+        ASSERT_FALSE(m_hub.Tables().empty());
+        EXPECT_EQ(m_hub.Tables().back(), (MemberValues{{"CMD", "0004"}, {"DATA", "00000102"}}));
+        EXPECT_TRUE(m_station.Exchanges().back().loginAccepted);
+        m_switch.Disconnect();
+        ASSERT_TRUE(m_switch.Connect(m_station.Address(), ComMode::Http));
+    }
+}
+
+TEST_F(WebStationE2eTest, WrongPasswordIsRefusedAgainAndNeverLoopsOnItsOwn) {
+    m_station.SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
+    ASSERT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    EXPECT_FALSE(Exchange());
+    m_switch.SetUserAndPassword("admin", "wrong");
+    for (int round = 0; round < 3; ++round) EXPECT_FALSE(Exchange());
+    // One request per call of the caller's loop, and the queue holds the one request.
+    EXPECT_EQ(m_station.Exchanges().size(), 4u);
+    EXPECT_EQ(m_http.SendQueue().GetCount(), 1);
+    EXPECT_TRUE(m_hub.Tables().empty());
+    m_switch.SetUserAndPassword("admin", "right");
+    EXPECT_TRUE(Exchange());
+    EXPECT_EQ(m_hub.Tables().size(), 1u);
+}
+
+TEST_F(WebStationE2eTest, StaleNonceIsAnsweredWithTheNewNonce) {
+    m_station.SetLogin(ksvsim::WebAuthMode::Digest, "admin", "pw");
+    ASSERT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    EXPECT_FALSE(Exchange());
+    m_switch.SetUserAndPassword("admin", "pw");
+    m_station.AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::StaleNonce));
+    EXPECT_FALSE(Exchange());
+    EXPECT_TRUE(Exchange());
+    EXPECT_EQ(m_hub.Tables().size(), 1u);
+    const auto exchanges = m_station.Exchanges();
+    EXPECT_NE(exchanges.back().authorization.find("nonce=\"" + m_station.CurrentNonce() + "\""), std::string::npos);
+}
+
+TEST_F(WebStationE2eTest, ErrorStatusMalformedReplyAndClosedConnection) {
+    m_station.AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, 0x7010, 500));
+    ASSERT_TRUE(m_switch.ReserveSend(0x7010, {}, SendQueuePosition::Back));
+    EXPECT_TRUE(Exchange());
+    EXPECT_TRUE(m_hub.Tables().empty());  // a status instead of the data overwrites nothing
+    EXPECT_EQ(LogManager::GetInstance().m_comErr.code, 0x7010);
+
+    m_station.AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::BrokenJson));
+    ASSERT_TRUE(m_switch.ReserveSend(0x2000, {}, SendQueuePosition::Back));
+    EXPECT_TRUE(Exchange());
+    EXPECT_TRUE(m_hub.Tables().empty());
+    EXPECT_EQ(m_http.FailedList().GetCount(), 1);
+
+    m_station.AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::CloseConnection));
+    ASSERT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    EXPECT_FALSE(m_switch.SendNext());
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 1);
+}
+
+TEST_F(WebStationE2eTest, SlowReplyIsDroppedNotResentAndNotTakenForTheNextRequest) {
+    m_station.AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late, 0x2000));
+    ASSERT_TRUE(m_switch.ReserveSend(0x2000, {}, SendQueuePosition::Back));
+    ASSERT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    auto sending = std::async(std::launch::async, [this] { return m_switch.SendNext(); });
+    ASSERT_TRUE(m_station.WaitForHeld(1, kGenerous));
+    platform::Clock::AdvanceFakeTick(1500);  // the station answers after the 1000 ms time-out
+    m_station.ReleaseHeldReplies();
+    EXPECT_TRUE(sending.get());
+    EXPECT_TRUE(Exchange());
+    ASSERT_EQ(m_hub.Tables().size(), 1u);
+    EXPECT_EQ(m_hub.Tables()[0], (MemberValues{{"CMD", "0004"}, {"DATA", "00000102"}}));
+    EXPECT_TRUE(m_switch.SendNext());
+    EXPECT_EQ(m_station.Exchanges().size(), 2u);  // 2000 went out once
+}
+
+// The data hub connected over either road reads the same station.
+struct HubSnapshot {
+    int32_t unitCount = 0;
+    std::vector<uint8_t> readOnly;
+    std::vector<uint8_t> unitWords;
+    std::vector<std::vector<uint8_t>> versions;
+    bool operator==(const HubSnapshot&) const = default;
+};
+
+std::vector<uint8_t> Bytes(const DataBlock& block) {
+    return block.pData == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(block.pData, block.pData + block.wLength);
+}
+
+HubSnapshot Snapshot(CDataMgr& hub) {
+    HubSnapshot snapshot;
+    snapshot.unitCount = hub.GetUnitCount();
+    for (const int32_t kind : {kStationReadOnlyData, kStationUnitWords}) {
+        DataBlock block;
+        block.nKind = kind;
+        block.wLength = 0xFFFF;
+        hub.GetStationData(&block);
+        (kind == kStationReadOnlyData ? snapshot.readOnly : snapshot.unitWords) = Bytes(block);
+    }
+    for (int32_t index = 0; index < snapshot.unitCount; ++index) {
+        DataBlock block;
+        block.nKind = kUnitVersion;
+        hub.GetUnitData(index, &block);
+        snapshot.versions.push_back(Bytes(block));
+    }
+    return snapshot;
+}
+
+// Runs the connect groups and lets the link work until the hub's picture stops changing.
+void RunStartUp(CDataMgr& hub, const std::string& target, ComMode mode) {
+    ASSERT_TRUE(hub.Connect(target, mode));
+    hub.RequestSequence(3);
+    const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+    bool unitsAsked = false;
+    HubSnapshot last = Snapshot(hub);
+    for (int unchanged = 0; unchanged < 40 && std::chrono::steady_clock::now() < deadline;) {
+        hub.SendNext();
+        hub.Receive();
+        hub.AnalyzeReceived();
+        hub.CheckTimeout();
+        if (!unitsAsked && hub.GetUnitCount() > 0) {
+            hub.RequestSequence(4);
+            unitsAsked = true;
+        }
+        const HubSnapshot now = Snapshot(hub);
+        unchanged = now == last ? unchanged + 1 : 0;
+        last = now;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    ASSERT_TRUE(unitsAsked);
+}
+
+TEST(HubOverBothRoadsTest, SameUnitsStationImageAndReadOnlyData) {
+    HubSnapshot snapshots[2];
+    for (const ComMode mode : {ComMode::Usb, ComMode::Http}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        platform::Clock::SetFakeTick(1000);
+        ksvsim::SerialStation serial(Sample());
+        ksvsim::WebStation web(Sample());
+        std::string error;
+        ASSERT_TRUE(serial.Start(error)) << error;
+        ASSERT_TRUE(web.Start(error)) << error;
+        platform::CurlHttpTransport transport;
+        HttpComManager http(transport);
+        UsbComMng usb;
+        ComManager link;
+        CDataMgr hub;
+        link.SetTransport(&usb, &http);
+        hub.SetComManager(&link, &usb, &http);
+        link.SetDataIF(&hub);
+        RunStartUp(hub, mode == ComMode::Usb ? serial.SlavePath() : web.Address(), mode);
+        snapshots[mode == ComMode::Usb ? 0 : 1] = Snapshot(hub);
+        hub.Disconnect();
+        platform::Clock::UseSystemClock();
+    }
+    const ksvsim::StationModel model = Sample();
+    EXPECT_EQ(snapshots[0].unitCount, static_cast<int32_t>(model.Units().size()));
+    EXPECT_EQ(snapshots[0].readOnly, model.ReadOnlyData());
+    EXPECT_EQ(snapshots[1], snapshots[0]);
+}
+
+}  // namespace
