@@ -189,4 +189,26 @@ TEST_F(HubSerialEndToEnd, ProcessDataThatComeInPartsReachEveryUnit) {
     }
 }
 
+TEST_F(HubSerialEndToEnd, SettingsWriteCarriesTheLoginBytesOnTheWireButNotInTheTrace) {
+    ASSERT_TRUE(m_hub.Connect(m_station->SlavePath(), ComMode::Usb));
+    m_hub.RequestSequence(kGroupOnConnect);
+    ASSERT_TRUE(RunUntilQuiet());
+    // The EtherCAT terminal's settings bytes 64 to 95 are where network terminals keep their
+    // web-access login; a write that covers them is traced with those bytes masked.
+    std::vector<uint8_t> login(32, 'q');
+    ASSERT_TRUE(m_hub.SetUnitData(0, DataBlock(login.data(), 32, kUnitSettings, 0, 64, DataBlock::kSelectorEdit)));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_hub.ComSendData({3, 1, 1, 0}, SendCmdParams{32, 0, 64, 3}, SendQueuePosition::Back));
+    ASSERT_TRUE(RunUntilQuiet());
+    const std::string trace = testing::internal::GetCapturedStderr();
+    const std::string loginHex = "7171717171717171";
+    EXPECT_EQ(trace.find(loginHex), std::string::npos);
+    EXPECT_NE(trace.find("SEND CMD : CMD:3110"), std::string::npos);
+    bool onTheWire = false;
+    for (const std::string& line : m_station->ReceivedLines()) {
+        if (line.rfind("CMD:3110", 0) == 0 && line.find(loginHex) != std::string::npos) onTheWire = true;
+    }
+    EXPECT_TRUE(onTheWire);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "comm/serial/WriteLockSetting.h"
 
+#include "comm/serial/SettingsTraceMask.h"
+
 const std::string& WriteLockSetting::ReleaseCode() {
     static const std::string code = "WLRELEASE000001";
     return code;
@@ -10,5 +12,5 @@ std::string WriteLockSetting::MaskIn(std::string text) {
     for (size_t pos = text.find(code); pos != std::string::npos; pos = text.find(code, pos + code.size())) {
         text.replace(pos, code.size(), code.size(), '*');
     }
-    return text;
+    return SettingsTraceMask::MaskLine(std::move(text));
 }

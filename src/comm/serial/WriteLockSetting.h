@@ -9,6 +9,7 @@ class WriteLockSetting {
 public:
     static const std::string& ReleaseCode();
 
-    // The text with every occurrence of the release code replaced by as many '*'.
+    // The text with every occurrence of the release code replaced by as many '*', and the login
+    // bytes of a settings line masked (SettingsTraceMask).
     static std::string MaskIn(std::string text);
 };
