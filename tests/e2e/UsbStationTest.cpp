@@ -150,10 +150,9 @@ TEST_F(UsbStationTest, SilentStationGetsTheSameLineThreeTimesAndCheckTimeoutThen
     EXPECT_TRUE(m_hub.Tables().empty());
 }
 
-// Disabled until a command whose replies have all come no longer matches a repeated reply: the
-// sent list keeps the answered record until the next time-out pass, and the analysis still
-// matches it by CNT and code, so the late reply reaches the hub a second time.
-TEST_F(UsbStationTest, DISABLED_LateReplyToAResentCommandIsMatchedOnce) {
+// The answered record stays listed until the next time-out pass; the late reply to its first
+// write carries the same CNT and code and must not reach the hub a second time.
+TEST_F(UsbStationTest, LateReplyToAResentCommandIsMatchedOnce) {
     m_station->AddFault({.kind = ksvsim::FaultKind::Late, .code = 0x0004, .delayMs = 600000});
     ASSERT_TRUE(m_usb.ReserveSend(0x0004, {}, SendQueuePosition::Back));
     ASSERT_TRUE(m_usb.ReserveSend(0x2000, {}, SendQueuePosition::Back));

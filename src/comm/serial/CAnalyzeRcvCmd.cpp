@@ -76,7 +76,7 @@ bool CAnalyzeRcvCmd::FindSentCmd(char* sentLine, uint16_t size, const MemValSet*
     if (sentLine == nullptr || size == 0 || m_pSentList == nullptr) return false;
     const SendCmdInfo key = KeyOf(sets, count);
     std::memset(sentLine, 0, size);
-    if (!m_pSentList->Contains(key)) {
+    if (!m_pSentList->AwaitsReply(key)) {
         DebugTrace("受信したけど送信済みリストの中に同じコマンドがない　\n");
         return false;
     }

@@ -39,14 +39,19 @@ size_t CSentCmdList::GetCount() {
     return m_vecSent.size();
 }
 
-bool CSentCmdList::Contains(const SendCmdInfo& record) {
+bool CSentCmdList::Contains(const SendCmdInfo& record) { return IsListed(record, false); }
+
+bool CSentCmdList::AwaitsReply(const SendCmdInfo& record) { return IsListed(record, true); }
+
+bool CSentCmdList::IsListed(const SendCmdInfo& record, bool onlyAwaitingReply) {
     std::lock_guard lock(m_mutex);
     if (m_vecSent.empty()) {
         DebugTrace("送信済みリストが存在しない\r\n");
         return false;
     }
-    return std::any_of(m_vecSent.begin(), m_vecSent.end(),
-                       [&](const SentCmd& sent) { return IsSameCmd(sent.record, record); });
+    return std::any_of(m_vecSent.begin(), m_vecSent.end(), [&](const SentCmd& sent) {
+        return IsSameCmd(sent.record, record) && (!onlyAwaitingReply || sent.record.nRemainReplies > 0);
+    });
 }
 
 void CSentCmdList::CopyLine(char* buffer, uint16_t size, const SendCmdInfo& record) {

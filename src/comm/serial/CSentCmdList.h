@@ -24,6 +24,9 @@ public:
     bool HasSameLine(const SendCmdInfo& record);
     size_t GetCount();
     bool Contains(const SendCmdInfo& record);
+    // Listed and still waiting for a reply. An answered record stays listed until the next
+    // time-out pass, and a late reply to its earlier write must not match it again.
+    bool AwaitsReply(const SendCmdInfo& record);
     void CopyLine(char* buffer, uint16_t size, const SendCmdInfo& record);
     // Lowers the remaining replies of the matching records; the last new value, or kNotListed.
     int DecrementRemaining(const SendCmdInfo& record);
@@ -44,6 +47,8 @@ private:
         int32_t nOwnRemain;     // the remaining replies when written
         uint32_t dwOwnTimeout;  // the time-out when written
     };
+
+    bool IsListed(const SendCmdInfo& record, bool onlyAwaitingReply);
 
     std::vector<SentCmd> m_vecSent;
     std::mutex m_mutex;

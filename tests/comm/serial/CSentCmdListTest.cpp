@@ -137,6 +137,18 @@ TEST(CSentCmdListTest, LookupsOnAnEmptyOrNonMatchingList) {
     EXPECT_EQ(list.GetCount(), 0u);
 }
 
+TEST(CSentCmdListTest, AnsweredRecordNoLongerAwaitsAReply) {
+    CSentCmdList list;
+    SendCmdInfo record = RecordOf(WithSum("CMD:0004,CNT:01,"), 1, 0x0004);
+    record.nRemainReplies = 1;
+    ASSERT_TRUE(list.Add(record));
+    EXPECT_TRUE(list.AwaitsReply(record));
+    EXPECT_FALSE(list.AwaitsReply(Sent(2, 0x0004, 0)));
+    EXPECT_EQ(list.DecrementRemaining(record), 0);
+    EXPECT_TRUE(list.Contains(record));
+    EXPECT_FALSE(list.AwaitsReply(record));
+}
+
 TEST(CSentCmdListTest, CopyLineIsBoundedByTheBufferSize) {
     CSentCmdList list;
     const std::string line = WithSum("CMD:3010,CNT:05,UNIT:01,");

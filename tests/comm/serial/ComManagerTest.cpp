@@ -105,12 +105,8 @@ TEST_F(ComManagerTest, ReserveSendFollowsThePortStateAndAlwaysCounts) {
         ON_CALL(usb, IsPortOpen()).WillByDefault(Return(c.portOpen));
 
         const CmdParamMap params{{"UNIT", "01"}};
-        EXPECT_CALL(usb, ReserveSend(0x0010, params, SendQueuePosition::Back)).Times(c.toUsb ? 1 : 0)
-            .WillOnce(Return(false))
-            .RetiresOnSaturation();
-        EXPECT_CALL(http, ReserveSend(0x0010, params, SendQueuePosition::Back)).Times(c.toUsb ? 0 : 1)
-            .WillOnce(Return(false))
-            .RetiresOnSaturation();
+        EXPECT_CALL(usb, ReserveSend(0x0010, params, SendQueuePosition::Back)).Times(c.toUsb ? 1 : 0);
+        EXPECT_CALL(http, ReserveSend(0x0010, params, SendQueuePosition::Back)).Times(c.toUsb ? 0 : 1);
 
         CommCounter::GetInstance().Reset(1);
         EXPECT_FALSE(routed.ReserveSend(0x0010, params, SendQueuePosition::Back));
