@@ -209,6 +209,14 @@ TEST_F(HubSerialEndToEnd, SettingsWriteCarriesTheLoginBytesOnTheWireButNotInTheT
         if (line.rfind("CMD:3110", 0) == 0 && line.find(loginHex) != std::string::npos) onTheWire = true;
     }
     EXPECT_TRUE(onTheWire);
+
+    // The station now holds the login and sends it back in the settings read.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_hub.ComSendData({3, 0, 1, 0}, SendCmdParams{0, 0, 0, 0}, SendQueuePosition::Back));
+    ASSERT_TRUE(RunUntilQuiet());
+    const std::string readTrace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(readTrace.find("CMD:3010,CNT:"), std::string::npos);
+    EXPECT_EQ(readTrace.find(loginHex), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "comm/serial/CAnalyzeCmd.h"
 #include "comm/serial/CmdTransFile.h"
+#include "comm/serial/WriteLockSetting.h"
 #include "comm/serial/ComErrInfo.h"
 #include "comm/serial/CommCounter.h"
 #include "comm/serial/DebugTrace.h"
@@ -48,10 +49,11 @@ bool CAnalyzeRcvCmd::AnalyzeLines() {
     bool result = true;
     while (m_pRcvQueue->GetCount() >= 1) {
         const std::string line = m_pRcvQueue->Front();
+        const std::string tracedLine = WriteLockSetting::MaskIn(line);
         DebugTrace("******************************\r\n");
-        DebugTrace("%s\r\n", line.c_str());
+        DebugTrace("%s\r\n", tracedLine.c_str());
         DebugTrace("******************************\r\n");
-        CmdTransFile::GetInstance().WriteReceiveRow("%s", line.c_str());
+        CmdTransFile::GetInstance().WriteReceiveRow("%s", tracedLine.c_str());
         m_pRcvQueue->PopFront();
 
         int count = 0;

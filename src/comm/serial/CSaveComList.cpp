@@ -8,6 +8,7 @@
 #include "comm/serial/CmdTransFile.h"
 #include "comm/serial/ComErrInfo.h"
 #include "comm/serial/DebugTrace.h"
+#include "comm/serial/SettingsTraceMask.h"
 #include "comm/serial/LogManager.h"
 #include "comm/serial/ReceivedLineQueue.h"
 #include "comm/serial/WriteLockSetting.h"
@@ -105,7 +106,8 @@ void CSaveComList::CutLines() {
         uint16_t consumed = 0;
         if (CutCmdCrlf(line, m_receiveBuffer.data(), static_cast<uint16_t>(m_heldCount), consumed)) {
             m_vecRcv->Push(line);
-            DebugTrace("m_vecRcv->push : %s  || 残りの文字数 = %u   || コマンドの長さ = %u\n", line,
+            DebugTrace("m_vecRcv->push : %s  || 残りの文字数 = %u   || コマンドの長さ = %u\n",
+                       SettingsTraceMask::MaskLine(line).c_str(),
                        static_cast<unsigned>(m_heldCount), static_cast<unsigned>(consumed));
         }
         if (consumed == 0) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "comm/serial/DebugTrace.h"
+#include "comm/serial/SettingsTraceMask.h"
 #include "comm/serial/LogManager.h"
 #include "comm/serial/WriteLockSetting.h"
 #include "platform/Clock.h"
@@ -51,7 +52,10 @@ int CSendRcv::RecPortData(char (&buffer)[kReadBufferSize]) {
         DebugTrace("GetLast Error: %d %s\r\n", m_hPort.LastError(), m_hPort.LastErrorText().c_str());
         return -1;
     }
-    if (count > 0) DebugTrace("Rcv Mess : %s\r\n", buffer);
+    if (count > 0) {
+        DebugTrace("Rcv Mess : %s\r\n",
+                   SettingsTraceMask::MaskReceivedBytes(std::string_view(buffer, static_cast<size_t>(count))).c_str());
+    }
     return static_cast<int>(count);
 }
 

@@ -79,3 +79,17 @@ std::string SettingsTraceMask::MaskLine(std::string line) {
     line.replace(data.start, data.length, masked);
     return line;
 }
+
+std::string SettingsTraceMask::MaskReceivedBytes(std::string_view bytes) {
+    size_t lineStart = bytes.find("CMD:");
+    std::string masked;
+    const size_t leading = lineStart == std::string_view::npos ? bytes.size() : lineStart;
+    if (leading > 0) masked = "<" + std::to_string(leading) + " bytes>";
+    while (lineStart < bytes.size()) {
+        size_t next = bytes.find("CMD:", lineStart + 4);
+        if (next == std::string_view::npos) next = bytes.size();
+        masked += MaskLine(std::string(bytes.substr(lineStart, next - lineStart)));
+        lineStart = next;
+    }
+    return masked;
+}

@@ -22,4 +22,9 @@ public:
     // byte by byte when the line tells where its piece lies, whole for one part of several.
     // Any other line comes back unchanged.
     static std::string MaskLine(std::string line);
+
+    // Bytes as read from the port: each line in them is masked as above, and the bytes before
+    // the first "CMD:" (the rest of a line begun in an earlier read, which cannot be told apart)
+    // are shown by their count only.
+    static std::string MaskReceivedBytes(std::string_view bytes);
 };
