@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/Clock.h"
 
 namespace {
 
@@ -21,11 +20,14 @@ int32_t DaysSince2000(const platform::LocalTime& time) {
 KeepAlive::KeepAlive() : CMakeCmd(kCode) {}
 
 bool KeepAlive::MakeSets(uint8_t cnt, const CmdParamMap& /*params*/) {
-    const platform::LocalTime now = platform::Clock::Now();
+    return AddCnt(cnt) && AddSet("DATA", DataText(platform::Clock::Now()));
+}
+
+std::string KeepAlive::DataText(const platform::LocalTime& time) {
     char data[16];
     std::snprintf(data, sizeof data, "%04X%02X%02X%02X",
-                  static_cast<unsigned>(static_cast<uint16_t>(DaysSince2000(now))),
-                  static_cast<unsigned>(now.hour), static_cast<unsigned>(now.minute),
-                  static_cast<unsigned>(now.second));
-    return AddCnt(cnt) && AddSet("DATA", data);
+                  static_cast<unsigned>(static_cast<uint16_t>(DaysSince2000(time))),
+                  static_cast<unsigned>(time.hour), static_cast<unsigned>(time.minute),
+                  static_cast<unsigned>(time.second));
+    return data;
 }

@@ -1,5 +1,6 @@
 #include "comm/serial/MemValSet.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "comm/serial/DebugTrace.h"
@@ -15,7 +16,8 @@ bool MemValSet::SetMemVal(std::string_view member, std::string_view value) {
         return false;
     }
     Clear();
-    std::memcpy(szMember, member.data(), member.size());
-    std::memcpy(szValue, value.data(), value.size());
+    // copy, unlike memcpy, is defined for the null data of an empty view.
+    std::copy(member.begin(), member.end(), szMember);
+    std::copy(value.begin(), value.end(), szValue);
     return true;
 }

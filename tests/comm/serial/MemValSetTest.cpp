@@ -105,4 +105,12 @@ TEST(MemValSetTest, NoOperationWritesPastItsFields) {
     EXPECT_TRUE(guarded.GuardsIntact());
 }
 
+TEST(MemValSetTest, EmptyViewsClearTheFields) {
+    MemValSet set;
+    ASSERT_TRUE(set.SetMemVal("CMD", "2000"));
+    ASSERT_TRUE(set.SetMemVal(std::string_view(), std::string_view()));
+    EXPECT_STREQ(set.szMember, "");
+    EXPECT_STREQ(set.szValue, "");
+}
+
 }  // namespace
