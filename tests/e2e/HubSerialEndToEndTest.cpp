@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "HubReadings.h"
 #include "comm/serial/ComManager.h"
 #include "comm/serial/LogManager.h"
 #include "comm/serial/TransportMocks.h"
 #include "comm/serial/UsbComMng.h"
 #include "data/CDataMgr.h"
-#include "data/CUnitInfo.h"
 #include "data/RequestGroup.h"
 #include "platform/Clock.h"
 #include "sim/Hex.h"
@@ -36,25 +36,6 @@ const char* const kOtherStation = R"({
   ],
   "errorLog": []
 })";
-
-// The bytes a unit keeps of its slice of the station input image: digital and valve-interface
-// units each byte with its bit order reversed, the IO-Link master its six status bytes so, every
-// other unit the bytes as sent.
-std::vector<uint8_t> KeptInput(uint32_t word, std::vector<uint8_t> sent) {
-    const uint8_t family = static_cast<uint8_t>(word >> 29);
-    size_t reversed = 0;
-    if (family == 1 || family == 3) reversed = sent.size();
-    if (family == 6) reversed = std::min<size_t>(6, sent.size());
-    for (size_t i = 0; i < reversed; ++i) sent[i] = ReverseBitOrder(sent[i]);
-    return sent;
-}
-
-std::vector<uint8_t> UnitInput(CDataMgr& hub, int32_t index) {
-    DataBlock block(nullptr, 0, kUnitInputData, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
-    hub.GetUnitData(index, &block);
-    if (block.pData == nullptr) return {};
-    return std::vector<uint8_t>(block.pData, block.pData + block.wLength);
-}
 
 uint32_t UnitOffset(CDataMgr& hub, int32_t index, int32_t kind) {
     DataBlock block(nullptr, 0, kind, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
@@ -144,7 +125,7 @@ TEST_F(HubSerialEndToEnd, ConnectReadsTheStationBuildsItsUnitsAndTakesItsProcess
     for (int32_t i = 0; i < 5; ++i) {
         const ksvsim::StationUnit& unit = m_model->Units()[static_cast<size_t>(i)];
         const std::vector<uint8_t> sent(unit.input.begin(), unit.input.end());
-        EXPECT_EQ(UnitInput(m_hub, i), KeptInput(unit.word, sent)) << i;
+        EXPECT_EQ(UnitBytes(m_hub, i, kUnitInputData), KeptInput(unit.word, sent)) << i;
     }
     EXPECT_TRUE(m_station->RefusedLines().empty());
 }
@@ -169,7 +150,7 @@ TEST_F(HubSerialEndToEnd, ReconnectingToAnotherStationRebuildsTheUnitList) {
     EXPECT_EQ(UnitOffset(m_hub, 2, kUnitOutputOffset), 0u);
     m_hub.RequestSequence(kGroupCyclic);
     ASSERT_TRUE(RunUntilQuiet());
-    EXPECT_EQ(UnitInput(m_hub, 1), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(UnitBytes(m_hub, 1, kUnitInputData), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST_F(HubSerialEndToEnd, ProcessDataThatComeInPartsReachEveryUnit) {
@@ -185,7 +166,7 @@ TEST_F(HubSerialEndToEnd, ProcessDataThatComeInPartsReachEveryUnit) {
     for (int32_t i = 0; i < 5; ++i) {
         const ksvsim::StationUnit& unit = m_model->Units()[static_cast<size_t>(i)];
         const std::vector<uint8_t> sent(unit.input.begin(), unit.input.end());
-        EXPECT_EQ(UnitInput(m_hub, i), KeptInput(unit.word, sent)) << i;
+        EXPECT_EQ(UnitBytes(m_hub, i, kUnitInputData), KeptInput(unit.word, sent)) << i;
     }
 }
 

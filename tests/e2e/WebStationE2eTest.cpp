@@ -2,18 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "HubReadings.h"
 #include "comm/serial/ComManager.h"
 #include "comm/serial/LogManager.h"
 #include "comm/serial/RecordingHub.h"
 #include "comm/serial/UsbComMng.h"
 #include "comm/webapi/HttpComManager.h"
 #include "data/CDataMgr.h"
+#include "data/RequestGroup.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpTransport.h"
 #include "sim/SerialStation.h"
@@ -146,65 +149,91 @@ TEST_F(WebStationE2eTest, SlowReplyIsDroppedNotResentAndNotTakenForTheNextReques
 }
 
 // The data hub connected over either road reads the same station.
-struct HubSnapshot {
-    int32_t unitCount = 0;
-    std::vector<uint8_t> readOnly;
-    std::vector<uint8_t> unitWords;
-    std::vector<std::vector<uint8_t>> versions;
-    bool operator==(const HubSnapshot&) const = default;
+// The hub keeps the unit words as numbers of this machine.
+std::vector<uint8_t> UnitWordsAsHeld(const ksvsim::StationModel& model) {
+    std::vector<uint8_t> words;
+    for (const ksvsim::StationUnit& unit : model.Units()) {
+        const uint32_t word = unit.word;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&word);
+        words.insert(words.end(), bytes, bytes + sizeof word);
+    }
+    return words;
+}
+
+// One row of what the hub must hold after the start-up groups and one cyclic pass: what it
+// reads from the hub and what the station description says it must be.
+struct Expectation {
+    std::string name;
+    std::function<std::vector<uint8_t>(CDataMgr&)> held;
+    std::function<std::vector<uint8_t>(const ksvsim::StationModel&)> expected;
 };
 
-std::vector<uint8_t> Bytes(const DataBlock& block) {
-    return block.pData == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(block.pData, block.pData + block.wLength);
+std::vector<Expectation> ExpectationsFor(const ksvsim::StationModel& model) {
+    std::vector<Expectation> rows = {
+        {"unit count", [](CDataMgr& hub) { return std::vector<uint8_t>{static_cast<uint8_t>(hub.GetUnitCount())}; },
+         [](const ksvsim::StationModel& m) { return std::vector<uint8_t>{static_cast<uint8_t>(m.Units().size())}; }},
+        {"read-only data", [](CDataMgr& hub) { return StationBytes(hub, kStationReadOnlyData); },
+         [](const ksvsim::StationModel& m) { return m.ReadOnlyData(); }},
+        {"unit words", [](CDataMgr& hub) { return StationBytes(hub, kStationUnitWords); }, UnitWordsAsHeld},
+    };
+    for (int32_t index = 0; index < static_cast<int32_t>(model.Units().size()); ++index) {
+        const std::string unit = "unit " + std::to_string(index) + " ";
+        rows.push_back({unit + "version",
+                        [index](CDataMgr& hub) { return UnitBytes(hub, index, kUnitVersion); },
+                        [index](const ksvsim::StationModel& m) { return m.Units()[index].version; }});
+        rows.push_back({unit + "settings",
+                        [index](CDataMgr& hub) { return UnitBytes(hub, index, kUnitSettings, DataBlock::kSelectorDevice); },
+                        [index](const ksvsim::StationModel& m) { return m.Units()[index].settings; }});
+        rows.push_back({unit + "input data",
+                        [index](CDataMgr& hub) { return UnitBytes(hub, index, kUnitInputData); },
+                        [index](const ksvsim::StationModel& m) {
+                            const ksvsim::StationUnit& unit = m.Units()[index];
+                            return KeptInput(unit.word, std::vector<uint8_t>(unit.input.begin(), unit.input.end()));
+                        }});
+    }
+    return rows;
 }
 
-HubSnapshot Snapshot(CDataMgr& hub) {
-    HubSnapshot snapshot;
-    snapshot.unitCount = hub.GetUnitCount();
-    for (const int32_t kind : {kStationReadOnlyData, kStationUnitWords}) {
-        DataBlock block;
-        block.nKind = kind;
-        block.wLength = 0xFFFF;
-        hub.GetStationData(&block);
-        (kind == kStationReadOnlyData ? snapshot.readOnly : snapshot.unitWords) = Bytes(block);
-    }
-    for (int32_t index = 0; index < snapshot.unitCount; ++index) {
-        DataBlock block;
-        block.nKind = kUnitVersion;
-        hub.GetUnitData(index, &block);
-        snapshot.versions.push_back(Bytes(block));
-    }
-    return snapshot;
-}
-
-// Runs the connect groups and lets the link work until the hub's picture stops changing.
-void RunStartUp(CDataMgr& hub, const std::string& target, ComMode mode) {
+// Runs the connect groups, then one cyclic pass, letting the link work until the hub's
+// picture stops changing.
+void RunStartUp(CDataMgr& hub, const std::string& target, ComMode mode,
+                const std::vector<Expectation>& expectations) {
     ASSERT_TRUE(hub.Connect(target, mode));
-    hub.RequestSequence(3);
+    hub.RequestSequence(kGroupOnConnect);
+    const auto picture = [&] {
+        std::vector<std::vector<uint8_t>> held;
+        for (const Expectation& row : expectations) held.push_back(row.held(hub));
+        return held;
+    };
     const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-    bool unitsAsked = false;
-    HubSnapshot last = Snapshot(hub);
-    for (int unchanged = 0; unchanged < 40 && std::chrono::steady_clock::now() < deadline;) {
+    int stage = 0;
+    auto last = picture();
+    for (int unchanged = 0; stage < 2 || unchanged < 40;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the hub never settled";
         hub.SendNext();
         hub.Receive();
         hub.AnalyzeReceived();
         hub.CheckTimeout();
-        if (!unitsAsked && hub.GetUnitCount() > 0) {
-            hub.RequestSequence(4);
-            unitsAsked = true;
+        if (stage == 0 && hub.GetUnitCount() > 0) {
+            hub.RequestSequence(kGroupUnitsKnown);
+            stage = 1;
+        } else if (stage == 1 && unchanged >= 40) {
+            hub.RequestSequence(kGroupCyclic);
+            stage = 2;
+            unchanged = 0;
         }
-        const HubSnapshot now = Snapshot(hub);
+        const auto now = picture();
         unchanged = now == last ? unchanged + 1 : 0;
         last = now;
         std::this_thread::sleep_for(milliseconds(2));
     }
-    ASSERT_TRUE(unitsAsked);
 }
 
-TEST(HubOverBothRoadsTest, SameUnitsStationImageAndReadOnlyData) {
-    HubSnapshot snapshots[2];
+TEST(HubOverBothRoadsTest, OneTableOfExpectationsHoldsOverSerialAndHttp) {
+    const ksvsim::StationModel model = Sample();
+    const std::vector<Expectation> expectations = ExpectationsFor(model);
     for (const ComMode mode : {ComMode::Usb, ComMode::Http}) {
-        SCOPED_TRACE(static_cast<int>(mode));
+        SCOPED_TRACE(mode == ComMode::Usb ? "serial" : "web API");
         platform::Clock::SetFakeTick(1000);
         ksvsim::SerialStation serial(Sample());
         ksvsim::WebStation web(Sample());
@@ -219,15 +248,11 @@ TEST(HubOverBothRoadsTest, SameUnitsStationImageAndReadOnlyData) {
         link.SetTransport(&usb, &http);
         hub.SetComManager(&link, &usb, &http);
         link.SetDataIF(&hub);
-        RunStartUp(hub, mode == ComMode::Usb ? serial.SlavePath() : web.Address(), mode);
-        snapshots[mode == ComMode::Usb ? 0 : 1] = Snapshot(hub);
+        RunStartUp(hub, mode == ComMode::Usb ? serial.SlavePath() : web.Address(), mode, expectations);
+        for (const Expectation& row : expectations) EXPECT_EQ(row.held(hub), row.expected(model)) << row.name;
         hub.Disconnect();
         platform::Clock::UseSystemClock();
     }
-    const ksvsim::StationModel model = Sample();
-    EXPECT_EQ(snapshots[0].unitCount, static_cast<int32_t>(model.Units().size()));
-    EXPECT_EQ(snapshots[0].readOnly, model.ReadOnlyData());
-    EXPECT_EQ(snapshots[1], snapshots[0]);
 }
 
 }  // namespace
