@@ -208,12 +208,17 @@ bool StationImage::StoreUnitOrder(const DataBlock& block) {
             return false;
         }
     }
+    // The words are kept in the order reported, beside their position bytes: the hub builds its
+    // units from the first unit-count words, so a word kept at its position byte would be read
+    // as another unit's whenever the positions do not run 0, 1, 2, ...
+    m_unitWords.fill(UnitIdWord());
+    m_unitPositions.fill(0);
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* record = block.pData + i * recordSize;
         uint32_t word = 0;
         std::memcpy(&word, record + 1, sizeof(word));
         m_unitPositions[i] = record[0];
-        m_unitWords[record[0]] = UnitIdWord(word);
+        m_unitWords[i] = UnitIdWord(word);
     }
     m_nUnitCount = static_cast<int32_t>(count);
     if (m_switchWord[0] & 0x80u) AdjustTerminalInputSizes();

@@ -54,6 +54,7 @@ private:
     int32_t m_nRecordCount = 0;
     std::array<uint8_t, kReadOnlyDataSize> m_readOnlyData{};
     std::array<uint8_t, kStationBlockSize> m_stationBlock{};
+    // Both indexed by the unit's place in the unit-order reply.
     std::array<UnitIdWord, kMaxUnits> m_unitWords{};
     std::array<uint8_t, kMaxUnits> m_unitPositions{};
     int32_t m_nUnitCount = -1;

@@ -72,6 +72,20 @@ TEST(DataHub, UnitsGetTheirClassOffsetsAndTotals) {
     EXPECT_FALSE(Deliver(hub, {{"CMD", "6000"}, {"DATA", ""}, {"DATA2", std::string(26, '1')}}));
 }
 
+TEST(DataHub, UnitOrderWhosePositionsStartAboveZeroBuildsTheReportedUnits) {
+    CDataMgr hub;
+    ASSERT_TRUE(Deliver(hub, {{"CMD", "2000"},
+                              {"DATA", OrderRecord(2, 0x07000000) + ";" + OrderRecord(3, 0x2B080800) + ";" +
+                                           OrderRecord(4, 0x51080400)}}));
+    ASSERT_EQ(hub.GetUnitCount(), 3);
+    EXPECT_FALSE(hub.HasUnknownUnit());
+    EXPECT_EQ(UnitOffset(hub, 2, kUnitInputOffset), 8u);
+    EXPECT_EQ(hub.GetUnitPosition(0), 2);
+    EXPECT_EQ(hub.GetUnitPosition(2), 4);
+    // 8 digital and 4 analog input bytes: the totals come from the reported words.
+    EXPECT_TRUE(Deliver(hub, {{"CMD", "6000"}, {"DATA", ""}, {"DATA2", std::string(24, '1')}}));
+}
+
 struct KindCase {
     uint32_t word;
     bool hasPdoMappingItem;  // setting 70: the EtherCAT terminal's map, not the generic one

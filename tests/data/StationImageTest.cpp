@@ -87,6 +87,31 @@ TEST(StationImageTest, UnitOrderStoresWordsAtTheirPositions) {
     EXPECT_EQ(Read(image, kStationUnitWords, 72).wLength, 12);
 }
 
+TEST(StationImageTest, UnitOrderWhosePositionsDoNotRunFromZeroKeepsTheWordsInReportOrder) {
+    StationImage image;
+    ASSERT_TRUE(StoreUnitOrder(image, {{3, 0x07000000}, {5, 0x2B080100}, {4, 0x51080400}}));
+    EXPECT_EQ(UnitWords(image), (std::vector<uint32_t>{0x07000000, 0x2B080100, 0x51080400}));
+    EXPECT_EQ(image.GetUnitPosition(0), 3);
+    EXPECT_EQ(image.GetUnitPosition(1), 5);
+    EXPECT_EQ(image.GetUnitPosition(2), 4);
+    const DataBlock list = Read(image, kStationUnitWords, 72);
+    ASSERT_EQ(list.wLength, 12);
+    uint32_t first = 0;
+    std::memcpy(&first, list.pData, sizeof(first));
+    EXPECT_EQ(first, 0x07000000u);
+}
+
+TEST(StationImageTest, ShorterUnitOrderLeavesNoWordOfTheEarlierOne) {
+    StationImage image;
+    ASSERT_TRUE(StoreUnitOrder(image, {{0, 0x07000000}, {1, 0x2B080100}, {2, 0x51080400}}));
+    ASSERT_TRUE(StoreUnitOrder(image, {{0, 0x07010000}}));
+    EXPECT_EQ(UnitWords(image), (std::vector<uint32_t>{0x07010000}));
+    const UnitIdWord* words = nullptr;
+    image.GetUnitWords(&words, nullptr);
+    EXPECT_EQ(words[1].dwWord, 0u);
+    EXPECT_EQ(image.GetUnitPosition(1), 0);
+}
+
 TEST(StationImageTest, AtMostEighteenUnitsAndANineteenthIsRefused) {
     std::vector<UnitRecord> units;
     for (uint8_t i = 0; i < 18; ++i) units.push_back({i, 0x2B080100u + i});
