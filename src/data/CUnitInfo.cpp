@@ -327,7 +327,11 @@ bool CUnitInfo::StoreReply(DataBlock block) {
             break;
         }
         case kStoreSettings:
-            WriteSettings(block.pData, block.wOffset, block.wLength, kSettingsReceived);
+            if (!WriteSettings(block.pData, block.wOffset, block.wLength, kSettingsReceived)) {
+                DebugTrace("CUnitInfo::StoreReply(%d) %u settings bytes at %u beyond the memory\r\n", __LINE__,
+                           block.wLength, block.wOffset);
+                return false;
+            }
             break;
         case kStoreDiagnosis:
             if (block.nMode == DataBlock::kModePerChannel) {

@@ -118,6 +118,19 @@ TEST_F(ReplyConverterTable, ChannelDiagnosisWordsAndTheirSummary) {
     EXPECT_EQ(words[2], 0x0005);
 }
 
+TEST_F(ReplyConverterTable, SettingsReplyReachingBeyondTheMemoryIsAFailedStore) {
+    const std::vector<uint8_t> before = UnitBytes(hub, 3, kUnitSettings, DataBlock::kSelectorDevice);
+    // 32 bytes from byte 0xF1 end 17 bytes past the 256-byte memory.
+    EXPECT_FALSE(Deliver(hub, {{"CMD", "3010"}, {"UNIT", "03"}, {"LEN", "1F"}, {"POS", "F0"}, {"RES", "OK"},
+                               {"DATA", std::string(64, 'A')}}));
+    EXPECT_EQ(UnitBytes(hub, 3, kUnitSettings, DataBlock::kSelectorDevice), before);
+    EXPECT_FALSE(DeliverParts(hub, {{{"CMD", "3010"}, {"UNIT", "03"}, {"LEN", "1F"}, {"POS", "F1"}, {"RES", "OK"},
+                                     {"PART", "01"}, {"PALL", "02"}, {"DATA", std::string(32, 'A')}},
+                                    {{"CMD", "3010"}, {"UNIT", "03"}, {"LEN", "1F"}, {"POS", "F1"}, {"RES", "OK"},
+                                     {"PART", "02"}, {"PALL", "02"}, {"DATA", std::string(32, 'A')}}}));
+    EXPECT_EQ(UnitBytes(hub, 3, kUnitSettings, DataBlock::kSelectorDevice), before);
+}
+
 TEST_F(ReplyConverterTable, UnitOrderRecordIsPositionAndBigEndianWord) {
     CDataMgr fresh;
     ASSERT_TRUE(Deliver(fresh, {{"CMD", "2000"}, {"DATA", "0123456789"}}));
