@@ -24,9 +24,11 @@ void UnitSettingsMemory::ClearReceived() {
 }
 
 bool UnitSettingsMemory::WriteReceived(const uint8_t* data, uint16_t offset, uint16_t count) {
-    m_byCleared = 0;
+    // A refused write leaves the cleared flag alone: an emptied received copy must not be
+    // committed over the device copy.
     if (static_cast<uint32_t>(offset) + count > m_wSize || (data == nullptr && count > 0)) return false;
     if (count > 0) std::memcpy(m_received.data() + offset, data, count);
+    m_byCleared = 0;
     return true;
 }
 

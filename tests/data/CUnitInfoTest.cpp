@@ -103,9 +103,20 @@ TEST(CUnitInfoTest, SettingsWritesBeyondTheMemoryAreRefused) {
     EXPECT_TRUE(WriteEditSettings(*unit, 255, {1}));
     EXPECT_EQ(SettingsCopy(*unit, DataBlock::kSelectorEdit)[255], 1);
     std::vector<uint8_t> reply = {7, 7};
-    unit->StoreReply(DataBlock(reply.data(), 2, kStoreSettings, 0, 255, 0));
+    EXPECT_FALSE(unit->StoreReply(DataBlock(reply.data(), 2, kStoreSettings, 0, 255, 0)));
     unit->CommitReceived();
     EXPECT_EQ(SettingsCopy(*unit, DataBlock::kSelectorDevice), std::vector<uint8_t>(256, 0));
+}
+
+TEST(CUnitInfoTest, RefusedSettingsReplyAfterAClearCommitsNothing) {
+    auto unit = MakeKind(Kind::AnalogIN);
+    ReceiveSettings(*unit, 0, std::vector<uint8_t>(256, 0x11));
+    unit->ClearSettingsReceived();
+    std::vector<uint8_t> reply = {7, 7};
+    EXPECT_FALSE(unit->StoreReply(DataBlock(reply.data(), 2, kStoreSettings, 0, 255, 0)));
+    unit->CommitReceived();
+    EXPECT_EQ(SettingsCopy(*unit, DataBlock::kSelectorDevice), std::vector<uint8_t>(256, 0x11));
+    EXPECT_EQ(SettingsCopy(*unit, DataBlock::kSelectorEdit), std::vector<uint8_t>(256, 0x11));
 }
 
 TEST(CUnitInfoTest, SettingsViewsStartAtTheOffsetAndReportTheBytesThatRemain) {
@@ -169,8 +180,10 @@ TEST(UnitSettingsMemoryTest, ClearedFlagFollowsClearWriteAndMark) {
     const uint8_t byte = 1;
     memory.WriteEdit(&byte, 0, 1);
     EXPECT_TRUE(memory.IsCleared());
-    memory.WriteReceived(&byte, 9, 1);
-    EXPECT_FALSE(memory.IsCleared()) << "even a refused write clears the flag";
+    EXPECT_FALSE(memory.WriteReceived(&byte, 9, 1));
+    EXPECT_TRUE(memory.IsCleared()) << "a refused write keeps the emptied copy from being committed";
+    EXPECT_TRUE(memory.WriteReceived(&byte, 0, 1));
+    EXPECT_FALSE(memory.IsCleared());
     memory.ClearReceived();
     memory.MarkPending();
     EXPECT_FALSE(memory.IsCleared());
