@@ -15,3 +15,7 @@ void IsduItemInfo::SetBitLength(const std::string& text) {
     bitLength = static_cast<uint16_t>(bits);
     byteLength = static_cast<uint8_t>(bits / 8);
 }
+
+void IsduItemInfo::SetIndexFromText(const std::string& text) {
+    index = static_cast<uint16_t>(static_cast<uint64_t>(ParseSignedText(text).value) & 0xFFFFu);
+}

@@ -25,4 +25,6 @@ struct IsduItemInfo {
 
     // A non-negative decimal text becomes bitLength and its eighth byteLength.
     void SetBitLength(const std::string& text);
+    // The low 16 bits of a decimal text read the way strtol reads it ("0x64" gives 0).
+    void SetIndexFromText(const std::string& text);
 };
