@@ -6,12 +6,6 @@
 
 namespace {
 
-// An ISDU index text read as a decimal integer the way strtol reads it ("0x64" gives 0), cut to
-// 16 bits.
-uint16_t IsduIndexFromText(const std::string& text) {
-    return static_cast<uint16_t>(static_cast<uint64_t>(ParseSignedText(text).value) & 0xFFFFu);
-}
-
 template <typename Entry>
 void KeepFirstOfId(std::map<std::string, std::unique_ptr<Entry>>& entries, std::unique_ptr<Entry> entry) {
     std::string id;
@@ -68,14 +62,20 @@ const Variable* VariableCollection::Find(const std::string& variableId) const {
     return found == m_variables.end() ? nullptr : found->second.get();
 }
 
+const Variable* VariableCollection::FindTyped(const std::string& variableId, IoddTypeCode& typeCode,
+                                             std::string& refDatatypeId) const {
+    const Variable* variable = Find(variableId);
+    return variable != nullptr && variable->GetTypeCode(variableId, typeCode, refDatatypeId) ? variable : nullptr;
+}
+
 bool VariableCollection::DecodeToPlainText(const std::string& variableId, const std::string& subindex,
                                            const uint8_t* bytes, uint8_t byteCount,
                                            std::string& valueText) const {
     std::string refDatatypeId;
     bool isRef = false;
-    const Variable* variable = Find(variableId);
     IoddTypeCode typeCode = IoddType::kUnknown;
-    if (variable == nullptr || !variable->GetTypeCode(variableId, typeCode, refDatatypeId)) return false;
+    const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
+    if (variable == nullptr) return false;
     if (typeCode != IoddType::kDatatypeRef) {
         if (!variable->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText, isRef))
             return false;
@@ -93,9 +93,9 @@ bool VariableCollection::DecodeToText(const std::string& variableId, const std::
                                       bool& valueIsTextId) const {
     std::string refDatatypeId;
     bool isRef = false;
-    const Variable* variable = Find(variableId);
     IoddTypeCode typeCode = IoddType::kUnknown;
-    if (variable == nullptr || !variable->GetTypeCode(variableId, typeCode, refDatatypeId)) return false;
+    const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
+    if (variable == nullptr) return false;
     if (typeCode != IoddType::kDatatypeRef) {
         if (!variable->DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId,
                                     isRef)) {
@@ -115,9 +115,9 @@ bool VariableCollection::EncodeFromText(const std::string& variableId, const std
                                         uint8_t& byteCount) const {
     std::string refDatatypeId;
     bool isRef = false;
-    const Variable* variable = Find(variableId);
     IoddTypeCode typeCode = IoddType::kUnknown;
-    if (variable == nullptr || !variable->GetTypeCode(variableId, typeCode, refDatatypeId)) return false;
+    const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
+    if (variable == nullptr) return false;
     if (typeCode != IoddType::kDatatypeRef &&
         !variable->EncodeFromText(variableId, subindex, valueText, buffer, byteCount, refDatatypeId, isRef)) {
         return false;
@@ -172,34 +172,29 @@ bool VariableCollection::GetItemNameTextId(const std::string& variableId, const 
 }
 
 bool VariableCollection::GetSize(const std::string& variableId, IsduItemInfo& info) const {
-    const Variable* variable = Find(variableId);
-    std::string indexText;
-    if (variable == nullptr || !variable->GetIndex(variableId, indexText)) return false;
-    const uint16_t index = IsduIndexFromText(indexText);
-    info.index = index;
-    std::string refDatatypeId;
-    bool isRef = false;
-    if (!variable->GetSize(info, refDatatypeId, isRef)) return false;
-    if (isRef && (m_owner == nullptr || !m_owner->GetDatatypeSize(refDatatypeId, info))) return false;
-    info.index = index;
-    return true;
+    return GetSizeOf(variableId, nullptr, info);
 }
 
 bool VariableCollection::GetSubindexSize(const std::string& variableId, const std::string& subindex,
                                          IsduItemInfo& info) const {
+    return GetSizeOf(variableId, &subindex, info);
+}
+
+bool VariableCollection::GetSizeOf(const std::string& variableId, const std::string* subindex,
+                                   IsduItemInfo& info) const {
     const Variable* variable = Find(variableId);
     std::string indexText;
     if (variable == nullptr || !variable->GetIndex(variableId, indexText)) return false;
-    const uint16_t index = IsduIndexFromText(indexText);
-    info.index = index;
+    info.SetIndexFromText(indexText);
     std::string refDatatypeId;
     bool isRef = false;
-    if (!variable->GetSubindexSize(subindex, info, refDatatypeId, isRef)) return false;
-    if (isRef && (m_owner == nullptr || !m_owner->GetDatatypeSubindexSize(refDatatypeId, subindex, info))) {
-        return false;
-    }
-    info.index = index;
-    return true;
+    const bool sized = subindex == nullptr ? variable->GetSize(info, refDatatypeId, isRef)
+                                           : variable->GetSubindexSize(*subindex, info, refDatatypeId, isRef);
+    if (!sized) return false;
+    if (!isRef) return true;
+    if (m_owner == nullptr) return false;
+    return subindex == nullptr ? m_owner->GetDatatypeSize(refDatatypeId, info)
+                               : m_owner->GetDatatypeSubindexSize(refDatatypeId, *subindex, info);
 }
 
 bool VariableCollection::GetSingleValues(const std::string& variableId, const std::string& subindex,
@@ -208,9 +203,9 @@ bool VariableCollection::GetSingleValues(const std::string& variableId, const st
     std::string refDatatypeId;
     bool isRef = false;
     if (m_stdVariableRefs.GetSingleValues(variableId, values)) return true;
-    const Variable* variable = Find(variableId);
     IoddTypeCode typeCode = IoddType::kUnknown;
-    if (variable == nullptr || !variable->GetTypeCode(variableId, typeCode, refDatatypeId)) return false;
+    const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
+    if (variable == nullptr) return false;
     bool answer = false;
     if (typeCode != IoddType::kDatatypeRef) {
         answer = variable->GetDatatypeManager()->GetSingleValues(variableId, subindex, values, refDatatypeId,

@@ -65,6 +65,11 @@ public:
 
 private:
     const Variable* Find(const std::string& variableId) const;
+    // The variable when it is there and has a datatype or a reference; null otherwise.
+    const Variable* FindTyped(const std::string& variableId, IoddTypeCode& typeCode,
+                              std::string& refDatatypeId) const;
+    // The whole variable when subindex is null, else that subindex.
+    bool GetSizeOf(const std::string& variableId, const std::string* subindex, IsduItemInfo& info) const;
     // Types a "StdVariableRef" child through the owner and keeps it; a reference the owner cannot
     // type is skipped with a trace.
     void AddStdVariableRef(const XmlElement& child, const std::string& variableId);
