@@ -30,10 +30,7 @@ DataBlock GetManifoldForce_Data::Parse(const MemValSet*, int) {
 }
 
 DataBlock GetManifoldForce_Data::ParseMulti(const std::vector<MemValSet>&) {
-    const int32_t values = ExtractNextUnit();
-    m_nLength = 2 * values;
-    return DataBlock(m_buffer.data(), static_cast<uint16_t>(m_nLength), GetSide(), DataBlock::kModeOffset,
-                     static_cast<uint16_t>(values), 0);
+    return UnitForceBlock(ExtractNextUnit());
 }
 
 int32_t GetManifoldForce_Data::ExtractNextUnit() {

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "data/CConvrtData_SomeCmds.h"
+#include "data/ForceConverter.h"
 
 // Converts the force state of all units (5001 input, 5002 output). A single-line reply says no
 // unit is forced on that side; a multi-part reply has one part per forced unit, and each Convert
 // delivers the next of them.
-class GetManifoldForce_Data : public CConvrtData_SomeCmds {
+class GetManifoldForce_Data : public ForceConverter<CConvrtData_SomeCmds> {
 public:
-    explicit GetManifoldForce_Data(bool inputSide) : CConvrtData_SomeCmds(kSize), m_byInputSide(inputSide ? 1 : 0) {}
+    using ForceConverter::ForceConverter;
     int32_t Convert() override;
     void SetMultiReply(const std::vector<MemValSet>& list) override;
-    int32_t GetSide() const override { return m_byInputSide ? 0 : 1; }
     DataBlock Parse(const MemValSet* sets, int count) override;
     DataBlock ParseMulti(const std::vector<MemValSet>& list) override;
 
@@ -23,8 +22,5 @@ public:
     int32_t ExtractNextUnit();
 
 private:
-    static constexpr uint32_t kSize = 2049;
     int32_t m_nCursor = 0;
-    uint8_t m_byInputSide;
-    std::array<uint8_t, kSize> m_buffer{};
 };

@@ -4,7 +4,5 @@ DataBlock GetUnitForce_Data::Parse(const MemValSet* sets, int count) {
     m_buffer.fill(0);
     const int32_t values = DecodeMember(sets, count, "DATA", m_buffer.data(), kSize);
     DecodeMember(sets, count, "DATA2", m_buffer.data() + values, kSize - static_cast<uint32_t>(values));
-    m_nLength = 2 * values;
-    return DataBlock(m_buffer.data(), static_cast<uint16_t>(m_nLength), GetSide(), DataBlock::kModeOffset,
-                     static_cast<uint16_t>(values), 0);
+    return UnitForceBlock(values);
 }
