@@ -39,13 +39,12 @@ std::string_view ValueOf(const std::string& line, std::string_view name) {
     return std::string_view(line).substr(span.start, span.length);
 }
 
-// Where a line's DATA piece begins in the settings memory; -1 when the line does not tell.
-int32_t PieceOffset(const std::string& line, bool reply) {
-    if (FindValue(line, "PART").start != std::string::npos) return -1;
-    const int32_t pos = StrToNumStrict(ValueOf(line, "POS"), true);
-    if (pos < 0 || FindValue(line, "POS").start == std::string::npos) return -1;
+// Where a settings piece begins in the settings memory; -1 when its POS does not tell.
+int32_t PieceOffset(std::string_view posText, std::string_view lenText, bool reply) {
+    const int32_t pos = posText.empty() ? -1 : StrToNumStrict(posText, true);
+    if (pos < 0) return -1;
     // The station counts positions from one; a whole-memory reply starts at byte 0.
-    if (reply && pos == 0 && StrToNumStrict(ValueOf(line, "LEN"), true) == 0xFF) return 0;
+    if (reply && pos == 0 && StrToNumStrict(lenText, true) == 0xFF) return 0;
     return pos + 1;
 }
 
@@ -72,12 +71,19 @@ std::string SettingsTraceMask::MaskLine(std::string line) {
     if (!reply && code != "3110") return line;
     const ValueSpan data = FindValue(line, "DATA");
     if (data.start == std::string::npos) return line;
-    const int32_t offset = PieceOffset(line, reply);
-    const std::string piece = line.substr(data.start, data.length);
-    const std::string masked = offset < 0 ? std::string(piece.size(), '*')
-                                          : MaskHexText(piece, static_cast<uint32_t>(offset));
+    // One part of several does not tell where its piece lies.
+    const bool onePartOfSeveral = FindValue(line, "PART").start != std::string::npos;
+    const std::string_view piece = std::string_view(line).substr(data.start, data.length);
+    const std::string masked = onePartOfSeveral ? std::string(piece.size(), '*')
+                                                : MaskPiece(piece, ValueOf(line, "POS"), ValueOf(line, "LEN"), reply);
     line.replace(data.start, data.length, masked);
     return line;
+}
+
+std::string SettingsTraceMask::MaskPiece(std::string_view hex, std::string_view posText, std::string_view lenText,
+                                         bool reply) {
+    const int32_t offset = PieceOffset(posText, lenText, reply);
+    return offset < 0 ? std::string(hex.size(), '*') : MaskHexText(hex, static_cast<uint32_t>(offset));
 }
 
 std::string SettingsTraceMask::MaskReceivedBytes(std::string_view bytes) {

@@ -18,6 +18,11 @@ public:
     // every login byte replaced by "**".
     static std::string MaskHexText(std::string_view hex, uint32_t firstOffset);
 
+    // One settings piece of a 3110 write (reply false) or a 3010 reply (reply true), placed by
+    // the POS and LEN texts that came with it; whole masked when POS is missing or not a number.
+    static std::string MaskPiece(std::string_view hex, std::string_view posText, std::string_view lenText,
+                                 bool reply);
+
     // A line command or reply as written on the wire. A 3010 or 3110 line gets its DATA masked:
     // byte by byte when the line tells where its piece lies, whole for one part of several.
     // Any other line comes back unchanged.

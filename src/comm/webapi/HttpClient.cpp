@@ -9,6 +9,7 @@
 
 #include "comm/serial/DebugTrace.h"
 #include "comm/webapi/Base64Encode.h"
+#include "comm/webapi/HttpTraceMask.h"
 #include "platform/Md5.h"
 
 namespace {
@@ -126,7 +127,7 @@ long HttpClient::ReadReply(std::string& headers, std::string& body) {
     headers = std::move(response.headers);
     body = std::move(response.body);
     DebugTrace("%s\r\n", headers.c_str());
-    DebugTrace("%s\r\n", body.c_str());
+    DebugTrace("%s\r\n", HttpTraceMask::MaskBody(body).c_str());
     EvaluateChallenge(headers);
     return response.status;
 }

@@ -27,6 +27,7 @@
 #include "comm/webapi/CmdInfo_SetUnitConf.h"
 #include "comm/webapi/CmdInfo_SetUnitForceInput.h"
 #include "comm/webapi/CmdInfo_SetUnitForceOutput.h"
+#include "comm/webapi/HttpTraceMask.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -111,7 +112,7 @@ bool HttpComManager::SendNext() {
     DebugTrace("Send-------------\r\n");
     DebugTrace("%s\r\n", headers.c_str());
     DebugTrace("%s\r\n", path.c_str());
-    DebugTrace("%s\r\n", body.c_str());
+    DebugTrace("%s\r\n", HttpTraceMask::MaskBody(body).c_str());
     DebugTrace("-------------End\r\n");
     {
         std::lock_guard lock(m_credentialsMutex);

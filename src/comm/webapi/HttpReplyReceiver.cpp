@@ -5,6 +5,7 @@
 
 #include "comm/serial/DebugTrace.h"
 #include "comm/serial/LogManager.h"
+#include "comm/webapi/HttpTraceMask.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
                                  CComToDataIF* hub) const {
     if (reply.text.empty()) return true;
     const uint16_t code = FindCode(request.url, request.method);
-    DebugTrace("%04X : %s\r\n", code, reply.text.c_str());
+    DebugTrace("%04X : %s\r\n", code, HttpTraceMask::MaskBody(reply.text).c_str());
     const CheckResult checked = CheckReply(code, reply.text);
     if (checked == CheckResult::Failed) {
         DebugTrace("解析する NG\r\n");

@@ -1,6 +1,7 @@
 #include "comm/webapi/HttpRequestMaker.h"
 
 #include "comm/serial/DebugTrace.h"
+#include "comm/webapi/HttpTraceMask.h"
 
 void HttpRequestMaker::Wire(CommandTable& commands, HttpRequestList& sendQueue) {
     m_commands = &commands;
@@ -39,6 +40,6 @@ bool HttpRequestMaker::Requeue(const HttpRequestRecord& sent) {
     record.url = m_builder.MakeUrlFromPath(sent.url);
     m_sendQueue->AddUnique(record, SendQueuePosition::Front);
     DebugTrace("%s\r\n", record.url.c_str());
-    DebugTrace("%s\r\n", record.text.c_str());
+    DebugTrace("%s\r\n", HttpTraceMask::MaskBody(record.text).c_str());
     return true;
 }

@@ -360,3 +360,34 @@ TEST_F(HttpComManagerTest, CloseForgetsCredentialsListsAndScheme) {
 }
 
 }  // namespace
+
+// Settings blocks travel whole in a settings write and a settings read; their login bytes
+// (positions 64 to 95 and 112 to 207) must not reach the trace on the web side either.
+TEST_F(HttpComManagerTest, SettingsLoginBytesInBodiesNeverReachTheTrace) {
+    std::string memory;
+    for (int offset = 0; offset < 256; ++offset) {
+        memory += (offset >= 64 && offset < 96) || (offset >= 112 && offset < 208) ? "5E" : "11";
+    }
+    m_transport.Reply(200, R"({"cmd":{"unit":01,"len":00FF,"pos":0000,"data":)" + memory + "}}");
+    RoundTrip(0x3010, {{"Unit", "01"}});
+    ASSERT_EQ(m_hub.Tables().size(), 1u);
+    EXPECT_THAT(m_hub.Tables()[0], ::testing::Contains(std::pair<std::string, std::string>("DATA", memory)));
+
+    // A write of four login bytes from position 0x41 on; its request is traced twice, once queued
+    // again after a challenge and once as sent.
+    m_transport.Reply(401, "", kBasicChallenge);
+    ASSERT_TRUE(m_manager.ReserveSend(0x3110, {{"Unit", "01"}, {"Pos", "0041"}, {"All", "0004"}, {"DATA", "5E5E5E5E"}},
+                                      SendQueuePosition::Back));
+    ASSERT_TRUE(m_manager.SendNext());
+    EXPECT_FALSE(m_manager.Receive());
+    m_manager.SetUserAndPassword("user", "pass");
+    m_transport.Reply(200, R"({"status":{"code":200,"title":"200 OK"}})");
+    ASSERT_TRUE(m_manager.SendNext());
+    ASSERT_NE(m_transport.requests.back().body.find("5E5E5E5E"), std::string::npos);
+
+    const std::string trace = Trace();
+    EXPECT_NE(trace.find("3010 : "), std::string::npos);
+    EXPECT_NE(trace.find("****"), std::string::npos);
+    EXPECT_NE(trace.find("1111"), std::string::npos);  // bytes outside the logins stay readable
+    EXPECT_EQ(trace.find("5E5E"), std::string::npos);
+}
