@@ -96,8 +96,7 @@ bool ReplyConverterRegistry::ConvertReply(const MemValSet* sets, int count) {
     if (!converter->HasError()) {
         const DataBlock block = converter->GetBlock();
         if (unit >= 0) {
-            CUnitInfo* target = UnitAt(unit);
-            result = target != nullptr && target->StoreReply(block);
+            result = StoreIntoUnit(unit, block);
         } else {
             result = ApplyStationBlock(block) && m_pImage->StoreData(block);
         }
@@ -127,8 +126,7 @@ bool ReplyConverterRegistry::ConvertOneUnit(const std::vector<MemValSet>& list) 
         if (unit < 0) {
             result = m_pImage->StoreData(block);
         } else {
-            CUnitInfo* target = UnitAt(unit);
-            result = target != nullptr && target->StoreReply(block);
+            result = StoreIntoUnit(unit, block);
         }
     }
     converter->FreeBuffer();
@@ -143,12 +141,21 @@ bool ReplyConverterRegistry::ConvertPerUnit(const std::vector<MemValSet>& list) 
     for (size_t pass = 0; pass < list.size(); ++pass) {
         const int32_t unit = converter->Convert();
         if (unit == -1) break;
-        CUnitInfo* target = converter->HasError() ? nullptr : UnitAt(unit);
-        const bool stored = target != nullptr && target->StoreReply(converter->GetBlock());
+        const bool stored = !converter->HasError() && StoreIntoUnit(unit, converter->GetBlock());
         converter->FreeBuffer();
         if (!stored) return false;
     }
     return true;
+}
+
+bool ReplyConverterRegistry::StoreIntoUnit(int32_t index, const DataBlock& block) const {
+    CUnitInfo* unit = UnitAt(index);
+    if (unit == nullptr) {
+        DebugTrace("ReplyConverterRegistry::StoreIntoUnit(%d) no unit %d for kind %d\r\n", __LINE__, index,
+                   block.nKind);
+        return false;
+    }
+    return unit->StoreReply(block);
 }
 
 bool ReplyConverterRegistry::ApplyStationBlock(DataBlock block) {

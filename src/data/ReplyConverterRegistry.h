@@ -40,6 +40,7 @@ private:
     class CConvrtData_SomeCmds* FindMulti(const std::vector<MemValSet>& list) const;
     // The unit at that index of the list, or null when the index is not below the unit count.
     CUnitInfo* UnitAt(int32_t index) const;
+    bool StoreIntoUnit(int32_t index, const DataBlock& block) const;
     void ApplyForcingEnabled(const DataBlock& block);
 
     CDataMgr* m_pHub = nullptr;
