@@ -39,10 +39,13 @@ std::string_view ValueOf(const std::string& line, std::string_view name) {
     return std::string_view(line).substr(span.start, span.length);
 }
 
-// Where a settings piece begins in the settings memory; -1 when its POS does not tell.
+constexpr int32_t kSettingsMemorySize = 256;
+
+// Where a settings piece begins in the settings memory; -1 when its POS does not tell, or tells
+// a place outside the memory.
 int32_t PieceOffset(std::string_view posText, std::string_view lenText, bool reply) {
     const int32_t pos = posText.empty() ? -1 : StrToNumStrict(posText, true);
-    if (pos < 0) return -1;
+    if (pos < 0 || pos >= kSettingsMemorySize) return -1;
     // The station counts positions from one; a whole-memory reply starts at byte 0.
     if (reply && pos == 0 && StrToNumStrict(lenText, true) == 0xFF) return 0;
     return pos + 1;

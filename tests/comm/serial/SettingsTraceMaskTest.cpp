@@ -32,4 +32,14 @@ TEST(SettingsTraceMaskReceived, EveryLineOfAReadIsMaskedAndLeadingBytesShownByCo
     EXPECT_EQ(SettingsTraceMask::MaskReceivedBytes(other), other);
 }
 
+// The position comes from the wire: one outside the settings memory, however large, masks the
+// whole piece.
+TEST(SettingsTraceMaskLine, PositionOutsideTheMemoryMasksTheWholePiece) {
+    for (const char* pos : {"0100", "7FFFFFFF", "FFFFFFFFFF"}) {
+        const std::string line = std::string("CMD:3110,CNT:01,POS:") + pos + ",UNIT:00,DATA:AABB,SUM:12";
+        EXPECT_EQ(SettingsTraceMask::MaskLine(line), std::string("CMD:3110,CNT:01,POS:") + pos + ",UNIT:00,DATA:****,SUM:12")
+            << pos;
+    }
+}
+
 }  // namespace
