@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes through the received-line framing, the line check, the match
 // with a sent command, the member check and the hand-over. Every line that passes the line check
 // is first listed as sent (its own text as the sent line), so that the deeper steps are reached.
-// Built and run by scripts/fuzz-reply.sh, not by the test build.
+// Built and run by hand with scripts/fuzz-run.sh reply, not by the test build.
 #include <cstddef>
 #include <cstdint>
 #include <string>

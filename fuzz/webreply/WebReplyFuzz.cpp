@@ -2,7 +2,7 @@
 // entry check and the flattener, then through the reply conversion of two commands. Any crash,
 // sanitizer report or table record without its terminator is a fault.
 //
-// Built and run by fuzz-webreply.sh beside it, not by the test build.
+// Built and run by hand with scripts/fuzz-run.sh webreply, not by the test build.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
