@@ -37,10 +37,16 @@ bool BooleanT::DecodeToPlainText(const std::string&, const uint8_t* bytes, uint8
     return true;
 }
 
+bool BooleanT::MeansTrue(const std::string& valueText) {
+    // The choice list of a device value hands its SingleValue keys to the encoder, and devices
+    // write boolean keys as numbers too ("1", "0xFF"): a number other than 0 means true as well.
+    return valueText == "true" || ParseUnsignedText(valueText).magnitude != 0;
+}
+
 bool BooleanT::EncodeFromText(const std::string&, const std::string& valueText, std::span<uint8_t> buffer,
                               uint8_t& byteCount, std::string&, bool&) const {
     if (buffer.data() == nullptr || buffer.empty()) return false;
-    buffer[0] = valueText == "true" ? 0xFF : 0x00;
+    buffer[0] = MeansTrue(valueText) ? 0xFF : 0x00;
     byteCount = 1;
     return true;
 }

@@ -232,6 +232,32 @@ TEST(RecordTest, ItemByReference) {
     EXPECT_FALSE(record->GetSingleValues("V_Other", "7", values, refId, isRef));
 }
 
+// A device may list the values of a boolean item as "0"/"1" rather than "false"/"true"; the
+// choice list hands its keys to the encoder.
+TEST(RecordTest, EveryListedChoiceOfABooleanItemWritesTheByteItStandsFor) {
+    const auto boolean = [](const std::string& off, const std::string& on) {
+        return "<SimpleDatatype xsi:type=\"BooleanT\">" + SingleValueElement(off, "T_Off") +
+               SingleValueElement(on, "T_On") + "</SimpleDatatype>";
+    };
+    auto record = MakeDatatype("RecordT", "bitLength=\"8\"",
+                               Item("1", "0", boolean("0", "1")) + Item("2", "1", boolean("false", "true")));
+    for (const char* subindex : {"1", "2"}) {
+        SingleValueMap choices;
+        std::string refId;
+        bool isRef = false;
+        ASSERT_TRUE(record->GetSingleValues("V_Other", subindex, choices, refId, isRef));
+        ASSERT_EQ(choices.size(), 2u);
+        for (const auto& [key, choice] : choices) {
+            SCOPED_TRACE(std::string(subindex) + " " + key);
+            Bytes buffer(232, 0xEE);
+            uint8_t count = 0;
+            ASSERT_TRUE(record->EncodeFromText(subindex, key, buffer, count, refId, isRef));
+            ASSERT_EQ(count, 1);
+            EXPECT_EQ(buffer[0], choice.text == "T_On" ? 0xFF : 0x00);
+        }
+    }
+}
+
 TEST(RecordTest, EncodingAnItemGivesTheItemValueAlone) {
     auto record = MakeDatatype("RecordT", "bitLength=\"32\"",
                                Item("1", "16", SimpleElement("IntegerT", "bitLength=\"16\"")) +
