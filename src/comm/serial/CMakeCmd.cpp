@@ -154,6 +154,14 @@ bool CMakeCmd::AddUnit(const CmdParamMap& params) {
     return AddHex("UNIT", static_cast<uint8_t>(ParamNumber(params, "Unit")), 2);
 }
 
+bool CMakeCmd::AddBytePos(const CmdParamMap& params) {
+    return AddHex("POS", static_cast<uint8_t>(ParamNumber(params, "Pos")), 4);
+}
+
+bool CMakeCmd::MakeUnitSets(uint8_t cnt, const CmdParamMap& params) {
+    return HasParams(params, {"Unit"}) && AddCnt(cnt) && AddUnit(params);
+}
+
 bool CMakeCmd::AddLineEnd() { return AddSet("END", ""); }
 
 void CMakeCmd::SetReplyExpectation(int32_t replies) { m_infoTemplate.nRemainReplies = replies; }

@@ -68,6 +68,11 @@ protected:
     bool AddCnt(uint8_t cnt);
     // UNIT: the 8-bit value of "Unit".
     bool AddUnit(const CmdParamMap& params);
+    // POS: the 8-bit value of "Pos" as four digits.
+    bool AddBytePos(const CmdParamMap& params);
+    // The sets of the commands that address one unit and nothing more: CNT and UNIT, with "Unit"
+    // required.
+    bool MakeUnitSets(uint8_t cnt, const CmdParamMap& params);
     // Closes the current line of a multi-line request.
     bool AddLineEnd();
 

@@ -3,5 +3,5 @@
 GetCurrentUnitData::GetCurrentUnitData() : CMakeCmd(kCode) {}
 
 bool GetCurrentUnitData::MakeSets(uint8_t cnt, const CmdParamMap& params) {
-    return HasParams(params, {"Unit"}) && AddCnt(cnt) && AddUnit(params);
+    return MakeUnitSets(cnt, params);
 }

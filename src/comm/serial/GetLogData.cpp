@@ -5,5 +5,5 @@ GetLogData::GetLogData() : CMakeCmd(kCode) {}
 bool GetLogData::MakeSets(uint8_t cnt, const CmdParamMap& params) {
     return HasParams(params, {"Req", "Pos"}) && AddCnt(cnt) &&
            AddHex("REQ", static_cast<uint8_t>(ParamNumber(params, "Req")), 2) &&
-           AddHex("POS", static_cast<uint8_t>(ParamNumber(params, "Pos")), 4);
+           AddBytePos(params);
 }

@@ -3,5 +3,5 @@
 GetUnitForceInput::GetUnitForceInput() : CMakeCmd(kCode) {}
 
 bool GetUnitForceInput::MakeSets(uint8_t cnt, const CmdParamMap& params) {
-    return HasParams(params, {"Unit"}) && AddCnt(cnt) && AddUnit(params);
+    return MakeUnitSets(cnt, params);
 }

@@ -3,5 +3,5 @@
 GetUnitForceOutput::GetUnitForceOutput() : CMakeCmd(kCode) {}
 
 bool GetUnitForceOutput::MakeSets(uint8_t cnt, const CmdParamMap& params) {
-    return HasParams(params, {"Unit"}) && AddCnt(cnt) && AddUnit(params);
+    return MakeUnitSets(cnt, params);
 }

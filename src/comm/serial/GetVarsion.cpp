@@ -3,5 +3,5 @@
 GetVarsion::GetVarsion() : CMakeCmd(kCode) {}
 
 bool GetVarsion::MakeSets(uint8_t cnt, const CmdParamMap& params) {
-    return HasParams(params, {"Unit"}) && AddCnt(cnt) && AddUnit(params);
+    return MakeUnitSets(cnt, params);
 }

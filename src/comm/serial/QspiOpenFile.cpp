@@ -3,5 +3,5 @@
 QspiOpenFile::QspiOpenFile() : CMakeCmd(kCode) {}
 
 bool QspiOpenFile::MakeSets(uint8_t cnt, const CmdParamMap& params) {
-    return HasParams(params, {"Pos"}) && AddCnt(cnt) && AddHex("POS", static_cast<uint8_t>(ParamNumber(params, "Pos")), 4);
+    return HasParams(params, {"Pos"}) && AddCnt(cnt) && AddBytePos(params);
 }

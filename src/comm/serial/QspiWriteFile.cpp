@@ -4,6 +4,6 @@ QspiWriteFile::QspiWriteFile() : CMakeCmd(kCode) {}
 
 bool QspiWriteFile::MakeSets(uint8_t cnt, const CmdParamMap& params) {
     return HasParams(params, {"Pos", "Data"}) && AddCnt(cnt) &&
-           AddHex("POS", static_cast<uint8_t>(ParamNumber(params, "Pos")), 4) &&
+           AddBytePos(params) &&
            AddSet("DATA", ParamText(params, "Data"));
 }
