@@ -102,7 +102,7 @@ int32_t ConvertData_Base::HexListToBytes(uint8_t* out, uint32_t capacity, const 
         const std::string digits(piece.substr(std::min<size_t>(skip, piece.size())));
         total += static_cast<uint32_t>(HexTextToBytes(digits.c_str(), out + total, capacity - total));
     }
-    return total > capacity ? -1 : static_cast<int32_t>(total);
+    return static_cast<int32_t>(total);
 }
 
 int32_t ConvertData_Base::DecimalListToBytes(uint8_t* out, uint32_t capacity, const char* text, uint8_t skip,

@@ -34,7 +34,8 @@ public:
     // hexadecimal, else a text with a decimal digit as decimal. -1 when none gives an answer.
     static int32_t GetUnitValue(const MemValSet* sets, int count, const char* name);
     // A ";" list of hexadecimal pieces, each from its character skip on, one after the other
-    // into out. -1 when the list does not split or the bytes exceed the capacity.
+    // into out; a piece that does not decode or no longer fits adds nothing. -1 when the list
+    // does not split.
     static int32_t HexListToBytes(uint8_t* out, uint32_t capacity, const char* text, uint8_t skip);
     // A ";" list of decimal numbers, each cut toward zero and written as its low width bytes,
     // least significant first. -1 when the list does not split; pieces beyond the capacity are
