@@ -425,15 +425,8 @@ bool IoddDocument::DecodeProcessData(const std::string& processDataId, bool inpu
     std::vector<DatatypeValueRow> partRows;
     m_processData.AppendRows(processDataId, input, bytes, byteCount, partRows);
     std::vector<DatatypeValueRow> resolved;
-    for (DatatypeValueRow& row : partRows) {
-        if (!row.valueIsDatatypeRef) {
-            resolved.push_back(row);
-        } else if (row.subindexText.empty()) {
-            m_variables.DecodeProcessDataRows(row.valueText, bytes, byteCount, row.refBitOffset, resolved);
-        } else if (DecodeReferencedItem(processDataId, input, bytes, byteCount, row)) {
-            resolved.push_back(row);
-        }
-    }
+    AppendResolvedRows(m_processData.GetPartDatatype(processDataId, input), partRows, bytes, byteCount, true,
+                       resolved);
     for (const DatatypeValueRow& row : resolved) {
         DatatypeValueRow shown;
         if (!row.nameTextId.empty()) shown.nameTextId = GetText(row.nameTextId);
@@ -445,9 +438,28 @@ bool IoddDocument::DecodeProcessData(const std::string& processDataId, bool inpu
     return true;
 }
 
-bool IoddDocument::DecodeReferencedItem(const std::string& processDataId, bool input, const uint8_t* bytes,
-                                        uint8_t byteCount, DatatypeValueRow& row) const {
-    const DatatypeManager* record = m_processData.GetPartDatatype(processDataId, input);
+void IoddDocument::AppendResolvedRows(const DatatypeManager* record, const std::vector<DatatypeValueRow>& rows,
+                                      const uint8_t* bytes, uint8_t byteCount, bool followWholeValue,
+                                      std::vector<DatatypeValueRow>& resolved) const {
+    for (DatatypeValueRow row : rows) {
+        if (!row.valueIsDatatypeRef) {
+            resolved.push_back(row);
+        } else if (!row.subindexText.empty()) {
+            if (DecodeReferencedItem(record, bytes, byteCount, row)) resolved.push_back(row);
+        } else if (followWholeValue) {
+            // The whole value is a collection datatype, typically a record whose items refer to
+            // datatypes again; one level is followed, so a datatype that names itself ends here.
+            std::vector<DatatypeValueRow> referencedRows;
+            m_variables.DecodeProcessDataRows(row.valueText, bytes, byteCount, row.refBitOffset, referencedRows);
+            const DatatypeManager* referenced = nullptr;
+            m_variables.FindDatatype(row.valueText, referenced);
+            AppendResolvedRows(referenced, referencedRows, bytes, byteCount, false, resolved);
+        }
+    }
+}
+
+bool IoddDocument::DecodeReferencedItem(const DatatypeManager* record, const uint8_t* bytes, uint8_t byteCount,
+                                        DatatypeValueRow& row) const {
     if (record == nullptr) return false;
     const std::string datatypeId = row.valueText;
     IsduItemInfo whole;

@@ -122,10 +122,15 @@ private:
     bool ReadProcessData();
     bool ReadRoleMenus();
     bool ReadTexts();
-    // A record item of a process-data part whose datatype is a DatatypeRef: its own bits decoded by
-    // the referenced datatype, under the item's name and subindex.
-    bool DecodeReferencedItem(const std::string& processDataId, bool input, const uint8_t* bytes,
-                              uint8_t byteCount, DatatypeValueRow& row) const;
+    // Rows that name a datatype are replaced by what that datatype decodes: an item's row by its
+    // own bits of the record, a whole value's row (when followed) by the rows of its datatype.
+    void AppendResolvedRows(const DatatypeManager* record, const std::vector<DatatypeValueRow>& rows,
+                            const uint8_t* bytes, uint8_t byteCount, bool followWholeValue,
+                            std::vector<DatatypeValueRow>& resolved) const;
+    // A record item whose datatype is a DatatypeRef: its own bits of the record decoded by the
+    // referenced datatype, under the item's name and subindex.
+    bool DecodeReferencedItem(const DatatypeManager* record, const uint8_t* bytes, uint8_t byteCount,
+                              DatatypeValueRow& row) const;
     static void SetInfoValue(IoddInfoItem& item, const XmlAttributePair& attribute);
     // folder + "/" + name for a plain file name; empty for a name that could leave the folder.
     std::string PicturePath(const std::string& name) const;

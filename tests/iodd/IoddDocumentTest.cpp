@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <array>
 #include <filesystem>
+#include <tuple>
+#include <vector>
 
 #include "XmlFixture.h"
 #include "iodd/IoddDocument.h"
@@ -54,6 +56,13 @@ const char* const kDeviceBody = R"(
           <RecordItem subindex="2" bitOffset="0"><SimpleDatatype xsi:type="UIntegerT" bitLength="4"/>
             <Name textId="TN_Low"/></RecordItem>
         </Datatype>
+        <Datatype id="D_Flags" xsi:type="RecordT" bitLength="16">
+          <RecordItem subindex="1" bitOffset="8"><DatatypeRef datatypeId="D_Count"/><Name textId="TN_Count"/></RecordItem>
+          <RecordItem subindex="2" bitOffset="0"><DatatypeRef datatypeId="D_On"/><Name textId="TN_On"/></RecordItem>
+        </Datatype>
+        <Datatype id="D_Count" xsi:type="UIntegerT" bitLength="8"/>
+        <Datatype id="D_On" xsi:type="BooleanT"/>
+        <Datatype id="D_Self" xsi:type="ArrayT" count="2"><DatatypeRef datatypeId="D_Self"/></Datatype>
       </DatatypeCollection>
       <VariableCollection>
         <StdVariableRef id="V_DirectParameters_1"/>
@@ -72,6 +81,12 @@ const char* const kDeviceBody = R"(
       <ProcessDataCollection>
         <ProcessData id="PD">
           <ProcessDataIn id="PDI" bitLength="8"><DatatypeRef datatypeId="D_Status"/><Name textId="TN_PDI"/></ProcessDataIn>
+        </ProcessData>
+        <ProcessData id="PD_Flags">
+          <ProcessDataIn id="PDI_Flags" bitLength="16"><DatatypeRef datatypeId="D_Flags"/></ProcessDataIn>
+        </ProcessData>
+        <ProcessData id="PD_Self">
+          <ProcessDataIn id="PDI_Self" bitLength="16"><DatatypeRef datatypeId="D_Self"/></ProcessDataIn>
         </ProcessData>
       </ProcessDataCollection>
     </DeviceFunction>
@@ -99,6 +114,7 @@ const char* const kDeviceBody = R"(
   <ExternalTextCollection><PrimaryLanguage xml:lang="en">
     <Text id="TN_R2" value="Second"/><Text id="TN_Temp" value="Temp"/><Text id="TN_PDI" value="Input"/>
     <Text id="TN_High" value="High nibble"/><Text id="TN_Low" value="Low nibble"/>
+    <Text id="TN_Count" value="Count"/><Text id="TN_On" value="On"/>
   </PrimaryLanguage></ExternalTextCollection>)";
 
 struct LinkedDocuments {
@@ -434,6 +450,39 @@ TEST(IoddDocumentTest, ProcessDataOfADatatypeRefDecodesIntoNamedRows) {
     rows.clear();
     EXPECT_TRUE(docs.device.DecodeProcessData("PD_Unknown", true, bytes, 1, rows));
     EXPECT_TRUE(rows.empty());
+}
+
+// The items of a referenced record that refer to datatypes again are decoded from their own
+// bits: the boolean sits in the last bit, so the count in the first byte must not make it true.
+TEST(IoddDocumentTest, ProcessDataOfARecordWhoseItemsAreDatatypeRefsDecodesEachItemFromItsBits) {
+    LinkedDocuments docs;
+    ASSERT_TRUE(docs.loaded);
+    const std::vector<std::tuple<std::array<uint8_t, 2>, std::string, std::string>> cases{
+        {{0x07, 0x00}, "7", "false"},
+        {{0x00, 0x01}, "0", "true"},
+        {{0xFF, 0xFE}, "255", "false"},
+    };
+    for (const auto& [bytes, count, on] : cases) {
+        SCOPED_TRACE(count + " " + on);
+        std::vector<DatatypeValueRow> rows;
+        ASSERT_TRUE(docs.device.DecodeProcessData("PD_Flags", true, bytes.data(), 2, rows));
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].subindexText, "1");
+        EXPECT_EQ(rows[0].nameTextId, "Count");
+        EXPECT_EQ(rows[0].valueText, count);
+        EXPECT_EQ(rows[1].subindexText, "2");
+        EXPECT_EQ(rows[1].nameTextId, "On");
+        EXPECT_EQ(rows[1].valueText, on);
+    }
+}
+
+TEST(IoddDocumentTest, ProcessDataOfADatatypeThatNamesItselfEnds) {
+    LinkedDocuments docs;
+    ASSERT_TRUE(docs.loaded);
+    const uint8_t bytes[] = {0x01, 0x02};
+    std::vector<DatatypeValueRow> rows;
+    EXPECT_TRUE(docs.device.DecodeProcessData("PD_Self", true, bytes, 2, rows));
+    for (const DatatypeValueRow& row : rows) EXPECT_NE(row.valueText, "D_Self");
 }
 
 }  // namespace
