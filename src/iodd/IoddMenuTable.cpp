@@ -20,11 +20,12 @@ bool IoddMenuTable::ReadFromXml(const XmlElement& element) {
 std::vector<MenuVariableEntry> IoddMenuTable::GetEntries(const std::string& menuId) const {
     std::vector<MenuVariableEntry> entries;
     std::vector<std::string> path;
-    AppendEntries(menuId, path, entries);
+    size_t spent = 0;
+    AppendEntries(menuId, path, spent, entries);
     return entries;
 }
 
-void IoddMenuTable::AppendEntries(const std::string& menuId, std::vector<std::string>& path,
+void IoddMenuTable::AppendEntries(const std::string& menuId, std::vector<std::string>& path, size_t& spent,
                                   std::vector<MenuVariableEntry>& entries) const {
     const auto menu = m_menus.find(menuId);
     if (menu == m_menus.end()) return;
@@ -37,12 +38,18 @@ void IoddMenuTable::AppendEntries(const std::string& menuId, std::vector<std::st
     }
     path.push_back(menuId);
     for (const MenuVariableEntry& entry : menu->second->GetEntries()) {
+        if (spent >= kMaxMenuRows) {
+            DebugTrace("IoddMenuTable::GetEntries(%d) more than %zu rows; menu %s cut short\r\n", __LINE__,
+                       kMaxMenuRows, menuId.c_str());
+            break;
+        }
+        ++spent;
         if (entry.kind != MenuVariableEntry::kMenuRef) {
             entries.push_back(entry);
             continue;
         }
         std::vector<MenuVariableEntry> subEntries;
-        AppendEntries(entry.id, path, subEntries);
+        AppendEntries(entry.id, path, spent, subEntries);
         for (MenuVariableEntry& subEntry : ApplyMenuRefCondition(entry, std::move(subEntries))) {
             entries.push_back(std::move(subEntry));
         }

@@ -10,6 +10,7 @@
 
 #include "XmlFixture.h"
 #include "iodd/IoddDocument.h"
+#include "iodd/IoddMenuTable.h"
 
 // Damaged and hostile variants of the real IODD files, derived with a fixed seed: each must load
 // or be refused, and every question a window asks afterwards must answer without a fault.
@@ -442,6 +443,27 @@ TEST_F(HostileIoddFileTest, DamagedFilesLoadOrAreRefusedAndAnswerWithoutFault) {
     }
     // Most damage is of a kind a loader takes; a harness that refused everything would test nothing.
     EXPECT_GT(loaded, variants / 2);
+}
+
+// Each menu names the next one twice: no menu refers back to itself, yet following every
+// reference would give 2^40 rows.
+TEST(HostileMenuTest, MenusThatDoubleAtEveryLevelFlattenIntoBoundedRows) {
+    std::string xml = "<MenuCollection>";
+    constexpr int kLevels = 40;
+    for (int level = 0; level < kLevels; ++level) {
+        const std::string next = "M" + std::to_string(level + 1);
+        xml += "<Menu id=\"M" + std::to_string(level) + "\"><MenuRef menuId=\"" + next + "\"/><MenuRef menuId=\"" +
+               next + "\"/></Menu>";
+    }
+    xml += "<Menu id=\"M" + std::to_string(kLevels) + "\"><VariableRef variableId=\"V1\"/></Menu></MenuCollection>";
+    IoddMenuTable menus;
+    ASSERT_TRUE(menus.ReadFromXml(ParseXml(xml)));
+    const std::vector<MenuVariableEntry> rows = menus.GetEntries("M0");
+    EXPECT_FALSE(rows.empty());
+    EXPECT_LE(rows.size(), IoddMenuTable::kMaxMenuRows);
+    for (const MenuVariableEntry& row : rows) EXPECT_EQ(row.id, "V1");
+    // A menu of the same file that stays within the bound is whole.
+    EXPECT_EQ(menus.GetEntries("M" + std::to_string(kLevels - 3)).size(), 8u);
 }
 
 }  // namespace
