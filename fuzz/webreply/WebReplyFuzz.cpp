@@ -1,6 +1,6 @@
-// libFuzzer target: arbitrary reply bytes through the normaliser, the parser, every kind of
-// entry check and the flattener, then through the reply conversion of two commands. Any crash,
-// sanitizer report or table record without its terminator is a fault.
+// libFuzzer target: arbitrary reply bytes through the trace mask, the normaliser, the parser,
+// every kind of entry check and the flattener, then through the reply conversion of two
+// commands. Any crash, sanitizer report or table record without its terminator is a fault.
 //
 // Built and run by hand with scripts/fuzz-run.sh webreply, not by the test build.
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include "comm/webapi/CmdInfo_GetLogData.h"
 #include "comm/webapi/CmdInfo_SendAnyMail.h"
 #include "comm/webapi/CommandInfo.h"
+#include "comm/webapi/HttpTraceMask.h"
 #include "comm/webapi/JsonReplyChecker.h"
 
 namespace {
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CmdInfo_SendAnyMail mail(0xE210);
 
     const std::string text(reinterpret_cast<const char*>(data), size);
+    HttpTraceMask::MaskBody(text);
     nlohmann::json value;
     JsonReplyChecker::Parse(JsonReplyChecker::Normalize(text), value);
     for (const SetTypeInfo& entry : entries) JsonReplyChecker::CheckMember(value, entry);
