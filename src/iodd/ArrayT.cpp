@@ -21,7 +21,7 @@ bool ArrayT::ReadFromXml(const XmlElement& element) {
 
 bool ArrayT::GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const {
     if (!m_element.GetSize(info, refDatatypeId, isRef)) return false;
-    const int64_t count = m_count.DecimalValue();
+    const int64_t count = ElementCount();
     info.byteLength = static_cast<uint8_t>(info.byteLength * count);
     info.count = static_cast<uint8_t>(count);
     return true;
@@ -29,9 +29,10 @@ bool ArrayT::GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef
 
 bool ArrayT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
                              bool& isRef) const {
-    if (!m_element.GetSize(info, refDatatypeId, isRef)) return false;
-    const int64_t count = m_count.DecimalValue();
+    const int64_t count = ElementCount();
     const int64_t element = ParseSignedText(subindex).value;
+    if (element < 0 || element > count) return false;
+    if (!m_element.GetSize(info, refDatatypeId, isRef)) return false;
     if (element == 0) info.byteLength = static_cast<uint8_t>(info.byteLength * count);
     info.count = static_cast<uint8_t>(count);
     info.bitOffset = static_cast<uint16_t>(info.bitLength * element);

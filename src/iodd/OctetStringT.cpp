@@ -1,5 +1,7 @@
 #include "iodd/OctetStringT.h"
 
+#include <algorithm>
+
 #include "iodd/NumberText.h"
 
 bool OctetStringT::ReadFromXml(const XmlElement& element) {
@@ -9,7 +11,8 @@ bool OctetStringT::ReadFromXml(const XmlElement& element) {
 }
 
 bool OctetStringT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
-    const int64_t octets = m_fixedLength.DecimalValue();
+    // A length beyond what a byte length holds saturates rather than overflowing the product.
+    const int64_t octets = std::clamp<int64_t>(m_fixedLength.DecimalValue(), 0, UINT8_MAX);
     info.bitLength = static_cast<uint16_t>(octets * 8);
     info.byteLength = static_cast<uint8_t>(octets);
     return m_fixedLength.IsPresent();

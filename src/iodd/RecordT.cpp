@@ -1,6 +1,7 @@
 #include "iodd/RecordT.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "iodd/NumberText.h"
 
@@ -23,10 +24,14 @@ const RecordItem* RecordT::FindItem(const std::string& subindex) const {
     return found == m_items.end() ? nullptr : found->second.get();
 }
 
-uint8_t RecordT::RecordByteLength() const { return static_cast<uint8_t>((m_bitLength.DecimalValue() + 7) / 8); }
+int64_t RecordT::RecordBits() const {
+    return std::clamp<int64_t>(m_bitLength.DecimalValue(), 0, std::numeric_limits<uint16_t>::max());
+}
+
+uint8_t RecordT::RecordByteLength() const { return static_cast<uint8_t>((RecordBits() + 7) / 8); }
 
 bool RecordT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
-    info.bitLength = static_cast<uint16_t>(m_bitLength.DecimalValue());
+    info.bitLength = static_cast<uint16_t>(RecordBits());
     info.byteLength = RecordByteLength();
     return true;
 }

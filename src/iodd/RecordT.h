@@ -43,6 +43,8 @@ public:
 
 private:
     const RecordItem* FindItem(const std::string& subindex) const;
+    // The declared bit length within what a size's bit length holds.
+    int64_t RecordBits() const;
     uint8_t RecordByteLength() const;
 
     XmlAttribute m_bitLength{"bitLength"};

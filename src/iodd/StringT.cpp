@@ -15,7 +15,8 @@ bool StringT::ReadFromXml(const XmlElement& element) {
 }
 
 bool StringT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
-    const int64_t octets = m_fixedLength.DecimalValue();
+    // A length beyond what a byte length holds saturates rather than overflowing the product.
+    const int64_t octets = std::clamp<int64_t>(m_fixedLength.DecimalValue(), 0, UINT8_MAX);
     info.bitLength = static_cast<uint16_t>(octets * 8);
     info.byteLength = static_cast<uint8_t>(octets);
     return m_fixedLength.IsPresent();

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "DatatypeFixture.h"
 #include "XmlFixture.h"
 #include "iodd/IoddDocument.h"
 #include "iodd/IoddMenuTable.h"
@@ -266,7 +267,7 @@ void ExerciseVariable(const IoddDocument& device, const std::string& id) {
     std::vector<std::string> subindexes;
     device.GetVariableSubindexList(id, subindexes);
     ASSERT_LE(subindexes.size(), 70000u) << id;
-    for (const char* extra : {"", "0", "1", "255", "256", "-1", "x"}) subindexes.push_back(extra);
+    for (const char* extra : {"", "0", "1", "255", "256", "-1", "x", "99999999999999999999"}) subindexes.push_back(extra);
 
     const ExactBuffer full(255, 0xA5);
     const ExactBuffer shortBuffer(2, 0x5A);
@@ -464,6 +465,53 @@ TEST(HostileMenuTest, MenusThatDoubleAtEveryLevelFlattenIntoBoundedRows) {
     for (const MenuVariableEntry& row : rows) EXPECT_EQ(row.id, "V1");
     // A menu of the same file that stays within the bound is whole.
     EXPECT_EQ(menus.GetEntries("M" + std::to_string(kLevels - 3)).size(), 8u);
+}
+
+struct SizeCase {
+    const char* type;
+    std::string attributes;
+    std::string children;
+};
+
+// Size numbers far outside what a size can hold give some size, never an overflowing
+// computation (the undefined-behaviour sanitizer stops the test at one).
+TEST(HostileSizeTest, HugeAndNegativeDeclaredSizesAndSubindexesGiveDefinedSizes) {
+    const std::string bigNumbers[] = {"9223372036854775807", "99999999999999999999", "-9223372036854775808",
+                                      "-99999999999999999999"};
+    const std::string item = "<RecordItem subindex=\"1\" bitOffset=\"0\">" + SimpleElement("BooleanT") + "</RecordItem>";
+    for (const std::string& big : bigNumbers) {
+        const SizeCase cases[] = {
+            {"RecordT", "bitLength=\"" + big + "\"", item},
+            {"StringT", "fixedLength=\"" + big + "\"", ""},
+            {"OctetStringT", "fixedLength=\"" + big + "\"", ""},
+            {"ArrayT", "count=\"" + big + "\"", SimpleElement("UIntegerT", "bitLength=\"16\"")},
+            {"ArrayT", "count=\"4\"", SimpleElement("UIntegerT", "bitLength=\"16\"")},
+        };
+        for (const SizeCase& c : cases) {
+            SCOPED_TRACE(std::string(c.type) + " " + c.attributes);
+            auto datatype = MakeDatatype(c.type, c.attributes, c.children);
+            ASSERT_TRUE(datatype->HasDatatype());
+            IsduItemInfo info;
+            std::string ref;
+            bool isRef = false;
+            datatype->GetSize(info, ref, isRef);
+            for (const std::string& subindex : {std::string("1"), std::string("3"), big}) {
+                datatype->GetSubindexSize(subindex, info, ref, isRef);
+            }
+        }
+    }
+}
+
+TEST(HostileSizeTest, AnArraySubindexBeyondItsElementsHasNoSize) {
+    auto array = MakeDatatype("ArrayT", "count=\"4\"", SimpleElement("UIntegerT", "bitLength=\"16\""));
+    IsduItemInfo info;
+    std::string ref;
+    bool isRef = false;
+    ASSERT_TRUE(array->GetSubindexSize("4", info, ref, isRef));
+    EXPECT_EQ(info.bitOffset, 64);
+    for (const char* subindex : {"5", "-1", "99999999999999999999"}) {
+        EXPECT_FALSE(array->GetSubindexSize(subindex, info, ref, isRef)) << subindex;
+    }
 }
 
 }  // namespace
