@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 #include "comm/serial/DebugTrace.h"
 #include "ui/texts/StringTableJson.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr std::array<const char*, 3> kLanguageKeys{"en", "ja", "zh"};
+constexpr double kMaxTextId = 0xFFFF;
 
 }  // namespace
 
@@ -37,15 +39,19 @@ CStringTable CStringTable::FromJson(const QByteArray& json) {
   CStringTable table;
   QJsonParseError error{};
   const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-  if (!document.isArray()) {
+  if (error.error != QJsonParseError::NoError) {
     DebugTrace("string table unreadable at offset %d: %s\n", static_cast<int>(error.offset),
                qPrintable(error.errorString()));
+    return table;
+  }
+  if (!document.isArray()) {
+    DebugTrace("string table is not a list of entries\n");
     return table;
   }
   for (const QJsonValue& value : document.array()) {
     const QJsonObject entry = value.toObject();
     const double id = entry.value("id").toDouble(-1);
-    if (id < 0 || id != static_cast<double>(static_cast<unsigned>(id))) {
+    if (!(id >= 0 && id <= kMaxTextId) || id != std::floor(id)) {
       DebugTrace("string table entry without a valid id skipped\n");
       continue;
     }
