@@ -49,24 +49,30 @@ CStringTable CStringTable::FromJson(const QByteArray& json) {
     return table;
   }
   for (const QJsonValue& value : document.array()) {
-    const QJsonObject entry = value.toObject();
-    const double id = entry.value("id").toDouble(-1);
-    if (!(id >= 0 && id <= kMaxTextId) || id != std::floor(id)) {
-      DebugTrace("string table entry without a valid id skipped\n");
-      continue;
-    }
+    unsigned id = 0;
     Texts texts;
-    bool valid = true;
-    for (std::size_t i = 0; i < kLanguageKeys.size(); ++i) {
-      const QJsonValue text = entry.value(kLanguageKeys[i]);
-      if (text.isUndefined()) continue;
-      valid = valid && text.isString();
-      texts.byLanguage[i] = text.toString();
-      texts.present[i] = true;
-    }
-    if (!valid || !table.m_texts.emplace(static_cast<unsigned>(id), texts).second)
-      DebugTrace("string table entry %u skipped: repeated id or a text that is not a string\n",
-                 static_cast<unsigned>(id));
+    if (!ReadEntry(value.toObject(), id, texts)) continue;
+    if (!table.m_texts.emplace(id, texts).second) DebugTrace("string table entry %u repeated: skipped\n", id);
   }
   return table;
+}
+
+bool CStringTable::ReadEntry(const QJsonObject& entry, unsigned& id, Texts& texts) {
+  const double number = entry.value("id").toDouble(-1);
+  if (!(number >= 0 && number <= kMaxTextId) || number != std::floor(number)) {
+    DebugTrace("string table entry without a valid id skipped\n");
+    return false;
+  }
+  id = static_cast<unsigned>(number);
+  for (std::size_t i = 0; i < kLanguageKeys.size(); ++i) {
+    const QJsonValue text = entry.value(kLanguageKeys[i]);
+    if (text.isUndefined()) continue;
+    if (!text.isString()) {
+      DebugTrace("string table entry %u skipped: its \"%s\" is not a text\n", id, kLanguageKeys[i]);
+      return false;
+    }
+    texts.byLanguage[i] = text.toString();
+    texts.present[i] = true;
+  }
+  return true;
 }

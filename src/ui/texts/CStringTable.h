@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <array>
 #include <map>
@@ -26,5 +27,7 @@ class CStringTable {
     std::array<QString, 3> byLanguage;
     std::array<bool, 3> present{};
   };
+  static bool ReadEntry(const QJsonObject& entry, unsigned& id, Texts& texts);
+
   std::map<unsigned, Texts> m_texts;
 };
