@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <ostream>
+#include <string>
+
+#include "ui/texts/CLanguage.h"
+#include "ui/texts/LoadStringById.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+inline QString Text(unsigned id) {
+    QString text;
+    return LoadStringById(text, id);
+}
+
+constexpr int32_t kEnglish = 0x0009;
+constexpr int32_t kJapanese = 0x0011;
+
+// Every test starts in English and leaves the language as it found it.
+class UnitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { GetLanguageHolder().SetUiLanguage(kEnglish); }
+    void TearDown() override { GetLanguageHolder().SetUiLanguage(kEnglish); }
+};
+
+// What the levelled log wrote to the debugger output while action ran.
+template <typename Action>
+std::string CapturedLog(Action action) {
+    testing::internal::CaptureStderr();
+    action();
+    return testing::internal::GetCapturedStderr();
+}
+
+// "  WARN : " + prefix + a source line number + suffix.
+inline bool IsWarningWithLine(const std::string& log, const std::string& prefix, const std::string& suffix) {
+    const std::string head = "  WARN : " + prefix;
+    if (log.size() <= head.size() + suffix.size() || log.compare(0, head.size(), head) != 0) return false;
+    if (log.compare(log.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    const std::string line = log.substr(head.size(), log.size() - head.size() - suffix.size());
+    return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
+}
