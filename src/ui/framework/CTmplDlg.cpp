@@ -62,7 +62,10 @@ void CTmplDlg::DestroyWindow() {
     m_pWindow.clear();
 }
 
-void CTmplDlg::RegisterControl(int controlId, QWidget* control) { m_controls[controlId] = control; }
+void CTmplDlg::RegisterControl(int controlId, QWidget* control) {
+    m_controls[controlId] = control;
+    control->setProperty("ksvControlId", controlId);
+}
 
 QWidget* CTmplDlg::GetDlgItem(int controlId) const {
     const auto found = m_controls.find(controlId);
