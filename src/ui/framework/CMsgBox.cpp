@@ -24,7 +24,10 @@ int CMsgBox::OpenSharedCount() {
 }
 
 void CMsgBox::CloseOpenSharedBoxes() {
-    for (const QPointer<QMessageBox>& box : OpenSharedBoxes()) {
+    // A closed box's call returns only once the newer box's own modal loop has ended.
+    std::vector<QPointer<QMessageBox>> open;
+    open.swap(OpenSharedBoxes());
+    for (const QPointer<QMessageBox>& box : open) {
         if (box.isNull()) continue;
         box->setProperty(kClosedByNewer, true);
         box->done(0);

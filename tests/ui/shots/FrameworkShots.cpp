@@ -4,21 +4,15 @@
 #include <QTimer>
 
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/CPlainDialog.h"
 #include "ui/kit/CSampleTabbedWindow.h"
 #include "ui/kit/CShotRegistry.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
 
-// A dialog that only hosts message boxes.
-class CBoxHost : public CTmplDlg {
-public:
-    CBoxHost() : CTmplDlg(0, nullptr) {}
-    bool IsOwnControl(QWidget*) override { return false; }
-};
-
 void ShowBox(unsigned flags, unsigned textId, const ShotSample::Capture& capture) {
-    CBoxHost host;
+    CPlainDialog host;
     host.CreateWindow();
     host.Window()->resize(300, 200);
     host.Window()->show();
