@@ -10,7 +10,7 @@
 #include <string>
 
 #include "iodd/IoddDocument.h"
-#include "iodd/ReadWriteIoddMapFile.h"
+#include "iodd/store/ReadWriteIoddMapFile.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "iodd/CXMLRW.h"
+#include "iodd/xml/CXMLRW.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "comm/serial/CCmdCheck.h"
+#include "comm/serial/replies/CCmdCheck.h"
 #include "comm/serial/MemValSet.h"
-#include "comm/serial/SetTypeInfo.h"
+#include "comm/serial/replies/SetTypeInfo.h"
 #include "comm/webapi/CmdInfo_GetLogData.h"
 #include "comm/webapi/CmdInfo_GetReadOnlyData.h"
 #include "comm/webapi/JsonReplyChecker.h"

@@ -18,8 +18,9 @@ case $target in
     *) echo "unknown fuzz target: $target (reply or webreply)" >&2; exit 2 ;;
 esac
 
+shopt -s globstar
 sources=("$here"/*.cpp)
-for library in "${libraries[@]}"; do sources+=("$library"/*.cpp); done
+for library in "${libraries[@]}"; do sources+=("$library"/**/*.cpp); done
 
 out=build/fuzz-$target
 mkdir -p "$out/corpus"

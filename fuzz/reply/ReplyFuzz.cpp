@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "comm/serial/CAnalyzeRcvCmd.h"
-#include "comm/serial/CCmdCheck.h"
-#include "comm/serial/CPartCmdStore.h"
+#include "comm/serial/replies/CAnalyzeRcvCmd.h"
+#include "comm/serial/replies/CCmdCheck.h"
+#include "comm/serial/replies/CPartCmdStore.h"
 #include "comm/serial/CSaveComList.h"
 #include "comm/serial/CSentCmdList.h"
 #include "comm/serial/ReceivedLineQueue.h"
-#include "comm/serial/ReplyHandOverIF.h"
+#include "comm/serial/replies/ReplyHandOverIF.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "comm/serial/CCmdCheck.h"
+#include "comm/serial/replies/CCmdCheck.h"
 #include "comm/serial/MemValSet.h"
-#include "comm/serial/SetTypeInfo.h"
+#include "comm/serial/replies/SetTypeInfo.h"
 #include "comm/webapi/CmdInfo_GetLogData.h"
 #include "comm/webapi/CmdInfo_SendAnyMail.h"
 #include "comm/webapi/CommandInfo.h"

@@ -9,8 +9,8 @@
 #include "comm/serial/CComToDataIF.h"
 #include "comm/serial/ComManager_IF.h"
 #include "data/CUItoDataIF.h"
-#include "data/CUnitInfo.h"
-#include "data/ReplyConverterRegistry.h"
+#include "data/units/CUnitInfo.h"
+#include "data/converters/ReplyConverterRegistry.h"
 #include "data/RequestSequencer.h"
 #include "data/StationImage.h"
 

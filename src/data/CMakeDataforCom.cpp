@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "comm/serial/DebugTrace.h"
-#include "comm/serial/SettingsTraceMask.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/SettingsTraceMask.h"
 #include "data/CDataMgr.h"
 #include "data/UnitMail.h"
 

@@ -1,6 +1,6 @@
 #include "data/RequestSequencer.h"
 
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/LogManager.h"
 #include "data/CDataMgr.h"
 #include "data/RequestGroup.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "comm/serial/DebugTrace.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/LogManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "data/DataBlock.h"
-#include "data/UnitIdWord.h"
+#include "data/units/UnitIdWord.h"
 
 // What the program knows about the station as a whole: process images, diagnosis byte, error
 // log, read-only data, switch word and the list of its units.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "comm/serial/DebugTrace.h"
+#include "comm/serial/trace/DebugTrace.h"
 
 void UnitMail::Start(const char* letters, uint16_t length) {
     m_buffer[0] = static_cast<uint8_t>(letters[0]);

@@ -1,7 +1,7 @@
 #include "iodd/IoddDocument.h"
 
-#include "comm/serial/DebugTrace.h"
-#include "iodd/WholeNumberText.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "iodd/xml/WholeNumberText.h"
 
 namespace {
 

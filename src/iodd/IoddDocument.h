@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "iodd/CXMLRW.h"
+#include "iodd/xml/CXMLRW.h"
 #include "iodd/IoddConnection.h"
 #include "iodd/IoddFileInfo.h"
 #include "iodd/IoddInfoItem.h"
-#include "iodd/IoddMenuTable.h"
-#include "iodd/IoddVariableAccess.h"
-#include "iodd/MenuVariableEntry.h"
-#include "iodd/ProcessDataCollection.h"
-#include "iodd/ProcessDataRefCollection.h"
-#include "iodd/RoleMenuEntry.h"
-#include "iodd/TextCollection.h"
+#include "iodd/menus/IoddMenuTable.h"
+#include "iodd/variables/IoddVariableAccess.h"
+#include "iodd/menus/MenuVariableEntry.h"
+#include "iodd/processdata/ProcessDataCollection.h"
+#include "iodd/processdata/ProcessDataRefCollection.h"
+#include "iodd/menus/RoleMenuEntry.h"
+#include "iodd/xml/TextCollection.h"
 
 // One loaded IODD file (a device description or the standard definitions of one IODD version):
 // identity, variants, connections, variables and datatypes, process data, menus and texts. The IO-Link

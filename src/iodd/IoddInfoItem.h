@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "iodd/TextCell.h"
+#include "iodd/xml/TextCell.h"
 
 // One identity or variant fact of a device, with the caption the device pages show for it.
 struct IoddInfoItem {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "HubFixtures.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/LogManager.h"
 
 namespace {
 

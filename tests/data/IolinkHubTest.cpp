@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "HubFixtures.h"
-#include "data/IOLinkMasterUnit.h"
+#include "data/units/IOLinkMasterUnit.h"
 
 namespace {
 

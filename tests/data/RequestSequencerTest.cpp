@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "HubFixtures.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/LogManager.h"
 #include "data/RequestGroup.h"
 
 namespace {

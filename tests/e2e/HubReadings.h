@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/CDataMgr.h"
-#include "data/CUnitInfo.h"
+#include "data/units/CUnitInfo.h"
 #include "data/DataBlock.h"
 
 // What the end-to-end tests read out of the hub, and what the hub keeps of what a station sent.

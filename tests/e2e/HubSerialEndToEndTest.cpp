@@ -10,7 +10,7 @@
 
 #include "HubReadings.h"
 #include "comm/serial/ComManager.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/LogManager.h"
 #include "comm/serial/TransportMocks.h"
 #include "comm/serial/UsbComMng.h"
 #include "data/CDataMgr.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/LogManager.h"
 #include "comm/serial/RecordingHub.h"
 #include "comm/serial/UsbComMng.h"
 #include "platform/Clock.h"

@@ -11,7 +11,7 @@
 
 #include "HubReadings.h"
 #include "comm/serial/ComManager.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/LogManager.h"
 #include "comm/serial/RecordingHub.h"
 #include "comm/serial/UsbComMng.h"
 #include "comm/webapi/HttpComManager.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "iodd/DatatypeManager.h"
+#include "iodd/datatypes/DatatypeManager.h"
 
 // A datatype manager that has read
 // <Datatype xsi:type="type" attributes>children</Datatype>.

@@ -4,7 +4,7 @@
 
 #include "DatatypeFixture.h"
 #include "XmlFixture.h"
-#include "iodd/DatatypeCollection.h"
+#include "iodd/datatypes/DatatypeCollection.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "DatatypeFixture.h"
 #include "XmlFixture.h"
 #include "iodd/IoddDocument.h"
-#include "iodd/IoddMenuTable.h"
+#include "iodd/menus/IoddMenuTable.h"
 
 // Damaged and hostile variants of the real IODD files, derived with a fixed seed: each must load
 // or be refused, and every question a window asks afterwards must answer without a fault.

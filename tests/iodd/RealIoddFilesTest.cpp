@@ -6,8 +6,8 @@
 #include <set>
 
 #include "XmlFixture.h"
-#include "iodd/CXMLRW.h"
-#include "iodd/TextCollection.h"
+#include "iodd/xml/CXMLRW.h"
+#include "iodd/xml/TextCollection.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "DatatypeFixture.h"
 #include "XmlFixture.h"
-#include "iodd/ArrayT.h"
-#include "iodd/CXMLRW.h"
-#include "iodd/DatatypeCollection.h"
+#include "iodd/datatypes/ArrayT.h"
+#include "iodd/xml/CXMLRW.h"
+#include "iodd/datatypes/DatatypeCollection.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "iodd/CXMLRW.h"
-#include "iodd/XmlElement.h"
+#include "iodd/xml/CXMLRW.h"
+#include "iodd/xml/XmlElement.h"
 
 // Writes XML text to a file of its own in the temporary folder, so tests can load it like any
 // IODD file. The file is removed with the object.

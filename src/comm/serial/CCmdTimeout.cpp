@@ -4,9 +4,9 @@
 
 #include "comm/serial/CMakeCmdMng.h"
 #include "comm/serial/CSentCmdList.h"
-#include "comm/serial/DebugTrace.h"
-#include "comm/serial/LogManager.h"
-#include "comm/serial/WriteLockSetting.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/LogManager.h"
+#include "comm/serial/commands/WriteLockSetting.h"
 #include "platform/Clock.h"
 
 void CCmdTimeout::SetSentCmdList(CSentCmdList* pSentList) { m_pSentList = pSentList; }

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "comm/serial/CMakeCmd.h"
+#include "comm/serial/commands/CMakeCmd.h"
 #include "comm/serial/SendCmdInfo.h"
 #include "comm/serial/SendQueuePosition.h"
 

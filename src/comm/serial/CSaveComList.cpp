@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "comm/serial/CSentCmdList.h"
-#include "comm/serial/CmdTransFile.h"
+#include "comm/serial/trace/CmdTransFile.h"
 #include "comm/serial/ComErrInfo.h"
-#include "comm/serial/DebugTrace.h"
-#include "comm/serial/SettingsTraceMask.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/SettingsTraceMask.h"
+#include "comm/serial/trace/LogManager.h"
 #include "comm/serial/ReceivedLineQueue.h"
-#include "comm/serial/WriteLockSetting.h"
+#include "comm/serial/commands/WriteLockSetting.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "comm/serial/DebugTrace.h"
-#include "comm/serial/SettingsTraceMask.h"
-#include "comm/serial/LogManager.h"
-#include "comm/serial/WriteLockSetting.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/SettingsTraceMask.h"
+#include "comm/serial/trace/LogManager.h"
+#include "comm/serial/commands/WriteLockSetting.h"
 #include "platform/Clock.h"
 
 namespace {

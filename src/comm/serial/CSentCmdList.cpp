@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "comm/serial/CMakeCmdMng.h"
-#include "comm/serial/DebugTrace.h"
+#include "comm/serial/trace/DebugTrace.h"
 
 CSentCmdList::CSentCmdList() { m_vecSent.reserve(kCapacity); }
 

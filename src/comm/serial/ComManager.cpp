@@ -1,7 +1,7 @@
 #include "comm/serial/ComManager.h"
 
-#include "comm/serial/CommCounter.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/CommCounter.h"
+#include "comm/serial/trace/LogManager.h"
 
 void ComManager::SetTransport(UsbComMngIF* usb, HttpComMngIF* http) {
     m_pUsb = usb;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "comm/serial/DebugTrace.h"
+#include "comm/serial/trace/DebugTrace.h"
 
 void MemValSet::Clear() {
     std::memset(szMember, 0, sizeof(szMember));

@@ -1,8 +1,8 @@
 #include "comm/serial/UsbComMng.h"
 
-#include "comm/serial/DebugTrace.h"
-#include "comm/serial/LogManager.h"
-#include "comm/serial/WriteLockSetting.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/LogManager.h"
+#include "comm/serial/commands/WriteLockSetting.h"
 
 UsbComMng::UsbComMng() {
     m_port.SetRcvList(&m_rcvQueue);

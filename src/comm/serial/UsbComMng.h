@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "comm/serial/CAnalyzeRcvCmd.h"
+#include "comm/serial/replies/CAnalyzeRcvCmd.h"
 #include "comm/serial/CCmdTimeout.h"
 #include "comm/serial/CComToDataIF.h"
 #include "comm/serial/CMakeCmdMng.h"
-#include "comm/serial/CPartCmdStore.h"
+#include "comm/serial/replies/CPartCmdStore.h"
 #include "comm/serial/CSaveComList.h"
 #include "comm/serial/CSentCmdList.h"
 #include "comm/serial/ReceivedLineQueue.h"
-#include "comm/serial/ReplyHandOverIF.h"
+#include "comm/serial/replies/ReplyHandOverIF.h"
 #include "comm/serial/UsbComMngIF.h"
 
 // The transport of line commands over the station's USB virtual COM port. It owns and wires every

@@ -1,6 +1,6 @@
 #include "comm/webapi/CmdInfo_GetLogData.h"
 
-#include "comm/serial/DebugTrace.h"
+#include "comm/serial/trace/DebugTrace.h"
 
 namespace {
 

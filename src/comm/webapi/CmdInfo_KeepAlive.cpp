@@ -1,6 +1,6 @@
 #include "comm/webapi/CmdInfo_KeepAlive.h"
 
-#include "comm/serial/KeepAlive.h"
+#include "comm/serial/commands/KeepAlive.h"
 #include "platform/Clock.h"
 
 CmdInfo_KeepAlive::CmdInfo_KeepAlive(uint16_t commandCode)

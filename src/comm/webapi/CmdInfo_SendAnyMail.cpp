@@ -1,6 +1,6 @@
 #include "comm/webapi/CmdInfo_SendAnyMail.h"
 
-#include "comm/serial/DebugTrace.h"
+#include "comm/serial/trace/DebugTrace.h"
 
 namespace {
 

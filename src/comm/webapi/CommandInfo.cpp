@@ -6,7 +6,7 @@
 #include <cstring>
 #include <regex>
 
-#include "comm/serial/DebugTrace.h"
+#include "comm/serial/trace/DebugTrace.h"
 #include "comm/webapi/JsonReplyChecker.h"
 
 namespace {

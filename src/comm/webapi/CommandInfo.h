@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "comm/serial/CCmdCheck.h"
+#include "comm/serial/replies/CCmdCheck.h"
 #include "comm/serial/CmdParamMap.h"
 #include "comm/serial/MemValSet.h"
-#include "comm/serial/SetTypeInfo.h"
+#include "comm/serial/replies/SetTypeInfo.h"
 
 // The web-API face of one line-command code: its resource below "/api/v1/", how the request
 // parameters come from the command parameter map, which reply members are expected and how the

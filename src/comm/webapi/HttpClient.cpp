@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "comm/serial/DebugTrace.h"
+#include "comm/serial/trace/DebugTrace.h"
 #include "comm/webapi/Base64Encode.h"
 #include "comm/webapi/HttpTraceMask.h"
 #include "platform/Md5.h"

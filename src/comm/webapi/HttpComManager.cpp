@@ -1,8 +1,8 @@
 #include "comm/webapi/HttpComManager.h"
 
-#include "comm/serial/CommCounter.h"
-#include "comm/serial/DebugTrace.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/CommCounter.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/LogManager.h"
 #include "comm/webapi/CmdInfo_CleaLogData.h"
 #include "comm/webapi/CmdInfo_GetCHDiag.h"
 #include "comm/webapi/CmdInfo_GetCurrentUnitData.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "comm/serial/DebugTrace.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/LogManager.h"
 #include "comm/webapi/HttpTraceMask.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "comm/serial/CCmdCheck.h"
+#include "comm/serial/replies/CCmdCheck.h"
 #include "comm/serial/CComToDataIF.h"
 #include "comm/serial/MemValSet.h"
 #include "comm/webapi/CommandTable.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "comm/serial/DebugTrace.h"
+#include "comm/serial/trace/DebugTrace.h"
 
 uint16_t HttpRequestList::GetCount() const {
     std::lock_guard lock(m_mutex);

@@ -1,6 +1,6 @@
 #include "comm/webapi/HttpRequestMaker.h"
 
-#include "comm/serial/DebugTrace.h"
+#include "comm/serial/trace/DebugTrace.h"
 #include "comm/webapi/HttpTraceMask.h"
 
 void HttpRequestMaker::Wire(CommandTable& commands, HttpRequestList& sendQueue) {

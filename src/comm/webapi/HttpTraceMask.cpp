@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "comm/serial/SettingsTraceMask.h"
+#include "comm/serial/trace/SettingsTraceMask.h"
 #include "comm/webapi/JsonReplyChecker.h"
 
 namespace {

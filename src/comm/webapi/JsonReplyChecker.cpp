@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "comm/serial/DebugTrace.h"
-#include "comm/serial/IsDateTimeText.h"
-#include "comm/serial/IsDecimalText.h"
-#include "comm/serial/IsHexText.h"
-#include "comm/serial/StrToNumStrict.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/replies/IsDateTimeText.h"
+#include "comm/serial/replies/IsDecimalText.h"
+#include "comm/serial/replies/IsHexText.h"
+#include "comm/serial/replies/StrToNumStrict.h"
 
 using nlohmann::json;
 

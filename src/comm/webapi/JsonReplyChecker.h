@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "comm/serial/CCmdCheck.h"
+#include "comm/serial/replies/CCmdCheck.h"
 #include "comm/serial/MemValSet.h"
-#include "comm/serial/SetTypeInfo.h"
+#include "comm/serial/replies/SetTypeInfo.h"
 
 // The JSON class of a parsed reply value.
 enum class JsonValueClass { Null, Boolean, Number, Object, Array, String };

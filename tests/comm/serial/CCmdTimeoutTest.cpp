@@ -7,8 +7,8 @@
 #include "comm/serial/CMakeCmdMng.h"
 #include "comm/serial/CSentCmdList.h"
 #include "comm/serial/CmdLineFixtures.h"
-#include "comm/serial/LogManager.h"
-#include "comm/serial/WriteLockSetting.h"
+#include "comm/serial/trace/LogManager.h"
+#include "comm/serial/commands/WriteLockSetting.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "comm/serial/CSaveComList.h"
 #include "comm/serial/CSentCmdList.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/LogManager.h"
 #include "comm/serial/PtyPair.h"
 #include "comm/serial/ReceivedLineQueue.h"
-#include "comm/serial/WriteLockSetting.h"
+#include "comm/serial/commands/WriteLockSetting.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "comm/serial/CSaveComList.h"
 #include "comm/serial/ComErrInfo.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/LogManager.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "comm/serial/ComManager.h"
-#include "comm/serial/CommCounter.h"
+#include "comm/serial/trace/CommCounter.h"
 #include "TransportMocks.h"
 
 using ::testing::_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "comm/serial/CComToDataIF.h"
-#include "comm/serial/ReplyHandOverIF.h"
+#include "comm/serial/replies/ReplyHandOverIF.h"
 
 class MockComToDataIF : public CComToDataIF {
 public:

@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "comm/serial/CMakeCmd.h"
+#include "comm/serial/commands/CMakeCmd.h"
 #include "comm/serial/RecordingHub.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/LogManager.h"
 #include "comm/serial/PtyPair.h"
-#include "comm/serial/ReleaseWriteLock.h"
+#include "comm/serial/commands/ReleaseWriteLock.h"
 #include "comm/serial/UsbComMng.h"
-#include "comm/serial/WriteLockSetting.h"
+#include "comm/serial/commands/WriteLockSetting.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "WebApiFixtures.h"
-#include "comm/serial/CCmdCheck.h"
+#include "comm/serial/replies/CCmdCheck.h"
 #include "comm/webapi/JsonReplyChecker.h"
 
 using namespace webapi_test;

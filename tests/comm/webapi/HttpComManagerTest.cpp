@@ -8,9 +8,9 @@
 #include <functional>
 #include <sstream>
 
-#include "comm/serial/CommCounter.h"
-#include "comm/serial/DebugFile.h"
-#include "comm/serial/LogManager.h"
+#include "comm/serial/trace/CommCounter.h"
+#include "comm/serial/trace/DebugFile.h"
+#include "comm/serial/trace/LogManager.h"
 #include "comm/serial/RecordingHub.h"
 #include "comm/webapi/HttpComManager.h"
 #include "platform/Clock.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comm/serial/CCmdCheck.h"
+#include "comm/serial/replies/CCmdCheck.h"
 #include "comm/serial/MemValSet.h"
 #include "comm/webapi/CommandInfo.h"
 

@@ -1,7 +1,0 @@
-#include "comm/serial/CAnalyzeCmd_Reply.h"
-
-bool CAnalyzeCmd_Reply::Analyze(MemValSet (&replySets)[CCmdCheck::kMaxSets], int& replyCount, bool sentFound,
-                                const MemValSet* sentSets, int sentCount) {
-    return sentFound && CheckSetPattern(replySets, replyCount) &&
-           IsSameSentValue("UNIT", replySets, replyCount, sentSets, sentCount);
-}

@@ -1,7 +1,0 @@
-#include "comm/serial/CleaLogData.h"
-
-CleaLogData::CleaLogData() : CMakeCmd(kCode) {}
-
-bool CleaLogData::MakeSets(uint8_t cnt, const CmdParamMap&) {
-    return AddCnt(cnt);
-}

@@ -1,7 +1,0 @@
-#include "comm/serial/GetManifoldForceInput.h"
-
-GetManifoldForceInput::GetManifoldForceInput() : CMakeCmd(kCode) {}
-
-bool GetManifoldForceInput::MakeSets(uint8_t cnt, const CmdParamMap&) {
-    return AddCnt(cnt);
-}

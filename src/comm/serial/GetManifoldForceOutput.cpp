@@ -1,7 +1,0 @@
-#include "comm/serial/GetManifoldForceOutput.h"
-
-GetManifoldForceOutput::GetManifoldForceOutput() : CMakeCmd(kCode) {}
-
-bool GetManifoldForceOutput::MakeSets(uint8_t cnt, const CmdParamMap&) {
-    return AddCnt(cnt);
-}

@@ -1,7 +1,0 @@
-#include "comm/serial/GetPrcData.h"
-
-GetPrcData::GetPrcData() : CMakeCmd(kCode) {}
-
-bool GetPrcData::MakeSets(uint8_t cnt, const CmdParamMap&) {
-    return AddCnt(cnt);
-}

@@ -1,7 +1,0 @@
-#include "comm/serial/GetReadOnlyDatas.h"
-
-GetReadOnlyDatas::GetReadOnlyDatas() : CMakeCmd(kCode) {}
-
-bool GetReadOnlyDatas::MakeSets(uint8_t cnt, const CmdParamMap&) {
-    return AddCnt(cnt);
-}

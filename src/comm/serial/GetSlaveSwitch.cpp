@@ -1,7 +1,0 @@
-#include "comm/serial/GetSlaveSwitch.h"
-
-GetSlaveSwitch::GetSlaveSwitch() : CMakeCmd(kCode) {}
-
-bool GetSlaveSwitch::MakeSets(uint8_t cnt, const CmdParamMap&) {
-    return AddCnt(cnt);
-}

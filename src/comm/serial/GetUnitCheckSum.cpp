@@ -1,7 +1,0 @@
-#include "comm/serial/GetUnitCheckSum.h"
-
-GetUnitCheckSum::GetUnitCheckSum() : CMakeCmd(kCode) {}
-
-bool GetUnitCheckSum::MakeSets(uint8_t cnt, const CmdParamMap&) {
-    return AddCnt(cnt);
-}

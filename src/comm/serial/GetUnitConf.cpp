@@ -1,7 +1,0 @@
-#include "comm/serial/GetUnitConf.h"
-
-GetUnitConf::GetUnitConf() : CMakeCmd(kCode) {}
-
-bool GetUnitConf::MakeSets(uint8_t cnt, const CmdParamMap& params) {
-    return MakeUnitSets(cnt, params);
-}

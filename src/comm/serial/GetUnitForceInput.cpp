@@ -1,7 +1,0 @@
-#include "comm/serial/GetUnitForceInput.h"
-
-GetUnitForceInput::GetUnitForceInput() : CMakeCmd(kCode) {}
-
-bool GetUnitForceInput::MakeSets(uint8_t cnt, const CmdParamMap& params) {
-    return MakeUnitSets(cnt, params);
-}

@@ -1,7 +1,0 @@
-#include "comm/serial/ManifoldDiag.h"
-
-ManifoldDiag::ManifoldDiag() : CMakeCmd(kCode) {}
-
-bool ManifoldDiag::MakeSets(uint8_t cnt, const CmdParamMap&) {
-    return AddCnt(cnt);
-}

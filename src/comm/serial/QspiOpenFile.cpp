@@ -1,7 +1,0 @@
-#include "comm/serial/QspiOpenFile.h"
-
-QspiOpenFile::QspiOpenFile() : CMakeCmd(kCode) {}
-
-bool QspiOpenFile::MakeSets(uint8_t cnt, const CmdParamMap& params) {
-    return HasParams(params, {"Pos"}) && AddCnt(cnt) && AddBytePos(params);
-}

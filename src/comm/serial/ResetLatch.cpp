@@ -1,7 +1,0 @@
-#include "comm/serial/ResetLatch.h"
-
-ResetLatch::ResetLatch() : CMakeCmd(kCode) {}
-
-bool ResetLatch::MakeSets(uint8_t cnt, const CmdParamMap&) {
-    return AddCnt(cnt);
-}

@@ -1,3 +1,0 @@
-#include "comm/serial/SetUnitForceInput.h"
-
-SetUnitForceInput::SetUnitForceInput() : SetUnitForce(kCode) {}

@@ -1,3 +1,0 @@
-#include "comm/serial/SetUnitForceoutput.h"
-
-SetUnitForceoutput::SetUnitForceoutput() : SetUnitForce(kCode) {}

@@ -1,7 +1,0 @@
-#include "comm/serial/UnitOrder.h"
-
-UnitOrder::UnitOrder() : CMakeCmd(kCode) {}
-
-bool UnitOrder::MakeSets(uint8_t cnt, const CmdParamMap&) {
-    return AddCnt(cnt);
-}

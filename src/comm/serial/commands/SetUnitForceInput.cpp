@@ -1,0 +1,3 @@
+#include "comm/serial/commands/SetUnitForceInput.h"
+
+SetUnitForceInput::SetUnitForceInput() : SetUnitForce(kCode) {}

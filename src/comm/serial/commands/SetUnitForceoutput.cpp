@@ -1,0 +1,3 @@
+#include "comm/serial/commands/SetUnitForceoutput.h"
+
+SetUnitForceoutput::SetUnitForceoutput() : SetUnitForce(kCode) {}

@@ -1,0 +1,49 @@
+#include "comm/serial/replies/CAnalyzeCmd_SendAnyMail.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr int kReplyPattern = 1;   // LEN and DATA
+constexpr int kResultPattern = 4;  // RES alone
+
+// "IS" in hexadecimal: the mail is an ISDU request.
+constexpr std::string_view kIsduMailHead = "4953";
+constexpr size_t kIndexOffset = 6;
+constexpr size_t kIndexLength = 4;
+constexpr size_t kSubindexOffset = 10;
+constexpr size_t kSubindexLength = 2;
+
+const MemValSet* FirstSet(const MemValSet* sets, int count, std::string_view member) {
+    for (int i = 0; sets != nullptr && i < count; ++i) {
+        if (member == sets[i].szMember) return &sets[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool CAnalyzeCmd_SendAnyMail::Analyze(MemValSet (&replySets)[CCmdCheck::kMaxSets], int& replyCount,
+                                      bool sentFound, const MemValSet* sentSets, int sentCount) {
+    if (!sentFound || !HasNeedSet(replySets, replyCount)) return false;
+    const MemValSet* sentRes = FirstSet(sentSets, sentCount, "RES");
+    if (sentRes == nullptr || std::strcmp(sentRes->szValue, "ON") != 0) {
+        return HasTypeSet(replySets, replyCount, kResultPattern);
+    }
+    if (!HasTypeSet(replySets, replyCount, kReplyPattern)) return false;
+    AddIndexSets(replySets, replyCount, sentSets, sentCount);
+    return true;
+}
+
+void CAnalyzeCmd_SendAnyMail::AddIndexSets(MemValSet (&replySets)[CCmdCheck::kMaxSets], int& replyCount,
+                                           const MemValSet* sentSets, int sentCount) {
+    const MemValSet* sentData = FirstSet(sentSets, sentCount, "DATA");
+    if (sentData == nullptr) return;
+    const std::string_view mail = sentData->szValue;
+    if (!mail.starts_with(kIsduMailHead) || mail.size() < kSubindexOffset + kSubindexLength) return;
+    if (replyCount < 0 || replyCount + 2 > CCmdCheck::kMaxSets) return;
+    replySets[replyCount].SetMemVal("INDEX", mail.substr(kIndexOffset, kIndexLength));
+    replySets[replyCount + 1].SetMemVal("SUBINDEX", mail.substr(kSubindexOffset, kSubindexLength));
+    replyCount += 2;
+}

@@ -1,0 +1,99 @@
+#include "comm/serial/trace/ControlFile.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string_view>
+
+#include "comm/serial/trace/DebugTrace.h"
+#include "platform/DebugOutput.h"
+#include "platform/OsFile.h"
+#include "platform/ProgramFolder.h"
+
+namespace {
+
+constexpr size_t kLineBufferSize = 5000;
+constexpr size_t kTextSize = 4096;
+
+}  // namespace
+
+ControlFile::~ControlFile() { CloseFile(); }
+
+bool ControlFile::OpenSpecifiedReadFile(const std::string& fileName) {
+    CloseFile();
+    m_hFile = platform::OsFile::OpenExisting(fileName, platform::OsFile::Access::Read);
+    if (m_hFile == platform::OsFile::kInvalidFile) {
+        DebugTrace("%s(%d)\r\n", "ControlFile::OpenSpecifiedReadFile", __LINE__);
+        return false;
+    }
+    return true;
+}
+
+bool ControlFile::OpenSpecifiedReWriteFile(const std::string& fileName) {
+    CloseFile();
+    m_hFile = platform::OsFile::OpenExisting(fileName, platform::OsFile::Access::Rewrite);
+    if (m_hFile != platform::OsFile::kInvalidFile) return true;
+    m_hFile = platform::OsFile::OpenOrCreate(fileName, true);
+    if (m_hFile == platform::OsFile::kInvalidFile) {
+        DebugTrace("%s(%d)\r\n", "ControlFile::OpenSpecifiedReWriteFile", __LINE__);
+        return false;
+    }
+    DebugTrace("%s(%d)\r\n", "ControlFile::OpenSpecifiedReWriteFile", __LINE__);
+    return true;
+}
+
+bool ControlFile::ReadOneLineFromFileW(std::string& text) {
+    char line[kLineBufferSize] = {};
+    size_t length = 0;
+    while (length < kLineBufferSize - 1) {
+        const long count = platform::OsFile::Read(m_hFile, line + length, 1);
+        if (count < 0) {
+            DebugTraceW("%s(%d)\r\n", "ControlFile::ReadOneLineFromFileW", __LINE__);
+            return false;
+        }
+        if (count == 0) break;
+        if (line[length++] == '\n') break;
+    }
+    text.append(line, length);
+    return true;
+}
+
+bool ControlFile::WriteFileTextA(const char* format, ...) {
+    char text[kTextSize] = {};
+    va_list args;
+    va_start(args, format);
+    const int formatted = std::vsnprintf(text, kTextSize, format, args);
+    va_end(args);
+    const std::string_view bytes(text, formatted < 0 ? 0 : std::min(static_cast<size_t>(formatted), kTextSize - 1));
+
+    platform::WriteDebugOutput(bytes);
+    if (m_hFile == kNoFile) {
+        DebugTrace("%s(%d)\r\n", "ControlFile::WriteFileTextA", __LINE__);
+        return false;
+    }
+    if (!platform::OsFile::Write(m_hFile, bytes)) {
+        platform::WriteDebugOutput("File 書き込み失敗した\r\n");
+        return false;
+    }
+    return true;
+}
+
+void ControlFile::CloseFile() {
+    if (m_hFile != kNoFile) platform::OsFile::Close(m_hFile);
+    m_hFile = kNoFile;
+}
+
+std::string ControlFile::GetCsvField(uint8_t index, const std::string& text) {
+    const size_t lineEnd = std::min(text.find("\r\n"), text.size());
+    size_t start = 0;
+    for (uint8_t skipped = 0; skipped < index; ++skipped) {
+        const size_t comma = text.find(',', start);
+        if (comma == std::string::npos) return {};
+        start = comma + 1;
+    }
+    const size_t comma = text.find(',', start);
+    const size_t end = comma != std::string::npos ? comma : lineEnd;
+    return end > start ? text.substr(start, end - start) : std::string();
+}
+
+std::string ControlFile::GetModuleFolder() { return platform::ProgramFolder(); }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/units/CUnitInfo.h"
+#include "data/units/IolinkPort.h"
+
+// The IO-Link master unit with 8 ports. Its settings memory is 8 port blocks of 31 bytes, so an
+// element number is a port number; it keeps the registered device parameters of every port and
+// updates them from the ISDU replies that arrive as reply mails.
+class IOLinkMasterUnit : public CUnitInfo {
+public:
+    static constexpr uint8_t kPortCount = 8;
+    static constexpr uint16_t kPortBlockSize = 31;
+    // Kinds of SetIolinkdevice and GetIolinkdevice.
+    static constexpr int32_t kRegisterParameter = 1;
+    static constexpr int32_t kParameterInfo = 2;
+    static constexpr int32_t kEditValue = 2;
+    static constexpr int32_t kValueAndStatus = 3;
+
+    ~IOLinkMasterUnit() override;
+    void CopyProcessData(const uint8_t* inputImage, uint32_t inputLength, const uint8_t* outputImage,
+                         uint32_t outputLength) override;
+    std::unique_ptr<CUnitInfo> Clone() const override;
+    bool ResetSettingsGroup(uint8_t group) override;
+    bool GetMemMapElement(int32_t settingNo, uint8_t element, MemMapItem* out) override;
+    void InitMemMap() override;
+    void GetChangedRange(uint16_t* length, uint16_t* start) override;
+    bool HandleIolinkData(DataBlock block) override;
+
+    bool SetIolinkdevice(uint8_t port, const std::string& name, DatatypeSizeInfo* info, int32_t kind);
+    bool GetIolinkdevice(uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                         IolinkDeviceQuery* query, int32_t kind);
+    bool SetIsduStatus(uint8_t port, const std::string& name, uint8_t subindex, int32_t state,
+                       uint8_t errorCode, uint8_t additionalCode);
+
+private:
+    struct IsduReply {
+        uint8_t port = 0;
+        bool write = false;
+        uint8_t status = 0;
+        uint8_t errorCode = 0;
+        uint8_t additionalCode = 0;
+        uint16_t index = 0;
+        uint8_t subindex = 0;
+    };
+
+    void HandleIsduReply(const DataBlock& block);
+    static bool ParseIsduReply(const DataBlock& block, IsduReply* reply);
+    void StoreIsduValue(const DataBlock& block, const IsduReply& reply, const std::string& name);
+    void StoreIsduStatus(const IsduReply& reply, const std::string& name);
+
+    std::array<IolinkPort, kPortCount> m_ports;
+};

@@ -1,0 +1,58 @@
+#include "data/units/IolinkPort.h"
+
+#include "comm/serial/trace/DebugTrace.h"
+
+IsduVariable* IolinkPort::Find(const std::string& name) const {
+    const auto found = m_variables.find(name);
+    return found == m_variables.end() ? nullptr : found->second.get();
+}
+
+void IolinkPort::AddParameter(const std::string& name, DatatypeSizeInfo* info) {
+    if (info == nullptr) return;
+    DebugTrace("IolinkPort::AddParameter %s\r\n", name.c_str());
+    IsduVariable* variable = Find(name);
+    if (variable == nullptr) {
+        variable = m_variables.emplace(name, std::make_unique<IsduVariable>(name)).first->second.get();
+    }
+    variable->AddParam(info->wIndex, info->bySubIndex, info->byByteLength);
+}
+
+bool IolinkPort::GetParameterInfo(const std::string& name, DatatypeSizeInfo* info, IolinkDeviceQuery* query) {
+    IsduVariable* variable = Find(name);
+    return variable != nullptr && variable->GetParamInfo(info, query);
+}
+
+bool IolinkPort::GetValueAndStatus(const std::string& name, DatatypeSizeInfo* info,
+                                   IolinkDeviceQuery* query) {
+    IsduVariable* variable = Find(name);
+    return variable != nullptr && variable->GetValueAndStatus(info, query);
+}
+
+bool IolinkPort::SetEditValue(const std::string& name, DatatypeSizeInfo* info) {
+    IsduVariable* variable = Find(name);
+    return variable != nullptr && variable->SetEditValue(info);
+}
+
+bool IolinkPort::SetStatus(const std::string& name, uint8_t subindex, int32_t state, uint8_t errorCode,
+                           uint8_t additionalCode) {
+    IsduVariable* variable = Find(name);
+    return variable != nullptr && variable->SetStatus(subindex, state, errorCode, additionalCode);
+}
+
+bool IolinkPort::SetReceivedValue(const std::string& name, uint8_t subindex, const uint8_t* value,
+                                  uint8_t length) {
+    IsduVariable* variable = Find(name);
+    return variable != nullptr && variable->SetReceivedValue(subindex, value, length);
+}
+
+std::string IolinkPort::FindVariableName(uint16_t index, uint8_t subindex) const {
+    for (const auto& [name, variable] : m_variables) {
+        if (variable->Matches(index, subindex)) return name;
+    }
+    return {};
+}
+
+void IolinkPort::Clear() {
+    for (auto& [name, variable] : m_variables) variable->Clear();
+    m_variables.clear();
+}

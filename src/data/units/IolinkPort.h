@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "data/units/IsduVariable.h"
+
+// The device parameters registered for one port of an IO-Link master, by variable name.
+// A name that is not registered makes every operation answer false without effect.
+class IolinkPort {
+public:
+    void AddParameter(const std::string& name, DatatypeSizeInfo* info);
+    bool GetParameterInfo(const std::string& name, DatatypeSizeInfo* info, IolinkDeviceQuery* query);
+    bool GetValueAndStatus(const std::string& name, DatatypeSizeInfo* info, IolinkDeviceQuery* query);
+    bool SetEditValue(const std::string& name, DatatypeSizeInfo* info);
+    bool SetStatus(const std::string& name, uint8_t subindex, int32_t state, uint8_t errorCode,
+                   uint8_t additionalCode);
+    bool SetReceivedValue(const std::string& name, uint8_t subindex, const uint8_t* value, uint8_t length);
+    // The first variable, in name order, registered with that index and subindex; empty when none.
+    std::string FindVariableName(uint16_t index, uint8_t subindex) const;
+    void Clear();
+
+private:
+    IsduVariable* Find(const std::string& name) const;
+
+    std::map<std::string, std::unique_ptr<IsduVariable>> m_variables;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "data/units/TerminalUnit.h"
+
+// The EtherCAT terminal units and the terminals whose ids share their kind key.
+class TerminalUnit_EtherCAT : public TerminalUnit {
+public:
+    std::unique_ptr<CUnitInfo> Clone() const override;
+    bool ResetSettingsGroup(uint8_t group) override;
+    void InitMemMap() override;
+    MemMapItem FindTerminalItem(MemMapItem* out, int32_t settingNo) override;
+};

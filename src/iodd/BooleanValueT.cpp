@@ -1,7 +1,0 @@
-#include "iodd/BooleanValueT.h"
-
-bool BooleanValueT::ReadValue(const XmlAttributePair& attribute) {
-    if (!SingleValueT::ReadValue(attribute)) return false;
-    m_parsed = m_value.GetValue() == "true";
-    return true;
-}

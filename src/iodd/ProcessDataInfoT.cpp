@@ -1,8 +1,0 @@
-#include "iodd/ProcessDataInfoT.h"
-
-bool ProcessDataInfoT::ReadFromXml(const XmlElement& element) {
-    Clear();
-    if (element.name != "ProcessDataInfo") return false;
-    ReadDisplayAttributes(element);
-    return true;
-}

@@ -1,7 +1,0 @@
-#include "iodd/RecordItemInfoMap.h"
-
-bool RecordItemInfoMap::AddFromXml(const XmlElement& element) {
-    RecordItemInfo info;
-    if (!info.ReadFromXml(element)) return false;
-    return m_infos.try_emplace(info.GetSubindex(), info).second;
-}

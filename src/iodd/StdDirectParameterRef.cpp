@@ -1,5 +1,0 @@
-#include "iodd/StdDirectParameterRef.h"
-
-bool StdDirectParameterRef::ReadFromXml(const XmlElement& element) {
-    return ReadElement(element, "StdDirectParameterRef", false);
-}

@@ -1,6 +1,0 @@
-#include "iodd/XmlTextRef.h"
-
-bool XmlTextRef::ReadFrom(const XmlElement& element) {
-    if (element.name != m_elementName) return false;
-    return m_textId.ReadFromElement(element);
-}

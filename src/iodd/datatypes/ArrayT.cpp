@@ -1,0 +1,149 @@
+#include "iodd/datatypes/ArrayT.h"
+
+#include <algorithm>
+
+#include "iodd/datatypes/BooleanT.h"
+#include "iodd/xml/NumberText.h"
+
+bool ArrayT::ReadFromXml(const XmlElement& element) {
+    if (!HasOwnXsiType(element)) return false;
+    m_id.ReadFromElement(element);
+    m_subindexAccessSupported.ReadFromElement(element);
+    m_count.ReadFromElement(element);
+    m_element.Reset();
+    for (const XmlElement& child : element.children) {
+        m_name.ReadFrom(child);
+        m_element.ReadFromXml(child);
+        m_datatypeRef.ReadFrom(child);
+    }
+    return true;
+}
+
+bool ArrayT::GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const {
+    if (!m_element.GetSize(info, refDatatypeId, isRef)) return false;
+    const int64_t count = ElementCount();
+    info.byteLength = static_cast<uint8_t>(info.byteLength * count);
+    info.count = static_cast<uint8_t>(count);
+    return true;
+}
+
+bool ArrayT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
+                             bool& isRef) const {
+    const int64_t count = ElementCount();
+    const int64_t element = ParseSignedText(subindex).value;
+    if (element < 0 || element > count) return false;
+    if (!m_element.GetSize(info, refDatatypeId, isRef)) return false;
+    if (element == 0) info.byteLength = static_cast<uint8_t>(info.byteLength * count);
+    info.count = static_cast<uint8_t>(count);
+    info.bitOffset = static_cast<uint16_t>(info.bitLength * element);
+    info.subindex = static_cast<uint8_t>(element);
+    return true;
+}
+
+std::vector<std::string> ArrayT::GetSubindexList() const {
+    std::vector<std::string> subindexes;
+    if (!IsSubindexAccessSupported()) return subindexes;
+    const int64_t count = std::min(m_count.DecimalValue(), kMaxListedElements);
+    for (int64_t i = 1; i <= count; ++i) subindexes.push_back(FormatNumberText(i));
+    return subindexes;
+}
+
+bool ArrayT::GetSingleValues(const std::string& ownerId, const std::string& subindex, SingleValueMap& values,
+                             std::string& refDatatypeId, bool& isRef) const {
+    if (ownerId == m_id.GetValue()) return false;
+    if (!m_element.GetSingleValues(ownerId, subindex, values, refDatatypeId, isRef)) return false;
+    if (values.empty() && m_element.GetDatatype()->GetTypeCode() == IoddType::kBooleanT) {
+        BooleanT::AddDefaultSingleValues(values);
+    }
+    return true;
+}
+
+int64_t ArrayT::ElementCount() const { return std::clamp<int64_t>(m_count.DecimalValue(), 0, kMaxListedElements); }
+
+bool ArrayT::ElementSize(IsduItemInfo& size) const {
+    std::string refDatatypeId;
+    bool isRef = false;
+    return m_element.GetSize(size, refDatatypeId, isRef);
+}
+
+std::vector<uint8_t> ArrayT::CutElement(const uint8_t* bytes, uint8_t byteCount, int64_t position,
+                                        const IsduItemInfo& size) const {
+    const size_t bitLength = size.bitLength;
+    const size_t workBits = size_t{size.byteLength} * 8;
+    std::vector<uint8_t> work(size.byteLength, 0);
+    if (bitLength == 0 || bitLength > workBits) return work;
+    const auto count = static_cast<size_t>(ElementCount());
+    const size_t totalBits = (count * bitLength + 7) / 8 * 8;
+    const size_t start = totalBits - (count - static_cast<size_t>(position) + 1) * bitLength;
+    const size_t sourceBits = size_t{byteCount} * 8;
+    const size_t available = sourceBits > start ? std::min(bitLength, sourceBits - start) : 0;
+    CopyBitField(work.data(), workBits, workBits - bitLength, bytes, sourceBits, start, available);
+    return work;
+}
+
+bool ArrayT::DecodeWholeArray(const uint8_t* bytes, uint8_t byteCount, std::string& valueText) const {
+    IsduItemInfo size;
+    if (!ElementSize(size)) return false;
+    std::string joined;
+    for (int64_t position = 1; position <= ElementCount(); ++position) {
+        const std::vector<uint8_t> work = CutElement(bytes, byteCount, position, size);
+        std::string element;
+        bool isRef = false;
+        m_element.DecodeToPlainText(work.data(), size.byteLength, element, isRef);
+        if (position > 1) joined += ',';
+        joined += element;
+    }
+    valueText = joined;
+    return true;
+}
+
+bool ArrayT::DecodeToText(const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
+                          std::string& valueText, bool& valueIsTextId, bool& valueIsDatatypeRef) const {
+    if (bytes == nullptr) return false;
+    valueIsTextId = false;
+    if (m_datatypeRef.IsReference()) {
+        valueIsDatatypeRef = true;
+        m_datatypeRef.GetDatatypeId(valueText);
+        return true;
+    }
+    if (!m_element.IsPresent()) return false;
+    if (ParseSignedText(subindex).value == 0) return DecodeWholeArray(bytes, byteCount, valueText);
+    IsduItemInfo size;
+    if (!ElementSize(size)) return false;
+    std::vector<uint8_t> work(size.byteLength, 0);
+    std::copy_n(bytes, std::min<size_t>(byteCount, work.size()), work.begin());
+    bool isRef = false;
+    m_element.DecodeToPlainText(work.data(), size.byteLength, valueText, isRef);
+    return true;
+}
+
+bool ArrayT::DecodeToPlainText(const std::string&, const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                               bool& valueIsDatatypeRef) const {
+    if (bytes == nullptr) return false;
+    if (m_element.IsPresent() && !DecodeWholeArray(bytes, byteCount, valueText)) return false;
+    if (m_datatypeRef.IsReference()) {
+        valueIsDatatypeRef = true;
+        m_datatypeRef.GetDatatypeId(valueText);
+    }
+    return true;
+}
+
+bool ArrayT::AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const {
+    if (bytes == nullptr) return false;
+    if (m_element.IsPresent()) {
+        IsduItemInfo size;
+        if (!ElementSize(size)) return false;
+        for (int64_t position = 1; position <= ElementCount(); ++position) {
+            const std::vector<uint8_t> work = CutElement(bytes, byteCount, position, size);
+            m_element.GetDatatype()->AppendRows(work.data(), size.byteLength, rows);
+        }
+    }
+    if (m_datatypeRef.IsReference()) {
+        DatatypeValueRow row;
+        row.nameTextId = m_name.GetTextId();
+        row.valueIsDatatypeRef = 1;
+        m_datatypeRef.GetDatatypeId(row.valueText);
+        rows.push_back(std::move(row));
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "iodd/datatypes/DatatypeT.h"
+
+// A datatype made of elements or items that may have subindexes of their own.
+class ComplexDatatypeT : public DatatypeT {
+public:
+    bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
+                         bool& isRef) const override;
+    std::vector<std::string> GetSubindexList() const override;
+    // "-" when the file does not say whether subindex access is supported; otherwise the text is
+    // left alone.
+    bool GetAccessRightRestriction(const std::string& subindex, std::string& text) const override;
+    bool GetItemNameTextId(const std::string& subindex, std::string& textId) const override;
+
+    // Supported unless "subindexAccessSupported" is exactly "false".
+    bool IsSubindexAccessSupported() const { return !m_subindexAccessSupported.Equals("false"); }
+
+protected:
+    XmlAttribute m_subindexAccessSupported{"subindexAccessSupported"};
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "iodd/datatypes/DatatypeManager.h"
+
+// Datatype id -> the manager of that datatype.
+using DatatypeMap = std::map<std::string, std::unique_ptr<DatatypeManager>>;
+
+// The named datatypes of an IODD file's "DatatypeCollection", answered by id. A device file's
+// collection is linked to the standard definitions' map, which is asked first: a device file
+// cannot override a datatype of the standard definitions. The standard map must outlive this
+// collection.
+class DatatypeCollection {
+public:
+    DatatypeCollection() = default;
+    DatatypeCollection(const DatatypeCollection&) = delete;
+    DatatypeCollection& operator=(const DatatypeCollection&) = delete;
+
+    // Replaces the own datatypes with those of a "DatatypeCollection" element.
+    bool ReadFromXml(const XmlElement& element);
+    void SetStandardMap(const DatatypeMap* standardMap) { m_standardMap = standardMap; }
+    const DatatypeMap& GetOwnMap() const { return m_ownMap; }
+    void Clear() { m_ownMap.clear(); }
+
+    bool FindManager(const std::string& id, const DatatypeManager*& manager) const;
+    IoddTypeCode GetTypeCodeById(const std::string& id) const;
+
+    // The value operations of the datatype of the id; the reference out-values of the datatype
+    // are dropped.
+    bool DecodeToPlainTextById(const std::string& id, const std::string& subindex, const uint8_t* bytes,
+                               uint8_t byteCount, std::string& valueText) const;
+    bool DecodeToTextById(const std::string& id, const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
+                          std::string& valueText, bool& valueIsTextId) const;
+    bool EncodeFromTextById(const std::string& id, const std::string& subindex, const std::string& valueText,
+                            std::span<uint8_t> buffer, uint8_t& byteCount) const;
+    bool GetSubindexSizeById(const std::string& id, const std::string& subindex, IsduItemInfo& info) const;
+    bool GetSizeById(const std::string& id, IsduItemInfo& info) const;
+    // The standard map's answer, or the own map's when the standard one answers false.
+    bool GetSingleValuesById(const std::string& id, const std::string& subindex, SingleValueMap& values) const;
+    bool GetItemNameTextIdById(const std::string& id, const std::string& subindex, std::string& textId) const;
+    bool GetSubindexListById(const std::string& id, std::vector<std::string>& subindexes) const;
+    // Decodes the datatype from the bits of the bytes that start at the start bit, moved to the
+    // front of a zeroed 32-byte image.
+    bool AppendRowsById(const std::string& id, const uint8_t* bytes, uint8_t byteCount, uint16_t startBit,
+                        std::vector<DatatypeValueRow>& rows) const;
+
+    static bool CopyBitField(uint8_t* destination, size_t destinationBits, const uint8_t* source, size_t sourceBits,
+                             size_t sourceStart, size_t count);
+
+    // The largest process-data image.
+    static constexpr size_t kImageBytes = 32;
+
+private:
+    static const DatatypeManager* FindIn(const DatatypeMap* map, const std::string& id);
+
+    const DatatypeMap* m_standardMap = nullptr;
+    DatatypeMap m_ownMap;
+};

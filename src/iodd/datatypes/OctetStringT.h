@@ -1,0 +1,18 @@
+#pragma once
+
+#include "iodd/datatypes/SimpleDatatype.h"
+
+class OctetStringT : public SimpleDatatype {
+public:
+    OctetStringT() : SimpleDatatype(IoddType::kOctetStringT, "OctetStringT") {}
+
+    std::unique_ptr<SimpleDatatype> CreateNewSimple() const override { return std::make_unique<OctetStringT>(); }
+    bool ReadFromXml(const XmlElement& element) override;
+    bool GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const override;
+    bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
+                         bool& isRef) const override;
+    bool FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& text) const override;
+
+private:
+    XmlAttribute m_fixedLength{"fixedLength"};
+};

@@ -1,0 +1,119 @@
+#include "iodd/datatypes/StringT.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "comm/serial/trace/DebugTrace.h"
+
+#include "iodd/xml/NumberText.h"
+
+bool StringT::ReadFromXml(const XmlElement& element) {
+    if (!SimpleDatatype::ReadFromXml(element)) return false;
+    m_fixedLength.ReadFromElement(element);
+    m_encoding.ReadFromElement(element);
+    return true;
+}
+
+bool StringT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
+    // A length beyond what a byte length holds saturates rather than overflowing the product.
+    const int64_t octets = std::clamp<int64_t>(m_fixedLength.DecimalValue(), 0, UINT8_MAX);
+    info.bitLength = static_cast<uint16_t>(octets * 8);
+    info.byteLength = static_cast<uint8_t>(octets);
+    return m_fixedLength.IsPresent();
+}
+
+bool StringT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
+                              bool& isRef) const {
+    info.subindex = static_cast<uint8_t>(ParseSignedText(subindex).value);
+    return GetSize(info, refDatatypeId, isRef);
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at text[pos], or 0 when the bytes there are not one.
+size_t Utf8SequenceLength(std::string_view text, size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    size_t length = 0;
+    uint32_t codePoint = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (pos + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+    return length;
+}
+
+// UTF-8 bytes as text; a byte that starts no valid sequence becomes U+FFFD.
+std::string DecodeUtf8(std::string_view bytes) {
+    std::string text;
+    for (size_t pos = 0; pos < bytes.size();) {
+        const size_t length = Utf8SequenceLength(bytes, pos);
+        if (length == 0) {
+            text += "\xEF\xBF\xBD";
+            ++pos;
+        } else {
+            text.append(bytes.substr(pos, length));
+            pos += length;
+        }
+    }
+    return text;
+}
+
+// The longest start of the text that fits in the octets without splitting a character.
+size_t Utf8CutLength(std::string_view text, size_t octets) {
+    size_t cut = 0;
+    while (cut < text.size()) {
+        const size_t length = std::max<size_t>(Utf8SequenceLength(text, cut), 1);
+        if (cut + length > octets) break;
+        cut += length;
+    }
+    return cut;
+}
+
+}  // namespace
+
+bool StringT::FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& text) const {
+    if (byteCount == 0 || bytes == nullptr) return false;
+    const size_t limit = std::min<size_t>(byteCount, kMaxOctets);
+    const auto* end = std::find(bytes, bytes + limit, 0);
+    const std::string_view raw(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
+    if (m_encoding.Equals("UTF-8")) {
+        text = DecodeUtf8(raw);
+    } else {
+        text.clear();
+        for (char c : raw) text += static_cast<char>(c & 0x7F);
+    }
+    return true;
+}
+
+bool StringT::EncodeFromText(const std::string&, const std::string& valueText, std::span<uint8_t> buffer,
+                             uint8_t& byteCount, std::string&, bool&) const {
+    if (buffer.data() == nullptr || valueText.empty()) return false;
+    const int64_t octets = m_fixedLength.DecimalValue();
+    if (octets < 1 || octets > kMaxOctets || buffer.size() < static_cast<size_t>(octets)) {
+        DebugTrace("StringT::EncodeFromText(%d) fixedLength %s does not fit a buffer of %zu\r\n", __LINE__,
+                   m_fixedLength.GetValue().c_str(), buffer.size());
+        return false;
+    }
+    const size_t length = Utf8CutLength(valueText, static_cast<size_t>(octets));
+    std::fill(buffer.begin(), buffer.begin() + octets, 0);
+    std::copy_n(valueText.begin(), length, buffer.begin());
+    byteCount = static_cast<uint8_t>(octets);
+    return true;
+}

@@ -1,0 +1,54 @@
+#include "iodd/datatypes/ValueRangeManage.h"
+
+#include "iodd/datatypes/Float32ValueRangeT.h"
+#include "iodd/datatypes/IntegerValueRangeT.h"
+#include "iodd/datatypes/UIntegerValueRangeT.h"
+
+namespace {
+
+std::string DefaultClassName(IoddTypeCode typeCode) {
+    switch (typeCode) {
+    case IoddType::kIntegerT: return "IntegerValueRangeT";
+    case IoddType::kUIntegerT: return "UIntegerValueRangeT";
+    case IoddType::kFloat32T: return "Float32ValueRangeT";
+    default: return {};
+    }
+}
+
+}  // namespace
+
+ValueRangeManage::ValueRangeManage() {
+    m_prototypes.emplace("IntegerValueRangeT", std::make_unique<IntegerValueRangeT>());
+    m_prototypes.emplace("UIntegerValueRangeT", std::make_unique<UIntegerValueRangeT>());
+    m_prototypes.emplace("Float32ValueRangeT", std::make_unique<Float32ValueRangeT>());
+}
+
+bool ValueRangeManage::ReadValueRange(const XmlElement& child, IoddTypeCode typeCode) {
+    if (child.name != "ValueRange") return true;
+    const std::string className =
+        child.HasAttribute("xsi:type") ? child.GetAttribute("xsi:type").second : DefaultClassName(typeCode);
+    const auto prototype = m_prototypes.find(className);
+    if (prototype == m_prototypes.end()) return false;
+    std::unique_ptr<ValueRangeT> range = prototype->second->CreateNew();
+    range->ReadFromXml(child);
+    m_ranges.push_back(std::move(range));
+    return true;
+}
+
+bool ValueRangeManage::FindName(const std::string& valueText, std::string& nameTextId) const {
+    for (const auto& range : m_ranges) {
+        if (!range->HasBounds()) return false;
+        if (range->Contains(valueText)) return range->GetNameTextId(nameTextId);
+    }
+    return false;
+}
+
+bool ValueRangeManage::GetValueRanges(std::vector<ValueRangeBounds>& ranges) const {
+    ranges.clear();
+    for (const auto& range : m_ranges) {
+        ValueRangeBounds bounds;
+        range->GetBounds(bounds.first, bounds.second);
+        ranges.push_back(std::move(bounds));
+    }
+    return !ranges.empty();
+}

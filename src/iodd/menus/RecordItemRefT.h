@@ -1,0 +1,14 @@
+#pragma once
+
+#include "iodd/menus/VariableRefT.h"
+
+// A menu's "RecordItemRef": one record item (by subindex) of a record variable.
+class RecordItemRefT : public VariableRefT {
+public:
+    void Clear() override;
+    bool ReadFromXml(const XmlElement& element);
+    bool GetSubindex(std::string& subindex) const { return Copy(m_subindex, subindex); }
+
+protected:
+    XmlAttribute m_subindex{"subindex"};
+};

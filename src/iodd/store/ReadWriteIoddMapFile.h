@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "comm/serial/trace/ControlFile.h"
+#include "iodd/store/IoddMapEntry.h"
+
+// The store of registered IODD files: the folder "iodd_ksvtools" in the per-user folder (else next
+// to the program) and its index "iodd_map.txt", one line per IODD XML file with its vendor id,
+// device id, DocumentInfo version, last-write time and release date. A file is parsed again only
+// when it is new or changed. Index lines are trusted no further than the store folder: a line
+// whose path lies outside it, or that does not read, is skipped.
+class ReadWriteIoddMapFile : public ControlFile {
+public:
+    // Chooses the store folder and creates it, with every folder above it, when missing; folder gets
+    // its path without a trailing '/'.
+    bool EnsureIoddFolder(std::string& folder);
+    // Reads the index, drops deleted files, registers new and changed ones and writes the index
+    // back; true when every file that needed registering was registered.
+    bool SyncIoddMap();
+    // The first registered file, in path order, of the two ids.
+    bool FindFileByIds(uint16_t vendorId, uint32_t deviceId, std::string& path) const;
+
+    const std::map<std::string, IoddMapEntry>& GetEntries() const { return m_entries; }
+
+    static constexpr const char* kFolderName = "iodd_ksvtools";
+    static constexpr const char* kIndexFileName = "iodd_map.txt";
+
+private:
+    void ReadFileMap(const std::string& indexPath, const std::string& folder);
+    bool RemoveMissingFiles();
+    bool ScanIoddFolder(const std::string& folder);
+    void WriteFileMap(const std::string& indexPath);
+    bool IsEntryCurrent(const std::string& path);
+    bool RegisterIoddFile(const std::string& path);
+    static bool FormatFileTime(const std::string& path, std::string& text);
+    static bool ReadDocumentVersion(const std::string& path, std::string& version, std::string& releaseDate);
+    static bool IsIoddFileName(const std::string& path);
+    // The index line of an entry, CR LF included.
+    static std::string FormatIndexLine(const IoddMapEntry& entry);
+    // The six fields of a line, the five after the path read from the right so that a path may
+    // hold commas; false for a line that does not read or names no IODD file of the folder.
+    static bool ParseIndexLine(std::string line, const std::string& folder, IoddMapEntry& entry);
+
+    std::map<std::string, IoddMapEntry> m_entries;
+};

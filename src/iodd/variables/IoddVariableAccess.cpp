@@ -1,0 +1,178 @@
+#include "iodd/variables/IoddVariableAccess.h"
+
+IoddVariableAccess::IoddVariableAccess()
+    : m_ownVariables(std::make_unique<VariableCollection>()),
+      m_datatypes(std::make_unique<DatatypeCollection>()) {
+    m_ownVariables->SetOwner(this);
+}
+
+IoddVariableAccess::~IoddVariableAccess() = default;
+
+bool IoddVariableAccess::LinkStandardVariables(const VariableCollection* standardVariables) {
+    m_standardVariables = standardVariables;
+    return true;
+}
+
+void IoddVariableAccess::ClearOwn() {
+    m_ownVariables->RemoveAll();
+    m_datatypes->Clear();
+}
+
+bool IoddVariableAccess::DecodeToPlainText(const std::string& variableId, const std::string& subindex,
+                                           const uint8_t* bytes, uint8_t byteCount,
+                                           std::string& valueText) const {
+    if (m_standardVariables == nullptr) return false;
+    return m_standardVariables->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText) ||
+           m_ownVariables->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText);
+}
+
+bool IoddVariableAccess::DecodeToText(const std::string& variableId, const std::string& subindex,
+                                      const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                      bool& valueIsTextId) const {
+    if (m_standardVariables == nullptr) return false;
+    return m_standardVariables->DecodeToText(variableId, subindex, bytes, byteCount, valueText,
+                                             valueIsTextId) ||
+           m_ownVariables->DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId);
+}
+
+bool IoddVariableAccess::EncodeFromText(const std::string& variableId, const std::string& subindex,
+                                        const std::string& valueText, std::span<uint8_t> buffer,
+                                        uint8_t& byteCount) const {
+    if (m_standardVariables == nullptr) return false;
+    return m_standardVariables->EncodeFromText(variableId, subindex, valueText, buffer, byteCount) ||
+           m_ownVariables->EncodeFromText(variableId, subindex, valueText, buffer, byteCount);
+}
+
+bool IoddVariableAccess::GetVariableDatatype(const std::string& variableId,
+                                             const DatatypeManager*& datatype) const {
+    if (m_standardVariables == nullptr) return false;
+    return m_standardVariables->GetVariableDatatype(variableId, datatype) ||
+           m_ownVariables->GetVariableDatatype(variableId, datatype);
+}
+
+bool IoddVariableAccess::GetAccessRights(const std::string& variableId, const std::string& subindex,
+                                         std::string& text) const {
+    if (m_standardVariables == nullptr) return false;
+    return m_standardVariables->GetAccessRights(variableId, subindex, text) ||
+           m_ownVariables->GetAccessRights(variableId, subindex, text);
+}
+
+bool IoddVariableAccess::GetItemNameTextId(const std::string& variableId, const std::string& subindex,
+                                           std::string& textId) const {
+    if (m_standardVariables == nullptr) return false;
+    return m_standardVariables->GetItemNameTextId(variableId, subindex, textId) ||
+           m_ownVariables->GetItemNameTextId(variableId, subindex, textId);
+}
+
+bool IoddVariableAccess::GetSubindexSize(const std::string& variableId, const std::string& subindex,
+                                         IsduItemInfo& info) const {
+    if (m_standardVariables == nullptr) return false;
+    return m_standardVariables->GetSubindexSize(variableId, subindex, info) ||
+           m_ownVariables->GetSubindexSize(variableId, subindex, info);
+}
+
+bool IoddVariableAccess::GetSize(const std::string& variableId, IsduItemInfo& info) const {
+    if (m_standardVariables == nullptr) return false;
+    return m_standardVariables->GetSize(variableId, info) || m_ownVariables->GetSize(variableId, info);
+}
+
+bool IoddVariableAccess::GetTypeCode(const std::string& variableId, IoddTypeCode& typeCode) const {
+    if (m_standardVariables == nullptr) return false;
+    std::string refDatatypeId;
+    if (m_standardVariables->GetTypeCode(variableId, typeCode, refDatatypeId) &&
+        typeCode != IoddType::kDatatypeRef) {
+        return true;
+    }
+    if (m_ownVariables->GetTypeCode(variableId, typeCode, refDatatypeId) &&
+        typeCode != IoddType::kDatatypeRef) {
+        return true;
+    }
+    if (typeCode != IoddType::kDatatypeRef) return false;
+    typeCode = m_datatypes->GetTypeCodeById(refDatatypeId);
+    return true;
+}
+
+bool IoddVariableAccess::GetSingleValues(const std::string& variableId, const std::string& subindex,
+                                         SingleValueMap& values) const {
+    values.clear();
+    if (m_standardVariables == nullptr) return false;
+    SingleValueMap standardValues;
+    bool standardAnswer = false;
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    std::string refDatatypeId;
+    if (m_standardVariables->GetTypeCode(variableId, typeCode, refDatatypeId)) {
+        standardAnswer = typeCode == IoddType::kDatatypeRef
+                             ? GetDatatypeSingleValues(refDatatypeId, subindex, standardValues)
+                             : m_standardVariables->GetSingleValues(variableId, subindex, standardValues);
+    }
+    SingleValueMap ownValues;
+    const bool ownAnswer = m_ownVariables->GetSingleValues(variableId, subindex, ownValues);
+    values = std::move(standardValues);
+    for (const auto& [value, entry] : ownValues) values.try_emplace(value, entry);
+    return standardAnswer || ownAnswer;
+}
+
+bool IoddVariableAccess::GetSubindexList(const std::string& variableId,
+                                         std::vector<std::string>& subindexes) const {
+    subindexes.clear();
+    std::string limit;
+    if (m_standardVariables == nullptr) return false;
+    if (m_ownVariables->GetSubindexList(variableId, limit, subindexes)) return true;
+    return m_standardVariables->GetSubindexList(variableId, limit, subindexes);
+}
+
+bool IoddVariableAccess::GetStandardVariableIds(std::vector<std::string>& ids) const {
+    return m_standardVariables != nullptr && m_standardVariables->GetVariableIds(ids);
+}
+
+bool IoddVariableAccess::DecodeDatatypeToPlainText(const std::string& datatypeId, const std::string& subindex,
+                                                   const uint8_t* bytes, uint8_t byteCount,
+                                                   std::string& valueText) const {
+    return m_datatypes->DecodeToPlainTextById(datatypeId, subindex, bytes, byteCount, valueText);
+}
+
+bool IoddVariableAccess::DecodeDatatypeToText(const std::string& datatypeId, const std::string& subindex,
+                                              const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                              bool& valueIsTextId) const {
+    return m_datatypes->DecodeToTextById(datatypeId, subindex, bytes, byteCount, valueText, valueIsTextId);
+}
+
+bool IoddVariableAccess::EncodeDatatypeFromText(const std::string& datatypeId, const std::string& subindex,
+                                                const std::string& valueText, std::span<uint8_t> buffer,
+                                                uint8_t& byteCount) const {
+    return m_datatypes->EncodeFromTextById(datatypeId, subindex, valueText, buffer, byteCount);
+}
+
+bool IoddVariableAccess::FindDatatype(const std::string& datatypeId, const DatatypeManager*& datatype) const {
+    return m_datatypes->FindManager(datatypeId, datatype);
+}
+
+bool IoddVariableAccess::GetDatatypeSubindexSize(const std::string& datatypeId, const std::string& subindex,
+                                                 IsduItemInfo& info) const {
+    return m_datatypes->GetSubindexSizeById(datatypeId, subindex, info);
+}
+
+bool IoddVariableAccess::GetDatatypeSize(const std::string& datatypeId, IsduItemInfo& info) const {
+    return m_datatypes->GetSizeById(datatypeId, info);
+}
+
+bool IoddVariableAccess::GetDatatypeSingleValues(const std::string& datatypeId, const std::string& subindex,
+                                                 SingleValueMap& values) const {
+    return m_datatypes->GetSingleValuesById(datatypeId, subindex, values);
+}
+
+bool IoddVariableAccess::GetDatatypeItemNameTextId(const std::string& datatypeId, const std::string& subindex,
+                                                   std::string& textId) const {
+    return m_datatypes->GetItemNameTextIdById(datatypeId, subindex, textId);
+}
+
+bool IoddVariableAccess::GetDatatypeSubindexList(const std::string& datatypeId,
+                                                 std::vector<std::string>& subindexes) const {
+    return m_datatypes->GetSubindexListById(datatypeId, subindexes);
+}
+
+bool IoddVariableAccess::DecodeProcessDataRows(const std::string& datatypeId, const uint8_t* bytes,
+                                               uint8_t byteCount, uint16_t startBit,
+                                               std::vector<DatatypeValueRow>& rows) const {
+    return m_datatypes->AppendRowsById(datatypeId, bytes, byteCount, startBit, rows);
+}

@@ -1,0 +1,25 @@
+#include "iodd/variables/StdVariableRefList.h"
+
+bool StdVariableRefList::AddFromXml(const XmlElement& element, IoddTypeCode typeCode) {
+    auto ref = std::make_unique<StdVariableRef>();
+    if (!ref->ReadFromXml(element, typeCode)) return false;
+    m_refs.push_back(std::move(ref));
+    return true;
+}
+
+bool StdVariableRefList::GetSingleValues(const std::string& variableId, SingleValueMap& values) const {
+    SingleValueMap joined;
+    for (const auto& ref : m_refs) {
+        if (!ref->GetSingleValues(variableId, joined)) continue;
+        for (const auto& [value, entry] : joined) values.try_emplace(value, entry);
+    }
+    return !joined.empty();
+}
+
+bool StdVariableRefList::GetRecordItemSubindexes(const std::string& variableId, std::string& limit,
+                                                 std::vector<std::string>& subindexes) const {
+    for (const auto& ref : m_refs) {
+        if (ref->IsId(variableId)) return ref->GetRecordItemSubindexes(limit, subindexes);
+    }
+    return false;
+}

@@ -1,0 +1,240 @@
+#include "iodd/variables/VariableCollection.h"
+
+#include "comm/serial/trace/DebugTrace.h"
+#include "iodd/variables/IoddVariableAccess.h"
+#include "iodd/xml/NumberText.h"
+
+namespace {
+
+template <typename Entry>
+void KeepFirstOfId(std::map<std::string, std::unique_ptr<Entry>>& entries, std::unique_ptr<Entry> entry) {
+    std::string id;
+    entry->GetId(id);
+    entries.try_emplace(id, std::move(entry));
+}
+
+}  // namespace
+
+VariableCollection::~VariableCollection() {
+    RemoveAll();
+}
+
+void VariableCollection::RemoveAll() {
+    m_stdVariableRefs.Clear();
+    Clear();
+}
+
+bool VariableCollection::ReadFromXml(const XmlElement& element) {
+    if (element.name != "VariableCollection") return false;
+    RemoveAll();
+    for (const XmlElement& child : element.children) {
+        auto directParameterRef = std::make_unique<StdDirectParameterRef>();
+        if (directParameterRef->ReadFromXml(child))
+            KeepFirstOfId(m_directParameterRefs, std::move(directParameterRef));
+        auto variable = std::make_unique<Variable>();
+        if (variable->ReadFromXml(child)) KeepFirstOfId(m_variables, std::move(variable));
+        std::string referencedId;
+        if (StdVariableRefList::PeekId(child, referencedId)) AddStdVariableRef(child, referencedId);
+    }
+    return true;
+}
+
+void VariableCollection::AddStdVariableRef(const XmlElement& child, const std::string& variableId) {
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    if (m_owner == nullptr || !m_owner->GetTypeCode(variableId, typeCode)) {
+        // One unknown reference must not cost the variables and datatypes read after it.
+        DebugTrace(
+            "VariableCollection::ReadFromXml(%d) StdVariableRef %s is not in the standard definitions; "
+            "skipped\r\n",
+            __LINE__, variableId.c_str());
+        return;
+    }
+    m_stdVariableRefs.AddFromXml(child, typeCode);
+}
+
+void VariableCollection::Clear() {
+    m_variables.clear();
+    m_directParameterRefs.clear();
+}
+
+const Variable* VariableCollection::Find(const std::string& variableId) const {
+    const auto found = m_variables.find(variableId);
+    return found == m_variables.end() ? nullptr : found->second.get();
+}
+
+const Variable* VariableCollection::FindTyped(const std::string& variableId, IoddTypeCode& typeCode,
+                                             std::string& refDatatypeId) const {
+    const Variable* variable = Find(variableId);
+    return variable != nullptr && variable->GetTypeCode(variableId, typeCode, refDatatypeId) ? variable : nullptr;
+}
+
+bool VariableCollection::DecodeToPlainText(const std::string& variableId, const std::string& subindex,
+                                           const uint8_t* bytes, uint8_t byteCount,
+                                           std::string& valueText) const {
+    std::string refDatatypeId;
+    bool isRef = false;
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
+    if (variable == nullptr) return false;
+    if (typeCode != IoddType::kDatatypeRef) {
+        if (!variable->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText, isRef))
+            return false;
+        refDatatypeId = valueText;
+    }
+    if (isRef || typeCode == IoddType::kDatatypeRef) {
+        return m_owner != nullptr &&
+               m_owner->DecodeDatatypeToPlainText(refDatatypeId, subindex, bytes, byteCount, valueText);
+    }
+    return true;
+}
+
+bool VariableCollection::DecodeToText(const std::string& variableId, const std::string& subindex,
+                                      const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                      bool& valueIsTextId) const {
+    std::string refDatatypeId;
+    bool isRef = false;
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
+    if (variable == nullptr) return false;
+    if (typeCode != IoddType::kDatatypeRef) {
+        if (!variable->DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId,
+                                    isRef)) {
+            return false;
+        }
+        refDatatypeId = valueText;
+    }
+    if (isRef || typeCode == IoddType::kDatatypeRef) {
+        return m_owner != nullptr && m_owner->DecodeDatatypeToText(refDatatypeId, subindex, bytes, byteCount,
+                                                                   valueText, valueIsTextId);
+    }
+    return true;
+}
+
+bool VariableCollection::EncodeFromText(const std::string& variableId, const std::string& subindex,
+                                        const std::string& valueText, std::span<uint8_t> buffer,
+                                        uint8_t& byteCount) const {
+    std::string refDatatypeId;
+    bool isRef = false;
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
+    if (variable == nullptr) return false;
+    if (typeCode != IoddType::kDatatypeRef &&
+        !variable->EncodeFromText(variableId, subindex, valueText, buffer, byteCount, refDatatypeId, isRef)) {
+        return false;
+    }
+    if (isRef || typeCode == IoddType::kDatatypeRef) {
+        return m_owner != nullptr &&
+               m_owner->EncodeDatatypeFromText(refDatatypeId, subindex, valueText, buffer, byteCount);
+    }
+    return true;
+}
+
+bool VariableCollection::GetTypeCode(const std::string& variableId, IoddTypeCode& typeCode,
+                                     std::string& refDatatypeId) const {
+    const Variable* variable = Find(variableId);
+    return variable != nullptr && variable->GetTypeCode(variableId, typeCode, refDatatypeId);
+}
+
+bool VariableCollection::GetVariableDatatype(const std::string& variableId,
+                                             const DatatypeManager*& datatype) const {
+    const Variable* variable = Find(variableId);
+    if (variable == nullptr) return false;
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    std::string refDatatypeId;
+    variable->GetTypeCode(variableId, typeCode, refDatatypeId);
+    if (typeCode == IoddType::kDatatypeRef)
+        return m_owner != nullptr && m_owner->FindDatatype(refDatatypeId, datatype);
+    datatype = variable->GetDatatypeManager();
+    return true;
+}
+
+bool VariableCollection::GetAccessRights(const std::string& variableId, const std::string& subindex,
+                                         std::string& text) const {
+    const Variable* variable = Find(variableId);
+    if (variable == nullptr) return false;
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    std::string refDatatypeId;
+    variable->GetTypeCode(variableId, typeCode, refDatatypeId);
+    const bool answer = variable->GetAccessRights(variableId, subindex, text);
+    if (typeCode != IoddType::kDatatypeRef) return answer;
+    const DatatypeManager* datatype = nullptr;
+    if (m_owner == nullptr || !m_owner->FindDatatype(refDatatypeId, datatype)) return false;
+    std::string restriction;
+    if (!datatype->GetAccessRightRestriction(subindex, restriction)) return answer;
+    text = restriction;
+    return true;
+}
+
+bool VariableCollection::GetItemNameTextId(const std::string& variableId, const std::string& subindex,
+                                           std::string& textId) const {
+    const Variable* variable = Find(variableId);
+    return variable != nullptr && variable->GetItemNameTextId(variableId, subindex, textId);
+}
+
+bool VariableCollection::GetSize(const std::string& variableId, IsduItemInfo& info) const {
+    return GetSizeOf(variableId, nullptr, info);
+}
+
+bool VariableCollection::GetSubindexSize(const std::string& variableId, const std::string& subindex,
+                                         IsduItemInfo& info) const {
+    return GetSizeOf(variableId, &subindex, info);
+}
+
+bool VariableCollection::GetSizeOf(const std::string& variableId, const std::string* subindex,
+                                   IsduItemInfo& info) const {
+    const Variable* variable = Find(variableId);
+    std::string indexText;
+    if (variable == nullptr || !variable->GetIndex(variableId, indexText)) return false;
+    info.SetIndexFromText(indexText);
+    std::string refDatatypeId;
+    bool isRef = false;
+    const bool sized = subindex == nullptr ? variable->GetSize(info, refDatatypeId, isRef)
+                                           : variable->GetSubindexSize(*subindex, info, refDatatypeId, isRef);
+    if (!sized) return false;
+    if (!isRef) return true;
+    if (m_owner == nullptr) return false;
+    return subindex == nullptr ? m_owner->GetDatatypeSize(refDatatypeId, info)
+                               : m_owner->GetDatatypeSubindexSize(refDatatypeId, *subindex, info);
+}
+
+bool VariableCollection::GetSingleValues(const std::string& variableId, const std::string& subindex,
+                                         SingleValueMap& values) const {
+    values.clear();
+    std::string refDatatypeId;
+    bool isRef = false;
+    if (m_stdVariableRefs.GetSingleValues(variableId, values)) return true;
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
+    if (variable == nullptr) return false;
+    bool answer = false;
+    if (typeCode != IoddType::kDatatypeRef) {
+        answer = variable->GetDatatypeManager()->GetSingleValues(variableId, subindex, values, refDatatypeId,
+                                                                 isRef);
+    }
+    if (typeCode == IoddType::kDatatypeRef || isRef) {
+        return m_owner != nullptr && m_owner->GetDatatypeSingleValues(refDatatypeId, subindex, values);
+    }
+    return answer;
+}
+
+bool VariableCollection::GetSubindexList(const std::string& variableId, std::string& limit,
+                                         std::vector<std::string>& subindexes) const {
+    const Variable* variable = Find(variableId);
+    if (variable == nullptr) return m_stdVariableRefs.GetRecordItemSubindexes(variableId, limit, subindexes);
+    std::vector<std::string> list = variable->GetSubindexList();
+    if (limit.empty()) {
+        subindexes = std::move(list);
+        return true;
+    }
+    const int64_t highest = ParseSignedText(limit).value;
+    for (const std::string& subindex : list) {
+        if (ParseSignedText(subindex).value <= highest) subindexes.insert(subindexes.begin(), subindex);
+    }
+    return true;
+}
+
+bool VariableCollection::GetVariableIds(std::vector<std::string>& ids) const {
+    ids.clear();
+    for (const auto& [id, variable] : m_variables) ids.push_back(id);
+    return !ids.empty();
+}

@@ -1,0 +1,76 @@
+#include "iodd/xml/CXMLRW.h"
+
+#include <pugixml.hpp>
+#include <utility>
+
+#include "comm/serial/trace/DebugTrace.h"
+
+bool CXMLRW::LoadFile(std::string filePath) {
+    if (filePath.empty()) return false;
+
+    pugi::xml_document document;
+    // The default options plus DOCTYPE nodes, so that a DTD can be seen and refused. Comments,
+    // processing instructions and white-space-only text are not delivered.
+    const pugi::xml_parse_result parsed = document.load_file(filePath.c_str(), pugi::parse_default | pugi::parse_doctype);
+    if (!parsed) return false;
+    for (const pugi::xml_node& node : document.children()) {
+        if (node.type() == pugi::node_doctype) {
+            DebugTrace("CXMLRW::LoadFile(%d) DOCTYPE refused: %s\r\n", __LINE__, filePath.c_str());
+            return false;
+        }
+    }
+    const pugi::xml_node documentElement = document.document_element();
+    if (!documentElement) return false;
+
+    XmlElement root;
+    root.name = documentElement.name();
+    if (ConvertNode(documentElement, root, 1) != 0) return false;
+    m_root = std::move(root);
+    return true;
+}
+
+int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth) {
+    if (!node) return 1;
+    if (depth > kMaxDepth) {
+        DebugTrace("CXMLRW::ConvertNode(%d) nesting deeper than %d refused\r\n", __LINE__, kMaxDepth);
+        return 1;
+    }
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        element.attributes.emplace_back(attribute.name(), attribute.value());
+    }
+    for (const pugi::xml_node& child : node.children()) {
+        switch (child.type()) {
+        case pugi::node_element: {
+            XmlElement childElement;
+            childElement.name = child.name();
+            if (ConvertNode(child, childElement, depth + 1) != 0) return 1;
+            element.children.push_back(std::move(childElement));
+            break;
+        }
+        case pugi::node_pcdata:
+            element.text = child.value();
+            break;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+const XmlElement* CXMLRW::FindElementIn(const std::string& name, const XmlElement* element) {
+    if (element == nullptr) return nullptr;
+    if (element->name == name) return element;
+    for (const XmlElement& child : element->children) {
+        if (const XmlElement* found = FindElementIn(name, &child)) return found;
+    }
+    return nullptr;
+}
+
+const XmlElement* CXMLRW::FindElement(const std::string& name) const {
+    if (m_root.name == name) return &m_root;
+    const XmlElement* last = nullptr;
+    for (const XmlElement& child : m_root.children) {
+        if (const XmlElement* found = FindElementIn(name, &child)) last = found;
+    }
+    return last;
+}

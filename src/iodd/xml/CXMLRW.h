@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "iodd/xml/XmlElement.h"
+
+namespace pugi {
+class xml_node;
+}
+
+// Reads one XML file and keeps it as a tree of XmlElement; the parser is not consulted after the
+// load. Base of the IODD document.
+class CXMLRW {
+public:
+    CXMLRW() = default;
+    CXMLRW(const CXMLRW&) = delete;
+    CXMLRW& operator=(const CXMLRW&) = delete;
+    ~CXMLRW() = default;
+
+    // Parses the file and replaces the tree. A failed load leaves the earlier tree as it was.
+    // Files with a document type declaration are refused: IODD files have none, and a DTD is how
+    // external entities and entity-expansion bombs get in.
+    bool LoadFile(std::string filePath);
+
+    // Root itself when it has the name; otherwise the first match, in pre-order, inside the last
+    // top-level child whose subtree has one. Null when none has.
+    const XmlElement* FindElement(const std::string& name) const;
+    // The first element of the name in the subtree of element (element included), pre-order.
+    static const XmlElement* FindElementIn(const std::string& name, const XmlElement* element);
+
+    const XmlElement& GetRoot() const { return m_root; }
+
+    // Nesting deeper than this is refused, so that neither the conversion nor the tree's own
+    // copy and destruction can run out of stack.
+    static constexpr int kMaxDepth = 256;
+
+private:
+    static int ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth);
+
+    XmlElement m_root;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "iodd/xml/XmlElement.h"
+
+// The texts of one IODD file's primary language, by text id. A device file's collection is
+// linked to the collection of the standard definitions of its IODD version, so that the text ids
+// those define resolve too. The linked collection must outlive this one.
+class TextCollection {
+public:
+    TextCollection() = default;
+    TextCollection(const TextCollection&) = delete;
+    TextCollection& operator=(const TextCollection&) = delete;
+
+    // Replaces the own texts with the "Text" children of a "PrimaryLanguage" element.
+    bool ReadFromXml(const XmlElement& primaryLanguage);
+    // The own text of the id, else the linked collection's own text (its link is not followed).
+    bool GetText(std::string textId, std::string& text) const;
+    bool SetLinked(const TextCollection* linked);
+
+private:
+    std::map<std::string, std::string> m_texts;
+    const TextCollection* m_linked = nullptr;
+};
