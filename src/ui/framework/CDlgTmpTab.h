@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "data/MemMapItem.h"
+#include "data/units/MemMapItem.h"
 #include "ui/framework/CTmplDlg.h"
 
 class CUItoDataIF;

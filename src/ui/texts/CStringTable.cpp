@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <cmath>
 
-#include "comm/serial/DebugTrace.h"
+#include "comm/serial/trace/DebugTrace.h"
 #include "ui/texts/StringTableJson.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/units/AnalogRange.h"
 
-#include "data/UnitIdWord.h"
+#include "data/units/UnitIdWord.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <new>
 #include <string>
 
-#include "comm/serial/LogManager.h"
-#include "data/UnitIdWord.h"
+#include "comm/serial/trace/LogManager.h"
+#include "data/units/UnitIdWord.h"
 #include "ui/units/AIOUnitForUIDisplay.h"
 #include "ui/units/AIUnitForUIDisplay.h"
 #include "ui/units/AOUnitForUIDisplay.h"
