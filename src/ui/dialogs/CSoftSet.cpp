@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "ui/dialogs/CConnectionOwnerIF.h"
 #include "ui/dialogs/CProgDlg.h"
@@ -166,7 +167,8 @@ void CSoftSet::OnShowWindow(bool shown) {
         KindList()->setCurrentIndex(kind);
         ShowLayoutOfKind(kind);
     }
-    RefreshControls(true);
+    // Its message box opens once the dialog is shown, over it, and not from inside the showing.
+    QTimer::singleShot(0, Window(), [this] { RefreshControls(true); });
 }
 
 void CSoftSet::OnKindChanged() {
@@ -209,10 +211,10 @@ void CSoftSet::RefreshAddressBox(const QString& lastAddress, bool withMessages) 
 void CSoftSet::RefreshPortList(bool withMessages) {
     FillPortList();
     const bool hasTarget = KindList()->currentIndex() < 0 || PortList()->count() > 0;
-    if (!hasTarget && withMessages) ShowMsgBoxOk(Text(kTextConnectStation));
     const bool disconnected = m_nConnState == 0;
     PortList()->setEnabled(hasTarget && disconnected);
     ConnectButton()->setEnabled(hasTarget && disconnected);
+    if (!hasTarget && withMessages) ShowMsgBoxOk(Text(kTextConnectStation));
 }
 
 void CSoftSet::FillPortList() {
