@@ -139,6 +139,8 @@ void CSoftSet::ApplyLanguage(int32_t languageIndex) {
 }
 
 void CSoftSet::OnLanguageClosedUp() {
+    // The combo box also hides its (closed) pop-up when the dialog itself is hidden.
+    if (!LanguageList()->isVisible()) return;
     m_nLanguageIndex = LanguageList()->currentIndex();
     ApplyLanguage(m_nLanguageIndex);
 }
