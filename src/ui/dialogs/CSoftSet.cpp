@@ -57,7 +57,9 @@ QString Text(unsigned textId) {
 
 CSoftSet::CSoftSet(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent), m_pProgDlg(std::make_unique<CProgDlg>(this)) {}
 
-CSoftSet::~CSoftSet() = default;
+// The window goes while this object is whole: destroying it hides the language list, which
+// reports a close-up.
+CSoftSet::~CSoftSet() { DestroyWindow(); }
 
 bool CSoftSet::OnInitDialog() {
     BuildControls();
@@ -140,8 +142,9 @@ void CSoftSet::ApplyLanguage(int32_t languageIndex) {
 
 void CSoftSet::OnLanguageClosedUp() {
     // The combo box also hides its (closed) pop-up when the dialog itself is hidden.
-    if (!LanguageList()->isVisible()) return;
-    m_nLanguageIndex = LanguageList()->currentIndex();
+    CCloseUpComboBox* languageList = LanguageList();
+    if (languageList == nullptr || !languageList->isVisible()) return;
+    m_nLanguageIndex = languageList->currentIndex();
     ApplyLanguage(m_nLanguageIndex);
 }
 
