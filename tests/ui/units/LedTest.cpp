@@ -6,13 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kGenericTerminal = 0x00000000;
-constexpr uint32_t kProfinet = 0x07060000;
-constexpr uint32_t kDi = 0x2B080000;
-constexpr uint32_t kAi = 0x52080000;
-constexpr uint32_t kAo = 0x51100000;
-constexpr uint32_t kValve = 0x6C000000;
-constexpr uint32_t kIolinkMaster = 0xD3000000;
+using namespace sample;
 
 struct Spot {
     int ledId;
