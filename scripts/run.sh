@@ -4,13 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
+bash scripts/build-release.sh
 
 build_dir=build/release
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKSV_BUILD_TESTS=OFF -DKSV_BUILD_BENCH=OFF
-fi
-cmake --build "$build_dir" --parallel "$(nproc)"
-
 if [ ! -x "$build_dir/KSVTools" ]; then
   echo "run: the program's windows are not built yet; the build holds the protocol and data libraries only" >&2
   exit 1

@@ -93,7 +93,8 @@ std::string SettingsTraceMask::MaskReceivedBytes(std::string_view bytes) {
     size_t lineStart = bytes.find("CMD:");
     std::string masked;
     const size_t leading = lineStart == std::string_view::npos ? bytes.size() : lineStart;
-    if (leading > 0) masked = "<" + std::to_string(leading) + " bytes>";
+    // Appended piece by piece: "<" + std::to_string(...) trips g++ 12's false -Wrestrict at -O2/-O3 (GCC bug 105329).
+    if (leading > 0) masked.append("<").append(std::to_string(leading)).append(" bytes>");
     while (lineStart < bytes.size()) {
         size_t next = bytes.find("CMD:", lineStart + 4);
         if (next == std::string_view::npos) next = bytes.size();
