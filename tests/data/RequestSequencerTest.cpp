@@ -101,7 +101,8 @@ TEST_P(RequestGroups, UnitDiagnosisPassesGoRoundFiveUnitsAtATime) {
 TEST_P(RequestGroups, ChannelDiagnosisOnlyForUnitsWithARealChannelCount) {
     // Terminal (0 channels), 8-point input, power unit (1), 16-point output, end units (255: no
     // channel count).
-    ASSERT_TRUE(DeliverUnitOrder(link.hub, {0x07000000, 0x2B080100, 0xE0000000, 0x2C100002, 0xE7000000, 0xE7010000}));
+    ASSERT_TRUE(
+        DeliverUnitOrder(link.hub, {0x07000000, 0x2B080100, 0xE0000000, 0x2C100002, 0xE7000000, 0xE7010000}));
     ASSERT_TRUE(Deliver(link.hub, {{"CMD", "1000"}, {"DATA", "0100"}}));
     std::vector<std::string> asked;
     for (int pass = 0; pass < 4; ++pass) {

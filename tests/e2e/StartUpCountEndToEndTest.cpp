@@ -30,7 +30,9 @@ constexpr uint32_t kPastTheTimeOut = 3001;
 // first output forced) and an end unit, which has no channel count.
 ksvsim::StationModel EighteenUnits(const std::string& diagnosis) {
     std::string units = R"({"word": "07000000"})";
-    for (int i = 1; i <= 16; ++i) units += i % 2 == 1 ? R"(, {"word": "2B080100"})" : R"(, {"word": "2C100002"})";
+    for (int i = 1; i <= 16; ++i) {
+        units += i % 2 == 1 ? R"(, {"word": "2B080100"})" : R"(, {"word": "2C100002"})";
+    }
     units += R"(, {"word": "E7000000"})";
     std::string error;
     auto model = ksvsim::StationModel::LoadText(
@@ -69,7 +71,9 @@ public:
         }
         return true;
     }
-    bool Quiet() { return m_usb.GetReservedCount() == 0 && m_usb.GetSentCount() == 0 && m_usb.GetReceivedCount() == 0; }
+    bool Quiet() {
+        return m_usb.GetReservedCount() == 0 && m_usb.GetSentCount() == 0 && m_usb.GetReceivedCount() == 0;
+    }
     bool RunUntilQuiet() {
         return RunUntil([this] { return Quiet(); });
     }
@@ -124,7 +128,9 @@ struct Batch {
     int resends;
 };
 
-void PrintTo(const Batch& batch, std::ostream* out) { *out << batch.name; }
+void PrintTo(const Batch& batch, std::ostream* out) {
+    *out << batch.name;
+}
 
 class StartUpCountBatch : public StartUpCount, public testing::WithParamInterface<Batch> {};
 
@@ -169,8 +175,8 @@ TEST_P(StartUpCountBatch, AnsweredReachesExpectedExactlyWhenEveryReplyIsIn) {
     ksvsim::StationModel station = EighteenUnits("00");
     station.SetPartChars(batch.partChars);
     Connect(std::move(station));
-    ksvsim::FaultRule held =
-        ksvsim::FaultRule::Make(ksvsim::FaultKind::Late, static_cast<uint16_t>(std::stoi(batch.lastCode, nullptr, 16)));
+    ksvsim::FaultRule held = ksvsim::FaultRule::Make(
+        ksvsim::FaultKind::Late, static_cast<uint16_t>(std::stoi(batch.lastCode, nullptr, 16)));
     held.delayMs = kHeldUntilReleased;
     m_station->AddFault(held);
     batch.queue(*this);
@@ -192,7 +198,9 @@ TEST_P(StartUpCountBatch, AnsweredReachesExpectedExactlyWhenEveryReplyIsIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, StartUpCountBatch, testing::ValuesIn(kBatches),
-                         [](const testing::TestParamInfo<Batch>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Batch>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(StartUpCount, DiagnosisPassesNeverAskAUnitWithoutChannelsForItsChannelsAndTheLinkStaysUp) {
     Connect(EighteenUnits("01"));  // the station reports a diagnosis: every cyclic pass asks units

@@ -123,7 +123,9 @@ TEST_F(WebStationE2eTest, StaleNoncesAreAnsweredWithTheNewNonceWithoutAskingForT
         ASSERT_LT(i + 1, exchanges.size());
         EXPECT_TRUE(exchanges[i + 1].loginAccepted) << i;
         EXPECT_EQ(exchanges[i + 1].path, exchanges[i].path);
-        const auto nonceOf = [](const std::string& header) { return ksvsim::WebLogin::DigestFields(header)["nonce"]; };
+        const auto nonceOf = [](const std::string& header) {
+            return ksvsim::WebLogin::DigestFields(header)["nonce"];
+        };
         EXPECT_NE(nonceOf(exchanges[i + 1].authorization), nonceOf(exchanges[i].authorization));
     }
     EXPECT_GE(stale, 3u);

@@ -21,7 +21,8 @@ void WebLogin::RenewNonce() {
 }
 
 bool WebLogin::TakeNonceUse() {
-    if (m_mode != WebAuthMode::Digest || m_nonceLifetime == 0 || ++m_nonceUses <= m_nonceLifetime) return true;
+    if (m_mode != WebAuthMode::Digest || m_nonceLifetime == 0 || ++m_nonceUses <= m_nonceLifetime)
+        return true;
     RenewNonce();
     return false;
 }

@@ -35,7 +35,8 @@ std::string HttpTraceMask::MaskBody(std::string_view body) {
     }
     if (!root.is_object()) {
         if (body.find("\"data\"") == std::string_view::npos) return std::string(body);
-        // Not "<" + std::to_string(...): g++ 12 reports a false -Wrestrict there at -O2/-O3 (GCC bug 105329).
+        // Not "<" + std::to_string(...): that draws a false -Wrestrict from g++ 12 at -O2 and -O3
+        // (GCC bug 105329).
         return std::string("<").append(std::to_string(body.size())).append(" bytes>");
     }
     const bool reply = root.contains("cmd") && HoldsSettingsPiece(root["cmd"]);

@@ -300,7 +300,8 @@ TEST_F(HttpComManagerTest, ChallengeLaterThanTheTimeOutStillReachesTheLogin) {
 }
 
 TEST_F(HttpComManagerTest, StaleNonceIsAnsweredOnceWithoutAskingForTheLogin) {
-    const std::string stale = "WWW-Authenticate: Digest realm=\"ks\", nonce=\"def\", qop=\"auth\", stale=TRUE\r\n";
+    const std::string stale =
+        "WWW-Authenticate: Digest realm=\"ks\", nonce=\"def\", qop=\"auth\", stale=TRUE\r\n";
     m_transport.Reply(401, "", kDigestChallenge);
     ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
     ASSERT_TRUE(m_manager.SendNext());
