@@ -409,6 +409,7 @@ protected:
 };
 
 TEST_F(HostileIoddFileTest, TruncatedFilesAreRefusedOrAnswerWithoutFault) {
+    SKIP_WITHOUT_SHARED_IODD();
     FixedSeedRandom random(0x10DD0001);
     for (const std::string& path : DeviceFiles()) {
         SCOPED_TRACE(path);
@@ -426,6 +427,7 @@ TEST_F(HostileIoddFileTest, TruncatedFilesAreRefusedOrAnswerWithoutFault) {
 }
 
 TEST_F(HostileIoddFileTest, DamagedFilesLoadOrAreRefusedAndAnswerWithoutFault) {
+    SKIP_WITHOUT_SHARED_IODD();
     FixedSeedRandom random(0x10DD0002);
     size_t loaded = 0;
     size_t variants = 0;

@@ -145,18 +145,21 @@ void ExpectFileLoadsWhole(const std::string& standardFile, const std::string& fi
 }
 
 TEST(IoddDocumentRealFilesTest, EveryFileLoadsWithOurStandardDefinitionsOfItsVersion) {
+    SKIP_WITHOUT_SHARED_IODD();
     const std::vector<std::string> files = DeviceFiles();
     ASSERT_GE(files.size(), 26u);
     for (const std::string& file : files) ExpectFileLoadsWhole(OwnStandard(StandardVersionOf(file)), file);
 }
 
 TEST(IoddDocumentRealFilesTest, EveryFileOfVersion11LoadsWithThePublishedStandardDefinitions) {
+    SKIP_WITHOUT_SHARED_IODD();
     for (const std::string& file : DeviceFiles()) {
         if (StandardVersionOf(file) == "1.1") ExpectFileLoadsWhole(PublishedStandard11(), file);
     }
 }
 
 TEST(IoddDocumentRealFilesTest, TheStandardDefinitionFilesLoadAsDocuments) {
+    SKIP_WITHOUT_SHARED_IODD();
     for (const std::string& file : {PublishedStandard11(), OwnStandard("1.1"), OwnStandard("1.0.1")}) {
         SCOPED_TRACE(file);
         IoddDocument standard;
@@ -192,6 +195,7 @@ std::vector<std::string> MenuRows(const IoddDocument& document, const std::strin
 }
 
 TEST(IoddDocumentRealFilesTest, TheHierarchicalMenusFlattenIntoTheirRows) {
+    SKIP_WITHOUT_SHARED_IODD();
     for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard11()}) {
         LinkedDocument linked(standard, Example("IO-Link-20-HierarchicalMenuDevice-20211215-IODD1.1.xml"));
         ASSERT_TRUE(linked.loaded);
@@ -221,6 +225,7 @@ TEST(IoddDocumentRealFilesTest, TheHierarchicalMenusFlattenIntoTheirRows) {
 }
 
 TEST(IoddDocumentRealFilesTest, TheConditionalMenusFlattenIntoRowsWithTheirConditions) {
+    SKIP_WITHOUT_SHARED_IODD();
     for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard11()}) {
         LinkedDocument linked(standard, Example("IO-Link-21-ConditionalMenuDevice-20211215-IODD1.1.xml"));
         ASSERT_TRUE(linked.loaded);
@@ -247,6 +252,7 @@ TEST(IoddDocumentRealFilesTest, TheConditionalMenusFlattenIntoRowsWithTheirCondi
 }
 
 TEST(IoddDocumentRealFilesTest, TheConditionalProcessDataPicksItsEntryByTheConditionVariable) {
+    SKIP_WITHOUT_SHARED_IODD();
     for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard11()}) {
         LinkedDocument linked(standard,
                               Example("IO-Link-22-ConditionalProcessDataDevice-20211215-IODD1.1.xml"));
@@ -279,6 +285,7 @@ TEST(IoddDocumentRealFilesTest, TheConditionalProcessDataPicksItsEntryByTheCondi
 }
 
 TEST(IoddDocumentRealFilesTest, SimpleProcessDataDecodesWithItsScaling) {
+    SKIP_WITHOUT_SHARED_IODD();
     LinkedDocument linked(OwnStandard("1.1"),
                           Example("IO-Link-16-SimpleProcessDataDevice-20211215-IODD1.1.xml"));
     ASSERT_TRUE(linked.loaded);
@@ -308,6 +315,7 @@ TEST(IoddDocumentRealFilesTest, SimpleProcessDataDecodesWithItsScaling) {
 }
 
 TEST(IoddDocumentRealFilesTest, RecordProcessDataDecodesIntoOneNamedRowPerItem) {
+    SKIP_WITHOUT_SHARED_IODD();
     LinkedDocument linked(OwnStandard("1.1"),
                           Example("IO-Link-17-ComplexProcessDataDevice-20211215-IODD1.1.xml"));
     ASSERT_TRUE(linked.loaded);
@@ -373,6 +381,7 @@ std::string VariableAnswers(const IoddDocument& document, const std::string& id)
 }
 
 TEST(IoddDocumentRealFilesTest, TwoPortDocumentsOnOneStandardAnswerAlikeAlsoAfterOneIsDestroyed) {
+    SKIP_WITHOUT_SHARED_IODD();
     IoddDocument standard;
     ASSERT_TRUE(standard.Load(PublishedStandard11()));
     const VariableCollection* variables = nullptr;

@@ -115,6 +115,7 @@ void ExpectEveryVariableAnswers(const std::string& standardFile, const std::stri
 }
 
 TEST(StandardVariablesLinkTest, EveryVariableOfEveryFileAnswersWithThePublishedStandardDefinitions) {
+    SKIP_WITHOUT_SHARED_IODD();
     const std::vector<std::string> files = DeviceFiles();
     ASSERT_GE(files.size(), 20u);
     for (const std::string& file : files) {
@@ -125,6 +126,7 @@ TEST(StandardVariablesLinkTest, EveryVariableOfEveryFileAnswersWithThePublishedS
 }
 
 TEST(StandardVariablesLinkTest, EveryVariableOfEveryFileAnswersWithOurOwnStandardDefinitions) {
+    SKIP_WITHOUT_SHARED_IODD();
     std::set<std::string> versions;
     for (const std::string& file : DeviceFiles()) {
         const std::string version = StandardVersionOf(file);
@@ -135,6 +137,7 @@ TEST(StandardVariablesLinkTest, EveryVariableOfEveryFileAnswersWithOurOwnStandar
 }
 
 TEST(StandardVariablesLinkTest, EveryStandardVariableAnswersThroughALinkedDocument) {
+    SKIP_WITHOUT_SHARED_IODD();
     for (const std::string& standardFile :
          {PublishedStandard11(), OwnStandard("1.1"), OwnStandard("1.0.1")}) {
         SCOPED_TRACE(standardFile);
@@ -159,6 +162,7 @@ TEST(StandardVariablesLinkTest, EveryStandardVariableAnswersThroughALinkedDocume
 }
 
 TEST(StandardVariablesLinkTest, AFileNeverLinkedAnswersFalseForEveryVariable) {
+    SKIP_WITHOUT_SHARED_IODD();
     for (const std::string& file : DeviceFiles()) {
         SCOPED_TRACE(file);
         IoddVariableAccess device;
@@ -212,6 +216,7 @@ std::string AnswersFor(const IoddVariableAccess& access, const std::string& id) 
 }
 
 TEST(StandardVariablesLinkTest, TwoDevicesLinkedToThePublishedStandardOneDestroyedTheOtherStillResolves) {
+    SKIP_WITHOUT_SHARED_IODD();
     IoddVariableAccess standard;
     ASSERT_TRUE(ReadIoddSections(PublishedStandard11(), standard));
     auto first = std::make_unique<IoddVariableAccess>();
