@@ -8,8 +8,8 @@
 
 namespace {
 
-std::string PublishedStandard11() {
-    return SharedIoddDir() + "/standard-definitions/IODD-StandardDefinitions1.1.xml";
+std::string PublishedStandard(const std::string& version) {
+    return SharedIoddDir() + "/standard-definitions/IODD-StandardDefinitions" + version + ".xml";
 }
 
 std::string OwnStandard(const std::string& version) {
@@ -152,12 +152,61 @@ TEST(IoddDocumentRealFilesTest, EveryFileLoadsWithOurStandardDefinitionsOfItsVer
 
 TEST(IoddDocumentRealFilesTest, EveryFileOfVersion11LoadsWithThePublishedStandardDefinitions) {
     for (const std::string& file : DeviceFiles()) {
-        if (StandardVersionOf(file) == "1.1") ExpectFileLoadsWhole(PublishedStandard11(), file);
+        if (StandardVersionOf(file) == "1.1") ExpectFileLoadsWhole(PublishedStandard("1.1"), file);
+    }
+}
+
+// What a device document answers about one standard variable, for the whole variable and each of
+// its subindexes: size, access rights and the values its SingleValues name.
+std::vector<std::string> StandardVariableAnswers(const IoddDocument& document, const std::string& id) {
+    std::vector<std::string> subindexes;
+    document.GetVariableSubindexList(id, subindexes);
+    subindexes.insert(subindexes.begin(), "");
+    std::vector<std::string> answers;
+    for (const std::string& subindex : subindexes) {
+        std::string answer = id + "/" + subindex + ":";
+        IsduItemInfo info;
+        answer += document.GetVariableSize(id, subindex, info)
+                      ? " index " + std::to_string(info.index) + ", subindex " + std::to_string(info.subindex) +
+                            ", " + std::to_string(info.bitLength) + " bits, " + std::to_string(info.byteLength) +
+                            " bytes, offset " + std::to_string(info.bitOffset) + ", in record " +
+                            std::to_string(info.isSubElement)
+                      : " no size";
+        std::string rights;
+        answer += document.GetVariableAccessRights(id, subindex, rights) ? ", " + rights : ", no rights";
+        int32_t kind = 0;
+        SingleValueMap values;
+        if (document.GetVariableSingleValues(id, subindex, kind, values)) {
+            for (const auto& [value, entry] : values) {
+                answer += " " + value + (entry.isTextId && document.GetText(entry.text).empty() ? " unnamed" : "");
+            }
+        }
+        answers.push_back(answer);
+    }
+    return answers;
+}
+
+TEST(IoddDocumentRealFilesTest, StandardVariablesAnswerAlikeWithOurAndThePublishedStandardDefinitions) {
+    for (const std::string& file : DeviceFiles()) {
+        const std::string version = StandardVersionOf(file);
+        SCOPED_TRACE(file + " with the standard definitions " + version);
+        const LinkedDocument ours(OwnStandard(version), file);
+        const LinkedDocument published(PublishedStandard(version), file);
+        ASSERT_TRUE(ours.loaded);
+        ASSERT_TRUE(published.loaded);
+        std::vector<std::string> ids;
+        std::vector<std::string> publishedIds;
+        ASSERT_TRUE(ours.device.GetStandardVariableIds(ids));
+        ASSERT_TRUE(published.device.GetStandardVariableIds(publishedIds));
+        EXPECT_EQ(ids, publishedIds);
+        for (const std::string& id : publishedIds) {
+            EXPECT_EQ(StandardVariableAnswers(ours.device, id), StandardVariableAnswers(published.device, id));
+        }
     }
 }
 
 TEST(IoddDocumentRealFilesTest, TheStandardDefinitionFilesLoadAsDocuments) {
-    for (const std::string& file : {PublishedStandard11(), OwnStandard("1.1"), OwnStandard("1.0.1")}) {
+    for (const std::string& file : {PublishedStandard("1.1"), OwnStandard("1.1"), OwnStandard("1.0.1")}) {
         SCOPED_TRACE(file);
         IoddDocument standard;
         ASSERT_TRUE(standard.Load(file));
@@ -192,7 +241,7 @@ std::vector<std::string> MenuRows(const IoddDocument& document, const std::strin
 }
 
 TEST(IoddDocumentRealFilesTest, TheHierarchicalMenusFlattenIntoTheirRows) {
-    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard11()}) {
+    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard("1.1")}) {
         LinkedDocument linked(standard, Example("IO-Link-20-HierarchicalMenuDevice-20211215-IODD1.1.xml"));
         ASSERT_TRUE(linked.loaded);
         EXPECT_EQ(MenuRows(linked.device, "M_MSR_Param"),
@@ -221,7 +270,7 @@ TEST(IoddDocumentRealFilesTest, TheHierarchicalMenusFlattenIntoTheirRows) {
 }
 
 TEST(IoddDocumentRealFilesTest, TheConditionalMenusFlattenIntoRowsWithTheirConditions) {
-    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard11()}) {
+    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard("1.1")}) {
         LinkedDocument linked(standard, Example("IO-Link-21-ConditionalMenuDevice-20211215-IODD1.1.xml"));
         ASSERT_TRUE(linked.loaded);
         EXPECT_EQ(MenuRows(linked.device, "M_MSR_X_Param_DeviceParam"),
@@ -247,7 +296,7 @@ TEST(IoddDocumentRealFilesTest, TheConditionalMenusFlattenIntoRowsWithTheirCondi
 }
 
 TEST(IoddDocumentRealFilesTest, TheConditionalProcessDataPicksItsEntryByTheConditionVariable) {
-    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard11()}) {
+    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard("1.1")}) {
         LinkedDocument linked(standard,
                               Example("IO-Link-22-ConditionalProcessDataDevice-20211215-IODD1.1.xml"));
         ASSERT_TRUE(linked.loaded);
@@ -374,7 +423,7 @@ std::string VariableAnswers(const IoddDocument& document, const std::string& id)
 
 TEST(IoddDocumentRealFilesTest, TwoPortDocumentsOnOneStandardAnswerAlikeAlsoAfterOneIsDestroyed) {
     IoddDocument standard;
-    ASSERT_TRUE(standard.Load(PublishedStandard11()));
+    ASSERT_TRUE(standard.Load(PublishedStandard("1.1")));
     const VariableCollection* variables = nullptr;
     const DatatypeMap* datatypes = nullptr;
     standard.GetVariableCollections(variables, datatypes);
