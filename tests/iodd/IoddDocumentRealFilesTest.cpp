@@ -1,60 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
+#include "LinkedDocumentFixture.h"
 #include "XmlFixture.h"
 #include "iodd/IoddDocument.h"
 
 namespace {
 
-std::string PublishedStandard(const std::string& version) {
-    return SharedIoddDir() + "/standard-definitions/IODD-StandardDefinitions" + version + ".xml";
-}
-
-std::string OwnStandard(const std::string& version) {
-    return std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions" + version + ".xml";
-}
-
 std::string Example(const std::string& name) {
     return SharedIoddDir() + "/community-examples/" + name;
 }
-
-// Device and community-example files, in path order (external text files included).
-std::vector<std::string> DeviceFiles() {
-    std::vector<std::string> files;
-    for (const char* folder : {"/community-examples", "/devices"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(SharedIoddDir() + folder)) {
-            if (entry.path().extension() == ".xml") files.push_back(entry.path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// The standard definitions a file's "ProfileRevision" picks: "1.0.1" for 1.0x, else "1.1".
-std::string StandardVersionOf(const std::string& path) {
-    CXMLRW reader;
-    const XmlElement* revision = reader.LoadFile(path) ? reader.FindElement("ProfileRevision") : nullptr;
-    return revision != nullptr && revision->text.rfind("1.0", 0) == 0 ? "1.0.1" : "1.1";
-}
-
-// A standard-definitions document and a device document linked to it before its file loads.
-struct LinkedDocument {
-    IoddDocument standard;
-    IoddDocument device;
-    bool standardLoaded = false;
-    bool loaded = false;
-
-    LinkedDocument(const std::string& standardFile, const std::string& deviceFile) {
-        standardLoaded = standard.Load(standardFile);
-        const VariableCollection* variables = nullptr;
-        const DatatypeMap* datatypes = nullptr;
-        standard.GetVariableCollections(variables, datatypes);
-        device.LinkStandardDefinitions(variables, datatypes, standard.GetTextCollection());
-        loaded = device.Load(deviceFile);
-    }
-};
 
 void ExpectFileLoadsWhole(const std::string& standardFile, const std::string& file) {
     SCOPED_TRACE(file + " with " + standardFile);

@@ -2,12 +2,11 @@
 
 #include <pugixml.hpp>
 
-#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <map>
-#include <set>
 
+#include "LinkedDocumentFixture.h"
 #include "XmlFixture.h"
 #include "iodd/IoddDocument.h"
 
@@ -17,24 +16,16 @@
 
 namespace {
 
-std::string OwnStandard(const std::string& version) {
-    return std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions" + version + ".xml";
-}
-
-// Community examples 12 to 22 and the device files.
+// Community examples 12 to 22, whose records name their item types by DatatypeRef, and the
+// device files.
 std::vector<std::string> FilesWithReferencedItems() {
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(SharedIoddDir() + "/community-examples")) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > 10 && name.rfind("IO-Link-", 0) == 0 && entry.path().extension() == ".xml") {
-            const int number = std::stoi(name.substr(8, 2));
-            if (number >= 12 && number <= 22) files.push_back(entry.path().string());
-        }
+    for (const std::string& path : DeviceFiles()) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        const bool example = name.rfind("IO-Link-", 0) == 0;
+        const int number = example ? std::stoi(name.substr(8, 2)) : 0;
+        if (!example || (number >= 12 && number <= 22)) files.push_back(path);
     }
-    for (const auto& entry : std::filesystem::directory_iterator(SharedIoddDir() + "/devices")) {
-        if (entry.path().extension() == ".xml") files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
     return files;
 }
 
@@ -61,8 +52,8 @@ public:
 
     // The datatype element of a variable, record item or array: inline, or the one named.
     pugi::xml_node TypeOf(const pugi::xml_node& holder) const {
-        for (const char* inline_ : {"Datatype", "SimpleDatatype"}) {
-            if (pugi::xml_node type = holder.child(inline_)) return type;
+        for (const char* element : {"Datatype", "SimpleDatatype"}) {
+            if (pugi::xml_node type = holder.child(element)) return type;
         }
         const auto named = datatypes.find(holder.child("DatatypeRef").attribute("datatypeId").value());
         return named == datatypes.end() ? pugi::xml_node() : named->second;
@@ -214,26 +205,6 @@ VariableView ViewVariable(const XmlView& file, const pugi::xml_node& variable) {
         view.places.push_back(place);
     }
     return view;
-}
-
-// A standard-definitions document and a device document linked to it before its file loads.
-struct LinkedDocument {
-    IoddDocument standard;
-    IoddDocument device;
-    bool loaded = false;
-
-    LinkedDocument(const std::string& standardFile, const std::string& deviceFile) {
-        standard.Load(standardFile);
-        const VariableCollection* variables = nullptr;
-        const DatatypeMap* datatypes = nullptr;
-        standard.GetVariableCollections(variables, datatypes);
-        device.LinkStandardDefinitions(variables, datatypes, standard.GetTextCollection());
-        loaded = device.Load(deviceFile);
-    }
-};
-
-std::string StandardVersionOf(const std::string& path) {
-    return path.find("IODD1.0.1") != std::string::npos ? "1.0.1" : "1.1";
 }
 
 void ExpectSameSize(const IsduItemInfo& found, const IsduItemInfo& expected) {
