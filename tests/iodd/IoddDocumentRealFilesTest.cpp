@@ -123,9 +123,10 @@ std::vector<std::string> StandardVariableAnswers(const IoddDocument& document, c
         std::string answer = id + "/" + subindex + ":";
         IsduItemInfo info;
         answer += document.GetVariableSize(id, subindex, info)
-                      ? " index " + std::to_string(info.index) + ", subindex " + std::to_string(info.subindex) +
-                            ", " + std::to_string(info.bitLength) + " bits, " + std::to_string(info.byteLength) +
-                            " bytes, offset " + std::to_string(info.bitOffset) + ", in record " +
+                      ? " index " + std::to_string(info.index) + ", subindex " +
+                            std::to_string(info.subindex) + ", " + std::to_string(info.bitLength) +
+                            " bits, " + std::to_string(info.byteLength) + " bytes, offset " +
+                            std::to_string(info.bitOffset) + ", in record " +
                             std::to_string(info.isSubElement)
                       : " no size";
         std::string rights;
@@ -134,7 +135,8 @@ std::vector<std::string> StandardVariableAnswers(const IoddDocument& document, c
         SingleValueMap values;
         if (document.GetVariableSingleValues(id, subindex, kind, values)) {
             for (const auto& [value, entry] : values) {
-                answer += " " + value + (entry.isTextId && document.GetText(entry.text).empty() ? " unnamed" : "");
+                answer +=
+                    " " + value + (entry.isTextId && document.GetText(entry.text).empty() ? " unnamed" : "");
             }
         }
         answers.push_back(answer);
@@ -156,7 +158,8 @@ TEST(IoddDocumentRealFilesTest, StandardVariablesAnswerAlikeWithOurAndThePublish
         ASSERT_TRUE(published.device.GetStandardVariableIds(publishedIds));
         EXPECT_EQ(ids, publishedIds);
         for (const std::string& id : publishedIds) {
-            EXPECT_EQ(StandardVariableAnswers(ours.device, id), StandardVariableAnswers(published.device, id));
+            EXPECT_EQ(StandardVariableAnswers(ours.device, id),
+                      StandardVariableAnswers(published.device, id));
         }
     }
 }

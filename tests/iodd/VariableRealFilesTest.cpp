@@ -47,7 +47,8 @@ public:
     }
 
     pugi::xml_node Find(const char* name) const {
-        return document.find_node([name](const pugi::xml_node& node) { return std::string(node.name()) == name; });
+        return document.find_node(
+            [name](const pugi::xml_node& node) { return std::string(node.name()) == name; });
     }
 
     // The datatype element of a variable, record item or array: inline, or the one named.
@@ -64,7 +65,9 @@ public:
     std::map<std::string, pugi::xml_node> datatypes;
 };
 
-std::string TypeName(const pugi::xml_node& type) { return type.attribute("xsi:type").value(); }
+std::string TypeName(const pugi::xml_node& type) {
+    return type.attribute("xsi:type").value();
+}
 
 // Bit and byte length of one simple value.
 std::pair<int, int> OwnSize(const pugi::xml_node& type) {
@@ -162,7 +165,8 @@ VariableView ViewVariable(const XmlView& file, const pugi::xml_node& variable) {
             place.size = access ? ExpectedInfo(index, subindex, bits, bytes, offset, 0, 0)
                                 : ExpectedInfo(index, 0, bits, recordBytes, offset, 0, 1);
             place.ownBytes = bytes;
-            place.writable = writable && std::string(item.attribute("accessRightRestriction").value()) != "ro";
+            place.writable =
+                writable && std::string(item.attribute("accessRightRestriction").value()) != "ro";
             for (const pugi::xml_node& info : variable.children("RecordItemInfo")) {
                 if (place.subindex == info.attribute("subindex").value())
                     place.defaultValue = info.attribute("defaultValue").value();
@@ -170,7 +174,8 @@ VariableView ViewVariable(const XmlView& file, const pugi::xml_node& variable) {
             listed[subindex] = place.subindex;
             view.places.push_back(place);
         }
-        for (auto entry = listed.rbegin(); entry != listed.rend(); ++entry) view.subindexes.push_back(entry->second);
+        for (auto entry = listed.rbegin(); entry != listed.rend(); ++entry)
+            view.subindexes.push_back(entry->second);
     } else if (typeName == "ArrayT") {
         const pugi::xml_node element = file.TypeOf(type);
         const auto [bits, bytes] = OwnSize(element);
@@ -195,7 +200,8 @@ VariableView ViewVariable(const XmlView& file, const pugi::xml_node& variable) {
     } else {
         const auto [bits, bytes] = OwnSize(type);
         view.wholeSize = ExpectedInfo(index, 0, bits, bytes, 0, 0, 0);
-        view.sized = typeName != "StringT" && typeName != "OctetStringT" ? true : type.attribute("fixedLength");
+        view.sized =
+            typeName != "StringT" && typeName != "OctetStringT" ? true : type.attribute("fixedLength");
         ValuePlace place;
         place.type = type;
         place.size = view.wholeSize;

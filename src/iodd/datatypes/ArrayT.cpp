@@ -28,7 +28,8 @@ bool ArrayT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, st
                              bool& isRef) const {
     const int64_t element = ParseSignedText(subindex).value;
     if (element < 0 || element > ElementCount()) return false;
-    if (const DatatypeT* inlineElement = InlineElement()) return SizeWithElement(*inlineElement, &subindex, info);
+    if (const DatatypeT* inlineElement = InlineElement())
+        return SizeWithElement(*inlineElement, &subindex, info);
     return ReportReference(refDatatypeId, isRef);
 }
 
@@ -37,7 +38,8 @@ bool ArrayT::GetSizeWithReferenced(const DatatypeT& referenced, const std::strin
     return SizeWithElement(referenced, subindex, info);
 }
 
-bool ArrayT::SizeWithElement(const DatatypeT& element, const std::string* subindex, IsduItemInfo& info) const {
+bool ArrayT::SizeWithElement(const DatatypeT& element, const std::string* subindex,
+                             IsduItemInfo& info) const {
     const int64_t count = ElementCount();
     const int64_t position = subindex == nullptr ? 0 : ParseSignedText(*subindex).value;
     if (position < 0 || position > count) return false;
@@ -162,8 +164,9 @@ bool ArrayT::DecodeToTextWithReferenced(const DatatypeT& referenced, const std::
     return DecodeWithElement(referenced, subindex, bytes, byteCount, valueText);
 }
 
-bool ArrayT::DecodeToPlainTextWithReferenced(const DatatypeT& referenced, const std::string&, const uint8_t* bytes,
-                                             uint8_t byteCount, std::string& valueText) const {
+bool ArrayT::DecodeToPlainTextWithReferenced(const DatatypeT& referenced, const std::string&,
+                                             const uint8_t* bytes, uint8_t byteCount,
+                                             std::string& valueText) const {
     return bytes != nullptr && DecodeWholeArray(referenced, bytes, byteCount, valueText);
 }
 

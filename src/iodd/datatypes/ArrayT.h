@@ -28,8 +28,9 @@ public:
     // The referenced datatype is the element type.
     bool GetSizeWithReferenced(const DatatypeT& referenced, const std::string* subindex,
                                IsduItemInfo& info) const override;
-    bool DecodeToTextWithReferenced(const DatatypeT& referenced, const std::string& subindex, const uint8_t* bytes,
-                                    uint8_t byteCount, std::string& valueText, bool& valueIsTextId) const override;
+    bool DecodeToTextWithReferenced(const DatatypeT& referenced, const std::string& subindex,
+                                    const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                    bool& valueIsTextId) const override;
     bool DecodeToPlainTextWithReferenced(const DatatypeT& referenced, const std::string& subindex,
                                          const uint8_t* bytes, uint8_t byteCount,
                                          std::string& valueText) const override;

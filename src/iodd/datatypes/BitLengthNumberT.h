@@ -19,7 +19,8 @@ public:
         return true;
     }
 
-    bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&, bool&) const override {
+    bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&,
+                         bool&) const override {
         return SubindexSize(subindex, false, info);
     }
 

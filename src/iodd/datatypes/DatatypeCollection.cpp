@@ -39,12 +39,14 @@ bool DatatypeCollection::DecodeToPlainTextById(const std::string& id, const std:
     const DatatypeManager* manager = nullptr;
     std::string text;
     bool valueIsDatatypeRef = false;
-    if (!FindManager(id, manager) || !manager->DecodeToPlainText(subindex, bytes, byteCount, text, valueIsDatatypeRef))
+    if (!FindManager(id, manager) ||
+        !manager->DecodeToPlainText(subindex, bytes, byteCount, text, valueIsDatatypeRef))
         return false;
     // A refused reference leaves the caller's text alone rather than showing the datatype id.
     if (valueIsDatatypeRef) {
         const std::string refId = text;
-        if (!DecodeReferencedToPlainText(*manager->GetDatatype(), refId, subindex, bytes, byteCount, text)) return false;
+        if (!DecodeReferencedToPlainText(*manager->GetDatatype(), refId, subindex, bytes, byteCount, text))
+            return false;
     }
     valueText = text;
     return true;
@@ -62,7 +64,8 @@ bool DatatypeCollection::DecodeToTextById(const std::string& id, const std::stri
     }
     if (valueIsDatatypeRef) {
         const std::string refId = text;
-        if (!DecodeReferencedToText(*manager->GetDatatype(), refId, subindex, bytes, byteCount, text, isTextId))
+        if (!DecodeReferencedToText(*manager->GetDatatype(), refId, subindex, bytes, byteCount, text,
+                                    isTextId))
             return false;
     }
     valueText = text;
@@ -76,7 +79,8 @@ bool DatatypeCollection::EncodeFromTextById(const std::string& id, const std::st
     const DatatypeManager* manager = nullptr;
     std::string refId;
     bool isRef = false;
-    if (!FindManager(id, manager) || !manager->EncodeFromText(subindex, valueText, buffer, byteCount, refId, isRef))
+    if (!FindManager(id, manager) ||
+        !manager->EncodeFromText(subindex, valueText, buffer, byteCount, refId, isRef))
         return false;
     return !isRef || EncodeReferencedFromText(refId, valueText, buffer, byteCount);
 }
@@ -90,7 +94,8 @@ bool DatatypeCollection::GetSizeById(const std::string& id, IsduItemInfo& info) 
     return SizeById(id, nullptr, info);
 }
 
-bool DatatypeCollection::SizeById(const std::string& id, const std::string* subindex, IsduItemInfo& info) const {
+bool DatatypeCollection::SizeById(const std::string& id, const std::string* subindex,
+                                  IsduItemInfo& info) const {
     const DatatypeManager* manager = nullptr;
     std::string refId;
     bool isRef = false;
@@ -114,11 +119,12 @@ bool DatatypeCollection::GetReferencedSize(const DatatypeT& referring, const std
 }
 
 bool DatatypeCollection::DecodeReferencedToText(const DatatypeT& referring, const std::string& refId,
-                                                const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
-                                                std::string& valueText, bool& valueIsTextId) const {
+                                                const std::string& subindex, const uint8_t* bytes,
+                                                uint8_t byteCount, std::string& valueText,
+                                                bool& valueIsTextId) const {
     const DatatypeT* referenced = FindReferencedSimple(refId);
-    return referenced != nullptr &&
-           referring.DecodeToTextWithReferenced(*referenced, subindex, bytes, byteCount, valueText, valueIsTextId);
+    return referenced != nullptr && referring.DecodeToTextWithReferenced(*referenced, subindex, bytes,
+                                                                         byteCount, valueText, valueIsTextId);
 }
 
 bool DatatypeCollection::DecodeReferencedToPlainText(const DatatypeT& referring, const std::string& refId,
@@ -134,7 +140,8 @@ bool DatatypeCollection::EncodeReferencedFromText(const std::string& refId, cons
     const DatatypeT* referenced = FindReferencedSimple(refId);
     std::string furtherRefId;
     bool isRef = false;
-    return referenced != nullptr && referenced->EncodeFromText({}, valueText, buffer, byteCount, furtherRefId, isRef);
+    return referenced != nullptr &&
+           referenced->EncodeFromText({}, valueText, buffer, byteCount, furtherRefId, isRef);
 }
 
 bool DatatypeCollection::GetSingleValuesById(const std::string& id, const std::string& subindex,

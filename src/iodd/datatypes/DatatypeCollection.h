@@ -46,15 +46,15 @@ public:
     // that names itself, directly or through others, is refused instead of followed round.
     bool GetReferencedSize(const DatatypeT& referring, const std::string& refId, const std::string* subindex,
                            IsduItemInfo& info) const;
-    bool DecodeReferencedToText(const DatatypeT& referring, const std::string& refId, const std::string& subindex,
-                                const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
-                                bool& valueIsTextId) const;
+    bool DecodeReferencedToText(const DatatypeT& referring, const std::string& refId,
+                                const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
+                                std::string& valueText, bool& valueIsTextId) const;
     bool DecodeReferencedToPlainText(const DatatypeT& referring, const std::string& refId,
                                      const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
                                      std::string& valueText) const;
     // The referenced item's own value; placing it into the record is the caller's work.
-    bool EncodeReferencedFromText(const std::string& refId, const std::string& valueText, std::span<uint8_t> buffer,
-                                  uint8_t& byteCount) const;
+    bool EncodeReferencedFromText(const std::string& refId, const std::string& valueText,
+                                  std::span<uint8_t> buffer, uint8_t& byteCount) const;
     // The standard map's answer, or the own map's when the standard one answers false.
     bool GetSingleValuesById(const std::string& id, const std::string& subindex, SingleValueMap& values) const;
     bool GetItemNameTextIdById(const std::string& id, const std::string& subindex, std::string& textId) const;

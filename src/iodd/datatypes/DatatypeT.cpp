@@ -40,8 +40,9 @@ bool DatatypeT::GetSizeWithReferenced(const DatatypeT& referenced, const std::st
                                : referenced.GetSubindexSize(*subindex, info, refDatatypeId, isRef);
 }
 
-bool DatatypeT::DecodeToTextWithReferenced(const DatatypeT& referenced, const std::string&, const uint8_t* bytes,
-                                           uint8_t byteCount, std::string& valueText, bool& valueIsTextId) const {
+bool DatatypeT::DecodeToTextWithReferenced(const DatatypeT& referenced, const std::string&,
+                                           const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                           bool& valueIsTextId) const {
     bool valueIsDatatypeRef = false;
     return referenced.DecodeToText({}, bytes, byteCount, valueText, valueIsTextId, valueIsDatatypeRef);
 }

@@ -16,7 +16,8 @@ bool OctetStringT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
     return m_fixedLength.IsPresent();
 }
 
-bool OctetStringT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&, bool&) const {
+bool OctetStringT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&,
+                                   bool&) const {
     SubindexSize(subindex, true, info);
     return true;
 }

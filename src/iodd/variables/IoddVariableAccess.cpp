@@ -183,9 +183,11 @@ bool IoddVariableAccess::GetReferencedSize(const DatatypeT& referring, const std
 }
 
 bool IoddVariableAccess::DecodeReferencedToText(const DatatypeT& referring, const std::string& refId,
-                                                const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
-                                                std::string& valueText, bool& valueIsTextId) const {
-    return m_datatypes->DecodeReferencedToText(referring, refId, subindex, bytes, byteCount, valueText, valueIsTextId);
+                                                const std::string& subindex, const uint8_t* bytes,
+                                                uint8_t byteCount, std::string& valueText,
+                                                bool& valueIsTextId) const {
+    return m_datatypes->DecodeReferencedToText(referring, refId, subindex, bytes, byteCount, valueText,
+                                               valueIsTextId);
 }
 
 bool IoddVariableAccess::DecodeReferencedToPlainText(const DatatypeT& referring, const std::string& refId,

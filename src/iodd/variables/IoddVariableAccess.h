@@ -77,14 +77,14 @@ public:
     // resolution (DatatypeCollection::GetReferencedSize and the like).
     bool GetReferencedSize(const DatatypeT& referring, const std::string& refId, const std::string* subindex,
                            IsduItemInfo& info) const;
-    bool DecodeReferencedToText(const DatatypeT& referring, const std::string& refId, const std::string& subindex,
-                                const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
-                                bool& valueIsTextId) const;
+    bool DecodeReferencedToText(const DatatypeT& referring, const std::string& refId,
+                                const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
+                                std::string& valueText, bool& valueIsTextId) const;
     bool DecodeReferencedToPlainText(const DatatypeT& referring, const std::string& refId,
                                      const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
                                      std::string& valueText) const;
-    bool EncodeReferencedFromText(const std::string& refId, const std::string& valueText, std::span<uint8_t> buffer,
-                                  uint8_t& byteCount) const;
+    bool EncodeReferencedFromText(const std::string& refId, const std::string& valueText,
+                                  std::span<uint8_t> buffer, uint8_t& byteCount) const;
 
     bool ReadVariables(const XmlElement& element) { return m_ownVariables->ReadFromXml(element); }
     bool ReadDatatypes(const XmlElement& element) { return m_datatypes->ReadFromXml(element); }

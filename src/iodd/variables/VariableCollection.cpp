@@ -85,8 +85,9 @@ bool VariableCollection::DecodeToPlainText(const std::string& variableId, const 
     // A refused reference leaves the caller's text alone rather than showing the datatype id.
     if (isRef) {
         refDatatypeId = text;
-        if (m_owner == nullptr || !m_owner->DecodeReferencedToPlainText(InlineDatatype(*variable), refDatatypeId,
-                                                                        subindex, bytes, byteCount, text)) {
+        if (m_owner == nullptr ||
+            !m_owner->DecodeReferencedToPlainText(InlineDatatype(*variable), refDatatypeId, subindex, bytes,
+                                                  byteCount, text)) {
             return false;
         }
     }
@@ -111,8 +112,9 @@ bool VariableCollection::DecodeToText(const std::string& variableId, const std::
     if (!variable->DecodeToText(variableId, subindex, bytes, byteCount, text, isTextId, isRef)) return false;
     if (isRef) {
         refDatatypeId = text;
-        if (m_owner == nullptr || !m_owner->DecodeReferencedToText(InlineDatatype(*variable), refDatatypeId,
-                                                                   subindex, bytes, byteCount, text, isTextId)) {
+        if (m_owner == nullptr ||
+            !m_owner->DecodeReferencedToText(InlineDatatype(*variable), refDatatypeId, subindex, bytes,
+                                             byteCount, text, isTextId)) {
             return false;
         }
     }
@@ -135,8 +137,8 @@ bool VariableCollection::EncodeFromText(const std::string& variableId, const std
     bool isRef = false;
     if (!variable->EncodeFromText(variableId, subindex, valueText, buffer, byteCount, refDatatypeId, isRef))
         return false;
-    return !isRef ||
-           (m_owner != nullptr && m_owner->EncodeReferencedFromText(refDatatypeId, valueText, buffer, byteCount));
+    return !isRef || (m_owner != nullptr &&
+                      m_owner->EncodeReferencedFromText(refDatatypeId, valueText, buffer, byteCount));
 }
 
 const DatatypeT& VariableCollection::InlineDatatype(const Variable& variable) {

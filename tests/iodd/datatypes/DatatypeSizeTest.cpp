@@ -148,9 +148,14 @@ TEST(DatatypeSizeTest, SubindexSizeTable) {
 // keeps the record's byte length and subindex 0 and writes only its own bit length.
 TEST(DatatypeSizeTest, EverySimpleSubElementKeepsTheRecordsByteLengthAndSubindex) {
     const std::tuple<const char*, const char*, int> cases[] = {
-        {"BooleanT", "", 1},          {"UIntegerT", "bitLength=\"12\"", 12}, {"IntegerT", "bitLength=\"32\"", 32},
-        {"Float32T", "", 32},         {"StringT", "fixedLength=\"3\"", 24},  {"OctetStringT", "fixedLength=\"2\"", 16},
-        {"TimeT", "", 64},            {"TimeSpanT", "", 64},
+        {"BooleanT", "", 1},
+        {"UIntegerT", "bitLength=\"12\"", 12},
+        {"IntegerT", "bitLength=\"32\"", 32},
+        {"Float32T", "", 32},
+        {"StringT", "fixedLength=\"3\"", 24},
+        {"OctetStringT", "fixedLength=\"2\"", 16},
+        {"TimeT", "", 64},
+        {"TimeSpanT", "", 64},
     };
     for (const auto& [type, attributes, bitLength] : cases) {
         SCOPED_TRACE(type);

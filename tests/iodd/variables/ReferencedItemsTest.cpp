@@ -29,8 +29,8 @@ std::string RecordItems() {
 }
 
 std::string RecordDatatype(const std::string& id, const std::string& access) {
-    return "<Datatype id=\"" + id + "\" xsi:type=\"RecordT\" bitLength=\"56\"" + access + ">" + RecordItems() +
-           "</Datatype>";
+    return "<Datatype id=\"" + id + "\" xsi:type=\"RecordT\" bitLength=\"56\"" + access + ">" +
+           RecordItems() + "</Datatype>";
 }
 
 std::string Variable(const std::string& datatype) {
@@ -43,9 +43,10 @@ std::string ReferenceTo(const std::string& datatypeId) {
 
 std::string SizeText(bool sized, const IsduItemInfo& info) {
     if (!sized) return "no size";
-    return std::to_string(info.bitLength) + " bits, " + std::to_string(info.byteLength) + " bytes, subindex " +
-           std::to_string(info.subindex) + ", offset " + std::to_string(info.bitOffset) + ", count " +
-           std::to_string(info.count) + (info.isSubElement ? ", in the record" : "");
+    return std::to_string(info.bitLength) + " bits, " + std::to_string(info.byteLength) +
+           " bytes, subindex " + std::to_string(info.subindex) + ", offset " +
+           std::to_string(info.bitOffset) + ", count " + std::to_string(info.count) +
+           (info.isSubElement ? ", in the record" : "");
 }
 
 struct Place {
@@ -68,9 +69,9 @@ struct Shape {
 };
 
 std::vector<Place> RecordPlaces(bool inRecord) {
-    const std::string record = inRecord ? ", 7 bytes, subindex 0" : "";
     const auto size = [&](const std::string& bits, const std::string& bytes, int subindex, int offset) {
-        return bits + " bits, " + (inRecord ? "7 bytes, subindex 0" : bytes + " bytes, subindex " + std::to_string(subindex)) +
+        return bits + " bits, " +
+               (inRecord ? "7 bytes, subindex 0" : bytes + " bytes, subindex " + std::to_string(subindex)) +
                ", offset " + std::to_string(offset) + ", count 0" + (inRecord ? ", in the record" : "");
     };
     return {
@@ -84,35 +85,53 @@ std::vector<Place> RecordPlaces(bool inRecord) {
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes{
         {"record by reference, items by reference",
-         std::string(kItemTypes) + RecordDatatype("D_Rec", ""), Variable(ReferenceTo("D_Rec")),
-         "56 bits, 7 bytes, subindex 0, offset 0, count 0", {"4", "3", "2", "1"}, RecordPlaces(false)},
+         std::string(kItemTypes) + RecordDatatype("D_Rec", ""),
+         Variable(ReferenceTo("D_Rec")),
+         "56 bits, 7 bytes, subindex 0, offset 0, count 0",
+         {"4", "3", "2", "1"},
+         RecordPlaces(false)},
         {"record by reference without subindex access",
          std::string(kItemTypes) + RecordDatatype("D_Rec", " subindexAccessSupported=\"false\""),
-         Variable(ReferenceTo("D_Rec")), "56 bits, 7 bytes, subindex 0, offset 0, count 0", {"4", "3", "2", "1"},
+         Variable(ReferenceTo("D_Rec")),
+         "56 bits, 7 bytes, subindex 0, offset 0, count 0",
+         {"4", "3", "2", "1"},
          RecordPlaces(true)},
-        {"inline record without subindex access, items by reference", kItemTypes,
+        {"inline record without subindex access, items by reference",
+         kItemTypes,
          Variable("<Datatype xsi:type=\"RecordT\" bitLength=\"56\" subindexAccessSupported=\"false\">" +
                   RecordItems() + "</Datatype>"),
-         "56 bits, 7 bytes, subindex 0, offset 0, count 0", {"4", "3", "2", "1"}, RecordPlaces(true)},
+         "56 bits, 7 bytes, subindex 0, offset 0, count 0",
+         {"4", "3", "2", "1"},
+         RecordPlaces(true)},
         {"array by reference of a referenced element",
-         std::string(kItemTypes) +
-             "<Datatype id=\"D_Arr\" xsi:type=\"ArrayT\" count=\"3\">" + ReferenceTo("D_U8") + "</Datatype>",
-         Variable(ReferenceTo("D_Arr")), "8 bits, 3 bytes, subindex 0, offset 0, count 3", {"1", "2", "3"},
+         std::string(kItemTypes) + "<Datatype id=\"D_Arr\" xsi:type=\"ArrayT\" count=\"3\">" +
+             ReferenceTo("D_U8") + "</Datatype>",
+         Variable(ReferenceTo("D_Arr")),
+         "8 bits, 3 bytes, subindex 0, offset 0, count 3",
+         {"1", "2", "3"},
          {{"", "8 bits, 3 bytes, subindex 0, offset 0, count 3", {1, 2, 3}, "1,2,3", Place::kWholeArray},
           {"2", "8 bits, 1 bytes, subindex 2, offset 16, count 3", {7}, "7", Place::kArrayElement}}},
-        {"inline array of a referenced element", kItemTypes,
+        {"inline array of a referenced element",
+         kItemTypes,
          Variable("<Datatype xsi:type=\"ArrayT\" count=\"3\">" + ReferenceTo("D_U8") + "</Datatype>"),
-         "8 bits, 3 bytes, subindex 0, offset 0, count 3", {"1", "2", "3"},
+         "8 bits, 3 bytes, subindex 0, offset 0, count 3",
+         {"1", "2", "3"},
          {{"", "8 bits, 3 bytes, subindex 0, offset 0, count 3", {1, 2, 3}, "1,2,3", Place::kWholeArray},
           {"3", "8 bits, 1 bytes, subindex 3, offset 24, count 3", {9}, "9", Place::kArrayElement}}},
         {"record whose item names the record itself",
          "<Datatype id=\"D_Self\" xsi:type=\"RecordT\" bitLength=\"16\">"
-         "<RecordItem subindex=\"1\" bitOffset=\"0\">" + ReferenceTo("D_Self") + "</RecordItem></Datatype>",
-         Variable(ReferenceTo("D_Self")), "16 bits, 2 bytes, subindex 0, offset 0, count 0", {"1"},
+         "<RecordItem subindex=\"1\" bitOffset=\"0\">" +
+             ReferenceTo("D_Self") + "</RecordItem></Datatype>",
+         Variable(ReferenceTo("D_Self")),
+         "16 bits, 2 bytes, subindex 0, offset 0, count 0",
+         {"1"},
          {{"1", "no size", {0x12, 0x34}, ""}}},
         {"array whose element names the array itself",
          "<Datatype id=\"D_Self\" xsi:type=\"ArrayT\" count=\"2\">" + ReferenceTo("D_Self") + "</Datatype>",
-         Variable(ReferenceTo("D_Self")), "no size", {"1", "2"}, {{"1", "no size", {0x12}, ""}}},
+         Variable(ReferenceTo("D_Self")),
+         "no size",
+         {"1", "2"},
+         {{"1", "no size", {0x12}, ""}}},
     };
     return shapes;
 }
@@ -132,8 +151,9 @@ TEST(ReferencedItemsTest, EachShapeAnswersItsSizesSubindexesAndValuesOrRefusesCl
         for (const Place& place : shape.places) {
             SCOPED_TRACE("subindex " + place.subindex);
             IsduItemInfo size;
-            const bool placeSized = place.subindex.empty() ? access.GetSize("V_Shape", size)
-                                                           : access.GetSubindexSize("V_Shape", place.subindex, size);
+            const bool placeSized = place.subindex.empty()
+                                        ? access.GetSize("V_Shape", size)
+                                        : access.GetSubindexSize("V_Shape", place.subindex, size);
             EXPECT_EQ(SizeText(placeSized, size), place.size);
             const auto count = static_cast<uint8_t>(place.bytes.size());
             std::string plain;
@@ -141,15 +161,17 @@ TEST(ReferencedItemsTest, EachShapeAnswersItsSizesSubindexesAndValuesOrRefusesCl
             bool isTextId = false;
             EXPECT_EQ(access.DecodeToPlainText("V_Shape", place.subindex, place.bytes.data(), count, plain),
                       !place.text.empty());
-            EXPECT_EQ(access.DecodeToText("V_Shape", place.subindex, place.bytes.data(), count, text, isTextId),
-                      !place.text.empty());
+            EXPECT_EQ(
+                access.DecodeToText("V_Shape", place.subindex, place.bytes.data(), count, text, isTextId),
+                !place.text.empty());
             if (place.kind != Place::kArrayElement) {
                 EXPECT_EQ(plain, place.text);
             }
             EXPECT_EQ(text, place.text);
             std::vector<uint8_t> buffer(16, 0);
             uint8_t written = 0;
-            const bool encoded = access.EncodeFromText("V_Shape", place.subindex, place.text, buffer, written);
+            const bool encoded =
+                access.EncodeFromText("V_Shape", place.subindex, place.text, buffer, written);
             EXPECT_EQ(encoded, place.kind == Place::kItem && !place.text.empty());
             if (encoded) {
                 EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + written), place.bytes);
