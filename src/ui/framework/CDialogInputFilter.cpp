@@ -9,6 +9,7 @@
 
 CDialogInputFilter::CDialogInputFilter(QWidget* window, std::function<bool(QWidget*)> isOwnControl)
     : QObject(window), m_pWindow(window), m_isOwnControl(std::move(isOwnControl)) {
+    m_pWindow->setProperty(kDialogWindowProperty, true);
     m_pWindow->installEventFilter(this);
 }
 
@@ -16,9 +17,16 @@ void CDialogInputFilter::WatchAll() {
     for (QWidget* child : m_pWindow->findChildren<QWidget*>()) Watch(child);
 }
 
+bool CDialogInputFilter::InNestedDialog(const QWidget* widget) const {
+    for (; widget != nullptr && widget != m_pWindow; widget = widget->parentWidget())
+        if (widget->property(kDialogWindowProperty).toBool()) return true;
+    return false;
+}
+
 void CDialogInputFilter::Watch(QWidget* widget) {
-    // Pop-ups of the controls (a combo box's list) are windows of their own and keep their keys.
-    if (widget->window() != m_pWindow->window()) return;
+    // Pop-ups of the controls (a combo box's list) are windows of their own and keep their keys;
+    // the controls of a page inside this dialog follow the page's own rules.
+    if (widget->window() != m_pWindow->window() || InNestedDialog(widget)) return;
     widget->installEventFilter(this);
     // A default button would take Enter from the dialog itself.
     if (auto* button = qobject_cast<QPushButton*>(widget)) button->setAutoDefault(false);

@@ -20,6 +20,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr const char* kDialogWindowProperty = "ksvDialogWindow";
+
+    bool InNestedDialog(const QWidget* widget) const;
     void Watch(QWidget* widget);
     void UpdateCursor(QWidget* widget);
     bool HandleKey(QWidget* widget, int key);

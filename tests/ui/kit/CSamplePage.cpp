@@ -25,11 +25,11 @@ bool CSamplePage::OnInitDialog() {
     place(kCheckBox, new QCheckBox(Window()), 75, 22, 90, 14);
     place(kEdit, new QLineEdit(Window()), 7, 42, 80, 14);
     auto* combo = new CCloseUpComboBox(Window());
-    combo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
     place(kCombo, combo, 95, 42, 60, 60);
     combo->resize(combo->width(), units.Y(14));
     auto* list = new QListWidget(Window());
-    list->addItems({QStringLiteral("A"), QStringLiteral("B")});
+    list->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
     place(kList, list, 7, 62, 150, 40);
     return true;
 }

@@ -8,22 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kGenericTerminal = 0x00000000;
-constexpr uint32_t kEtherCat = 0x07000000;
-constexpr uint32_t kEthernetIp = 0x07010000;
-constexpr uint32_t kProfinet = 0x07060000;
-constexpr uint32_t kWebApi = 0x07070000;
-constexpr uint32_t kOpcUa = 0x07080000;
-constexpr uint32_t kDi = 0x2B080000;
-constexpr uint32_t kDo = 0x2B100000;
-constexpr uint32_t kDio = 0x2B180000;
-constexpr uint32_t kDi32 = 0x2D680000;
-constexpr uint32_t kDo32 = 0x2D700000;
-constexpr uint32_t kAi = 0x52080000;
-constexpr uint32_t kAo = 0x51100000;
-constexpr uint32_t kAio = 0x51180000;
-constexpr uint32_t kValve = 0x6C000000;
-constexpr uint32_t kIolinkMaster = 0xD3000000;
+using namespace sample;
 
 const std::vector<int> kGenericTerminalItems{31, 32, 33, 35, 36, 37, 38, 39, 41, 42, 43, 44, 45, 46, 47, 48};
 

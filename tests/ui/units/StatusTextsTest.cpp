@@ -5,21 +5,7 @@
 
 namespace {
 
-constexpr uint32_t kGenericTerminal = 0xE0000000;
-constexpr uint32_t kEtherCat = 0x07000000;
-constexpr uint32_t kEthernetIp = 0x07010000;
-constexpr uint32_t kProfinet = 0x07060000;
-constexpr uint32_t kWebApi = 0x07070000;
-constexpr uint32_t kOpcUa = 0x07080000;
-constexpr uint32_t kDi = 0x2B080000;
-constexpr uint32_t kDo = 0x2B100000;
-constexpr uint32_t kDio = 0x2B180000;
-constexpr uint32_t kDi32 = 0x2D680000;
-constexpr uint32_t kAi = 0x52080000;
-constexpr uint32_t kAo = 0x51100000;
-constexpr uint32_t kAio = 0x51180000;
-constexpr uint32_t kValve = 0x6C000000;
-constexpr uint32_t kIolinkMaster = 0xD3000000;
+using namespace sample;
 
 const char* const kThresholdRemedy =
     "Do one of the following:\r\n* Change the threshold setting.\r\n*  Clear the count value from the PC software.";
@@ -46,7 +32,7 @@ protected:
 
 TEST_F(StatusTextsTest, ListsHaveTheirSizes) {
     const std::vector<std::pair<uint32_t, size_t>> sizes{
-        {kGenericTerminal, 13}, {kEtherCat, 11}, {kEthernetIp, 11}, {kProfinet, 11}, {kWebApi, 11},
+        {kPowerUnit, 13}, {kEtherCat, 11}, {kEthernetIp, 11}, {kProfinet, 11}, {kWebApi, 11},
         {kOpcUa, 11},           {kDi, 4},        {kDo, 4},          {kDio, 5},       {kDi32, 4},
         {kAi, 8},               {kAo, 8},        {kAio, 12},        {kValve, 4},     {kIolinkMaster, 10}};
     for (const auto& [code, size] : sizes) EXPECT_EQ(All(code).size(), size) << std::hex << code;
@@ -64,7 +50,7 @@ TEST_F(StatusTextsTest, ActiveItemsOfATerminal) {
               QString::fromUtf8(
                   "Verify that the 24 V unit/input voltage to the power supply unit is within the range of ± 10%."));
 
-    const std::vector<StatusItem> generic = Active(kGenericTerminal, 0x0200);
+    const std::vector<StatusItem> generic = Active(kPowerUnit, 0x0200);
     ASSERT_EQ(generic.size(), 2u);
     EXPECT_TRUE(generic[0].text.isEmpty());
     EXPECT_TRUE(generic[1].text.isEmpty());
@@ -77,9 +63,9 @@ TEST_F(StatusTextsTest, ActiveItemsOfATerminal) {
 }
 
 TEST_F(StatusTextsTest, OnlyTheGenericTerminalsNetworkErrorHasACategory) {
-    for (uint32_t code : {kGenericTerminal, kEtherCat, kEthernetIp, kProfinet, kWebApi, kOpcUa}) {
+    for (uint32_t code : {kPowerUnit, kEtherCat, kEthernetIp, kProfinet, kWebApi, kOpcUa}) {
         for (const StatusItem& item : All(code)) {
-            const bool categorised = code == kGenericTerminal && item.mask == 0x0800;
+            const bool categorised = code == kPowerUnit && item.mask == 0x0800;
             EXPECT_EQ(item.category, categorised ? QString("Industrial network specification error") : QString())
                 << std::hex << code << " " << item.mask;
         }
@@ -103,7 +89,7 @@ TEST_F(StatusTextsTest, EtherCatEndsWithThePdoMappingErrorAndHasNoMacRow) {
     EXPECT_EQ(rows[0].itemId, 50u);
     EXPECT_EQ(rows[0].name, "Serial number");
     EXPECT_EQ(rows[0].reserved, 0xFFFFFFFFu);
-    for (uint32_t code : {kGenericTerminal, kEthernetIp, kProfinet, kWebApi, kOpcUa}) {
+    for (uint32_t code : {kPowerUnit, kEthernetIp, kProfinet, kWebApi, kOpcUa}) {
         m_registry.GetNoWriteInfo(rows, code);
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_TRUE(rows[0].displayFormat.isEmpty());
@@ -122,8 +108,8 @@ TEST_F(StatusTextsTest, RemediesAreFoundByTheWholeMask) {
     const QString threshold = QString::fromUtf8(kThresholdRemedy);
     const QString powerCycle = "Turn the power off and on again.";
     const RemedyCase cases[] = {
-        {kGenericTerminal, 0x0802, ""},
-        {kGenericTerminal, 0x0800, ""},
+        {kPowerUnit, 0x0802, ""},
+        {kPowerUnit, 0x0800, ""},
         {kEtherCat, 0x0002, ""},
         {kOpcUa, 0x2000,
          QString::fromUtf8("Check the following items and turn the power off and on again.\r\n"

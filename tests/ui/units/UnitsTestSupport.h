@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -15,6 +16,27 @@ inline QString Text(unsigned id) {
     QString text;
     return LoadStringById(text, id);
 }
+
+// A unit code of each display kind.
+namespace sample {
+constexpr uint32_t kGenericTerminal = 0x00000000;
+constexpr uint32_t kPowerUnit = 0xE0000000;
+constexpr uint32_t kEtherCat = 0x07000000;
+constexpr uint32_t kEthernetIp = 0x07010000;
+constexpr uint32_t kProfinet = 0x07060000;
+constexpr uint32_t kWebApi = 0x07070000;
+constexpr uint32_t kOpcUa = 0x07080000;
+constexpr uint32_t kDi = 0x2B080000;
+constexpr uint32_t kDo = 0x2B100000;
+constexpr uint32_t kDio = 0x2B180000;
+constexpr uint32_t kDi32 = 0x2D680000;
+constexpr uint32_t kDo32 = 0x2D700000;
+constexpr uint32_t kAi = 0x52080000;
+constexpr uint32_t kAo = 0x51100000;
+constexpr uint32_t kAio = 0x51180000;
+constexpr uint32_t kValve = 0x6C000000;
+constexpr uint32_t kIolinkMaster = 0xD3000000;
+}  // namespace sample
 
 constexpr int32_t kEnglish = 0x0009;
 constexpr int32_t kJapanese = 0x0011;
