@@ -8,6 +8,7 @@
 #include "comm/serial/trace/LogManager.h"
 #include "ui/dialogs/CTemplateLayout.h"
 #include "ui/dialogs/DialogIcon.h"
+#include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 
@@ -62,7 +63,7 @@ void CProgDlg::NotifyState(int kind, int value) {
     if (kind == 0 && value == 0 && HasWindow()) End(kFailed);
 }
 
-bool CProgDlg::IsOwnControl(QWidget* control) { return control != nullptr && control == GetDlgItem(kCancelId); }
+bool CProgDlg::IsOwnControl(QWidget* control) { return IsControlAmong(*this, control, {kCancelId}); }
 
 QProgressBar* CProgDlg::ProgressBar() const { return qobject_cast<QProgressBar*>(GetDlgItem(kProgressId)); }
 

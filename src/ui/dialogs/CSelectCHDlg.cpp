@@ -6,6 +6,7 @@
 #include "data/units/UnitIdWord.h"
 #include "ui/dialogs/CSelectCHList.h"
 #include "ui/dialogs/CTemplateLayout.h"
+#include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/texts/LoadStringById.h"
@@ -74,10 +75,7 @@ void CSelectCHDlg::NotifyState(int kind, int value) {
 }
 
 bool CSelectCHDlg::IsOwnControl(QWidget* control) {
-    if (control == nullptr) return true;
-    for (int id : {kOkId, kCancelId, kDeselectId, kSelectAllId})
-        if (control == GetDlgItem(id)) return true;
-    return false;
+    return control == nullptr || IsControlAmong(*this, control, {kOkId, kCancelId, kDeselectId, kSelectAllId});
 }
 
 CSelectCHList* CSelectCHDlg::List() const { return dynamic_cast<CSelectCHList*>(GetDlgItem(kListId)); }

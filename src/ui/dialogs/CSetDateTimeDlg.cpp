@@ -6,6 +6,7 @@
 #include <QTimeEdit>
 
 #include "ui/dialogs/CTemplateLayout.h"
+#include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 
@@ -99,10 +100,7 @@ void CSetDateTimeDlg::NotifyState(int kind, int value) {
 }
 
 bool CSetDateTimeDlg::IsOwnControl(QWidget* control) {
-    if (control == nullptr) return false;
-    for (int id : {kCurrentTimeId, kDatePickerId, kTimePickerId, kOkId, kCancelId})
-        if (control == GetDlgItem(id)) return true;
-    return false;
+    return IsControlAmong(*this, control, {kCurrentTimeId, kDatePickerId, kTimePickerId, kOkId, kCancelId});
 }
 
 QCheckBox* CSetDateTimeDlg::CurrentTimeBox() const { return qobject_cast<QCheckBox*>(GetDlgItem(kCurrentTimeId)); }

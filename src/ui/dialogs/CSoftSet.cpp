@@ -10,6 +10,7 @@
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/CTemplateLayout.h"
 #include "ui/dialogs/DialogIcon.h"
+#include "ui/dialogs/IsControlAmong.h"
 #include "ui/dialogs/UserFiles.h"
 #include "data/CUItoDataIF.h"
 #include "ui/framework/CCloseUpComboBox.h"
@@ -337,10 +338,7 @@ void CSoftSet::NotifyState(int kind, int value) {
 }
 
 bool CSoftSet::IsOwnControl(QWidget* control) {
-    if (control == nullptr) return false;
-    for (int id : {kConnectId, kDisconnectId, kPortListId, kLanguageListId, kKindListId})
-        if (control == GetDlgItem(id)) return true;
-    return false;
+    return IsControlAmong(*this, control, {kConnectId, kDisconnectId, kPortListId, kLanguageListId, kKindListId});
 }
 
 QComboBox* CSoftSet::PortList() const { return qobject_cast<QComboBox*>(GetDlgItem(kPortListId)); }

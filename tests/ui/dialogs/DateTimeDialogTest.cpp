@@ -8,12 +8,9 @@
 #include <deque>
 
 #include "ui/dialogs/CSetDateTimeDlg.h"
-#include "ui/dialogs/DialogTestKit.h"
+#include "ui/dialogs/HostedDialogTest.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/CFakeClockScope.h"
-#include "ui/kit/CPlainDialog.h"
-#include "ui/kit/GuiApplication.h"
-#include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 
 namespace {
@@ -51,20 +48,9 @@ private:
     std::string m_previous;
 };
 
-class DateTimeDialogTest : public GuiTest {
+class DateTimeDialogTest : public HostedDialogTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        m_host.CreateWindow();
-    }
-    void TearDown() override {
-        m_host.DestroyWindow();
-        GuiTest::TearDown();
-    }
-    int Run(std::function<void()> duringRun) {
-        WhenOpen(m_dialog, std::move(duringRun));
-        return m_host.RunModal(m_dialog);
-    }
+    int Run(std::function<void()> duringRun) { return RunFromHost(m_dialog, std::move(duringRun)); }
     void PressOk() { UserClick(m_dialog.GetDlgItem(CSetDateTimeDlg::kOkId)); }
     // Unchecks "current time" and picks the date and the time.
     void Pick(const QDate& date, const QTime& time) {
@@ -84,8 +70,6 @@ protected:
         return result;
     }
 
-    bool m_bApplication = (EnsureGuiApplication(), true);
-    CPlainDialog m_host;
     CSetDateTimeDlg m_dialog{&m_host};
 };
 

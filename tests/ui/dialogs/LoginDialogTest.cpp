@@ -4,37 +4,21 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/dialogs/DialogTestKit.h"
+#include "ui/dialogs/HostedDialogTest.h"
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/MsgBoxResult.h"
-#include "ui/kit/CPlainDialog.h"
-#include "ui/kit/GuiApplication.h"
-#include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 #include "ui/texts/ThreadUiLanguage.h"
 
 namespace {
 
-class LoginDialogTest : public GuiTest {
+class LoginDialogTest : public HostedDialogTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        m_host.CreateWindow();
-    }
-    void TearDown() override {
-        m_host.DestroyWindow();
-        GuiTest::TearDown();
-    }
-    int Run(std::function<void()> duringRun) {
-        WhenOpen(m_dialog, std::move(duringRun));
-        return m_host.RunModal(m_dialog);
-    }
+    int Run(std::function<void()> duringRun) { return RunFromHost(m_dialog, std::move(duringRun)); }
     QLabel* Label(int id) const { return qobject_cast<QLabel*>(m_dialog.GetDlgItem(id)); }
     QPushButton* Button(int id) const { return qobject_cast<QPushButton*>(m_dialog.GetDlgItem(id)); }
 
-    bool m_bApplication = (EnsureGuiApplication(), true);
     CLocaleScope m_locale{"en_US.UTF-8"};
-    CPlainDialog m_host;
     PassAndIdDlg m_dialog{&m_host};
 };
 

@@ -4,26 +4,18 @@
 #include "comm/serial/trace/CommCounter.h"
 #include "comm/serial/trace/LogManager.h"
 #include "ui/dialogs/CProgDlg.h"
-#include "ui/dialogs/DialogTestKit.h"
+#include "ui/dialogs/HostedDialogTest.h"
 #include "ui/framework/MsgBoxResult.h"
-#include "ui/kit/CPlainDialog.h"
-#include "ui/kit/GuiApplication.h"
-#include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 
 namespace {
 
-class ProgressDialogTest : public GuiTest {
+class ProgressDialogTest : public HostedDialogTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        m_host.CreateWindow();
-    }
     void TearDown() override {
         LogManager::GetInstance().m_sendFailed = 0;
         LogManager::GetInstance().m_resendLimit = 0;
-        m_host.DestroyWindow();
-        GuiTest::TearDown();
+        HostedDialogTest::TearDown();
     }
     // The counter as a new connection leaves it: counting, expected replies and some received.
     static void Counting(uint16_t expected, uint16_t received) {
@@ -33,8 +25,7 @@ protected:
         for (uint16_t i = 0; i < received; ++i) counter.CountReceive();
     }
     int Run(std::function<void()> duringRun) {
-        WhenOpen(m_dialog, std::move(duringRun));
-        const int result = m_host.RunModal(m_dialog);
+        const int result = RunFromHost(m_dialog, std::move(duringRun));
         const CommCounter& counter = CommCounter::GetInstance();
         EXPECT_EQ(counter.GetExpected(), 0);
         EXPECT_EQ(counter.GetReceived(), 0);
@@ -44,8 +35,6 @@ protected:
     }
     void Tick() { m_dialog.Timers().Fire(CProgDlg::kPollTimer); }
 
-    bool m_bApplication = (EnsureGuiApplication(), true);
-    CPlainDialog m_host;
     CProgDlg m_dialog{&m_host};
 };
 

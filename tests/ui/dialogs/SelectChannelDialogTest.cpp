@@ -3,11 +3,8 @@
 
 #include "ui/dialogs/CSelectCHDlg.h"
 #include "ui/dialogs/CSelectCHList.h"
-#include "ui/dialogs/DialogTestKit.h"
+#include "ui/dialogs/HostedDialogTest.h"
 #include "ui/framework/MsgBoxResult.h"
-#include "ui/kit/CPlainDialog.h"
-#include "ui/kit/GuiApplication.h"
-#include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 
 namespace {
@@ -19,22 +16,14 @@ constexpr uint32_t kDigital32 = 0x25000000;
 constexpr uint32_t kCount64 = 0x26000000;
 constexpr uint32_t kCount255 = 0x27000000;
 
-class SelectChannelDialogTest : public GuiTest {
+class SelectChannelDialogTest : public HostedDialogTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        m_host.CreateWindow();
-    }
-    void TearDown() override {
-        m_host.DestroyWindow();
-        GuiTest::TearDown();
-    }
+    // Runs the dialog with its list painted, so that its cells have their hit areas.
     int Run(CSelectCHDlg& dialog, std::function<void()> duringRun) {
-        WhenOpen(dialog, [&dialog, duringRun] {
+        return RunFromHost(dialog, [&dialog, duringRun] {
             dialog.List()->repaint();
             duringRun();
         });
-        return m_host.RunModal(dialog);
     }
     static QPoint CellCentre(CSelectCHDlg& dialog, int channel) {
         for (const CSelectCHList::HitArea& area : dialog.List()->HitAreas())
@@ -46,9 +35,6 @@ protected:
         QTest::mouseClick(dialog.List(), Qt::LeftButton, {}, CellCentre(dialog, channel));
     }
     static void Press(CSelectCHDlg& dialog, int buttonId) { UserClick(dialog.Button(buttonId)); }
-
-    bool m_bApplication = (EnsureGuiApplication(), true);
-    CPlainDialog m_host;
 };
 
 TEST_F(SelectChannelDialogTest, CellsAndClicksGiveTheMaskAndTheBitBytes) {

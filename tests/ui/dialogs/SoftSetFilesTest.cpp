@@ -56,15 +56,16 @@ TEST_F(SoftSetFilesTest, AFirstRunKeepsTheLanguageAndTheAddressForTheNextStart) 
     CFakeOwner nextOwner(next, m_hub);
     next.SetHub(&m_hub);
     next.SetOwner(&nextOwner);
-    WhenOpen(next, [&] {
-        EXPECT_EQ(next.LanguageList()->currentText(), "日本語");
-        EXPECT_EQ(next.ConnectButton()->text(), "接続");
-        EXPECT_EQ(next.KindList()->currentText(), "IPアドレス");
-        EXPECT_EQ(next.AddressBox()->currentText(), "10.0.0.5");
-        EXPECT_TRUE(next.ConnectButton()->isEnabled());
-        next.Window()->close();
-    });
-    EXPECT_EQ(m_host.RunModal(next), IDCANCEL);
+    EXPECT_EQ(RunFromHost(next,
+                          [&] {
+                              EXPECT_EQ(next.LanguageList()->currentText(), "日本語");
+                              EXPECT_EQ(next.ConnectButton()->text(), "接続");
+                              EXPECT_EQ(next.KindList()->currentText(), "IPアドレス");
+                              EXPECT_EQ(next.AddressBox()->currentText(), "10.0.0.5");
+                              EXPECT_TRUE(next.ConnectButton()->isEnabled());
+                              next.Window()->close();
+                          }),
+              IDCANCEL);
     EXPECT_EQ(LanguageCalls(nextOwner), std::vector<std::string>{"NotifyState(1,17)"});
 }
 
@@ -120,12 +121,11 @@ TEST_F(SoftSetFilesTest, TheLanguageFileOrTheLocaleChoosesTheStartLanguage) {
         dialog.SetHub(&m_hub);
         dialog.SetOwner(&owner);
         dialog.SetPortListSource({m_sysfsDir.path().toStdString(), "/dev"});
-        WhenOpen(dialog, [&] {
+        RunFromHost(dialog, [&] {
             EXPECT_EQ(dialog.LanguageList()->currentIndex(), c.selection) << label;
             EXPECT_EQ(GetThreadUiLanguage(), c.uiLanguage) << label;
             dialog.Window()->close();
         });
-        m_host.RunModal(dialog);
         EXPECT_EQ(LanguageCalls(owner), std::vector<std::string>{c.notified}) << label;
         EXPECT_EQ(ReadBytes(UserFile("language.cnf")), c.fileAfter) << label;
     }
