@@ -335,6 +335,23 @@ TEST_F(SoftSetConnectTest, WhileConnectedDisconnectTakesConnectsPlaceAndAsksTheO
     }
 }
 
+TEST_F(SoftSetConnectTest, TheOwnersReconnectUsesTheStoredAddressWithoutShowingTheDialog) {
+    WriteUserFile("log.vrk", "OK\r\r\n10.0.0.5");
+    EXPECT_EQ(Run([&] {
+                  AnswerProgress(m_dialog, IDOK);
+                  UserClick(m_dialog.ConnectButton());
+              }),
+              IDOK);
+    m_hub.ClearCalls();
+    m_owner.ClearCalls();
+    AnswerProgress(m_dialog, IDOK);
+    EXPECT_TRUE(m_dialog.Connect(m_dialog.StoredAddress()));
+    EXPECT_FALSE(m_dialog.HasWindow());
+    EXPECT_EQ(HubConnects(), std::vector<std::string>{"Connect(10.0.0.5:80,1)"});
+    EXPECT_EQ(m_owner.Calls().front(), "NotifyState(0,2)");
+    EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "OK\r\r\n10.0.0.5");
+}
+
 TEST_F(SoftSetConnectTest, TheWebPortCanBePointedElsewhere) {
     WriteUserFile("log.vrk", "OK\r\r\n127.0.0.1");
     m_dialog.SetWebPort(18080);
