@@ -134,10 +134,12 @@ bool CBitMapTmpDlg::IsDigitalPointOn(int index, uint32_t unitCode, uint8_t unitN
     const DataBlock force = ReadUnitBlock(DataIF(), unitNumber, input ? kUnitInputForce : kUnitOutputForce,
                                           DataBlock::kSelectorDevice);
     if (process.wLength == 0 || force.wLength == 0) return false;
-    const int valueBytes = std::min<int>(force.wOffset, force.wLength);
-    const uint8_t* masks = force.pData + valueBytes;
-    const int maskBytes = force.wLength - valueBytes;
-    if (BitOf(masks, maskBytes, point / 8, point)) return BitOf(force.pData, valueBytes, point / 8, point);
+    // The force block holds the points as one big-endian number per half: point p is bit p of it.
+    const int half = std::min<int>(force.wOffset, force.wLength);
+    const int forceByte = half - 1 - point / 8;
+    const uint8_t forceBit = static_cast<uint8_t>(1 << (point % 8));
+    if ((ByteAt(force.pData + half, force.wLength - half, forceByte) & forceBit) != 0)
+        return (ByteAt(force.pData, half, forceByte) & forceBit) != 0;
     return BitOf(process.pData, process.wLength, point / 8, point);
 }
 

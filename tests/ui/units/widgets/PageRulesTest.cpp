@@ -12,6 +12,7 @@ namespace {
 constexpr uint32_t kTerminal = 0x07000000;
 constexpr uint32_t kDigitalInput8 = 0x2B080100;
 constexpr uint32_t kDigitalInOut8 = 0x2B180101;
+constexpr uint32_t kDigitalOutput16 = 0x2C100002;
 constexpr uint32_t kAnalogInput4 = 0x52080800;
 constexpr uint32_t kIolinkMaster = 0xD3000602;
 constexpr uint32_t kIolinkMasterNoOutputs = 0xD3000600;
@@ -136,7 +137,7 @@ std::vector<RuleCase> RuleCases() {
          0,
          kLedOff},
         {"OutputForcedOffWhileOnIsDark",
-         {DioStation(), "CMD=6000,DATA=01,DATA2=00", dioNoInputForce, "CMD=5022,UNIT=01,DATA=00,DATA2=80"},
+         {DioStation(), "CMD=6000,DATA=01,DATA2=00", dioNoInputForce, "CMD=5022,UNIT=01,DATA=00,DATA2=01"},
          kDigitalInOut8,
          1,
          9,
@@ -144,13 +145,33 @@ std::vector<RuleCase> RuleCases() {
          0,
          kLedOff},
         {"InputForcedOnWhileOffIsGreen",
-         {DioStation(), "CMD=6000,DATA=00,DATA2=00", "CMD=5021,UNIT=01,DATA=80,DATA2=80", dioNoOutputForce},
+         {DioStation(), "CMD=6000,DATA=00,DATA2=00", "CMD=5021,UNIT=01,DATA=01,DATA2=01", dioNoOutputForce},
          kDigitalInOut8,
          1,
          9,
          0,
          0,
          kLedGreenLit},
+        // The hub hands the 16-point unit's force halves out byte-reversed: point 9 is bit 1 of
+        // their first byte.
+        {"SixteenPointOutputForcedOnAtPointNine",
+         {UnitOrderLine({kTerminal, kDigitalOutput16}),
+          "CMD=6000,DATA=0000,DATA2=", "CMD=5022,UNIT=01,DATA=0002,DATA2=0002"},
+         kDigitalOutput16,
+         1,
+         9,
+         9,
+         0,
+         kLedGreenLit},
+        {"SixteenPointOutputPointOneStaysFree",
+         {UnitOrderLine({kTerminal, kDigitalOutput16}),
+          "CMD=6000,DATA=0000,DATA2=", "CMD=5022,UNIT=01,DATA=0002,DATA2=0002"},
+         kDigitalOutput16,
+         1,
+         9,
+         1,
+         0,
+         kLedOff},
         {"InputPointWordRulesOverItsData",
          {TerminalWithDigitalInput(), "CMD=6000,DATA=,DATA2=FF", noForce,
           "CMD=1020,UNIT=01,CH=00,DATA=0000;0000;2000;0000;0000;0000;0000;0000;2000"},
