@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
+#include "WidgetsTestSupport.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/units/widgets/LedFill.h"
 #include "ui/units/widgets/LedRect.h"
-#include "WidgetsTestSupport.h"
 
 namespace {
 
@@ -25,11 +25,11 @@ struct FillCase {
 
 std::vector<FillCase> FillCases() {
     return {
-        {0, kLedRed, kAllPhases},    {1, kLedRed, kOddPhases},    {2, kLedRed, kLatePhases},
-        {3, kLedRed, kLateOddPhases}, {4, kLedAmber, kAllPhases},  {5, kLedAmber, kOddPhases},
-        {6, kLedAmber, kLatePhases}, {7, kLedGreen, kAllPhases},  {8, kLedGreen, kOddPhases},
-        {9, kLedGreen, kLatePhases}, {10, std::nullopt, {}},       {11, std::nullopt, {}},
-        {12, std::nullopt, {}},      {-1, std::nullopt, {}},       {255, std::nullopt, {}},
+        {0, kLedRed, kAllPhases},     {1, kLedRed, kOddPhases},   {2, kLedRed, kLatePhases},
+        {3, kLedRed, kLateOddPhases}, {4, kLedAmber, kAllPhases}, {5, kLedAmber, kOddPhases},
+        {6, kLedAmber, kLatePhases},  {7, kLedGreen, kAllPhases}, {8, kLedGreen, kOddPhases},
+        {9, kLedGreen, kLatePhases},  {10, std::nullopt, {}},     {11, std::nullopt, {}},
+        {12, std::nullopt, {}},       {-1, std::nullopt, {}},     {255, std::nullopt, {}},
     };
 }
 
@@ -90,8 +90,8 @@ TEST_F(LedDrawingTest, EachLedHasItsStateColourInsideABlackOutlineOrThePaintersB
                 const LedState state = page.GetSpotLedState(spot.index, spot.ledId, code, unit);
                 const QColor expected = LedFillColor(state, page.BlinkPhase()).value_or(brush);
                 EXPECT_EQ(image.pixelColor(rect.center()), expected)
-                    << std::hex << code << std::dec << " LED " << spot.ledId << " index " << spot.index << " phase "
-                    << phase;
+                    << std::hex << code << std::dec << " LED " << spot.ledId << " index " << spot.index
+                    << " phase " << phase;
                 EXPECT_EQ(image.pixelColor(rect.left(), rect.center().y()), QColor(Qt::black));
                 EXPECT_EQ(image.pixelColor(rect.center().x(), rect.top()), QColor(Qt::black));
             }
