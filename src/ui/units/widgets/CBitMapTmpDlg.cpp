@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPen>
-#include <QWidget>
 #include <algorithm>
 #include <cstring>
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QWidget>
 #include <cstdint>
 
 #include "ui/framework/CDlgTmpTab.h"

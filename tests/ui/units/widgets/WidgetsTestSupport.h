@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <QWidget>
 #include <initializer_list>
 #include <string>
 #include <vector>
