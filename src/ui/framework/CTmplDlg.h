@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <map>
 #include <memory>
@@ -9,7 +10,6 @@
 #include "ui/framework/CTimerTable.h"
 #include "ui/framework/CWindowEvents.h"
 
-class QWidget;
 
 // The base of every dialog. The object outlives its window: CreateWindow makes the window and
 // runs OnInitDialog, which builds the controls and registers them by their numeric ids;
