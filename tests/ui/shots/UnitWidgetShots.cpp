@@ -20,25 +20,20 @@
 #include "ui/units/widgets/CBitMapTmpDlg.h"
 #include "ui/units/widgets/UnitPictureDesign.h"
 #include "ui/units/widgets/UnitPictures.h"
+#include "ui/units/widgets/WidgetsTestSupport.h"
 
 namespace {
 
 constexpr int kScale = 3;
 
-class CShotBitmapPage : public CBitMapTmpDlg {
-public:
-    explicit CShotBitmapPage(CUItoDataIF* hub) : CBitMapTmpDlg(0, nullptr) { SetDataIF(hub); }
-    bool IsOwnControl(QWidget*) override { return false; }
-};
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
-    std::string text;
-    char pair[3];
-    for (const uint8_t byte : bytes) {
-        std::snprintf(pair, sizeof(pair), "%02X", byte);
-        text += pair;
-    }
-    return text;
+// Shows the sheet at its size and hands it to capture.
+void CaptureSheet(const QPixmap& sheet, const ShotSample::Capture& capture) {
+    QLabel label;
+    label.setPixmap(sheet);
+    label.resize(sheet.size());
+    label.show();
+    capture(label);
+    label.hide();
 }
 
 // The unit word of a catalogue code with its byte counts.
@@ -70,29 +65,28 @@ uint32_t UnitWordOf(uint32_t code) {
 // forced point, status bits on some points, analog channels on and off, IO-Link ports in every
 // mode.
 void LoadMixedStation(CFakeHub& hub, uint32_t word) {
-    char order[64];
-    std::snprintf(order, sizeof(order), "CMD=2000,CNT=01,DATA=0007000000;01%08X", word);
-    hub.Deliver(order);
+    hub.Deliver(UnitOrderLine({0x07000000, word}));
     hub.Deliver("CMD=1000,DATA=00");
     uint16_t inputs = 0;
     uint16_t outputs = 0;
     GetUnitIoSize(UnitIdWord(word), inputs, outputs);
-    hub.Deliver("CMD=6000,DATA=" + Hex(std::vector<uint8_t>(outputs, 0x5A)) +
-                ",DATA2=" + Hex(std::vector<uint8_t>(inputs, 0xC3)));
+    hub.Deliver("CMD=6000,DATA=" + HexBytes(std::vector<uint8_t>(outputs, 0x5A)) +
+                ",DATA2=" + HexBytes(std::vector<uint8_t>(inputs, 0xC3)));
     if (inputs > 0) {
         std::vector<uint8_t> block(2u * inputs, 0);
         block[inputs - 1] = 0x02;
         block[2u * inputs - 1] = 0x03;
-        hub.Deliver("CMD=5021,UNIT=01,DATA=" + Hex({block.begin(), block.begin() + inputs}) +
-                    ",DATA2=" + Hex({block.begin() + inputs, block.end()}));
+        hub.Deliver("CMD=5021,UNIT=01,DATA=" + HexBytes({block.begin(), block.begin() + inputs}) +
+                    ",DATA2=" + HexBytes({block.begin() + inputs, block.end()}));
     }
-    std::vector<uint8_t> settings(256, 1);
+    SettingsBytes settings;
+    settings.fill(1);
     for (int port = 0; port < 8; ++port) {
         settings[32 + 31 * port] = 0;
         settings[32 + 31 * port + 1] = static_cast<uint8_t>(port);
     }
     settings[178] = 0;
-    hub.Deliver("CMD=3010,UNIT=01,LEN=FF,POS=00,RES=OK,DATA=" + Hex(settings));
+    hub.Deliver(SettingsLine(1, settings));
     const int channels = GetChannelCount(UnitIdWord(word));
     std::string words;
     for (int channel = 0; channel < channels && channel < 64; ++channel) {
@@ -102,7 +96,7 @@ void LoadMixedStation(CFakeHub& hub, uint32_t word) {
     if (!words.empty()) hub.Deliver("CMD=1020,UNIT=01,CH=00,DATA=" + words);
 }
 
-QImage PictureWithLeds(CShotBitmapPage& page, int pictureId, uint32_t code, uint8_t phase) {
+QImage PictureWithLeds(CTestBitmapPage& page, int pictureId, uint32_t code, uint8_t phase) {
     QImage picture = CPictureProvider::Instance().Picture(pictureId);
     while (page.BlinkPhase() != phase) page.AdvanceBlinkPhase();
     QPainter painter(&picture);
@@ -115,7 +109,7 @@ void ShowPicture(const UnitPictureDesign& design, const ShotSample::Capture& cap
     const uint32_t code = design.layoutCodes.front();
     CFakeHub hub;
     LoadMixedStation(hub, UnitWordOf(code));
-    CShotBitmapPage page(&hub);
+    CTestBitmapPage page(&hub);
     const QImage dark = PictureWithLeds(page, design.pictureId, code, 0);
     const QImage lit = PictureWithLeds(page, design.pictureId, code, 5);
     QPixmap sheet(kScale * (dark.width() * 2 + 30), kScale * (dark.height() + 20));
@@ -126,12 +120,7 @@ void ShowPicture(const UnitPictureDesign& design, const ShotSample::Capture& cap
     painter.drawImage(
         QRect(kScale * (dark.width() + 20), kScale * 10, kScale * lit.width(), kScale * lit.height()), lit);
     painter.end();
-    QLabel label;
-    label.setPixmap(sheet);
-    label.resize(sheet.size());
-    label.show();
-    capture(label);
-    label.hide();
+    CaptureSheet(sheet, capture);
 }
 
 void ShowIconSheet(const ShotSample::Capture& capture) {
@@ -145,21 +134,16 @@ void ShowIconSheet(const ShotSample::Capture& capture) {
         painter.drawText(QRect(square.left() - 8, 44, 48, 16), Qt::AlignCenter, QString::number(ids[at]));
     }
     painter.end();
-    QLabel label;
-    label.setPixmap(sheet);
-    label.resize(sheet.size());
-    label.show();
-    capture(label);
-    label.hide();
+    CaptureSheet(sheet, capture);
 }
 
 void ShowForceDialog(const ShotSample::Capture& capture) {
     CFakeHub hub;
-    hub.Deliver("CMD=2000,CNT=01,DATA=0007000000;0152080800");
-    std::vector<uint8_t> settings(256, 0);
-    settings[35] = 0;
-    settings[43] = 11;
-    hub.Deliver("CMD=3010,UNIT=01,LEN=FF,POS=00,RES=OK,DATA=" + Hex(settings));
+    hub.Deliver(UnitOrderLine({0x07000000, 0x52080800}));
+    // Every channel in format 0 on DC 4-20 mA.
+    SettingsBytes settings{};
+    std::fill(settings.begin() + 40, settings.begin() + 44, 11);
+    hub.Deliver(SettingsLine(1, settings));
     DataBlock device(nullptr, 3000, kUnitSettings, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
     hub.GetUnitData(1, &device);
     CPlainDialog owner;

@@ -89,6 +89,15 @@ protected:
         QTest::keyClicks(dialog.ValueEdit(), text);
     }
 
+    // One run in which the user enters the text in mode 0 and presses OK, which ends it.
+    void Accept(const QString& text) {
+        ASSERT_EQ(RunWith([&] {
+                      Enter(0, text);
+                      UserClick(dialog.OkButton());
+                  }),
+                  IDOK);
+    }
+
     bool StaysOpenWithTheEntry(const QString& text) const {
         return dialog.HasWindow() && dialog.Window()->isVisible() && dialog.ValueEdit()->text() == text &&
                dialog.Window()->focusWidget() == dialog.ValueEdit();
@@ -253,11 +262,7 @@ TEST_F(ForceDialogTest, EnterInTheEditPressesOk) {
 
 TEST_F(ForceDialogTest, TheCloseBoxCancelsAndKeepsTheLastValue) {
     GiveSettings(kAnalogInput4, ChannelZero(0, 11), 0, 4);
-    ASSERT_EQ(RunWith([&] {
-                  Enter(0, "12");
-                  UserClick(dialog.OkButton());
-              }),
-              IDOK);
+    Accept("12");
     EXPECT_EQ(RunWith([&] {
                   Enter(0, "20");
                   dialog.Window()->close();
@@ -281,11 +286,7 @@ TEST_F(ForceDialogTest, SetAllFollowsTheCheckBoxAtOk) {
 
 TEST_F(ForceDialogTest, ALostConnectionEndsTheDialogWithCancel) {
     GiveSettings(kAnalogInput4, ChannelZero(0, 11), 0, 4);
-    ASSERT_EQ(RunWith([&] {
-                  Enter(0, "12");
-                  UserClick(dialog.OkButton());
-              }),
-              IDOK);
+    Accept("12");
     EXPECT_EQ(RunWith([&] {
                   Enter(0, "20");
                   dialog.NotifyState(0, 1);
