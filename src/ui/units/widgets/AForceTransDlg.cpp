@@ -107,6 +107,8 @@ void AForceTransDlg::OnOK() {
     if (!entry.accepted) {
         if (!entry.message.isEmpty()) ShowMsgBoxOk(entry.message);
     } else if (ConfirmUserLimit(entry.word)) {
+        // The connection may have been lost while the question was open: that end stands.
+        if (!Window()->isVisible()) return;
         m_wForceValue = entry.word;
         m_bSetAll = SetAllCheck()->isChecked();
         EndDialog(IDOK);

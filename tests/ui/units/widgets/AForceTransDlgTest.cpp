@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -296,6 +297,25 @@ TEST_F(ForceDialogTest, ALostConnectionEndsTheDialogWithCancel) {
               }),
               IDCANCEL);
     EXPECT_EQ(dialog.GetForceValue(), 0x0800);
+}
+
+TEST_F(ForceDialogTest, AConnectionLostDuringTheUserLimitQuestionStillCancels) {
+    SettingsBytes bytes = ChannelZero(0, 11);
+    bytes[UpperFlagByte(0)] = 1;
+    bytes[UpperThresholdByte(0)] = 0x0C;
+    GiveSettings(kAnalogInput4, bytes, 0, 4);
+    CMsgBoxAnswerer answerer;
+    answerer.Then([this](QMessageBox& box) {
+        dialog.NotifyState(0, 0);
+        CMsgBoxAnswerer::Click(box, IDYES);
+    });
+    EXPECT_EQ(RunWith([&] {
+                  Enter(0, "17");
+                  UserClick(dialog.OkButton());
+              }),
+              IDCANCEL);
+    EXPECT_EQ(dialog.GetForceValue(), 0);
+    EXPECT_EQ(answerer.Pending(), 0u);
 }
 
 TEST_F(ForceDialogTest, ChannelSettingsFromTheDeviceCopy) {
