@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 
 #include "WidgetsTestSupport.h"
 #include "data/DataBlock.h"
@@ -118,6 +119,10 @@ struct EntryCase {
     int word;         // -1: refused
     QString message;  // the refusal's box text
 };
+
+void PrintTo(const EntryCase& entry, std::ostream* os) {
+    *os << entry.name;
+}
 
 std::vector<EntryCase> EntryCases() {
     const QString latin = QStringLiteral("99999999999999999999");

@@ -1,4 +1,4 @@
-#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +40,10 @@ struct RuleCase {
     int connection;  // 0 none, 1 USB, 2 network
     LedState expected;
 };
+
+void PrintTo(const RuleCase& rule, std::ostream* os) {
+    *os << rule.name;
+}
 
 std::string TerminalWithDigitalInput() {
     return UnitOrderLine({kTerminal, kDigitalInput8});
