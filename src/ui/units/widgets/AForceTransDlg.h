@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "ui/framework/CTmplDlg.h"
-#include "ui/units/CUIDataCnv.h"
 #include "ui/units/widgets/AnalogChannelSettings.h"
 
 class CUItoDataIF;
@@ -67,9 +66,6 @@ private:
     // Asks whether to force a word beyond a user limit; true to go on.
     bool ConfirmUserLimit(uint16_t word);
 
-    const CUIDataCnv& DataCnv() const { return m_displays; }
-
-    CUIDataCnv m_displays;
     std::array<AnalogChannelSettings, kMaxChannels> m_channels{};
     uint16_t m_wForceValue = 0;
     uint8_t m_byTargetChannel = 0;

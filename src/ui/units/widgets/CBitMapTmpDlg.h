@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "ui/framework/CDlgTmpTab.h"
-#include "ui/units/CUIDataCnv.h"
 #include "ui/units/LedState.h"
 
 class QPainter;
@@ -40,8 +39,6 @@ public:
     LedState GetIolinkPortLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
     bool IsAnyUnitForced();
 
-    const CUIDataCnv& DataCnv() const { return m_displays; }
-
 private:
     // The rule of the unit's display object, asked with the unit's status words.
     LedState GetDisplayLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
@@ -50,6 +47,5 @@ private:
     uint8_t ReadChannelSettingByte(uint8_t unitNumber, int settingNo, int channel);
     uint16_t ReadPortMode(uint8_t unitNumber, int port);
 
-    CUIDataCnv m_displays;
     uint8_t m_byBlinkPhase = 0;
 };
