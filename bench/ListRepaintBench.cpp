@@ -18,19 +18,14 @@ QApplication& Application() {
     static int argc = 1;
     static char name[] = "ListRepaintBench";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    (void)offscreen;
+    return app;
 }
 
-void Report(benchmark::State& state) {
-    state.counters["frame_ms"] = kFrameMs;
-    state.counters["repaint_ms"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+// The time column is one repaint; the frame it must fit beside it.
+void Report(benchmark::State& state) { state.counters["frame_ms"] = kFrameMs; }
 
 void BM_SettingsListRepaint256Rows(benchmark::State& state) {
     Application();

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
+#include <string>
 
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CSetList.h"
@@ -34,6 +35,10 @@ TEST_F(SettingsEditingTest, ValueTextsByEntryKind) {
         // Setting 18 holds channel c in byte 3 - c.
         {2, kAnalog4, 18, 1, QStringLiteral("DC 0～5 V")},
         {2, kAnalog4, 18, 3, QStringLiteral("DC -10～+10 V")},
+        {2, kIolinkMaster, 57, 0, QStringLiteral("4")},         // number per port
+        {2, kIolinkMaster, 59, 0, QStringLiteral("DI (PNP)")},  // choice in bits of a word
+        {2, kIolinkMaster, 50, 1, QStringLiteral("Sensor")},    // text stored reversed
+        {2, kIolinkMaster, 50, 0, QString()},
     };
     for (const ValueCase& c : cases) {
         Open(c.pageKind, c.unit);
@@ -149,6 +154,19 @@ TEST_F(SettingsEditingTest, CommitsByTable) {
         EXPECT_EQ(page->EditRow(), -1);
         page->Window()->hide();
     }
+}
+
+TEST_F(SettingsEditingTest, AnIolinkMasterTextIsStoredReversed) {
+    Open(2, kIolinkMaster);
+    ClickValue(RowOf(50, 1));
+    ASSERT_TRUE(page->TextEditor()->isVisible());
+    EXPECT_EQ(page->TextEditor()->text(), QStringLiteral("Sensor"));
+    page->TextEditor()->setText(QStringLiteral("Valve"));
+    List().setFocus();
+    std::vector<uint8_t> expected(11, 0);
+    for (char c : std::string("evlaV")) expected.push_back(static_cast<uint8_t>(c));
+    EXPECT_EQ(EditBytes(16 + 31, 16), expected);
+    EXPECT_EQ(SetValue(50, 1), QStringLiteral("Valve"));
 }
 
 TEST_F(SettingsEditingTest, ClosingTheChoiceWithoutAChangeWritesItAgainAndTakesASnapshot) {
