@@ -186,7 +186,7 @@ TEST_F(ListBinaryTest, SetDataKeepsAtMost512Bytes) {
     std::array<uint8_t, CListBinary::kCapacity> out{};
     ASSERT_EQ(list->GetData(out.data()), 512);
     EXPECT_TRUE(std::equal(out.begin(), out.end(), bytes.begin()));
-    // The valid count follows the bytes kept: the last of them is not greyed.
+    // The cursor reaches the last byte kept.
     list->SetCurCell(511);
     EXPECT_EQ(list->GetCurCell(), 511);
 }

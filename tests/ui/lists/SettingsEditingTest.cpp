@@ -142,7 +142,6 @@ TEST_F(SettingsEditingTest, CommitsByTable) {
         QLineEdit* editor = c.settingNo == 74 ? page->TextEditor() : page->NumberEditor();
         ASSERT_TRUE(editor->isVisible()) << c.settingNo;
         EnterInto(editor, c.input);
-        if (c.settingNo == 74) List().setFocus();  // the text box commits when it loses the focus
         ASSERT_EQ(answerer.Seen().size(), c.box.isEmpty() ? 0u : 1u) << c.input.toStdString();
         if (!c.box.isEmpty()) {
             EXPECT_EQ(answerer.Seen()[0].text, c.box);

@@ -729,7 +729,7 @@ bool CListTmpDlg::HandleEvent(QObject* watched, QEvent* event) {
         default:
             break;
     }
-    if (event->type() == QEvent::KeyPress && watched == NumberEditor()) {
+    if (event->type() == QEvent::KeyPress && (watched == NumberEditor() || watched == TextEditor())) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Enter ends the input: the box gives up the focus, which commits once.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
