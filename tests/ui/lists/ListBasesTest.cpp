@@ -18,6 +18,14 @@ bool Near(const QColor& a, const QColor& b, int tolerance = 12) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+// The dark pixels on the middle line of a cell.
+int DarkPixels(const QImage& image, const QRect& cell) {
+    int dark = 0;
+    for (int x = cell.left(); x < cell.right(); ++x)
+        dark += QColor(image.pixel(x, cell.center().y())).lightness() < 100;
+    return dark;
+}
+
 // A list whose rows are painted by the default painter, with the bit painter recorded.
 class RecordingList : public COwnerDrw_List {
 public:
@@ -140,6 +148,20 @@ TEST_F(ListBasesTest, DefaultPainterCentresTextsAndFillsTheHighlightRow) {
         dark += QColor(image.pixel(x, text.center().y())).lightness() < 100;
     EXPECT_GT(dark, 0);
     EXPECT_EQ(QColor(image.pixel(text.left() + 2, text.center().y())), kWhite);
+}
+
+TEST_F(ListBasesTest, AListThatIsNotOwnerDrawnShowsItsItemTextsAndAnOwnerDrawnBaseNothing) {
+    CListCtrl_Base plain;
+    plain.resize(300, 120);
+    plain.show();
+    QApplication::processEvents();
+    plain.SetupColumns(columns.data(), 3);
+    plain.SetItemCountTo(1);
+    plain.SetItemText(0, 1, QStringLiteral("MMM"));
+    EXPECT_GT(DarkPixels(plain.viewport()->grab().toImage(), plain.GetCellRect(0, 1)), 0);
+    plain.SetOwnerDraw(true);
+    EXPECT_EQ(DarkPixels(plain.viewport()->grab().toImage(), plain.GetCellRect(0, 1)), 0);
+    plain.hide();
 }
 
 struct StateCase {

@@ -9,7 +9,9 @@ constexpr int kTitleCapacity = 15;
 constexpr int kColumns = 17;
 }  // namespace
 
-CListBinary::CListBinary(QWidget* parent) : CListCtrlEx(parent) {}
+CListBinary::CListBinary(QWidget* parent) : CListCtrlEx(parent) {
+    SetOwnerDraw(true);
+}
 
 void CListBinary::InitLayout(int, const QString& title) {
     m_title = title.left(kTitleCapacity);

@@ -204,10 +204,22 @@ void CListCtrl_Base::paintEvent(QPaintEvent* event) {
         if (!bounds.intersects(event->rect())) continue;
         painter.save();
         painter.setPen(Qt::black);
-        DrawItem({&painter, row, bounds});
+        if (m_bOwnerDraw) {
+            DrawItem({&painter, row, bounds});
+        } else {
+            DrawItemTexts({&painter, row, bounds});
+        }
         painter.restore();
     }
     DrawGrid(painter, first, last);
+}
+
+void CListCtrl_Base::DrawItemTexts(const ListDrawItem& item) {
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        item.pDC->drawText(GetCellRect(item.itemID, column).adjusted(6, 0, -2, 0),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           GetItemText(item.itemID, column));
+    }
 }
 
 void CListCtrl_Base::DrawGrid(QPainter& painter, int firstRow, int lastRow) {

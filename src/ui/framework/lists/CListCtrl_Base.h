@@ -65,6 +65,9 @@ public:
     CListHeadr* Header() const { return m_pHeader; }
     // For lists whose first row labels the columns.
     void HideHeader();
+    // Owner-drawn lists paint their rows in DrawItem; the others show their item texts as a
+    // report list does.
+    void SetOwnerDraw(bool ownerDraw) { m_bOwnerDraw = ownerDraw; }
 
 signals:
     void itemClicked(int row, int column, const QPoint& point);
@@ -98,10 +101,12 @@ protected:
 private:
     void LayoutHeader();
     void DrawGrid(QPainter& painter, int firstRow, int lastRow);
+    void DrawItemTexts(const ListDrawItem& item);
 
     CListHeadr* m_pHeader;
     QStandardItemModel m_headerModel;
     std::vector<QStringList> m_items;
     std::vector<double> m_widthFractions;
     int m_nRowHeight;
+    bool m_bOwnerDraw = false;
 };

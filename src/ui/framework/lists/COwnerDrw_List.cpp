@@ -64,7 +64,9 @@ void FrameRect(QPainter& painter, const QRect& rect, const QColor& colour) {
 
 }  // namespace
 
-COwnerDrw_List::COwnerDrw_List(QWidget* parent) : CListCtrl_Base(parent) {}
+COwnerDrw_List::COwnerDrw_List(QWidget* parent) : CListCtrl_Base(parent) {
+    SetOwnerDraw(true);
+}
 
 void COwnerDrw_List::DrawItem(const ListDrawItem& item) {
     QPainter& painter = *item.pDC;

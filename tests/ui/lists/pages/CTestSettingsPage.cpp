@@ -90,6 +90,7 @@ int CTestSettingsPage::DataRowOf(int element, int item) const {
 }
 
 void CTestSettingsPage::BuildSettingRows() {
+    if (!HasWindow()) return;
     LoadItemDefs(m_items, PageKind());
     m_byItemsPerElement = static_cast<uint8_t>(m_items.size());
     const int elements = ElementCount();

@@ -45,9 +45,9 @@ std::vector<uint8_t> InitialSettings(uint8_t unit) {
             Put(image, 40, {0x00, 0x02, 0x03, 0x04});  // 18: input ranges per channel
             break;
         case kIolinkMaster:
-            Put(image, 12, {0x00, 0x04});              // 57 of port 0: 4 bytes
-            image[33] = 0x02;                          // 59 of port 0: mode 2
-            PutText(image, 16 + 31 + 10, "rosneS");    // 50 of port 1, stored reversed: "Sensor"
+            Put(image, 12, {0x00, 0x04});            // 57 of port 0: 4 bytes
+            image[33] = 0x02;                        // 59 of port 0: mode 2
+            PutText(image, 16 + 31 + 10, "rosneS");  // 50 of port 1, stored reversed: "Sensor"
             break;
         case kDigitalInOut:
             Put(image, 9, {0x00, 0x00, 0x00});
