@@ -39,6 +39,10 @@ TEST_F(SettingsEditingTest, ValueTextsByEntryKind) {
         {2, kIolinkMaster, 59, 0, QStringLiteral("DI (PNP)")},  // choice in bits of a word
         {2, kIolinkMaster, 50, 1, QStringLiteral("Sensor")},    // text stored reversed
         {2, kIolinkMaster, 50, 0, QString()},
+        {2, kIolinkMaster, 67, 0, QStringLiteral("Manual")},      // 37: named by the choice of 10 and up
+        {2, kIolinkMaster, 67, 1, QStringLiteral("0x00000005")},  // 5: below it, named by none
+        {2, kIolinkMaster, 68, 0, QStringLiteral("37")},
+        {2, kIolinkMaster, 68, 1, QString()},  // 5: outside 10 to 255
     };
     for (const ValueCase& c : cases) {
         Open(c.pageKind, c.unit);

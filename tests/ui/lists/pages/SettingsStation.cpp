@@ -47,6 +47,8 @@ std::vector<uint8_t> InitialSettings(uint8_t unit) {
         case kIolinkMaster:
             Put(image, 12, {0x00, 0x04});            // 57 of port 0: 4 bytes
             image[33] = 0x02;                        // 59 of port 0: mode 2
+            image[34] = 37;                          // 67 and 68 of port 0
+            image[34 + 31] = 5;                      // 67 and 68 of port 1
             PutText(image, 16 + 31 + 10, "rosneS");  // 50 of port 1, stored reversed: "Sensor"
             break;
         case kDigitalInOut:
