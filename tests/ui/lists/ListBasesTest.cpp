@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <memory>
 #include <vector>
 
@@ -162,6 +165,41 @@ TEST_F(ListBasesTest, AListThatIsNotOwnerDrawnShowsItsItemTextsAndAnOwnerDrawnBa
     plain.SetOwnerDraw(true);
     EXPECT_EQ(DarkPixels(plain.viewport()->grab().toImage(), plain.GetCellRect(0, 1)), 0);
     plain.hide();
+}
+
+TEST_F(ListBasesTest, ClicksKeysAndScrollStartsReachThePage) {
+    list->SetupColumns(columns.data(), 3);
+    list->SetRowHeight(30);
+    list->SetItemCountTo(20);
+    QSignalSpy clicked(list.get(), &CListCtrl_Base::itemClicked);
+    QSignalSpy doubleClicked(list.get(), &CListCtrl_Base::itemDoubleClicked);
+    QSignalSpy rightClicked(list.get(), &CListCtrl_Base::itemRightClicked);
+    QSignalSpy scrollStarted(list.get(), &CListCtrl_Base::beginScroll);
+    QSignalSpy keys(list.get(), &CListCtrl_Base::keyDown);
+    const QPoint cell = list->GetCellRect(2, 1).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, cell);
+    ASSERT_GE(clicked.size(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 2);
+    EXPECT_EQ(clicked[0][1].toInt(), 1);
+    ASSERT_EQ(doubleClicked.size(), 1);
+    EXPECT_EQ(doubleClicked[0][0].toInt(), 2);
+    ASSERT_EQ(rightClicked.size(), 1);
+    EXPECT_EQ(rightClicked[0][0].toInt(), 2);
+
+    // Scrolling by the bar starts a scroll; rows and cells move with it.
+    const QRect before = list->GetCellRect(5, 0);
+    list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(scrollStarted.size(), 1);
+    EXPECT_EQ(list->GetTopIndex(), 1);
+    EXPECT_EQ(list->GetCellRect(5, 0), before.translated(0, -30));
+    EXPECT_EQ(list->HitTest(before.center()), 6);
+    list->EnsureVisible(19, false);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->GetItemRect(19)));
+    EXPECT_EQ(scrollStarted.size(), 1);
+    QTest::keyClick(list.get(), Qt::Key_Up);
+    EXPECT_EQ(keys.size(), 1);
 }
 
 struct StateCase {
