@@ -20,13 +20,13 @@ constexpr SettingItemDef kItems[] = {
 constexpr ChoiceValueDef kRangeChoices[] = {
     {0, "DC 0～10 V"}, {1, "DC 0～5 V"}, {2, "DC 1～5 V"}, {10, "DC 4～20 mA"}, {11, "DC 0～20 mA"}};
 
-constexpr ChoiceValueDef kOffsetDataFormatChoices[] = {{0, "12bit"}, {1, "16bit"}};
+constexpr ChoiceValueDef kBitWidthDataFormatChoices[] = {{0, "12bit"}, {1, "16bit"}};
 
 constexpr ChoiceValueDef kCommunicationErrorChoices[] = {{0, "OFF"}, {1, "Custom"}, {2, "HOLD"}};
 
 constexpr ChoiceSetDef kChoices[] = {
     {7, kDisableEnableChoices},    {13, kAutoManualChoices},       {18, kRangeChoices},
-    {14, kAveragingCountChoices},  {17, kOffsetDataFormatChoices}, {17, kSignedDataFormatChoices},
+    {14, kAveragingCountChoices},  {17, kBitWidthDataFormatChoices}, {17, kSignedDataFormatChoices},
     {20, kDisableEnableChoices},   {19, kDisableEnableChoices},    {23, kDisableEnableChoices},
     {24, kDisableEnableChoices},   {30, kOffOnChoices},            {27, kOffOnChoices},
     {28, kOffOnChoices},           {69, kDisableEnableChoices},    {12, kCommunicationErrorChoices},

@@ -1,7 +1,7 @@
 #include "ui/units/CUnitBaseClassForUIDisplay.h"
 
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <iterator>
 

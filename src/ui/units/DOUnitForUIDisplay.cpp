@@ -14,12 +14,6 @@ constexpr SettingItemDef kItems[] = {
     {12, 144u, kChoice, kPointPage},
 };
 
-constexpr ChoiceSetDef kChoices[] = {
-    {8, kDisableEnableChoices},
-    {9, kAutoManualChoices},
-    {12, kOffOnHoldChoices},
-};
-
 constexpr StatusItemDef kStatusRows[] = {
     {0x8000, 140u, 210u, 3, 3},
     {0x4000, 187u, 210u, 2, 2},
@@ -59,7 +53,7 @@ void DOUnitForUIDisplay::GetSettingItems(std::vector<SettingItem>& items, int pa
 
 void DOUnitForUIDisplay::GetSettingChoices(std::vector<SettingChoiceItem>& choices) const {
     choices.clear();
-    AppendChoices(choices, kChoices);
+    AppendChoices(choices, kSignalLineChoiceSets);
 }
 
 void DOUnitForUIDisplay::GetSettingRanges(std::vector<SettingRange>& ranges) const {

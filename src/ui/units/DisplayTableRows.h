@@ -56,6 +56,10 @@ inline constexpr ChoiceValueDef kInputFilterTimeChoices[] = {
     {0, "0.1ms"}, {1, "1ms"}, {2, "5ms"}, {3, "10ms"}, {4, "20ms"}};
 inline constexpr ChoiceValueDef kInputHoldTimeChoices[] = {{0, "1ms"}, {1, "15ms"}, {2, "100ms"}, {3, "200ms"}};
 
+// The signal-line settings of the output points of digital output and valve-interface units.
+inline constexpr ChoiceSetDef kSignalLineChoiceSets[] = {
+    {8, kDisableEnableChoices}, {9, kAutoManualChoices}, {12, kOffOnHoldChoices}};
+
 // The point-LED rules of the digital input and output units, 8 to 32 points.
 inline constexpr StatusLedRule kDigitalPointLedRules[] = {
     {kLedRedFastFlash, 0x2000}, {kLedRedSlowFlash, 0x8000}, {kLedAmberFastFlash, 0x4000}};

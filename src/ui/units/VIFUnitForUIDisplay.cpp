@@ -14,12 +14,6 @@ constexpr SettingItemDef kItems[] = {
     {9, 141u, kChoice, kPointPage},
 };
 
-constexpr ChoiceSetDef kChoices[] = {
-    {8, kDisableEnableChoices},
-    {9, kAutoManualChoices},
-    {12, kOffOnHoldChoices},
-};
-
 constexpr StatusItemDef kStatusRows[] = {
     {0x8000, 140u, 210u, 3, 3},
     {0x4000, 138u, 210u, 2, 2},
@@ -71,7 +65,7 @@ void VIFUnitForUIDisplay::GetSettingItems(std::vector<SettingItem>& items, int p
 
 void VIFUnitForUIDisplay::GetSettingChoices(std::vector<SettingChoiceItem>& choices) const {
     choices.clear();
-    AppendChoices(choices, kChoices);
+    AppendChoices(choices, kSignalLineChoiceSets);
 }
 
 void VIFUnitForUIDisplay::GetSettingRanges(std::vector<SettingRange>& ranges) const {

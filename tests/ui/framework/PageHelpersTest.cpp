@@ -97,7 +97,7 @@ std::string StatusWords(CSamplePage& page, uint8_t unit) {
     uint8_t byteLength = 0xEE;
     page.GetUnitStatusWords(unit, &unitWord, &channels, &byteLength);
     std::string text = std::to_string(unitWord) + " " + std::to_string(byteLength);
-    for (int i = 0; channels != nullptr && i < byteLength / 2; ++i) text += " " + std::to_string(channels[i]);
+    for (int i = 0; channels != nullptr && i < byteLength / 2; ++i) text += ' ' + std::to_string(channels[i]);
     return text;
 }
 

@@ -18,8 +18,8 @@ std::string Args(std::initializer_list<long long> values) {
 }
 
 std::string BlockText(int32_t index, const DataBlock& block) {
-    return "(" + std::to_string(index) + ",k" + std::to_string(block.nKind) + ",s" + std::to_string(block.nSelector) +
-           ")";
+    return std::string("(") + std::to_string(index) + ",k" + std::to_string(block.nKind) + ",s" +
+           std::to_string(block.nSelector) + ")";
 }
 
 std::string Trim(const std::string& text) {

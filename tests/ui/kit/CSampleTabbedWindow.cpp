@@ -21,7 +21,7 @@ bool CSampleTabbedWindow::IsOwnControl(QWidget*) { return false; }
 
 bool CSampleTabbedWindow::OnInitDialog() {
     CreateTabCtrl(kTabCtrl);
-    Window()->resize(420, 300);
+    Window()->resize(480, 300);
     BuildPages();
     return true;
 }
