@@ -256,6 +256,34 @@ TEST_F(ListBasesTest, DrawCircleIsARoundedRectangleWhenLongAndACircleWhenNearlyS
     EXPECT_TRUE(Near(QColor(image.pixel(square.left() + 2, square.center().y())), green));
 }
 
+TEST_F(ListBasesTest, MarkFacesAndTextColoursByState) {
+    const struct {
+        uint8_t state;
+        QColor face;
+        QColor text;
+    } cases[] = {
+        {0, kWhite, kBlack},
+        {1, kWhite, kBlack},
+        {2, COwnerDrw_List::kStateGreen, kWhite},
+        {8, COwnerDrw_List::kGrey, COwnerDrw_List::kGrey},
+        {16, COwnerDrw_List::kForced, kBlack},
+        {18, COwnerDrw_List::kForcedOn, kWhite},
+        {24, COwnerDrw_List::kGrey, COwnerDrw_List::kGrey},
+    };
+    for (const auto& c : cases) {
+        QImage image(30, 30, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        const QRect mark(5, 5, 20, 20);
+        list->DrawCircle({&painter, 0, mark}, mark, c.state);
+        const QColor text = painter.pen().color();
+        painter.end();
+        EXPECT_TRUE(Near(QColor(image.pixel(mark.center())), c.face)) << int(c.state);
+        EXPECT_EQ(QColor(image.pixel(mark.left(), mark.top())), kBlack) << int(c.state);
+        EXPECT_EQ(text, c.text) << int(c.state);
+    }
+}
+
 TEST_F(ListBasesTest, SubCellPositionsMoveEvenCellsRightInWideCells) {
     EXPECT_EQ(COwnerDrw_List::GetSubCellX(QRect(10, 0, 160, 20), 8, 3), 10 + 20 * 3);
     EXPECT_EQ(COwnerDrw_List::GetSubCellX(QRect(10, 0, 160, 20), 8, 2), 10 + 20 * 2);

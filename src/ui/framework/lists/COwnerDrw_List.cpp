@@ -32,20 +32,15 @@ StateLook BoxLook(uint8_t state) {
     }
 }
 
+// The round mark's look: the box's, with a filled face (grey for 8 and 24, else white where the
+// box has none) and a frame of the fill's colour where the box has none.
 StateLook MarkLook(uint8_t state) {
-    switch (state & ~1u) {
-        case 2:
-            return {COwnerDrw_List::kStateGreen, COwnerDrw_List::kStateGreen, Qt::white};
-        case 16:
-            return {COwnerDrw_List::kForced, COwnerDrw_List::kStateBlue, Qt::black};
-        case 18:
-            return {COwnerDrw_List::kForcedOn, COwnerDrw_List::kStateBlue, Qt::white};
-        case 8:
-        case 24:
-            return {COwnerDrw_List::kGrey, COwnerDrw_List::kGrey, COwnerDrw_List::kGrey};
-        default:
-            return {Qt::white, COwnerDrw_List::kGrey, Qt::black};
-    }
+    StateLook look = BoxLook(state);
+    const uint8_t kind = state & ~1u;
+    if (!look.fill.isValid())
+        look.fill = (kind == 8 || kind == 24) ? COwnerDrw_List::kGrey : QColor(Qt::white);
+    if (!look.frame.isValid()) look.frame = look.fill;
+    return look;
 }
 
 // The centre of a rectangle as Windows computes it, the right and bottom edges exclusive.
