@@ -46,6 +46,7 @@ void CListBinary::SetData(const uint8_t* bytes, int length) {
     if (bytes != nullptr && kept > 0) std::memcpy(m_data.data(), bytes, kept);
     m_wLength = static_cast<uint16_t>(kept);
     if (m_wValidCount == 0) m_wValidCount = m_wLength;
+    viewport()->update();
 }
 
 uint16_t CListBinary::GetData(uint8_t* out) const {

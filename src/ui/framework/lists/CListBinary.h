@@ -38,7 +38,7 @@ public:
     void SetCurCell(int index);
 
     virtual QString GetCellText(int row, int column);
-    // Keeps at most kCapacity bytes; the valid count, when 0, becomes the count kept.
+    // Keeps and shows at most kCapacity bytes; the valid count, when 0, becomes the count kept.
     virtual void SetData(const uint8_t* bytes, int length);
     virtual bool OnHexKey(int key);
     virtual bool OnClearKey(int key);
