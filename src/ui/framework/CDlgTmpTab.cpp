@@ -13,6 +13,7 @@
 #include "ui/framework/CEventWindow.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/FileChooserIF.h"
+#include "ui/framework/lists/CListCtrl_Base.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ constexpr int kPortInputSizeSetting = 57;
 constexpr int kPortOutputSizeSetting = 58;
 constexpr int kChannelPageKind = 2;
 constexpr int kUnitWordBytes = 72;
+constexpr uint8_t kNoColumn = 255;
+// A heading is read into a buffer of 128 characters with its terminator.
+constexpr int kHeadingCharacters = 127;
 
 bool AnyByteSet(const uint8_t* bytes, uint16_t length) {
     return std::any_of(bytes, bytes + length, [](uint8_t byte) { return byte != 0; });
@@ -265,3 +269,12 @@ bool CDlgTmpTab::ChooseOpenFile(char* buffer, size_t capacity, const QString& fi
 }
 
 QString CDlgTmpTab::GetProgramFolder() { return QString::fromStdString(platform::ProgramFolder()); }
+
+uint8_t CDlgTmpTab::FindColumnByHeaderText(const QString& text, const CListCtrl_Base* list) {
+    if (text.isNull() || list == nullptr) return kNoColumn;
+    const int columns = std::min(list->GetColumnCount(), static_cast<int>(kNoColumn));
+    for (int column = 0; column < columns; ++column) {
+        if (list->GetColumnHeading(column).left(kHeadingCharacters) == text) return static_cast<uint8_t>(column);
+    }
+    return kNoColumn;
+}

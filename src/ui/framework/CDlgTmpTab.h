@@ -8,6 +8,7 @@
 #include "data/units/MemMapItem.h"
 #include "ui/framework/CTmplDlg.h"
 
+class CListCtrl_Base;
 class CUItoDataIF;
 class QPainter;
 
@@ -66,6 +67,9 @@ public:
     bool ChooseOpenFile(char* buffer, size_t capacity, const QString& filter, const QString& defaultExtension);
     // The program file's folder with a final "/"; empty when it cannot be read.
     static QString GetProgramFolder();
+    // The first of the list's first 255 columns whose heading (as far as its first 127
+    // characters) equals the text exactly; 255 for none, a null text or no list.
+    static uint8_t FindColumnByHeaderText(const QString& text, const CListCtrl_Base* list);
 
 protected:
     QWidget* MakeWindow(QWidget* parentWindow) override;

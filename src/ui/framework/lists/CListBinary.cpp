@@ -1,0 +1,179 @@
+#include "ui/framework/lists/CListBinary.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr int kTitleCapacity = 15;
+constexpr int kColumns = 17;
+}  // namespace
+
+CListBinary::CListBinary(QWidget* parent) : CListCtrlEx(parent) {
+    SetOwnerDraw(true);
+}
+
+void CListBinary::InitLayout(int, const QString& title) {
+    m_title = title.left(kTitleCapacity);
+    HideHeader();
+    AddColumn(QString(), 0.1);
+    for (int column = 1; column < kColumns; ++column) AddColumn(QString(), 0.05);
+    InsertItem(0, QString());
+    for (int row = 1; row <= m_nRowCount; ++row) {
+        InsertItem(row, QStringLiteral("%1").arg(row - 1, 2, 16, QLatin1Char('0')).toUpper());
+    }
+    m_data.fill(0);
+    m_wLength = 0;
+    InitStyle();
+}
+
+void CListBinary::SetMarkedRange(int first, int last) {
+    m_nMarkFirst = first;
+    m_nMarkLast = last;
+}
+
+void CListBinary::FitColumnsToWidth() {
+    SetColumnFraction(0, 2.0 / 19.0);
+    for (int column = 1; column < kColumns; ++column) SetColumnFraction(column, 1.0 / 19.0);
+}
+
+void CListBinary::SetColumnFraction(int column, double fraction) {
+    SetColumnWidth(column, static_cast<int>(ClientWidth() * fraction));
+}
+
+void CListBinary::SetData(const uint8_t* bytes, int length) {
+    const int kept = std::clamp(length, 0, kCapacity);
+    if (bytes != nullptr && kept > 0) std::memcpy(m_data.data(), bytes, kept);
+    m_wLength = static_cast<uint16_t>(kept);
+    if (m_wValidCount == 0) m_wValidCount = m_wLength;
+    viewport()->update();
+}
+
+uint16_t CListBinary::GetData(uint8_t* out) const {
+    std::memcpy(out, m_data.data(), m_wLength);
+    return m_wLength;
+}
+
+void CListBinary::SetCurCell(int index) {
+    m_nCursor = (index >= 0 && index < m_wLength) ? index : -1;
+    m_pending.clear();
+}
+
+QString CListBinary::GetCellText(int row, int column) {
+    if (row == 0 && column == 0) return m_title;
+    if (row == 0) return QStringLiteral("+%1").arg(column - 1, 0, 16).toUpper();
+    if (column == 0)
+        return QStringLiteral("+%1").arg((row - 1) * kBytesPerRow, 2, 16, QLatin1Char('0')).toUpper();
+    const int index = (row - 1) * kBytesPerRow + column - 1;
+    if (index >= m_wLength) return {};
+    if (index == m_nCursor && !m_pending.isEmpty()) return QStringLiteral(" ") + m_pending;
+    const uint8_t byte = m_data[index];
+    switch (m_nDisplayFormat) {
+        case 1:
+            return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        case 2:
+            return QString::number(byte);
+        case 3:
+            return QString(QChar(byte));
+        default:
+            return {};
+    }
+}
+
+void CListBinary::DrawItem(const ListDrawItem& item) {
+    QPainter& painter = *item.pDC;
+    const int row = item.itemID;
+    for (int column = 0; column < kColumns && column < GetColumnCount(); ++column) {
+        const QRect cell = GetCellRect(row, column);
+        painter.setPen(Qt::black);
+        if (row == 0 || column == 0) {
+            painter.fillRect(cell, m_titleBackground);
+        } else {
+            const int index = (row - 1) * kBytesPerRow + column - 1;
+            if (index == m_nCursor) {
+                painter.fillRect(cell, hasFocus() ? kCursorFocused : kCursorUnfocused);
+                if (hasFocus()) painter.setPen(Qt::white);
+            }
+            if (index >= m_wValidCount) painter.fillRect(cell, kBeyondValid);
+            DrawRangeBars(painter, cell, index);
+        }
+        painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, GetCellText(row, column));
+    }
+}
+
+void CListBinary::DrawRangeBars(QPainter& painter, const QRect& cell, int index) const {
+    if (m_nMarkFirst < 0 || index < m_nMarkFirst || index > m_nMarkLast) return;
+    if (index == m_nMarkFirst) painter.fillRect(cell.left(), cell.top(), 3, cell.height(), kRangeFrame);
+    painter.fillRect(cell.left(), cell.top(), cell.width(), 2, kRangeFrame);
+    painter.fillRect(cell.left(), cell.bottom() - 2, cell.width(), 3, kRangeFrame);
+    if (index == m_nMarkLast) painter.fillRect(cell.right() - 1, cell.top(), 2, cell.height(), kRangeFrame);
+}
+
+void CListBinary::OnClick(int row, int column) {
+    SetCurCell(row >= 1 && column >= 1 ? (row - 1) * kBytesPerRow + column - 1 : -1);
+    viewport()->update();
+}
+
+bool CListBinary::OnKeyDown(int key) {
+    if (m_bReadOnly || m_nCursor < 0) return true;
+    if (!MoveCursor(key) && !OnClearKey(key)) OnHexKey(key);
+    if (m_nCursor >= 0) EnsureVisible(m_nCursor / kBytesPerRow, false);
+    viewport()->update();
+    return true;
+}
+
+bool CListBinary::MoveCursor(int key) {
+    const int last = m_wLength - 1;
+    int target;
+    switch (key) {
+        case Qt::Key_Up:
+            target = std::max(m_nCursor - kBytesPerRow, 0);
+            break;
+        case Qt::Key_Left:
+            target = std::max(m_nCursor - 1, 0);
+            break;
+        case Qt::Key_Down:
+            target = std::min(m_nCursor + kBytesPerRow, last);
+            break;
+        case Qt::Key_Right:
+            target = std::min(m_nCursor + 1, last);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return MoveCursor(m_wValidCount >= kBytesPerRow ? Qt::Key_Down : Qt::Key_Right);
+        default:
+            return false;
+    }
+    StorePendingDigit();
+    m_nCursor = target;
+    return true;
+}
+
+bool CListBinary::OnClearKey(int key) {
+    if (key != Qt::Key_Backspace && key != Qt::Key_Delete) return false;
+    m_data[m_nCursor] = 0;
+    m_pending.clear();
+    return true;
+}
+
+bool CListBinary::OnHexKey(int key) {
+    const int digit = HexDigitOf(key);
+    if (digit < 0) return false;
+    m_pending.append(QString::number(digit, 16).toUpper());
+    if (m_pending.size() < 2) return false;
+    m_data[m_nCursor] = static_cast<uint8_t>(m_pending.toUInt(nullptr, 16));
+    m_pending.clear();
+    m_nCursor = m_nCursor + 1 < m_wLength ? m_nCursor + 1 : -1;
+    return true;
+}
+
+void CListBinary::StorePendingDigit() {
+    if (m_pending.size() == 1) m_data[m_nCursor] = static_cast<uint8_t>(m_pending.toUInt(nullptr, 16));
+    m_pending.clear();
+}
+
+int CListBinary::HexDigitOf(int key) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
+    if (key >= Qt::Key_A && key <= Qt::Key_F) return 10 + key - Qt::Key_A;
+    return -1;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "ui/framework/lists/CListCtrlEx.h"
+
+// A byte buffer shown 16 bytes a row in hexadecimal, decimal or as characters, under a label row
+// (+0 ... +F) and beside a label column (+00, +10 ...), with a cursor cell, a range framed in
+// blue and the cells past the valid bytes greyed. Unless read-only, hexadecimal digits typed
+// into the cursor cell edit the bytes. The owner feeds the bytes and reads them back.
+class CListBinary : public CListCtrlEx {
+    Q_OBJECT
+public:
+    static constexpr int kCapacity = 512;
+    static constexpr int kBytesPerRow = 16;
+    static constexpr QColor kCursorFocused{41, 153, 255};
+    static constexpr QColor kCursorUnfocused{192, 192, 192};
+    static constexpr QColor kBeyondValid{233, 232, 226};
+    static constexpr QColor kRangeFrame{0, 120, 215};
+
+    explicit CListBinary(QWidget* parent = nullptr);
+
+    void InitLayout(int layout, const QString& title);
+    void SetRowCount(int rows) { m_nRowCount = rows; }
+    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
+    void SetDisplayFormat(int format) { m_nDisplayFormat = format; }
+    void SetCellBkColor(const QColor& colour) { m_titleBackground = colour; }
+    void SetMarkedRange(int first, int last);
+    void SetValidCount(uint16_t count) { m_wValidCount = count; }
+    void FitColumnsToWidth();
+    void SetColumnFraction(int column, double fraction);
+    // The bytes held, copied to out (at least kCapacity bytes); answers their count.
+    uint16_t GetData(uint8_t* out) const;
+    int GetCurCell() const { return m_nCursor; }
+    void SetCurCell(int index);
+
+    virtual QString GetCellText(int row, int column);
+    // Keeps and shows at most kCapacity bytes; the valid count, when 0, becomes the count kept.
+    virtual void SetData(const uint8_t* bytes, int length);
+    virtual bool OnHexKey(int key);
+    virtual bool OnClearKey(int key);
+
+protected:
+    void DrawItem(const ListDrawItem& item) override;
+    void OnClick(int row, int column) override;
+    bool OnKeyDown(int key) override;
+
+    void StorePendingDigit();
+    static int HexDigitOf(int key);
+
+    std::array<uint8_t, kCapacity> m_data{};
+    uint16_t m_wLength = 0;
+    int m_nCursor = -1;
+    QString m_pending;
+    uint16_t m_wValidCount = 0;
+    bool m_bReadOnly = false;
+
+private:
+    bool MoveCursor(int key);
+    void DrawRangeBars(QPainter& painter, const QRect& cell, int index) const;
+
+    QString m_title;
+    int m_nMarkFirst = -1;
+    int m_nMarkLast = -1;
+    int m_nRowCount = 16;
+    QColor m_titleBackground = Qt::white;
+    int m_nDisplayFormat = 1;
+};

@@ -1,0 +1,308 @@
+#include "ui/framework/lists/CListCtrl_Base.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "ui/framework/CFontHelper.h"
+#include "ui/framework/lists/CListHeadr.h"
+
+CListCtrl_Base::CListCtrl_Base(QWidget* parent)
+    : QAbstractScrollArea(parent), m_pHeader(new CListHeadr(this)), m_nRowHeight(0) {
+    m_pHeader->setModel(&m_headerModel);
+    setFont(CFontHelper::DialogFont());
+    m_nRowHeight = fontMetrics().height() + 4;
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(m_pHeader, &QHeaderView::sectionResized, this, [this] {
+        UpdateScrollBars();
+        viewport()->update();
+    });
+    auto scrollStart = [this](int action) {
+        if (action != QAbstractSlider::SliderNoAction) emit beginScroll();
+    };
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, scrollStart);
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, scrollStart);
+    LayoutHeader();
+}
+
+CListCtrl_Base::~CListCtrl_Base() {
+    m_pHeader->setModel(nullptr);
+}
+
+void CListCtrl_Base::InitStyle() {
+    setFont(CFontHelper::DialogFont());
+    m_pHeader->setFont(font());
+    LayoutHeader();
+    viewport()->update();
+}
+
+void CListCtrl_Base::SetupColumns(const ListColumnDef* table, int count) {
+    const int first = GetColumnCount();
+    m_widthFractions.clear();
+    for (int i = 0; i < count; ++i) {
+        InsertColumn(first + i, table[i].strHeading,
+                     static_cast<int>(ClientWidth() * table[i].dWidthFraction));
+        m_widthFractions.push_back(table[i].dWidthFraction);
+    }
+}
+
+void CListCtrl_Base::SetColumnTitles(const ListColumnDef* table) {
+    for (int i = 0; i < GetColumnCount(); ++i)
+        m_headerModel.setHeaderData(i, Qt::Horizontal, table[i].strHeading);
+}
+
+void CListCtrl_Base::FitColumnWidths() {
+    const int count = std::min(GetColumnCount(), static_cast<int>(m_widthFractions.size()));
+    for (int i = 0; i < count; ++i) SetColumnWidth(i, static_cast<int>(ClientWidth() * m_widthFractions[i]));
+}
+
+int CListCtrl_Base::GetColumnCount() const {
+    return m_headerModel.columnCount();
+}
+
+void CListCtrl_Base::SetItemCountTo(int n) {
+    while (GetItemCount() < n) InsertItem(0, QStringLiteral(" "));
+    while (GetItemCount() > n) DeleteItem(0);
+}
+
+void CListCtrl_Base::SetRowHeight(int height) {
+    m_nRowHeight = std::max(1, height);
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int CListCtrl_Base::InsertItem(int index, const QString& text) {
+    index = std::clamp(index, 0, GetItemCount());
+    m_items.insert(m_items.begin() + index, QStringList{text});
+    UpdateScrollBars();
+    viewport()->update();
+    return index;
+}
+
+bool CListCtrl_Base::DeleteItem(int index) {
+    if (index < 0 || index >= GetItemCount()) return false;
+    m_items.erase(m_items.begin() + index);
+    UpdateScrollBars();
+    viewport()->update();
+    return true;
+}
+
+bool CListCtrl_Base::SetItemText(int row, int column, const QString& text) {
+    if (row < 0 || row >= GetItemCount() || column < 0 || column >= std::max(1, GetColumnCount()))
+        return false;
+    QStringList& texts = m_items[row];
+    while (texts.size() <= column) texts.append(QString());
+    texts[column] = text;
+    viewport()->update(GetItemRect(row));
+    return true;
+}
+
+QString CListCtrl_Base::GetItemText(int row, int column) const {
+    if (row < 0 || row >= GetItemCount() || column < 0 || column >= m_items[row].size()) return {};
+    return m_items[row][column];
+}
+
+int CListCtrl_Base::InsertColumn(int index, const QString& heading, int width) {
+    index = std::clamp(index, 0, GetColumnCount());
+    m_headerModel.insertColumn(index);
+    m_headerModel.setHeaderData(index, Qt::Horizontal, heading);
+    m_pHeader->resizeSection(index, std::max(0, width));
+    LayoutHeader();
+    return index;
+}
+
+QString CListCtrl_Base::GetColumnHeading(int column) const {
+    return m_headerModel.headerData(column, Qt::Horizontal).toString();
+}
+
+void CListCtrl_Base::SetColumnWidth(int column, int width) {
+    if (column >= 0 && column < GetColumnCount()) m_pHeader->resizeSection(column, std::max(0, width));
+}
+
+int CListCtrl_Base::GetColumnWidth(int column) const {
+    return m_pHeader->sectionSize(column);
+}
+
+int CListCtrl_Base::ClientWidth() const {
+    return viewport()->width();
+}
+
+QRect CListCtrl_Base::GetItemRect(int row) const {
+    if (row < 0 || row >= GetItemCount()) return {};
+    return {-horizontalScrollBar()->value(), (row - GetTopIndex()) * m_nRowHeight, m_pHeader->length(),
+            m_nRowHeight};
+}
+
+QRect CListCtrl_Base::GetCellRect(int row, int column) const {
+    const QRect bounds = GetItemRect(row);
+    if (bounds.isNull() || column < 0 || column >= GetColumnCount()) return {};
+    return {m_pHeader->sectionViewportPosition(column), bounds.top(), m_pHeader->sectionSize(column),
+            m_nRowHeight};
+}
+
+int CListCtrl_Base::HitTest(const QPoint& point, int* column) const {
+    if (column != nullptr) *column = -1;
+    if (point.y() < 0) return -1;
+    const int row = GetTopIndex() + point.y() / m_nRowHeight;
+    if (row >= GetItemCount() || !GetItemRect(row).contains(point)) return -1;
+    if (column != nullptr) *column = m_pHeader->logicalIndexAt(point.x());
+    return row;
+}
+
+int CListCtrl_Base::GetTopIndex() const {
+    return verticalScrollBar()->value();
+}
+
+int CListCtrl_Base::GetCountPerPage() const {
+    return std::max(1, viewport()->height() / m_nRowHeight);
+}
+
+void CListCtrl_Base::EnsureVisible(int row, bool partialOk) {
+    if (row < 0 || row >= GetItemCount()) return;
+    const int top = GetTopIndex();
+    const int fullRows = GetCountPerPage();
+    const bool partlyShown = partialOk && row == top + fullRows && viewport()->height() % m_nRowHeight != 0;
+    if (row < top) {
+        verticalScrollBar()->setValue(row);
+    } else if (row >= top + fullRows && !partlyShown) {
+        verticalScrollBar()->setValue(row - fullRows + 1);
+    }
+}
+
+void CListCtrl_Base::HideHeader() {
+    m_pHeader->hide();
+    LayoutHeader();
+}
+
+void CListCtrl_Base::DrawItem(const ListDrawItem&) {}
+
+void CListCtrl_Base::OnClick(int, int) {}
+
+bool CListCtrl_Base::OnKeyDown(int) {
+    return false;
+}
+
+void CListCtrl_Base::OnLButtonDown(Qt::MouseButtons, const QPoint&) {}
+
+void CListCtrl_Base::OnLButtonUp(Qt::MouseButtons, const QPoint&) {}
+
+void CListCtrl_Base::MouseMoved(Qt::MouseButtons, const QPoint&) {}
+
+void CListCtrl_Base::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    painter.fillRect(event->rect(), Qt::white);
+    const int first = GetTopIndex();
+    const int last = std::min(GetItemCount() - 1, first + GetCountPerPage());
+    for (int row = first; row <= last; ++row) {
+        const QRect bounds = GetItemRect(row);
+        if (!bounds.intersects(event->rect())) continue;
+        painter.save();
+        painter.setPen(Qt::black);
+        if (m_bOwnerDraw) {
+            DrawItem({&painter, row, bounds});
+        } else {
+            DrawItemTexts({&painter, row, bounds});
+        }
+        painter.restore();
+    }
+    DrawGrid(painter, first, last);
+}
+
+void CListCtrl_Base::DrawItemTexts(const ListDrawItem& item) {
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        item.pDC->drawText(GetCellRect(item.itemID, column).adjusted(6, 0, -2, 0),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           GetItemText(item.itemID, column));
+    }
+}
+
+void CListCtrl_Base::DrawGrid(QPainter& painter, int firstRow, int lastRow) {
+    if (GetColumnCount() == 0) return;
+    painter.setPen(kGridColour);
+    const int right = m_pHeader->length() - horizontalScrollBar()->value();
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const int bottom = GetItemRect(row).bottom();
+        painter.drawLine(0, bottom, right, bottom);
+    }
+    const int rowsBottom = (lastRow - firstRow + 1) * m_nRowHeight;
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        const int x = m_pHeader->sectionViewportPosition(column) + m_pHeader->sectionSize(column) - 1;
+        painter.drawLine(x, 0, x, rowsBottom);
+    }
+}
+
+void CListCtrl_Base::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    LayoutHeader();
+    UpdateScrollBars();
+}
+
+void CListCtrl_Base::scrollContentsBy(int, int) {
+    m_pHeader->setOffset(horizontalScrollBar()->value());
+    viewport()->update();
+}
+
+void CListCtrl_Base::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    int column = -1;
+    const int row = HitTest(point, &column);
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDown(event->buttons(), point);
+    } else if (event->button() == Qt::RightButton) {
+        emit itemRightClicked(row, column, point);
+    }
+    event->accept();
+}
+
+void CListCtrl_Base::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint point = event->position().toPoint();
+    int column = -1;
+    const int row = HitTest(point, &column);
+    OnClick(row, column);
+    emit itemClicked(row, column, point);
+    OnLButtonUp(event->buttons(), point);
+}
+
+void CListCtrl_Base::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint point = event->position().toPoint();
+    int column = -1;
+    const int row = HitTest(point, &column);
+    emit itemDoubleClicked(row, column, point);
+}
+
+void CListCtrl_Base::mouseMoveEvent(QMouseEvent* event) {
+    MouseMoved(event->buttons(), event->position().toPoint());
+    event->accept();
+}
+
+void CListCtrl_Base::keyPressEvent(QKeyEvent* event) {
+    const bool handled = OnKeyDown(event->key());
+    emit keyDown(event->key());
+    if (!handled) QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CListCtrl_Base::UpdateScrollBars() {
+    verticalScrollBar()->setRange(0, std::max(0, GetItemCount() - GetCountPerPage()));
+    verticalScrollBar()->setPageStep(GetCountPerPage());
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setRange(0, std::max(0, m_pHeader->length() - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    m_pHeader->setOffset(horizontalScrollBar()->value());
+}
+
+void CListCtrl_Base::LayoutHeader() {
+    const int height = m_pHeader->isHidden() ? 0 : m_pHeader->sizeHint().height();
+    setViewportMargins(0, height, 0, 0);
+    const QRect area = viewport()->geometry();
+    m_pHeader->setGeometry(area.left(), area.top() - height, area.width(), height);
+}

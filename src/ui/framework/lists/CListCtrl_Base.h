@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QStandardItemModel>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "ui/framework/ListColumnDef.h"
+#include "ui/framework/lists/ListDrawItem.h"
+
+class CListHeadr;
+
+// The base of every report list: the list font, the light-green owner-drawn header, columns whose
+// widths are fractions of the client width, a fixed row height, grid lines, and the texts a list
+// control keeps per row and column (lists that are not owner-drawn show them as a report list
+// does). Only the visible rows are painted, each through DrawItem with the row's bounds; row and
+// cell rectangles come from the header sections, the row height and the scroll position, so hit
+// tests and in-place editors (children of the viewport) use the same rectangles as the painter.
+// Clicks, double clicks, right clicks, scroll starts and keys are reported as signals to the
+// page and through virtual hooks to subclasses; the mouse is tracked without a button pressed.
+class CListCtrl_Base : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr QColor kGridColour{240, 240, 240};
+
+    explicit CListCtrl_Base(QWidget* parent = nullptr);
+    ~CListCtrl_Base() override;
+
+    // The list font on the list and its header.
+    void InitStyle();
+    // Appends count columns from the table: heading, width = client width x fraction (truncated).
+    void SetupColumns(const ListColumnDef* table, int count);
+    // Headings of the existing columns from the table (language change).
+    void SetColumnTitles(const ListColumnDef* table);
+    // Widths from the kept fractions (resize).
+    void FitColumnWidths();
+    int GetColumnCount() const;
+    // Inserts rows of " " at row 0 while there are fewer than n rows, deletes row 0 while more.
+    void SetItemCountTo(int n);
+    void SetRowHeight(int height);
+    int RowHeight() const { return m_nRowHeight; }
+
+    // The list control's own texts.
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    int InsertItem(int index, const QString& text);
+    bool DeleteItem(int index);
+    bool SetItemText(int row, int column, const QString& text);
+    QString GetItemText(int row, int column) const;
+    int InsertColumn(int index, const QString& heading, int width);
+    QString GetColumnHeading(int column) const;
+    void SetColumnWidth(int column, int width);
+    int GetColumnWidth(int column) const;
+    int ClientWidth() const;
+
+    // Geometry in viewport coordinates. A row's bounds span every column; a cell's label
+    // rectangle is its column's share of them. Rows outside the list give an empty rectangle.
+    QRect GetItemRect(int row) const;
+    QRect GetCellRect(int row, int column) const;
+    // The row under the point, -1 when none; the column too, -1 when none.
+    int HitTest(const QPoint& point, int* column = nullptr) const;
+    int GetTopIndex() const;
+    int GetCountPerPage() const;
+    void EnsureVisible(int row, bool partialOk);
+    CListHeadr* Header() const { return m_pHeader; }
+    // For lists whose first row labels the columns.
+    void HideHeader();
+    // Owner-drawn lists paint their rows in DrawItem; the others show their item texts as a
+    // report list does.
+    void SetOwnerDraw(bool ownerDraw) { m_bOwnerDraw = ownerDraw; }
+
+signals:
+    void itemClicked(int row, int column, const QPoint& point);
+    void itemDoubleClicked(int row, int column, const QPoint& point);
+    void itemRightClicked(int row, int column, const QPoint& point);
+    void beginScroll();
+    void keyDown(int key);
+
+protected:
+    // Paints one row; the base draws nothing.
+    virtual void DrawItem(const ListDrawItem& item);
+    // The list's own view of a click (reflected notification), after the button is released.
+    virtual void OnClick(int row, int column);
+    // The list's own view of a key; true when handled.
+    virtual bool OnKeyDown(int key);
+    virtual void OnLButtonDown(Qt::MouseButtons buttons, const QPoint& point);
+    virtual void OnLButtonUp(Qt::MouseButtons buttons, const QPoint& point);
+    virtual void MouseMoved(Qt::MouseButtons buttons, const QPoint& point);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    void UpdateScrollBars();
+
+private:
+    void LayoutHeader();
+    void DrawGrid(QPainter& painter, int firstRow, int lastRow);
+    void DrawItemTexts(const ListDrawItem& item);
+
+    CListHeadr* m_pHeader;
+    QStandardItemModel m_headerModel;
+    std::vector<QStringList> m_items;
+    std::vector<double> m_widthFractions;
+    int m_nRowHeight;
+    bool m_bOwnerDraw = false;
+};

@@ -1,0 +1,168 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+
+#include "ui/framework/lists/CSetList.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/lists/SettingsPageFixture.h"
+#include "ui/lists/pages/SettingsStation.h"
+
+namespace {
+
+using namespace SettingsStation;
+
+// Setting 11 of a digital input unit: 4 bytes from 244, 2 bits per point; point 2 lies at bit
+// position 4, that is bits 2 and 3 of byte 247.
+constexpr int kSetting = 11;
+constexpr int kPoint = 2;
+const QString kCopied = QStringLiteral(
+    "{\"copy_info\": {\"unit\": \"2B080100\",\"no\" : \"04\"},\"copy_list\": "
+    "[{\"posbyte\":\"00F4\", \"posbit\": \"04\",\"set\":\"C0000000\"},]}");
+
+class SettingsClipboardTest : public SettingsPageFixture {
+protected:
+    void SetUp() override {
+        SettingsPageFixture::SetUp();
+        std::vector<uint8_t> source = InitialSettings(kDigitalInA);
+        source[247] = 0x30;  // point 2 = 3
+        ASSERT_TRUE(DeliverSettings(hub, kDigitalInA, source));
+        std::vector<uint8_t> target = InitialSettings(kDigitalInB);
+        target[246] = 0xAA;
+        target[247] = 0xC5;  // point 2 = 0, the other points not
+        ASSERT_TRUE(DeliverSettings(hub, kDigitalInB, target));
+        QGuiApplication::clipboard()->setText(QStringLiteral("left alone"));
+    }
+    QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+    // Chooses the row through the context menu and runs its item (0 copy, 1 paste).
+    void Menu(int row, int item) {
+        RightClick(row);
+        QMenu* menu = page->ContextMenu();
+        ASSERT_TRUE(menu->isVisible());
+        menu->actions().at(item)->trigger();
+        menu->hide();
+    }
+    void PasteText(const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        Menu(RowOf(kSetting, kPoint), 1);
+    }
+};
+
+TEST_F(SettingsClipboardTest, ContextMenuHasTheResourceTextsInEveryLanguage) {
+    Open(2, kDigitalInA);
+    RightClick(RowOf(kSetting, kPoint));
+    const QList<QAction*> actions = page->ContextMenu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("コピー"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("貼り付け"));
+    EXPECT_EQ(actions[0]->data().toInt(), CListTmpDlg::kCopyMenu);
+    EXPECT_EQ(actions[1]->data().toInt(), CListTmpDlg::kPasteMenu);
+    page->ContextMenu()->hide();
+}
+
+TEST_F(SettingsClipboardTest, CopyPutsTheTextAndPasteChangesOnlyThoseBits) {
+    Open(2, kDigitalInA);
+    Menu(RowOf(kSetting, kPoint), 0);
+    EXPECT_EQ(Clipboard(), kCopied);
+    EXPECT_EQ(page->CopyFirst(), -1);
+    page->Window()->hide();
+
+    Open(2, kDigitalInB);
+    Menu(RowOf(kSetting, kPoint), 1);
+    EXPECT_EQ(EditBytes(244, 4), (std::vector<uint8_t>{0x00, 0x00, 0xAA, 0xF5}));
+    EXPECT_EQ(page->CopyFirst(), -1);
+}
+
+TEST_F(SettingsClipboardTest, CtrlCCopiesTheChosenRowAndNothingWithoutOne) {
+    Open(2, kDigitalInA);
+    QTest::keyClick(&List(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("left alone"));
+    RightClick(RowOf(kSetting, kPoint));
+    page->ContextMenu()->hide();
+    QTest::keyClick(&List(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), kCopied);
+}
+
+TEST_F(SettingsClipboardTest, CtrlVReachesTheSettingsBeforeAnOpenTextBox) {
+    Open(0, kOpcUa);
+    QGuiApplication::clipboard()->setText(QStringLiteral("not a copy"));
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(1);
+    ClickValue(RowOf(74));
+    ASSERT_TRUE(page->TextEditor()->hasFocus());
+    page->TextEditor()->setText(QStringLiteral("typed"));
+    QTest::keyClick(page->TextEditor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(page->TextEditor()->text(), QStringLiteral("typed"));
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Failed"));
+}
+
+TEST_F(SettingsClipboardTest, BlanksAnywhereStillPaste) {
+    Open(2, kDigitalInB);
+    QString spaced;
+    for (const QChar c : kCopied) spaced += QStringLiteral(" ") + c + QStringLiteral("\t");
+    PasteText(spaced);
+    EXPECT_EQ(EditBytes(244, 4), (std::vector<uint8_t>{0x00, 0x00, 0xAA, 0xF5}));
+}
+
+TEST_F(SettingsClipboardTest, FailedPastesWriteNothing) {
+    auto with = [](const char* unit, const char* no, const char* list) {
+        return QStringLiteral("{\"copy_info\": {\"unit\": \"%1\",\"no\" : \"%2\"},\"copy_list\": [%3]}")
+            .arg(QLatin1String(unit), QLatin1String(no), QLatin1String(list));
+    };
+    auto entry = [](const char* posbyte, const char* posbit, const char* set) {
+        return QStringLiteral("{\"posbyte\":\"%1\", \"posbit\": \"%2\",\"set\":\"%3\"},")
+            .arg(QLatin1String(posbyte), QLatin1String(posbit), QLatin1String(set))
+            .toLatin1();
+    };
+    const QByteArray good = entry("00F4", "04", "C0000000");
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"another unit kind", with("2B100002", "04", good)},
+        {"no 12", with("2B080100", "12", good)},
+        {"no entries", with("2B080100", "04", "")},
+        {"another setting", with("2B080100", "04", entry("00E6", "03", "C0000000"))},
+        {"odd unit", with("2B08010", "04", good)},
+        {"unit not hexadecimal", with("2B0801XY", "04", good)},
+        {"odd no", with("2B080100", "4", good)},
+        {"odd posbyte", with("2B080100", "04", entry("0F4", "04", "C0000000"))},
+        {"posbyte not hexadecimal", with("2B080100", "04", entry("00G4", "04", "C0000000"))},
+        {"odd posbit", with("2B080100", "04", entry("00F4", "4", "C0000000"))},
+        {"posbit not hexadecimal", with("2B080100", "04", entry("00F4", "0Z", "C0000000"))},
+        {"odd set", with("2B080100", "04", entry("00F4", "04", "C00"))},
+        {"set not hexadecimal", with("2B080100", "04", entry("00F4", "04", "CX000000"))},
+    };
+    Open(2, kDigitalInB);
+    const std::vector<uint8_t> before = EditBytes(0, 256);
+    for (const auto& c : cases) {
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(1);
+        hub.ClearCalls();
+        PasteText(c.text);
+        ASSERT_EQ(answerer.Seen().size(), 1u) << c.name;
+        EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Failed")) << c.name;
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning) << c.name;
+        EXPECT_EQ(SetUnitDataCalls(), 0) << c.name;
+        EXPECT_EQ(EditBytes(0, 256), before) << c.name;
+    }
+}
+
+TEST_F(SettingsClipboardTest, EveryPasteOnATerminalUnitFails) {
+    Open(0, kOpcUa);
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(1);
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("{\"copy_info\": {\"unit\": \"07080000\",\"no\" : \"00\"},\"copy_list\": "
+                       "[{\"posbyte\":\"0014\", \"posbit\": \"00\",\"set\":\"20\"},]}"));
+    Menu(RowOf(45), 1);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Failed"));
+    EXPECT_EQ(EditBytes(20, 1), std::vector<uint8_t>{0x10});
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/kit/CFakeHub.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/lists/pages/CTestSettingsPage.h"
+
+class CCloseUpComboBox;
+class QLineEdit;
+
+// A settings test page over the settings station, shown, with the hub's calls cleared.
+class SettingsPageFixture : public GuiTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the page of the kind on the unit with the connection state (0 none, 1 USB, 2 network).
+    void Open(int pageKind, uint8_t unit, int connection = 1);
+    CSetList& List();
+    // The list row of the setting on the element (its group opened), failing the test when absent.
+    int RowOf(int settingNo, int element = 0);
+    int ValueColumn() const;
+    QString SetValue(int settingNo, int element = 0);
+    QString CurrentValue(int settingNo, int element = 0);
+    void ClickValue(int listRow);
+    void RightClick(int listRow);
+    // Types the text into the open box and presses Enter, which ends the input.
+    void EnterInto(QLineEdit* editor, const QString& text);
+    // Selects the choice of the open pop-up and closes it, as a click on the choice does.
+    void Choose(const QString& text);
+    int SetUnitDataCalls() const;
+    std::vector<uint8_t> EditBytes(int offset, int n);
+
+    CFakeHub hub;
+    std::unique_ptr<CTestSettingsPage> page;
+};
