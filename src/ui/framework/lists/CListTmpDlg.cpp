@@ -350,34 +350,9 @@ void CListTmpDlg::SaveSnapshot() {
 void CListTmpDlg::UpdateApplyButton() {
     if (DataIF() == nullptr) return;
     if (QWidget* transfer = GetDlgItem(kTransferButton))
-        transfer->setEnabled(!IsSettingsUnchanged() && ConnectionState() != 0);
+        transfer->setEnabled(!IsSettingsUnchanged(m_nPageKind, UnitNumber()) && ConnectionState() != 0);
 }
 
-bool CListTmpDlg::IsSettingsUnchanged() {
-    std::array<uint8_t, kSettingsBytes> edit{};
-    std::array<uint8_t, kSettingsBytes> device{};
-    std::vector<SettingItem> items;
-    m_dataCnv.GetSettingItems(UnitIdWord(), items, m_nPageKind);
-    const int elements =
-        m_nPageKind == SettingItem::kChannelPage ? GetChannelCount(::UnitIdWord(UnitIdWord())) : 1;
-    for (const SettingItem& item : items) {
-        for (int element = 0; element < elements; ++element) {
-            MemMapItem map(item.settingNo, 0, 0, 0, 0);
-            const bool found =
-                m_nPageKind == SettingItem::kChannelPage
-                    ? DataIF()->RetrieveMemMap(UnitNumber(), static_cast<uint8_t>(element), &map)
-                    : DataIF()->RetrieveMemMap(UnitNumber(), &map);
-            if (!found) continue;
-            uint16_t editLength = kSettingsBytes;
-            uint16_t deviceLength = kSettingsBytes;
-            ReadUnitSettingBytes(edit.data(), editLength, UnitNumber(), map, false);
-            ReadUnitSettingBytes(device.data(), deviceLength, UnitNumber(), map, true);
-            if (editLength != deviceLength || std::memcmp(edit.data(), device.data(), editLength) != 0)
-                return false;
-        }
-    }
-    return true;
-}
 
 void CListTmpDlg::CreateCopyPasteKeys() {
     m_bCopyPasteKeys = true;

@@ -139,7 +139,6 @@ private:
     bool CommitAddress(const QString& text);
     bool CheckRange(uint32_t value, int settingNo);
     void WriteChoiceValue(uint32_t value, int element, bool snapshotFirst);
-    bool IsSettingsUnchanged();
     bool IsSecretRow(int listRow);
     bool HandleEvent(QObject* watched, QEvent* event);
     void ShowFailed();
