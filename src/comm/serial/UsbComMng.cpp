@@ -44,7 +44,7 @@ bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueueP
     // line of a multi-line request before its first.
     if (!m_cmdMaker.MakeAndReserveCmd(code, params, record, position)) return false;
     DebugTrace("送信予約したい\r\n");
-    DebugTrace("送信予約リストに追加した %s", WriteLockSetting::MaskIn(record.szLine).c_str());
+    if (IsDebugTraceOn()) DebugTrace("送信予約リストに追加した %s", WriteLockSetting::MaskIn(record.szLine).c_str());
     return true;
 }
 

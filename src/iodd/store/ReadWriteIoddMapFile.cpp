@@ -153,7 +153,7 @@ bool ReadWriteIoddMapFile::ScanIoddFolder(const std::string& folder) {
     const std::string dashes(47, '-');
     for (const std::string& name : names) {
         const std::string path = folder + "/" + name;
-        platform::WriteDebugOutput(dashes + "\r\n" + path + "\r\n" + dashes + "\r\n");
+        if (platform::IsDebugOutputOn()) platform::WriteDebugOutput(dashes + "\r\n" + path + "\r\n" + dashes + "\r\n");
         // Every file is registered, also after one that failed.
         if (!IsEntryCurrent(path)) ok = RegisterIoddFile(path) && ok;
     }
