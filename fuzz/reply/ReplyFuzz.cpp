@@ -37,19 +37,29 @@ void ListAsSent(CSentCmdList& sent, const std::string& line) {
     sent.Add(record);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+struct Reception {
+    Reception() {
+        analysis.SetRcvQueue(&queue);
+        analysis.SetSentList(&sent);
+        analysis.SetComMng(&hub);
+        analysis.SetPartStore(&store);
+        store.SetOwner(&hub);
+    }
     ReceivedLineQueue queue;
     CSentCmdList sent;
     CPartCmdStore store;
     CountingHub hub;
     CAnalyzeRcvCmd analysis;
-    analysis.SetRcvQueue(&queue);
-    analysis.SetSentList(&sent);
-    analysis.SetComMng(&hub);
-    analysis.SetPartStore(&store);
-    store.SetOwner(&hub);
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Built once: the analysis and its tables are large. Only the sent list starts empty.
+    static Reception reception;
+    ReceivedLineQueue& queue = reception.queue;
+    CSentCmdList& sent = reception.sent;
+    sent.Clear();
 
     std::string received(reinterpret_cast<const char*>(data), size < kReceiveBufferSize ? size : kReceiveBufferSize);
     char line[CSaveComList::kLineBufferSize];
@@ -62,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (consumed == 0 || consumed > received.size()) break;
         received.erase(0, consumed);
     }
-    analysis.AnalyzeLines();
+    reception.analysis.AnalyzeLines();
     return 0;
 }
