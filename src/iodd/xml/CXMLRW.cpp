@@ -5,10 +5,11 @@
 
 #include "comm/serial/trace/DebugTrace.h"
 
-bool CXMLRW::LoadFile(std::string filePath) {
-    if (filePath.empty()) return false;
+namespace {
 
-    pugi::xml_document document;
+// The file parsed, without a document type declaration, with a document element.
+bool ParseDocument(const std::string& filePath, pugi::xml_document& document) {
+    if (filePath.empty()) return false;
     // The default options plus DOCTYPE nodes, so that a DTD can be seen and refused. Comments,
     // processing instructions and white-space-only text are not delivered.
     const pugi::xml_parse_result parsed = document.load_file(filePath.c_str(), pugi::parse_default | pugi::parse_doctype);
@@ -19,8 +20,37 @@ bool CXMLRW::LoadFile(std::string filePath) {
             return false;
         }
     }
+    return static_cast<bool>(document.document_element());
+}
+
+void TraceTooDeep(int line) {
+    DebugTrace("CXMLRW::ConvertNode(%d) nesting deeper than %d refused\r\n", line, CXMLRW::kMaxDepth);
+}
+
+// Whether an element lies deeper than the tree may go, counted as the conversion counts.
+bool IsTooDeep(const pugi::xml_node& node, int depth) {
+    if (depth > CXMLRW::kMaxDepth) return true;
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() == pugi::node_element && IsTooDeep(child, depth + 1)) return true;
+    }
+    return false;
+}
+
+pugi::xml_node FindNodeIn(const std::string& name, const pugi::xml_node& node) {
+    if (name == node.name()) return node;
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (const pugi::xml_node found = FindNodeIn(name, child)) return found;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool CXMLRW::LoadFile(std::string filePath) {
+    pugi::xml_document document;
+    if (!ParseDocument(filePath, document)) return false;
     const pugi::xml_node documentElement = document.document_element();
-    if (!documentElement) return false;
 
     XmlElement root;
     root.name = documentElement.name();
@@ -32,7 +62,7 @@ bool CXMLRW::LoadFile(std::string filePath) {
 int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth) {
     if (!node) return 1;
     if (depth > kMaxDepth) {
-        DebugTrace("CXMLRW::ConvertNode(%d) nesting deeper than %d refused\r\n", __LINE__, kMaxDepth);
+        TraceTooDeep(__LINE__);
         return 1;
     }
     for (const pugi::xml_attribute& attribute : node.attributes()) {
@@ -73,4 +103,30 @@ const XmlElement* CXMLRW::FindElement(const std::string& name) const {
         if (const XmlElement* found = FindElementIn(name, &child)) last = found;
     }
     return last;
+}
+
+bool CXMLRW::ReadElement(const std::string& filePath, const std::string& name, XmlElement& element) {
+    pugi::xml_document document;
+    if (!ParseDocument(filePath, document)) return false;
+    const pugi::xml_node root = document.document_element();
+    if (IsTooDeep(root, 1)) {
+        TraceTooDeep(__LINE__);
+        return false;
+    }
+    pugi::xml_node found = name == root.name() ? root : pugi::xml_node();
+    for (const pugi::xml_node& child : root.children()) {
+        if (found == root) break;
+        if (child.type() != pugi::node_element) continue;
+        if (const pugi::xml_node inChild = FindNodeIn(name, child)) found = inChild;
+    }
+    if (!found) return false;
+    element = XmlElement();
+    element.name = found.name();
+    for (const pugi::xml_attribute& attribute : found.attributes()) {
+        element.attributes.emplace_back(attribute.name(), attribute.value());
+    }
+    for (const pugi::xml_node& child : found.children()) {
+        if (child.type() == pugi::node_pcdata) element.text = child.value();
+    }
+    return true;
 }
