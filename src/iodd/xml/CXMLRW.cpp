@@ -1,5 +1,7 @@
 #include "iodd/xml/CXMLRW.h"
 
+#include <algorithm>
+#include <iterator>
 #include <pugixml.hpp>
 #include <utility>
 
@@ -65,16 +67,21 @@ int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int dep
         TraceTooDeep(__LINE__);
         return 1;
     }
-    for (const pugi::xml_attribute& attribute : node.attributes()) {
+    // Counted first, so that neither list grows, and moves what it holds, while it is filled.
+    const auto attributes = node.attributes();
+    element.attributes.reserve(static_cast<size_t>(std::distance(attributes.begin(), attributes.end())));
+    for (const pugi::xml_attribute& attribute : attributes) {
         element.attributes.emplace_back(attribute.name(), attribute.value());
     }
-    for (const pugi::xml_node& child : node.children()) {
+    const auto children = node.children();
+    element.children.reserve(static_cast<size_t>(std::count_if(
+        children.begin(), children.end(), [](const pugi::xml_node& child) { return child.type() == pugi::node_element; })));
+    for (const pugi::xml_node& child : children) {
         switch (child.type()) {
         case pugi::node_element: {
-            XmlElement childElement;
+            XmlElement& childElement = element.children.emplace_back();
             childElement.name = child.name();
             if (ConvertNode(child, childElement, depth + 1) != 0) return 1;
-            element.children.push_back(std::move(childElement));
             break;
         }
         case pugi::node_pcdata:
