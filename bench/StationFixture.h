@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/serial/CmdLineFixtures.h"
 #include "comm/serial/SendCmdInfo.h"
 #include "comm/serial/replies/ReplyHandOverIF.h"
 #include "data/CDataMgr.h"
@@ -19,14 +20,6 @@ constexpr double kBaud = 115200.0;
 
 inline double WireMicros(size_t characters) {
     return static_cast<double>(characters) * kBitsPerCharacter / kBaud * 1e6;
-}
-
-inline std::string WithSum(const std::string& body) {
-    unsigned sum = 0;
-    for (const unsigned char c : body) sum += c;
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "SUM:%02X\r\n", sum % 256);
-    return body + tail;
 }
 
 inline std::string Hex(uint32_t value, int digits) {

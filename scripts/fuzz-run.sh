@@ -40,7 +40,7 @@ for library in "${libraries[@]}"; do sources+=("$library"/**/*.cpp); done
 out=build/fuzz-$target
 mkdir -p "$out/corpus"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -Isrc "${defines[@]}" "${sources[@]}" -lcurl -lcrypto -lpugixml -lpthread -o "$out/${target}_fuzz"
+  -Isrc -Itests -Ibench "${defines[@]}" "${sources[@]}" -lcurl -lcrypto -lpugixml -lpthread -o "$out/${target}_fuzz"
 
 # The debug output stays off unless KSV_DEBUG_OUTPUT is set; standard error is closed in the
 # target all the same (mask 2), so that a trace asked for by hand does not flood the terminal.

@@ -21,6 +21,7 @@
 #include "comm/serial/trace/DebugFile.h"
 #include "comm/serial/trace/DebugTrace.h"
 #include "comm/serial/trace/DebugTraceSink.h"
+#include "comm/serial/CmdLineFixtures.h"
 #include "comm/serial/PtyPair.h"
 #include "comm/serial/ReceivedLineQueue.h"
 #include "comm/serial/replies/ReplyHandOverIF.h"
@@ -48,14 +49,6 @@ public:
     bool HandOverReply(const MemValSet*, int count) override { return count > 0; }
     bool HandOverMultiReply(const std::vector<MemValSet>& sets) override { return !sets.empty(); }
 };
-
-std::string WithSum(const std::string& body) {
-    unsigned sum = 0;
-    for (const unsigned char c : body) sum += c;
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "SUM:%02X\r\n", sum % 256);
-    return body + tail;
-}
 
 // One exchange over a pseudo-terminal: the command is written, the station answers, the reply
 // is received, framed (it arrives in two pieces, so one partial line is met) and analysed.
