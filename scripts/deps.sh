@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libpugixml-dev
   libcpp-httplib-dev
+  qt6-base-dev qt6-translations-l10n fonts-noto-cjk
 )
 
 missing=()

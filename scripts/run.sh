@@ -11,8 +11,4 @@ if [ ! -f "$build_dir/build.ninja" ]; then
 fi
 cmake --build "$build_dir" --parallel "$(nproc)"
 
-if [ ! -x "$build_dir/KSVTools" ]; then
-  echo "run: the program's windows are not built yet; the build holds the protocol and data libraries only" >&2
-  exit 1
-fi
 exec "$build_dir/KSVTools" "$@"

@@ -1,0 +1,6 @@
+#include "ui/framework/CCloseUpComboBox.h"
+
+void CCloseUpComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    emit closedUp();
+}

@@ -1,0 +1,86 @@
+#include "ui/framework/CDialogInputFilter.h"
+
+#include <QAbstractButton>
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QWidget>
+#include <utility>
+
+CDialogInputFilter::CDialogInputFilter(QWidget* window, std::function<bool(QWidget*)> isOwnControl)
+    : QObject(window), m_pWindow(window), m_isOwnControl(std::move(isOwnControl)) {
+    m_pWindow->setProperty(kDialogWindowProperty, true);
+    m_pWindow->installEventFilter(this);
+}
+
+void CDialogInputFilter::WatchAll() {
+    for (QWidget* child : m_pWindow->findChildren<QWidget*>()) Watch(child);
+}
+
+bool CDialogInputFilter::InNestedDialog(const QWidget* widget) const {
+    for (; widget != nullptr && widget != m_pWindow; widget = widget->parentWidget())
+        if (widget->property(kDialogWindowProperty).toBool()) return true;
+    return false;
+}
+
+void CDialogInputFilter::Watch(QWidget* widget) {
+    // Pop-ups of the controls (a combo box's list) are windows of their own and keep their keys;
+    // the controls of a page inside this dialog follow the page's own rules.
+    if (widget->window() != m_pWindow->window() || InNestedDialog(widget)) return;
+    widget->installEventFilter(this);
+    // A default button would take Enter from the dialog itself.
+    if (auto* button = qobject_cast<QPushButton*>(widget)) button->setAutoDefault(false);
+    UpdateCursor(widget);
+}
+
+void CDialogInputFilter::UpdateCursor(QWidget* widget) {
+    if (widget == m_pWindow) return;
+    if (m_isOwnControl(widget))
+        widget->setCursor(Qt::PointingHandCursor);
+    else
+        widget->unsetCursor();
+}
+
+bool CDialogInputFilter::HandleKey(QWidget* widget, int key) {
+    switch (key) {
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (widget == m_pWindow) return true;
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                button->click();
+                return true;
+            }
+            // A line edit ends its input, a list gets the key; what they pass on stops at the
+            // dialog's window.
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool CDialogInputFilter::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return HandleKey(widget, static_cast<QKeyEvent*>(event)->key());
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key == Qt::Key_Space || key == Qt::Key_Escape;
+        }
+        case QEvent::ChildPolished:
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+                Watch(child);
+                for (QWidget* grandChild : child->findChildren<QWidget*>()) Watch(grandChild);
+            }
+            return false;
+        case QEvent::Enter:
+            UpdateCursor(widget);
+            return false;
+        default:
+            return false;
+    }
+}

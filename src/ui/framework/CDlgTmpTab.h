@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+#include "data/units/MemMapItem.h"
+#include "ui/framework/CTmplDlg.h"
+
+class CUItoDataIF;
+class QPainter;
+
+// The base of every tab page. A page refreshes itself from the hub only while it is shown and
+// has a hub: showing it calls UpdateView and SetTexts at once and runs timer 200; each tick
+// calls UpdateView; hiding it stops the timer. Its helpers read station and unit data through
+// the hub; pages never reach a transport.
+class CDlgTmpTab : public CTmplDlg {
+public:
+    static constexpr int kRefreshTimer = 200;
+
+    CDlgTmpTab(int templateId, CTmplDlg* parent);
+
+    // No window: nothing; kind 0 stores the connection state; kind 1 calls SetTexts.
+    void NotifyState(int kind, int value) override;
+    virtual void SetUnit(uint32_t unitIdWord, uint8_t unitNumber);
+    virtual void UpdateView() {}
+    virtual void SetTexts() {}
+    virtual void ResizeLists() {}
+
+    void SetDataIF(CUItoDataIF* hub) { m_pHub = hub; }
+    CUItoDataIF* DataIF() const { return m_pHub; }
+    uint32_t UnitIdWord() const { return m_dwUnitIdWord; }
+    uint8_t UnitNumber() const { return m_byUnitNumber; }
+    int ConnectionState() const { return m_nConnectionState; }
+
+    // Data helpers. Lengths are in/out: the capacity in, the bytes copied out.
+    void ReadUnitForceBlock(uint8_t* values, uint8_t* masks, uint16_t& length, uint8_t unit, bool deviceCopy,
+                            bool inputs);
+    void CollectForceData(uint8_t* inputValues, uint8_t* inputMasks, uint16_t& inputLength, uint8_t* outputValues,
+                          uint8_t* outputMasks, uint16_t& outputLength);
+    bool HasForcedIo(uint8_t unit, uint32_t unitIdWord);
+    void ReadProcessImage(uint8_t* buffer, uint16_t& length, bool input);
+    void ReadUnitIdList(uint8_t* buffer, int& length);
+    void ReadUnitSettingBytes(uint8_t* buffer, uint16_t& length, uint8_t unit, MemMapItem item, bool deviceCopy);
+    void ReadMemMapItem(uint8_t* buffer, uint16_t& length, uint8_t unit, int settingNo, bool deviceCopy);
+    // Outputs without data are left unchanged; the byte length only when it is at most 255.
+    void GetUnitStatusWords(uint8_t unit, uint16_t* unitWord, const uint16_t** channelWords, uint8_t* byteLength);
+    // The port's mode (setting 59 & 7) of the page's IO-Link master; the sizes (settings 57
+    // and 58) only in mode 1, else 0.
+    uint16_t GetPortModeAndSizes(uint8_t port, uint16_t& inputSize, uint16_t& outputSize);
+
+    // Window and file helpers.
+    // The picture at the rectangle's top-left, as high as the rectangle, its width scaled by
+    // the same factor; the rectangle's width is not used.
+    static void DrawBitmapStretched(QPainter& painter, const QRect& rect, int pictureId);
+    // The chosen path as UTF-8 with its terminating zero, when it fits the buffer; Cancel or a
+    // path that does not fit answers false and leaves the buffer as it was.
+    bool ChooseOpenFile(char* buffer, size_t capacity, const QString& filter, const QString& defaultExtension);
+    // The program file's folder with a final "/"; empty when it cannot be read.
+    static QString GetProgramFolder();
+
+protected:
+    QWidget* MakeWindow(QWidget* parentWindow) override;
+    void OnShowWindow(bool shown) override;
+    void OnTimer(int id) override;
+    void OnSize(int width, int height) override;
+
+private:
+    // The unit's settings memory (device or edit copy), or null; length its bytes.
+    const uint8_t* SettingsMemory(uint8_t unit, bool deviceCopy, uint16_t* length);
+    uint16_t ReadPortWord(uint8_t port, int settingNo, const uint8_t* memory, uint16_t length);
+
+    CUItoDataIF* m_pHub = nullptr;
+    uint32_t m_dwUnitIdWord = 0;
+    uint8_t m_byUnitNumber = 0;
+    int m_nConnectionState = 0;
+};

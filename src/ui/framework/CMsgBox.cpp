@@ -1,0 +1,56 @@
+#include "ui/framework/CMsgBox.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <algorithm>
+#include <vector>
+
+#include "ui/framework/CMsgBoxStyle.h"
+
+namespace {
+
+const char* const kClosedByNewer = "ksvClosedByNewer";
+
+std::vector<QPointer<QMessageBox>>& OpenSharedBoxes() {
+    static std::vector<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
+
+}  // namespace
+
+int CMsgBox::OpenSharedCount() {
+    auto& boxes = OpenSharedBoxes();
+    return static_cast<int>(std::count_if(boxes.begin(), boxes.end(), [](const auto& box) { return !box.isNull(); }));
+}
+
+void CMsgBox::CloseOpenSharedBoxes() {
+    // A closed box's call returns only once the newer box's own modal loop has ended.
+    std::vector<QPointer<QMessageBox>> open;
+    open.swap(OpenSharedBoxes());
+    for (const QPointer<QMessageBox>& box : open) {
+        if (box.isNull()) continue;
+        box->setProperty(kClosedByNewer, true);
+        box->done(0);
+    }
+}
+
+int CMsgBox::Run(QWidget* owner, const QString& caption, const QString& text, unsigned flags) {
+    const bool shared = caption == QLatin1String(kSharedCaption);
+    if (shared) CloseOpenSharedBoxes();
+
+    const CMsgBoxStyle style(flags);
+    QMessageBox box(style.Icon(), caption, text, QMessageBox::NoButton, owner);
+    for (QMessageBox::StandardButton button : style.Buttons()) box.addButton(button);
+    box.setDefaultButton(style.DefaultButton());
+    box.setWindowModality(Qt::ApplicationModal);
+
+    auto& boxes = OpenSharedBoxes();
+    if (shared) boxes.emplace_back(&box);
+    box.exec();
+    if (shared) boxes.erase(std::remove(boxes.begin(), boxes.end(), QPointer<QMessageBox>(&box)), boxes.end());
+
+    if (box.property(kClosedByNewer).toBool()) return style.ClosedResult();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == nullptr) return style.ClosedResult();
+    return CMsgBoxStyle::ResultOf(box.standardButton(clicked));
+}

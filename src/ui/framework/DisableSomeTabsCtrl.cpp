@@ -1,0 +1,45 @@
+#include "ui/framework/DisableSomeTabsCtrl.h"
+
+#include <QTabBar>
+
+DisableSomeTabsCtrl::DisableSomeTabsCtrl(QWidget* parent) : QWidget(parent), m_pBar(new QTabBar(this)) {
+    m_pBar->setDrawBase(true);
+    m_pBar->setExpanding(false);
+    QObject::connect(m_pBar, &QTabBar::currentChanged, this, [this] {
+        if (m_onSelChange) m_onSelChange();
+    });
+}
+
+int DisableSomeTabsCtrl::InsertItem(int index, const QString& text) {
+    const int inserted = m_pBar->insertTab(index, text);
+    m_pBar->setGeometry(0, 0, width(), TabRowHeight());
+    return inserted;
+}
+
+void DisableSomeTabsCtrl::SetItemText(int index, const QString& text) { m_pBar->setTabText(index, text); }
+
+void DisableSomeTabsCtrl::DeleteAllItems() {
+    const QSignalBlocker blocker(m_pBar);
+    while (m_pBar->count() > 0) m_pBar->removeTab(0);
+}
+
+int DisableSomeTabsCtrl::GetItemCount() const { return m_pBar->count(); }
+
+int DisableSomeTabsCtrl::GetCurSel() const { return m_pBar->currentIndex(); }
+
+void DisableSomeTabsCtrl::SetCurSel(int index) { m_pBar->setCurrentIndex(index); }
+
+bool DisableSomeTabsCtrl::IsTabEnabled(int index) const { return ((m_dwEnabledMask >> (static_cast<unsigned>(index) % 32)) & 1u) != 0; }
+
+int DisableSomeTabsCtrl::TabRowHeight() const { return m_pBar->sizeHint().height(); }
+
+QRect DisableSomeTabsCtrl::DisplayArea() const {
+    const int top = TabRowHeight();
+    return QRect(0, top, width(), std::max(0, height() - top));
+}
+
+void DisableSomeTabsCtrl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_pBar->setGeometry(0, 0, width(), TabRowHeight());
+    if (m_onResized) m_onResized();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The Open file dialog. The program uses Qt's; tests install a fake with SetCurrent.
+class FileChooserIF {
+public:
+    // The chosen existing file, or a null text when the user cancelled.
+    virtual QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) = 0;
+
+    // The installed chooser: the one last set, else Qt's.
+    static FileChooserIF& Current();
+    // nullptr goes back to Qt's.
+    static void SetCurrent(FileChooserIF* chooser);
+
+protected:
+    ~FileChooserIF() = default;
+};

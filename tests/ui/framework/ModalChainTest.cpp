@@ -1,0 +1,126 @@
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "ui/framework/CTmplDlg.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/kit/UserClick.h"
+
+namespace {
+
+// A dialog with one push button that counts its clicks and runs an action.
+class CButtonDialog : public CTmplDlg {
+public:
+    explicit CButtonDialog(CTmplDlg* parent = nullptr) : CTmplDlg(0, parent) {}
+
+    bool IsOwnControl(QWidget* control) override { return control == m_pButton; }
+    QPushButton* Button() const { return m_pButton; }
+    int Clicks() const { return m_nClicks; }
+    std::function<void()> onClick;
+
+protected:
+    bool OnInitDialog() override {
+        Window()->resize(200, 100);
+        m_pButton = new QPushButton(QStringLiteral("OK"), Window());
+        m_pButton->setGeometry(10, 10, 80, 24);
+        QObject::connect(m_pButton, &QPushButton::clicked, [this] {
+            ++m_nClicks;
+            if (onClick) onClick();
+        });
+        RegisterControl(1, m_pButton);
+        return true;
+    }
+
+private:
+    QPushButton* m_pButton = nullptr;
+    int m_nClicks = 0;
+};
+
+class ModalChainTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        for (CButtonDialog* window : {&mainWindow, &secondWindow}) {
+            window->CreateWindow();
+            window->Window()->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+        }
+    }
+    void TearDown() override {
+        mainWindow.DestroyWindow();
+        secondWindow.DestroyWindow();
+        GuiTest::TearDown();
+    }
+
+    // Runs the dialog from the main window; during the run, duringRun runs inside its loop.
+    int RunWith(CButtonDialog& dialog, std::function<void()> duringRun) {
+        QTimer::singleShot(0, [&dialog, duringRun] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.Window()));
+            duringRun();
+        });
+        return mainWindow.RunModal(dialog);
+    }
+
+    CButtonDialog mainWindow;
+    CButtonDialog secondWindow;
+};
+
+TEST_F(ModalChainTest, OtherWindowsTakeNoClicksWhileTheDialogAndItsBoxesDo) {
+    CButtonDialog dialog(&mainWindow);
+    dialog.onClick = [&dialog] { dialog.EndDialog(IDNO); };
+    CMsgBoxAnswerer answerer;
+    answerer.Then([](QMessageBox& box) { UserClick(box.button(QMessageBox::Ok)); });
+    int boxResult = -1;
+    QWidget* boxOwnerExpected = nullptr;
+    const int result = RunWith(dialog, [&] {
+        UserClick(mainWindow.Button());
+        UserClick(secondWindow.Button());
+        EXPECT_EQ(mainWindow.Clicks(), 0);
+        EXPECT_EQ(secondWindow.Clicks(), 0);
+        EXPECT_TRUE(mainWindow.Window()->isEnabled());
+        // The caller's box goes over the running dialog and answers a real click.
+        boxOwnerExpected = dialog.Window();
+        boxResult = mainWindow.ShowMsgBox(QStringLiteral("meanwhile"), 0);
+        UserClick(dialog.Button());
+    });
+    EXPECT_EQ(result, IDNO);
+    EXPECT_EQ(boxResult, IDOK);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].owner, boxOwnerExpected);
+    EXPECT_EQ(dialog.Clicks(), 1);
+}
+
+TEST_F(ModalChainTest, TheCloseBoxEndsWithCancelAndEverythingTakesInputAgain) {
+    CButtonDialog dialog(&mainWindow);
+    const int result = RunWith(dialog, [&dialog] { dialog.Window()->close(); });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(dialog.HasWindow());
+
+    UserClick(mainWindow.Button());
+    UserClick(secondWindow.Button());
+    EXPECT_EQ(mainWindow.Clicks(), 1);
+    EXPECT_EQ(secondWindow.Clicks(), 1);
+
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(IDOK);
+    EXPECT_EQ(mainWindow.ShowMsgBox(QStringLiteral("after"), 0), IDOK);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].owner, mainWindow.Window());
+}
+
+TEST_F(ModalChainTest, EscapeDoesNotEndAModalRun) {
+    CButtonDialog dialog(&mainWindow);
+    dialog.onClick = [&dialog] { dialog.EndDialog(IDOK); };
+    const int result = RunWith(dialog, [&dialog] {
+        QTest::keyClick(dialog.Window(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog.Window()->isVisible());
+        UserClick(dialog.Button());
+    });
+    EXPECT_EQ(result, IDOK);
+}
+
+}  // namespace

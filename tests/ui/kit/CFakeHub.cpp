@@ -1,0 +1,231 @@
+#include "ui/kit/CFakeHub.h"
+
+#include <cstdio>
+#include <fstream>
+#include <utility>
+
+#include "comm/serial/MemValSet.h"
+
+namespace {
+
+std::string Args(std::initializer_list<long long> values) {
+    std::string text;
+    for (long long value : values) {
+        if (!text.empty()) text += ",";
+        text += std::to_string(value);
+    }
+    return text;
+}
+
+std::string BlockText(int32_t index, const DataBlock& block) {
+    return std::string("(") + std::to_string(index) + ",k" + std::to_string(block.nKind) + ",s" +
+           std::to_string(block.nSelector) + ")";
+}
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+bool CFakeHub::Deliver(const std::string& line) {
+    std::vector<MemValSet> sets;
+    size_t start = 0;
+    while (start <= line.size()) {
+        const size_t comma = std::min(line.find(',', start), line.size());
+        const std::string pair = Trim(line.substr(start, comma - start));
+        const size_t equals = pair.find('=');
+        if (equals == std::string::npos) return false;
+        sets.emplace_back();
+        sets.back().SetMemVal(pair.substr(0, equals), pair.substr(equals + 1));
+        start = comma + 1;
+    }
+    return m_model.ReceiveReply(sets.data(), static_cast<int>(sets.size()));
+}
+
+bool CFakeHub::LoadStation(const std::string& name) {
+    const std::string path = std::string(KSV_KIT_STATIONS_DIR) + "/" + name + ".txt";
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "station fixture %s: cannot open\n", path.c_str());
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        if (!Deliver(line)) {
+            std::fprintf(stderr, "station fixture %s:%d: reply refused\n", path.c_str(), number);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> CFakeHub::CallsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& call : m_calls)
+        if (call.rfind(prefix, 0) == 0) found.push_back(call);
+    return found;
+}
+
+void CFakeHub::SelfTest() { Record("SelfTest()"); }
+
+bool CFakeHub::SetUnitData(int32_t index, DataBlock block) {
+    Record("SetUnitData" + BlockText(index, block));
+    return m_model.SetUnitData(index, block);
+}
+
+int32_t CFakeHub::GetUnitData(int32_t index, DataBlock* block) {
+    Record("GetUnitData" + BlockText(index, *block));
+    return m_model.GetUnitData(index, block);
+}
+
+void CFakeHub::GetStationData(DataBlock* block) {
+    Record("GetStationData(k" + std::to_string(block->nKind) + ")");
+    m_model.GetStationData(block);
+}
+
+bool CFakeHub::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) {
+    char digits[8];
+    std::snprintf(digits, sizeof(digits), "%X%X%X%X", code.nDigit1 & 0xF, code.nDigit2 & 0xF, code.nDigit3 & 0xF,
+                  code.nDigit4 & 0xF);
+    Record(std::string("ComSendData(") + digits + "," +
+           Args({params.wP1, params.dwP2, params.wP3, params.dwP4, static_cast<int>(position)}) + ")");
+    return true;
+}
+
+bool CFakeHub::ResetUnitSettings(int32_t index, uint8_t group) {
+    Record("ResetUnitSettings(" + Args({index, group}) + ")");
+    return m_model.ResetUnitSettings(index, group);
+}
+
+void CFakeHub::GetChangedItems(int32_t index, std::vector<MemMapItem>& out) {
+    Record("GetChangedItems(" + Args({index}) + ")");
+    m_model.GetChangedItems(index, out);
+}
+
+bool CFakeHub::Connect(const std::string& target, ComMode mode) {
+    Record("Connect(" + target + "," + Args({static_cast<int>(mode)}) + ")");
+    return true;
+}
+
+bool CFakeHub::ConnectOnly(const std::string& target, ComMode mode) {
+    Record("ConnectOnly(" + target + "," + Args({static_cast<int>(mode)}) + ")");
+    return true;
+}
+
+void CFakeHub::Disconnect() { Record("Disconnect()"); }
+
+bool CFakeHub::Receive() {
+    Record("Receive()");
+    return true;
+}
+
+bool CFakeHub::SendNext() {
+    Record("SendNext()");
+    return true;
+}
+
+bool CFakeHub::AnalyzeReceived() {
+    Record("AnalyzeReceived()");
+    return true;
+}
+
+int32_t CFakeHub::CheckTimeout() {
+    Record("CheckTimeout()");
+    return 0;
+}
+
+void CFakeHub::SetUserAndPassword(const std::string& user, const std::string&) {
+    Record("SetUserAndPassword(" + user + ")");
+}
+
+void CFakeHub::RequestSequence(int32_t group) { Record("RequestSequence(" + Args({group}) + ")"); }
+
+int32_t CFakeHub::GetUnitCount() {
+    Record("GetUnitCount()");
+    return m_model.GetUnitCount();
+}
+
+std::vector<UnitErrorEntry> CFakeHub::GetErrorList() {
+    Record("GetErrorList()");
+    return m_model.GetErrorList();
+}
+
+bool CFakeHub::RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) {
+    Record("RetrieveMemMap(" + Args({index}) + ",e" + Args({element}) + ",#" + Args({item->nId}) + ")");
+    return m_model.RetrieveMemMap(index, element, item);
+}
+
+bool CFakeHub::RetrieveMemMap(int32_t index, MemMapItem* item) {
+    Record("RetrieveMemMap(" + Args({index}) + ",#" + Args({item->nId}) + ")");
+    return m_model.RetrieveMemMap(index, item);
+}
+
+uint16_t CFakeHub::SetUnitMail(int32_t index, UnitMailKind kind, UnitMailParams params) {
+    Record("SetUnitMail(" + Args({index, static_cast<int>(kind), params.dwFlag, params.dwValue}) + ")");
+    return m_model.SetUnitMail(index, kind, params);
+}
+
+void CFakeHub::GetTerminalItem(MemMapItem* item) {
+    Record("GetTerminalItem(#" + Args({item->nId}) + ")");
+    m_model.GetTerminalItem(item);
+}
+
+bool CFakeHub::SetUnitForceData(int32_t index, DataBlock values, DataBlock masks) {
+    Record("SetUnitForceData" + BlockText(index, values));
+    return m_model.SetUnitForceData(index, values, masks);
+}
+
+void CFakeHub::SetDateTime(int64_t dayCount, const TerminalUnit::TimeRecord& time) {
+    Record("SetDateTime(" + Args({dayCount}) + ")");
+    m_model.SetDateTime(dayCount, time);
+}
+
+uint8_t CFakeHub::GetUnitPosition(uint8_t index) {
+    Record("GetUnitPosition(" + Args({index}) + ")");
+    return m_model.GetUnitPosition(index);
+}
+
+bool CFakeHub::HasUnknownUnit() {
+    Record("HasUnknownUnit()");
+    return m_model.HasUnknownUnit();
+}
+
+bool CFakeHub::SetIolinkdevice(uint8_t unit, uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                               int32_t kind) {
+    Record("SetIolinkdevice(" + Args({unit, port}) + "," + name + "," + Args({kind}) + ")");
+    return m_model.SetIolinkdevice(unit, port, name, info, kind);
+}
+
+bool CFakeHub::GetIolinkdevice(uint8_t unit, uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                               IolinkDeviceQuery* query, int32_t kind) {
+    Record("GetIolinkdevice(" + Args({unit, port}) + "," + name + "," + Args({kind}) + ")");
+    return m_model.GetIolinkdevice(unit, port, name, info, query, kind);
+}
+
+bool CFakeHub::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
+                               bool read, uint16_t* mailLength) {
+    Record("SendIsduRequest(" + Args({unit, port}) + "," + name + "," + subindex + "," + Args({read}) + ")");
+    return m_model.SendIsduRequest(unit, port, name, subindex, read, mailLength);
+}
+
+bool CFakeHub::SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
+                                        int32_t state, uint8_t errorCode, uint8_t additionalCode) {
+    Record("SetIoinkDeviceIsduStatus(" + Args({unit, port}) + "," + name + "," +
+           Args({subindex, state, errorCode, additionalCode}) + ")");
+    return m_model.SetIoinkDeviceIsduStatus(unit, port, name, subindex, state, errorCode, additionalCode);
+}
+
+void CFakeHub::SetFilePath(const std::string& path) {
+    Record("SetFilePath(" + path + ")");
+    m_model.SetFilePath(path);
+}
+
+std::string CFakeHub::GetFilePath() {
+    Record("GetFilePath()");
+    return m_model.GetFilePath();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/CDataMgr.h"
+
+// The hub for window tests. It answers every data question from the real station model of
+// the data hub, filled from a station fixture (tests/ui/kit/stations/<name>.txt: one reply per
+// line, "MEMBER=value" pairs separated by commas, CMD first; '#' starts a comment), so memory
+// maps, the three settings copies and the force blocks behave as in the program. Every call is
+// recorded as one text, such as "GetUnitData(5,k1,s2)"; link operations (connect, disconnect,
+// send and receive steps, analysis, time-out check, request groups, ComSendData, unit mails)
+// are recorded and never reach a transport.
+class CFakeHub : public CUItoDataIF {
+public:
+    CFakeHub() = default;
+
+    // Delivers the fixture's replies to the model; false (with the line named on standard
+    // error) when the file is missing or a reply is refused.
+    bool LoadStation(const std::string& name);
+    // One reply, as a fixture line.
+    bool Deliver(const std::string& line);
+    CDataMgr& Model() { return m_model; }
+
+    const std::vector<std::string>& Calls() const { return m_calls; }
+    void ClearCalls() { m_calls.clear(); }
+    // The recorded calls whose text starts with prefix.
+    std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
+
+    void SelfTest() override;
+    bool SetUnitData(int32_t index, DataBlock block) override;
+    int32_t GetUnitData(int32_t index, DataBlock* block) override;
+    void GetStationData(DataBlock* block) override;
+    bool ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) override;
+    bool ResetUnitSettings(int32_t index, uint8_t group) override;
+    void GetChangedItems(int32_t index, std::vector<MemMapItem>& out) override;
+    bool Connect(const std::string& target, ComMode mode) override;
+    bool ConnectOnly(const std::string& target, ComMode mode) override;
+    void Disconnect() override;
+    bool Receive() override;
+    bool SendNext() override;
+    bool AnalyzeReceived() override;
+    int32_t CheckTimeout() override;
+    void SetUserAndPassword(const std::string& user, const std::string& password) override;
+    void RequestSequence(int32_t group) override;
+    int32_t GetUnitCount() override;
+    std::vector<UnitErrorEntry> GetErrorList() override;
+    bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
+    bool RetrieveMemMap(int32_t index, MemMapItem* item) override;
+    uint16_t SetUnitMail(int32_t index, UnitMailKind kind, UnitMailParams params) override;
+    void GetTerminalItem(MemMapItem* item) override;
+    bool SetUnitForceData(int32_t index, DataBlock values, DataBlock masks) override;
+    void SetDateTime(int64_t dayCount, const TerminalUnit::TimeRecord& time) override;
+    uint8_t GetUnitPosition(uint8_t index) override;
+    bool HasUnknownUnit() override;
+    bool SetIolinkdevice(uint8_t unit, uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                         int32_t kind) override;
+    bool GetIolinkdevice(uint8_t unit, uint8_t port, const std::string& name, DatatypeSizeInfo* info,
+                         IolinkDeviceQuery* query, int32_t kind) override;
+    bool SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex, bool read,
+                         uint16_t* mailLength) override;
+    bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
+                                  int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
+    void SetFilePath(const std::string& path) override;
+    std::string GetFilePath() override;
+
+private:
+    void Record(std::string call) { m_calls.push_back(std::move(call)); }
+
+    CDataMgr m_model;
+    std::vector<std::string> m_calls;
+};

@@ -1,0 +1,6 @@
+#include "ui/kit/CShotRegistry.h"
+
+CShotRegistry& CShotRegistry::Instance() {
+    static CShotRegistry registry;
+    return registry;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <vector>
+
+struct QuotedEnglishText {
+  unsigned textId;
+  const char* english;
+};
+
+const std::vector<QuotedEnglishText>& QuotedEnglishTexts();
