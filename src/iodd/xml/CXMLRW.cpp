@@ -29,22 +29,16 @@ void TraceTooDeep(int line) {
     DebugTrace("CXMLRW::ConvertNode(%d) nesting deeper than %d refused\r\n", line, CXMLRW::kMaxDepth);
 }
 
-// Whether an element lies deeper than the tree may go, counted as the conversion counts.
-bool IsTooDeep(const pugi::xml_node& node, int depth) {
-    if (depth > CXMLRW::kMaxDepth) return true;
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() == pugi::node_element && IsTooDeep(child, depth + 1)) return true;
+// One walk over the element and its subtree: false when an element lies deeper than the tree
+// may go (depth counted as the conversion counts); firstMatch takes the first element of the
+// name in pre-order.
+bool WalkWithin(const pugi::xml_node& node, int depth, const std::string& name, pugi::xml_node& firstMatch) {
+    if (depth > CXMLRW::kMaxDepth) return false;
+    if (!firstMatch && name == node.name()) firstMatch = node;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && !WalkWithin(child, depth + 1, name, firstMatch)) return false;
     }
-    return false;
-}
-
-pugi::xml_node FindNodeIn(const std::string& name, const pugi::xml_node& node) {
-    if (name == node.name()) return node;
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        if (const pugi::xml_node found = FindNodeIn(name, child)) return found;
-    }
-    return {};
+    return true;
 }
 
 }  // namespace
@@ -116,15 +110,17 @@ bool CXMLRW::ReadElement(const std::string& filePath, const std::string& name, X
     pugi::xml_document document;
     if (!ParseDocument(filePath, document)) return false;
     const pugi::xml_node root = document.document_element();
-    if (IsTooDeep(root, 1)) {
-        TraceTooDeep(__LINE__);
-        return false;
-    }
+    // As FindElement: the root itself, else the first match inside the last top-level child
+    // that has one.
     pugi::xml_node found = name == root.name() ? root : pugi::xml_node();
-    for (const pugi::xml_node& child : root.children()) {
-        if (found == root) break;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        if (const pugi::xml_node inChild = FindNodeIn(name, child)) found = inChild;
+        pugi::xml_node inChild;
+        if (!WalkWithin(child, 2, name, inChild)) {
+            TraceTooDeep(__LINE__);
+            return false;
+        }
+        if (inChild && found != root) found = inChild;
     }
     if (!found) return false;
     element = XmlElement();
