@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "PathTiming.h"
 #include "iodd/IoddDocument.h"
@@ -100,6 +101,15 @@ void BM_LoadAndLinkLargestIoddFile(benchmark::State& state) {
         benchmark::DoNotOptimize(parsed);
         timing.AddReference(PathTiming::ThreadCpuMicros() - start);
     }
+    // Where the load stands beside the parse: the element tree of the XML reader alone.
+    std::vector<double> trees;
+    for (int64_t i = 0; i < std::min<int64_t>(state.iterations() + 1, 500); ++i) {
+        const double start = PathTiming::ThreadCpuMicros();
+        CXMLRW reader;
+        benchmark::DoNotOptimize(reader.LoadFile(device.string()));
+        trees.push_back(PathTiming::ThreadCpuMicros() - start);
+    }
+    state.counters["element_tree_us"] = PathTiming::Median(trees);
     timing.Report(state, 3.0, false);
     state.counters["file_bytes"] = static_cast<double>(fs::file_size(device));
 }

@@ -45,12 +45,13 @@ public:
         state.SetLabel(label);
     }
 
-private:
     static double Median(std::vector<double> samples) {
         if (samples.empty()) return 0;
         std::nth_element(samples.begin(), samples.begin() + static_cast<long>(samples.size() / 2), samples.end());
         return samples[samples.size() / 2];
     }
+
+private:
 
     std::vector<double> m_figures;
     std::vector<double> m_references;
