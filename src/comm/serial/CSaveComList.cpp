@@ -106,10 +106,11 @@ void CSaveComList::CutLines() {
         uint16_t consumed = 0;
         if (CutCmdCrlf(line, m_receiveBuffer.data(), static_cast<uint16_t>(m_heldCount), consumed)) {
             m_vecRcv->Push(line);
-            if (IsDebugTraceOn())
+            if (IsDebugTraceOn()) {
                 DebugTrace("m_vecRcv->push : %s  || 残りの文字数 = %u   || コマンドの長さ = %u\n",
-                       SettingsTraceMask::MaskLine(line).c_str(),
-                       static_cast<unsigned>(m_heldCount), static_cast<unsigned>(consumed));
+                           SettingsTraceMask::MaskLine(line).c_str(), static_cast<unsigned>(m_heldCount),
+                           static_cast<unsigned>(consumed));
+            }
         }
         if (consumed == 0) {
             const size_t stuck = StuckCount();
