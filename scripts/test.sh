@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the packages, builds with warnings as errors under ASan and UBSan, runs every test.
+# Installs the packages, builds with warnings as errors under ASan and UBSan, runs every test,
+# and builds the release configuration as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +15,5 @@ cmake --build "$build_dir" --parallel "$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
+
+bash scripts/build-release.sh

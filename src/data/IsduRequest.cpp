@@ -13,7 +13,8 @@ std::vector<uint8_t> IsduRequest::Make(uint8_t port, bool read, uint16_t index, 
         count,
         0,
     };
-    if (count > 0) payload.insert(payload.end(), data, data + count);
+    // One by one: a range insert here draws a false -Warray-bounds from g++ 12 at -O2 and -O3.
+    for (uint8_t i = 0; i < count; ++i) payload.push_back(data[i]);
     return payload;
 }
 

@@ -110,7 +110,8 @@ void RequestSequencer::RequestUnitDiag(int32_t count) {
         params.wP1 = 1;
         params.dwP2 = static_cast<uint32_t>(i);
         Send(kUnitDiag, params);
-        if (m_hub.GetUnitChannelCount(i) > 0) {
+        const uint8_t channels = m_hub.GetUnitChannelCount(i);
+        if (channels > 0 && channels <= kMaxChannels) {
             params.dwP4 = 1;
             Send(kChannelDiag, params);
         }

@@ -13,6 +13,8 @@ class CDataMgr;
 class RequestSequencer {
 public:
     static constexpr uint8_t kUnitsPerDiagPass = 5;
+    // Channel counts above this are the placeholder of a unit without any (an end unit's 255).
+    static constexpr uint8_t kMaxChannels = 64;
 
     explicit RequestSequencer(CDataMgr& hub) : m_hub(hub) {}
 

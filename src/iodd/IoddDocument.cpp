@@ -460,7 +460,8 @@ void IoddDocument::AppendResolvedRows(const DatatypeManager* record, const std::
 
 bool IoddDocument::DecodeReferencedItem(const DatatypeManager* record, const uint8_t* bytes, uint8_t byteCount,
                                         DatatypeValueRow& row) const {
-    if (record == nullptr) return false;
+    if (record == nullptr || !record->HasDatatype()) return false;
+    const DatatypeT& recordType = *record->GetDatatype();
     const std::string datatypeId = row.valueText;
     IsduItemInfo whole;
     IsduItemInfo item;
@@ -469,7 +470,7 @@ bool IoddDocument::DecodeReferencedItem(const DatatypeManager* record, const uin
     bool isRef = false;
     if (!record->GetSize(whole, refDatatypeId, isRef) ||
         !record->GetSubindexSize(row.subindexText, item, refDatatypeId, isRef) ||
-        !m_variables.GetDatatypeSize(datatypeId, referenced)) {
+        !m_variables.GetReferencedSize(recordType, datatypeId, nullptr, referenced)) {
         return false;
     }
     // The item's bits, counted from the least significant bit of the record's whole octets, go
@@ -484,8 +485,8 @@ bool IoddDocument::DecodeReferencedItem(const DatatypeManager* record, const uin
         return false;
     }
     bool valueIsTextId = false;
-    if (!m_variables.DecodeDatatypeToText(datatypeId, "", value.data(), referenced.byteLength, row.valueText,
-                                          valueIsTextId)) {
+    if (!m_variables.DecodeReferencedToText(recordType, datatypeId, row.subindexText, value.data(),
+                                            referenced.byteLength, row.valueText, valueIsTextId)) {
         return false;
     }
     row.valueIsTextId = valueIsTextId;

@@ -98,6 +98,23 @@ TEST_P(RequestGroups, UnitDiagnosisPassesGoRoundFiveUnitsAtATime) {
     EXPECT_EQ(diagUnits(), (std::vector<std::string>{"00", "01", "02", "03", "04"}));
 }
 
+TEST_P(RequestGroups, ChannelDiagnosisOnlyForUnitsWithARealChannelCount) {
+    // Terminal (0 channels), 8-point input, power unit (1), 16-point output, end units (255: no
+    // channel count).
+    ASSERT_TRUE(
+        DeliverUnitOrder(link.hub, {0x07000000, 0x2B080100, 0xE0000000, 0x2C100002, 0xE7000000, 0xE7010000}));
+    ASSERT_TRUE(Deliver(link.hub, {{"CMD", "1000"}, {"DATA", "0100"}}));
+    std::vector<std::string> asked;
+    for (int pass = 0; pass < 4; ++pass) {
+        link.ClearQueue();
+        link.hub.RequestSequence(kGroupCyclic);
+        for (const QueuedRequest& request : link.Queue()) {
+            if (request.code == 0x1020) asked.push_back(request.params.at("Unit"));
+        }
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"01", "02", "03", "01", "02", "03"}));
+}
+
 TEST_P(RequestGroups, ChecksumsAskForTheForcedSidesOfEachUnit) {
     ASSERT_TRUE(DeliverUnitOrder(link.hub, {0x07000000, 0x2B080100, 0x2C100002}));
     ASSERT_TRUE(Deliver(link.hub, {{"CMD", "5022"}, {"UNIT", "02"}, {"DATA", "0102"}, {"DATA2", "0304"}}));

@@ -100,17 +100,81 @@ TEST_F(WebStationE2eTest, WrongPasswordIsRefusedAgainAndNeverLoopsOnItsOwn) {
     EXPECT_EQ(m_hub.Tables().size(), 1u);
 }
 
-TEST_F(WebStationE2eTest, StaleNonceIsAnsweredWithTheNewNonce) {
+TEST_F(WebStationE2eTest, StaleNoncesAreAnsweredWithTheNewNonceWithoutAskingForTheLogin) {
+    m_station.SetLogin(ksvsim::WebAuthMode::Digest, "admin", "pw");
+    m_station.SetNonceLifetime(2);
+    ASSERT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    EXPECT_FALSE(Exchange());
+    m_switch.SetUserAndPassword("admin", "pw");
+    // Polling: every call of the caller's loop gets true, the stale refusals included.
+    for (int round = 0; m_hub.Tables().size() < 8; ++round) {
+        ASSERT_LT(round, 20);
+        if (m_http.SendQueue().GetCount() == 0) {
+            ASSERT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+        }
+        EXPECT_TRUE(Exchange());
+    }
+    const auto exchanges = m_station.Exchanges();
+    size_t stale = 0;
+    for (size_t i = 1; i < exchanges.size(); ++i) {
+        if (exchanges[i].loginAccepted) continue;
+        ++stale;
+        // Answered once, by the same request with the new nonce, which the station takes.
+        ASSERT_LT(i + 1, exchanges.size());
+        EXPECT_TRUE(exchanges[i + 1].loginAccepted) << i;
+        EXPECT_EQ(exchanges[i + 1].path, exchanges[i].path);
+        const auto nonceOf = [](const std::string& header) {
+            return ksvsim::WebLogin::DigestFields(header)["nonce"];
+        };
+        EXPECT_NE(nonceOf(exchanges[i + 1].authorization), nonceOf(exchanges[i].authorization));
+    }
+    EXPECT_GE(stale, 3u);
+    EXPECT_EQ(exchanges.size(), 1 + 8 + stale);  // the first refusal came before any credentials
+}
+
+TEST_F(WebStationE2eTest, RefusalOfTheRequestResentAfterAStaleNonceAsksForTheLogin) {
     m_station.SetLogin(ksvsim::WebAuthMode::Digest, "admin", "pw");
     ASSERT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
     EXPECT_FALSE(Exchange());
     m_switch.SetUserAndPassword("admin", "pw");
     m_station.AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::StaleNonce));
+    EXPECT_TRUE(Exchange());
+    m_station.AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::RefuseLogin));
     EXPECT_FALSE(Exchange());
+    EXPECT_TRUE(m_hub.Tables().empty());
+    m_switch.SetUserAndPassword("admin", "pw");
     EXPECT_TRUE(Exchange());
     EXPECT_EQ(m_hub.Tables().size(), 1u);
-    const auto exchanges = m_station.Exchanges();
-    EXPECT_NE(exchanges.back().authorization.find("nonce=\"" + m_station.CurrentNonce() + "\""), std::string::npos);
+}
+
+TEST_F(WebStationE2eTest, RefusedLoginHeldBackPastTheTimeOutStillAsksForTheLogin) {
+    m_station.SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
+    m_station.SetRefusalDelay(60000);  // released by the test once the time-out has passed
+    // One request through send, read and analysis, its refusal held back past its time-out.
+    const auto exchangeRefusedLate = [this] {
+        auto sending = std::async(std::launch::async, [this] { return m_switch.SendNext(); });
+        EXPECT_TRUE(m_station.WaitForHeld(1, kGenerous));
+        platform::Clock::AdvanceFakeTick(5000);
+        m_station.ReleaseHeldReplies();
+        EXPECT_TRUE(sending.get());
+        const bool received = m_switch.Receive();
+        m_switch.AnalyzeReceived();
+        return received;
+    };
+    ASSERT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    EXPECT_FALSE(exchangeRefusedLate());
+    for (const std::string password : {"wrong", "still wrong"}) {
+        m_switch.SetUserAndPassword("admin", password);
+        EXPECT_FALSE(exchangeRefusedLate());
+        // Nothing goes out again until the caller brings new credentials.
+        EXPECT_EQ(m_http.SendQueue().GetCount(), 1);
+        EXPECT_EQ(m_http.SentList().GetCount(), 0);
+    }
+    EXPECT_EQ(m_station.Exchanges().size(), 3u);
+    m_switch.SetUserAndPassword("admin", "right");
+    EXPECT_TRUE(Exchange());
+    ASSERT_EQ(m_hub.Tables().size(), 1u);
+    EXPECT_EQ(m_hub.Tables()[0], (MemberValues{{"CMD", "0004"}, {"DATA", "00000102"}}));
 }
 
 TEST_F(WebStationE2eTest, ErrorStatusMalformedReplyAndClosedConnection) {

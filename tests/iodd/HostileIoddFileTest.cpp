@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <pugixml.hpp>
@@ -9,6 +8,7 @@
 #include <sstream>
 
 #include "DatatypeFixture.h"
+#include "LinkedDocumentFixture.h"
 #include "XmlFixture.h"
 #include "iodd/IoddDocument.h"
 #include "iodd/menus/IoddMenuTable.h"
@@ -40,21 +40,6 @@ std::string ReadWhole(const std::string& path) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
-}
-
-std::string OwnStandard(const std::string& version) {
-    return std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions" + version + ".xml";
-}
-
-std::vector<std::string> DeviceFiles() {
-    std::vector<std::string> files;
-    for (const char* folder : {"/community-examples", "/devices"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(SharedIoddDir() + folder)) {
-            if (entry.path().extension() == ".xml") files.push_back(entry.path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 const std::vector<std::string> kHostileNumbers{
@@ -409,6 +394,7 @@ protected:
 };
 
 TEST_F(HostileIoddFileTest, TruncatedFilesAreRefusedOrAnswerWithoutFault) {
+    SKIP_WITHOUT_SHARED_IODD();
     FixedSeedRandom random(0x10DD0001);
     for (const std::string& path : DeviceFiles()) {
         SCOPED_TRACE(path);
@@ -426,6 +412,7 @@ TEST_F(HostileIoddFileTest, TruncatedFilesAreRefusedOrAnswerWithoutFault) {
 }
 
 TEST_F(HostileIoddFileTest, DamagedFilesLoadOrAreRefusedAndAnswerWithoutFault) {
+    SKIP_WITHOUT_SHARED_IODD();
     FixedSeedRandom random(0x10DD0002);
     size_t loaded = 0;
     size_t variants = 0;

@@ -1,60 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
+#include "LinkedDocumentFixture.h"
 #include "XmlFixture.h"
 #include "iodd/IoddDocument.h"
 
 namespace {
 
-std::string PublishedStandard11() {
-    return SharedIoddDir() + "/standard-definitions/IODD-StandardDefinitions1.1.xml";
-}
-
-std::string OwnStandard(const std::string& version) {
-    return std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions" + version + ".xml";
-}
-
 std::string Example(const std::string& name) {
     return SharedIoddDir() + "/community-examples/" + name;
 }
-
-// Device and community-example files, in path order (external text files included).
-std::vector<std::string> DeviceFiles() {
-    std::vector<std::string> files;
-    for (const char* folder : {"/community-examples", "/devices"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(SharedIoddDir() + folder)) {
-            if (entry.path().extension() == ".xml") files.push_back(entry.path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// The standard definitions a file's "ProfileRevision" picks: "1.0.1" for 1.0x, else "1.1".
-std::string StandardVersionOf(const std::string& path) {
-    CXMLRW reader;
-    const XmlElement* revision = reader.LoadFile(path) ? reader.FindElement("ProfileRevision") : nullptr;
-    return revision != nullptr && revision->text.rfind("1.0", 0) == 0 ? "1.0.1" : "1.1";
-}
-
-// A standard-definitions document and a device document linked to it before its file loads.
-struct LinkedDocument {
-    IoddDocument standard;
-    IoddDocument device;
-    bool standardLoaded = false;
-    bool loaded = false;
-
-    LinkedDocument(const std::string& standardFile, const std::string& deviceFile) {
-        standardLoaded = standard.Load(standardFile);
-        const VariableCollection* variables = nullptr;
-        const DatatypeMap* datatypes = nullptr;
-        standard.GetVariableCollections(variables, datatypes);
-        device.LinkStandardDefinitions(variables, datatypes, standard.GetTextCollection());
-        loaded = device.Load(deviceFile);
-    }
-};
 
 void ExpectFileLoadsWhole(const std::string& standardFile, const std::string& file) {
     SCOPED_TRACE(file + " with " + standardFile);
@@ -145,19 +101,75 @@ void ExpectFileLoadsWhole(const std::string& standardFile, const std::string& fi
 }
 
 TEST(IoddDocumentRealFilesTest, EveryFileLoadsWithOurStandardDefinitionsOfItsVersion) {
+    SKIP_WITHOUT_SHARED_IODD();
     const std::vector<std::string> files = DeviceFiles();
     ASSERT_GE(files.size(), 26u);
     for (const std::string& file : files) ExpectFileLoadsWhole(OwnStandard(StandardVersionOf(file)), file);
 }
 
 TEST(IoddDocumentRealFilesTest, EveryFileOfVersion11LoadsWithThePublishedStandardDefinitions) {
+    SKIP_WITHOUT_SHARED_IODD();
     for (const std::string& file : DeviceFiles()) {
-        if (StandardVersionOf(file) == "1.1") ExpectFileLoadsWhole(PublishedStandard11(), file);
+        if (StandardVersionOf(file) == "1.1") ExpectFileLoadsWhole(PublishedStandard("1.1"), file);
+    }
+}
+
+// What a device document answers about one standard variable, for the whole variable and each of
+// its subindexes: size, access rights and the values its SingleValues name.
+std::vector<std::string> StandardVariableAnswers(const IoddDocument& document, const std::string& id) {
+    std::vector<std::string> subindexes;
+    document.GetVariableSubindexList(id, subindexes);
+    subindexes.insert(subindexes.begin(), "");
+    std::vector<std::string> answers;
+    for (const std::string& subindex : subindexes) {
+        std::string answer = id + "/" + subindex + ":";
+        IsduItemInfo info;
+        answer += document.GetVariableSize(id, subindex, info)
+                      ? " index " + std::to_string(info.index) + ", subindex " +
+                            std::to_string(info.subindex) + ", " + std::to_string(info.bitLength) +
+                            " bits, " + std::to_string(info.byteLength) + " bytes, offset " +
+                            std::to_string(info.bitOffset) + ", in record " +
+                            std::to_string(info.isSubElement)
+                      : " no size";
+        std::string rights;
+        answer += document.GetVariableAccessRights(id, subindex, rights) ? ", " + rights : ", no rights";
+        int32_t kind = 0;
+        SingleValueMap values;
+        if (document.GetVariableSingleValues(id, subindex, kind, values)) {
+            for (const auto& [value, entry] : values) {
+                answer +=
+                    " " + value + (entry.isTextId && document.GetText(entry.text).empty() ? " unnamed" : "");
+            }
+        }
+        answers.push_back(answer);
+    }
+    return answers;
+}
+
+TEST(IoddDocumentRealFilesTest, StandardVariablesAnswerAlikeWithOurAndThePublishedStandardDefinitions) {
+    SKIP_WITHOUT_SHARED_IODD();
+    for (const std::string& file : DeviceFiles()) {
+        const std::string version = StandardVersionOf(file);
+        SCOPED_TRACE(file + " with the standard definitions " + version);
+        const LinkedDocument ours(OwnStandard(version), file);
+        const LinkedDocument published(PublishedStandard(version), file);
+        ASSERT_TRUE(ours.loaded);
+        ASSERT_TRUE(published.loaded);
+        std::vector<std::string> ids;
+        std::vector<std::string> publishedIds;
+        ASSERT_TRUE(ours.device.GetStandardVariableIds(ids));
+        ASSERT_TRUE(published.device.GetStandardVariableIds(publishedIds));
+        EXPECT_EQ(ids, publishedIds);
+        for (const std::string& id : publishedIds) {
+            EXPECT_EQ(StandardVariableAnswers(ours.device, id),
+                      StandardVariableAnswers(published.device, id));
+        }
     }
 }
 
 TEST(IoddDocumentRealFilesTest, TheStandardDefinitionFilesLoadAsDocuments) {
-    for (const std::string& file : {PublishedStandard11(), OwnStandard("1.1"), OwnStandard("1.0.1")}) {
+    SKIP_WITHOUT_SHARED_IODD();
+    for (const std::string& file : {PublishedStandard("1.1"), OwnStandard("1.1"), OwnStandard("1.0.1")}) {
         SCOPED_TRACE(file);
         IoddDocument standard;
         ASSERT_TRUE(standard.Load(file));
@@ -192,7 +204,8 @@ std::vector<std::string> MenuRows(const IoddDocument& document, const std::strin
 }
 
 TEST(IoddDocumentRealFilesTest, TheHierarchicalMenusFlattenIntoTheirRows) {
-    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard11()}) {
+    SKIP_WITHOUT_SHARED_IODD();
+    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard("1.1")}) {
         LinkedDocument linked(standard, Example("IO-Link-20-HierarchicalMenuDevice-20211215-IODD1.1.xml"));
         ASSERT_TRUE(linked.loaded);
         EXPECT_EQ(MenuRows(linked.device, "M_MSR_Param"),
@@ -221,7 +234,8 @@ TEST(IoddDocumentRealFilesTest, TheHierarchicalMenusFlattenIntoTheirRows) {
 }
 
 TEST(IoddDocumentRealFilesTest, TheConditionalMenusFlattenIntoRowsWithTheirConditions) {
-    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard11()}) {
+    SKIP_WITHOUT_SHARED_IODD();
+    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard("1.1")}) {
         LinkedDocument linked(standard, Example("IO-Link-21-ConditionalMenuDevice-20211215-IODD1.1.xml"));
         ASSERT_TRUE(linked.loaded);
         EXPECT_EQ(MenuRows(linked.device, "M_MSR_X_Param_DeviceParam"),
@@ -247,7 +261,8 @@ TEST(IoddDocumentRealFilesTest, TheConditionalMenusFlattenIntoRowsWithTheirCondi
 }
 
 TEST(IoddDocumentRealFilesTest, TheConditionalProcessDataPicksItsEntryByTheConditionVariable) {
-    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard11()}) {
+    SKIP_WITHOUT_SHARED_IODD();
+    for (const std::string& standard : {OwnStandard("1.1"), PublishedStandard("1.1")}) {
         LinkedDocument linked(standard,
                               Example("IO-Link-22-ConditionalProcessDataDevice-20211215-IODD1.1.xml"));
         ASSERT_TRUE(linked.loaded);
@@ -279,6 +294,7 @@ TEST(IoddDocumentRealFilesTest, TheConditionalProcessDataPicksItsEntryByTheCondi
 }
 
 TEST(IoddDocumentRealFilesTest, SimpleProcessDataDecodesWithItsScaling) {
+    SKIP_WITHOUT_SHARED_IODD();
     LinkedDocument linked(OwnStandard("1.1"),
                           Example("IO-Link-16-SimpleProcessDataDevice-20211215-IODD1.1.xml"));
     ASSERT_TRUE(linked.loaded);
@@ -308,6 +324,7 @@ TEST(IoddDocumentRealFilesTest, SimpleProcessDataDecodesWithItsScaling) {
 }
 
 TEST(IoddDocumentRealFilesTest, RecordProcessDataDecodesIntoOneNamedRowPerItem) {
+    SKIP_WITHOUT_SHARED_IODD();
     LinkedDocument linked(OwnStandard("1.1"),
                           Example("IO-Link-17-ComplexProcessDataDevice-20211215-IODD1.1.xml"));
     ASSERT_TRUE(linked.loaded);
@@ -373,8 +390,9 @@ std::string VariableAnswers(const IoddDocument& document, const std::string& id)
 }
 
 TEST(IoddDocumentRealFilesTest, TwoPortDocumentsOnOneStandardAnswerAlikeAlsoAfterOneIsDestroyed) {
+    SKIP_WITHOUT_SHARED_IODD();
     IoddDocument standard;
-    ASSERT_TRUE(standard.Load(PublishedStandard11()));
+    ASSERT_TRUE(standard.Load(PublishedStandard("1.1")));
     const VariableCollection* variables = nullptr;
     const DatatypeMap* datatypes = nullptr;
     standard.GetVariableCollections(variables, datatypes);

@@ -21,6 +21,7 @@ std::vector<std::string> AllIoddFiles() {
 }
 
 TEST(RealIoddFilesTest, TheSharedFilesCoverBothVersionsTheExamplesAndTheStandardDefinitions) {
+    SKIP_WITHOUT_SHARED_IODD();
     std::set<std::string> folders;
     int version101 = 0;
     for (const std::string& file : AllIoddFiles()) {
@@ -33,6 +34,7 @@ TEST(RealIoddFilesTest, TheSharedFilesCoverBothVersionsTheExamplesAndTheStandard
 }
 
 TEST(RealIoddFilesTest, EveryFileLoadsAndItsPrimaryLanguageTextsResolveById) {
+    SKIP_WITHOUT_SHARED_IODD();
     for (const std::string& file : AllIoddFiles()) {
         SCOPED_TRACE(file);
         CXMLRW reader;
@@ -60,6 +62,7 @@ TEST(RealIoddFilesTest, EveryFileLoadsAndItsPrimaryLanguageTextsResolveById) {
 }
 
 TEST(RealIoddFilesTest, DocumentInfoIsTheTopLevelSection) {
+    SKIP_WITHOUT_SHARED_IODD();
     CXMLRW reader;
     ASSERT_TRUE(reader.LoadFile(SharedIoddDir() + "/community-examples/IO-Link-01-BasicDevice-20211215-IODD1.1.xml"));
     const XmlElement* info = reader.FindElement("DocumentInfo");

@@ -138,6 +138,7 @@ private:
 std::string DefaultOf(const XmlElement& element) { return element.GetAttribute("defaultValue").second; }
 
 TEST(RoundTripTest, DefaultValuesOfTheCommunityExamplesDecodeAndEncodeToTheSameBytes) {
+    SKIP_WITHOUT_SHARED_IODD();
     IoddFile standard(SharedIoddDir() + "/standard-definitions/IODD-StandardDefinitions1.1.xml");
     ASSERT_TRUE(standard.Loaded());
     ASSERT_NE(standard.Variables(), nullptr);

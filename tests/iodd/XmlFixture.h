@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -26,3 +28,12 @@ XmlElement ParseXml(const std::string& content);
 
 // The folder of the shared IODD test files.
 std::string SharedIoddDir();
+
+// Skips the running test, naming the folder, in a checkout without the shared IODD files beside
+// it. CI refuses to run without that folder, so there nothing is skipped.
+#define SKIP_WITHOUT_SHARED_IODD()                                                         \
+    do {                                                                                   \
+        if (!std::filesystem::is_directory(SharedIoddDir())) {                             \
+            GTEST_SKIP() << "test data folder " << SharedIoddDir() << " is missing";       \
+        }                                                                                  \
+    } while (false)

@@ -183,9 +183,13 @@ CommandAnswerer::Reply CommandAnswerer::UnitDiagnosis(const MemberList& request,
 
 CommandAnswerer::Reply CommandAnswerer::ChannelDiagnosis(const MemberList& request, MemberList reply) {
     const StationUnit* unit = RequestedUnit(request);
+    // A unit without channels (a terminal, power or end unit) has no channel diagnosis to give.
+    const bool hasChannels = unit && unit->ChannelCount() > 0;
     std::string list;
-    for (std::uint16_t word : unit ? unit->channelDiagnosis : std::vector<std::uint16_t>{0}) list += ToHex(word, 4) + ";";
-    return {With(reply, {{"UNIT", ValueOr(request, "UNIT")}, unit ? kResOk : kResNg, {"DATA", list}})};
+    for (std::uint16_t word : hasChannels ? unit->channelDiagnosis : std::vector<std::uint16_t>{0}) {
+        list += ToHex(word, 4) + ";";
+    }
+    return {With(reply, {{"UNIT", ValueOr(request, "UNIT")}, hasChannels ? kResOk : kResNg, {"DATA", list}})};
 }
 
 CommandAnswerer::Reply CommandAnswerer::UnitOrder(MemberList reply) {

@@ -17,6 +17,14 @@ void WebLogin::Configure(WebAuthMode mode, std::string user, std::string passwor
 void WebLogin::RenewNonce() {
     m_oldNonce = m_nonce;
     m_nonce = Md5Hex("station nonce " + std::to_string(++m_nonceSerial));
+    m_nonceUses = 0;
+}
+
+bool WebLogin::TakeNonceUse() {
+    if (m_mode != WebAuthMode::Digest || m_nonceLifetime == 0 || ++m_nonceUses <= m_nonceLifetime)
+        return true;
+    RenewNonce();
+    return false;
 }
 
 std::string WebLogin::Challenge(bool stale) const {

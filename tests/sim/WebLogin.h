@@ -22,6 +22,11 @@ public:
                  bool& staleNonce) const;
     // A new nonce; the old one is then stale.
     void RenewNonce();
+    // How many requests a nonce serves before the station calls it stale; 0: for ever.
+    void SetNonceLifetime(unsigned requests) { m_nonceLifetime = requests; }
+    // Counts one accepted request against the current nonce. False when its lifetime was over:
+    // the request is to be refused as stale, and a new nonce has been issued.
+    bool TakeNonceUse();
     const std::string& Nonce() const { return m_nonce; }
 
     static std::string Md5Hex(const std::string& text);
@@ -41,6 +46,8 @@ private:
     std::string m_nonce;
     std::string m_oldNonce;
     unsigned m_nonceSerial = 0;
+    unsigned m_nonceLifetime = 0;
+    unsigned m_nonceUses = 0;
 };
 
 }  // namespace ksvsim

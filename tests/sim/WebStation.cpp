@@ -57,6 +57,16 @@ void WebStation::AddFault(const WebFault& fault) {
     m_faults.push_back(fault);
 }
 
+void WebStation::SetRefusalDelay(int delayMs) {
+    std::lock_guard lock(m_mutex);
+    m_refusalDelayMs = delayMs;
+}
+
+void WebStation::SetNonceLifetime(unsigned requests) {
+    std::lock_guard lock(m_mutex);
+    m_login.SetNonceLifetime(requests);
+}
+
 void WebStation::ReleaseHeldReplies() {
     {
         std::lock_guard lock(m_mutex);
@@ -109,6 +119,15 @@ std::vector<WebFault> WebStation::TakeFaults(std::optional<std::uint16_t> code, 
     return taken;
 }
 
+void WebStation::HoldReply(std::unique_lock<std::mutex>& lock, int delayMs) {
+    ++m_held;
+    m_changed.notify_all();
+    const unsigned generation = m_releaseGeneration;
+    m_changed.wait_for(lock, std::chrono::milliseconds(delayMs),
+                       [&] { return m_stopping || m_releaseGeneration != generation; });
+    --m_held;
+}
+
 void WebStation::Handle(const httplib::Request& request, httplib::Response& response) {
     std::unique_lock lock(m_mutex);
     Exchange exchange{request.method, request.path, request.get_header_value("Authorization"), request.body, 0, true};
@@ -116,6 +135,10 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
     bool staleNonce = false;
     if (m_login.Mode() != WebAuthMode::None) {
         exchange.loginAccepted = m_login.Accepts(exchange.authorization, request.method, request.path, staleNonce);
+        if (exchange.loginAccepted && !m_login.TakeNonceUse()) {
+            exchange.loginAccepted = false;
+            staleNonce = true;
+        }
         if (exchange.loginAccepted) {
             for (const WebFault& fault : TakeFaults(std::nullopt, true)) {
                 if (fault.kind == WebFaultKind::RefuseLogin) exchange.loginAccepted = false;
@@ -130,6 +153,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
     if (!exchange.loginAccepted) {
         exchange.status = 401;
         m_exchanges.push_back(exchange);
+        if (m_refusalDelayMs > 0) HoldReply(lock, m_refusalDelayMs);
         response.status = 401;
         response.set_header("WWW-Authenticate", m_login.Challenge(staleNonce));
         response.set_content(WebAnswerer::StatusText(401), "application/json");
@@ -162,14 +186,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
     }
     exchange.status = reply.status;
     m_exchanges.push_back(exchange);
-    if (late) {
-        ++m_held;
-        m_changed.notify_all();
-        const unsigned generation = m_releaseGeneration;
-        m_changed.wait_for(lock, std::chrono::milliseconds(delayMs),
-                           [&] { return m_stopping || m_releaseGeneration != generation; });
-        --m_held;
-    }
+    if (late) HoldReply(lock, delayMs);
     response.status = reply.status;
     if (close) {
         // A body is announced and never sent: the client sees the connection close mid-reply.

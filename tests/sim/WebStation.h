@@ -79,6 +79,11 @@ public:
     void SetLogin(WebAuthMode mode, const std::string& user, const std::string& password,
                   const std::string& realm = "KS station");
     void AddFault(const WebFault& fault);
+    // Every refused login (401) is held back this long, or until released, as some servers do
+    // on purpose; 0: answered at once.
+    void SetRefusalDelay(int delayMs);
+    // A Digest nonce serves this many requests and is then refused as stale; 0: for ever.
+    void SetNonceLifetime(unsigned requests);
     void ReleaseHeldReplies();
     // Waits until count replies are being held back by a Late fault; false on time-out.
     bool WaitForHeld(size_t count, std::chrono::milliseconds timeout) const;
@@ -92,6 +97,8 @@ private:
     void Handle(const httplib::Request& request, httplib::Response& response);
     // The faults that spoil this reply; each use counts against its rule.
     std::vector<WebFault> TakeFaults(std::optional<std::uint16_t> code, bool loginChecked);
+    // Holds the reply back for delayMs or until released or stopped.
+    void HoldReply(std::unique_lock<std::mutex>& lock, int delayMs);
 
     mutable std::mutex m_mutex;  // everything below but the server and its thread
     mutable std::condition_variable m_changed;
@@ -101,6 +108,7 @@ private:
     std::vector<WebFault> m_faults;
     std::vector<Exchange> m_exchanges;
     size_t m_held = 0;
+    int m_refusalDelayMs = 0;
     unsigned m_releaseGeneration = 0;
     bool m_stopping = false;
 

@@ -1,6 +1,5 @@
 #include "comm/serial/ComManager.h"
 
-#include "comm/serial/trace/CommCounter.h"
 #include "comm/serial/trace/LogManager.h"
 
 void ComManager::SetTransport(UsbComMngIF* usb, HttpComMngIF* http) {
@@ -68,7 +67,7 @@ int32_t ComManager::CheckTimeout() {
 }
 
 bool ComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) {
-    CommCounter::GetInstance().CountSend();
+    // Each transport counts the requests it queued that await a reply.
     if (m_pUsb->IsPortOpen()) return m_pUsb->ReserveSend(code, params, position);
     return m_pHttp->ReserveSend(code, params, position);
 }

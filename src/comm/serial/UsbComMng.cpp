@@ -1,5 +1,6 @@
 #include "comm/serial/UsbComMng.h"
 
+#include "comm/serial/trace/CommCounter.h"
 #include "comm/serial/trace/DebugTrace.h"
 #include "comm/serial/trace/LogManager.h"
 #include "comm/serial/commands/WriteLockSetting.h"
@@ -43,6 +44,8 @@ bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueueP
     // Built and queued under one hold of the maker's lock, so that the worker never takes a later
     // line of a multi-line request before its first.
     if (!m_cmdMaker.MakeAndReserveCmd(code, params, record, position)) return false;
+    // The error report and a multi-line write await no reply: the batch would never complete.
+    if (record.nRemainReplies > 0) CommCounter::GetInstance().CountSend();
     DebugTrace("送信予約したい\r\n");
     if (IsDebugTraceOn()) DebugTrace("送信予約リストに追加した %s", WriteLockSetting::MaskIn(record.szLine).c_str());
     return true;

@@ -59,6 +59,10 @@ bool NamesScheme(std::string_view challenge, std::string_view scheme) {
     return EqualsIgnoringCase(challenge.substr(0, end), scheme);
 }
 
+bool IsLoginChallenge(std::string_view challenge) {
+    return NamesScheme(challenge, "Digest") || NamesScheme(challenge, "Basic");
+}
+
 }  // namespace
 
 HttpClient::HttpClient(platform::HttpTransport& transport, NonceSource nonceSource)
@@ -138,6 +142,13 @@ void HttpClient::DiscardReply() {
     m_response = {};
 }
 
+bool HttpClient::WaitingReplyHasChallenge() const {
+    std::lock_guard lock(m_mutex);
+    if (!m_replyWaiting) return false;
+    const std::vector<std::string_view> challenges = ChallengeValues(m_response.headers);
+    return std::any_of(challenges.begin(), challenges.end(), IsLoginChallenge);
+}
+
 void HttpClient::Reset() {
     m_transport.Abort();
     std::lock_guard lock(m_mutex);
@@ -204,6 +215,11 @@ std::string HttpClient::ChallengeParam(const std::string& name) const {
 bool HttpClient::HasChallenge() const {
     std::lock_guard lock(m_mutex);
     return m_replyScheme == kAuthBasic || m_replyScheme == kAuthDigest;
+}
+
+bool HttpClient::HasStaleChallenge() const {
+    std::lock_guard lock(m_mutex);
+    return m_replyScheme == kAuthDigest && EqualsIgnoringCase(TrimBlanks(ChallengeParam("stale")), "true");
 }
 
 std::string HttpClient::MakeAuthorization(const std::string& user, const std::string& password,

@@ -38,12 +38,17 @@ public:
     long ReadReply(std::string& headers, std::string& body);
     // Forgets the reply of the last SendRequest unread, challenge and all.
     void DiscardReply();
+    // The reply waiting for ReadReply asks for Basic or Digest authentication.
+    bool WaitingReplyHasChallenge() const;
     // Ends an exchange in progress and forgets the URL, the reply and the scheme in use.
     void Reset();
 
     void EvaluateChallenge(const std::string& headerBlock);
     // The last evaluated reply asked for Basic or Digest authentication.
     bool HasChallenge() const;
+    // The last evaluated reply was a Digest challenge with stale=true: the credentials were right
+    // and only the nonce had expired.
+    bool HasStaleChallenge() const;
     // The header line(s) of the scheme in use; empty before any challenge.
     std::string MakeAuthorization(const std::string& user, const std::string& password, const std::string& method);
     std::string MakeBasicAuthorization(const std::string& user, const std::string& password) const;

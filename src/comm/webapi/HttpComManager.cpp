@@ -85,8 +85,10 @@ void HttpComManager::SetUserAndPassword(const std::string& user, const std::stri
 }
 
 bool HttpComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) {
-    if (code == kCommandErrorReport) return true;
-    return m_maker.Reserve(code, params, position);
+    if (code == kCommandErrorReport) return true;  // nothing is sent, so no reply is expected
+    if (!m_maker.Reserve(code, params, position)) return false;
+    CommCounter::GetInstance().CountSend();
+    return true;
 }
 
 bool HttpComManager::SendNext() {
@@ -120,18 +122,24 @@ bool HttpComManager::SendNext() {
     }
 
     LogManager& log = LogManager::GetInstance();
-    const uint32_t sendTick = platform::Clock::TickCount();
+    uint32_t sendTick = platform::Clock::TickCount();
     if (!m_client.SendRequest(request.method, path, headers, body)) {
         log.m_sendFailed = 1;
         DebugTrace("送信失敗\r\n");
         return false;
     }
     log.m_sendFailed = 0;
-    if (static_cast<uint32_t>(platform::Clock::TickCount() - sendTick) > request.timeoutMs) {
-        // The reply came after its time-out: it is not taken, and the request is not sent again.
-        m_client.DiscardReply();
-        DebugTrace("応答が時間切れ 破棄した\r\n");
-        return true;
+    const uint32_t afterExchange = platform::Clock::TickCount();
+    if (static_cast<uint32_t>(afterExchange - sendTick) > request.timeoutMs) {
+        if (!m_client.WaitingReplyHasChallenge()) {
+            // The reply came after its time-out: it is not taken, and the request is not sent again.
+            m_client.DiscardReply();
+            DebugTrace("応答が時間切れ 破棄した\r\n");
+            return true;
+        }
+        // Some servers hold back every refused login on purpose; the refusal must still reach the
+        // login, so its time-out runs from now and Receive reads it at once.
+        sendTick = afterExchange;
     }
     HttpRequestRecord sent;
     sent.url = path;
@@ -148,12 +156,18 @@ bool HttpComManager::Receive() {
     HttpRequestRecord reply;
     m_client.ReadReply(reply.url, reply.text);
     if (m_client.HasChallenge()) {
+        // A stale nonce with the password right: the request goes again with the new nonce,
+        // without asking the user. Refused once more, it is a real refusal.
+        const bool answerStale = m_client.HasStaleChallenge() && !m_resentAfterStale && HasCredentials();
         DebugTrace("再送===========\r\n");
         m_maker.Requeue(m_sentList.TakeBack());
         DebugTrace("再送===========End\r\n");
         TraceListCounts();
-        return false;
+        m_resentAfterStale = answerStale;
+        if (answerStale) DebugTrace("nonceの期限切れ 新しいnonceで再送\r\n");
+        return answerStale;
     }
+    m_resentAfterStale = false;
     m_receivedList.Add(reply, SendQueuePosition::Back);
     TraceListCounts();
     return true;
@@ -186,7 +200,13 @@ void HttpComManager::Close() {
         m_user.clear();
         m_password.clear();
     }
+    m_resentAfterStale = false;
     m_client.Reset();
+}
+
+bool HttpComManager::HasCredentials() const {
+    std::lock_guard lock(m_credentialsMutex);
+    return !m_user.empty() && !m_password.empty();
 }
 
 void HttpComManager::TraceListCounts() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -45,6 +46,7 @@ public:
     const HttpClient& Client() const { return m_client; }
 
 private:
+    bool HasCredentials() const;
     void TraceListCounts() const;
 
     CommandTable m_commands;
@@ -57,6 +59,9 @@ private:
     HttpClient m_client;
     HttpReplyReceiver m_receiver;
     HttpReplyTimeoutWatch m_watch;
+    // The request in the send queue's front was re-queued after a stale nonce (worker thread;
+    // cleared by Close on the UI thread).
+    std::atomic<bool> m_resentAfterStale = false;
     mutable std::mutex m_credentialsMutex;
     std::string m_user;
     std::string m_password;

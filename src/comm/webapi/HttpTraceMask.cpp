@@ -35,7 +35,9 @@ std::string HttpTraceMask::MaskBody(std::string_view body) {
     }
     if (!root.is_object()) {
         if (body.find("\"data\"") == std::string_view::npos) return std::string(body);
-        return "<" + std::to_string(body.size()) + " bytes>";
+        // Not "<" + std::to_string(...): that draws a false -Wrestrict from g++ 12 at -O2 and -O3
+        // (GCC bug 105329).
+        return std::string("<").append(std::to_string(body.size())).append(" bytes>");
     }
     const bool reply = root.contains("cmd") && HoldsSettingsPiece(root["cmd"]);
     if (!reply && !HoldsSettingsPiece(root)) return std::string(body);

@@ -96,7 +96,8 @@ MemMapItem TerminalUnit::FindReadOnlyItem(ReadOnlySet set, MemMapItem* out, int3
 void TerminalUnit::SetTerminalMemMap(bool pdoMapping, bool ipAddress, bool webLogin, bool opcUa) {
     m_memMap.clear();
     const auto append = [this](std::span<const MemMapItem> items) {
-        m_memMap.insert(m_memMap.end(), items.begin(), items.end());
+        // One by one: a range insert here draws a false -Wstringop-overflow from g++ 12 at -O3.
+        for (const MemMapItem& item : items) m_memMap.push_back(item);
     };
     append(kHeadItems);
     if (pdoMapping) append(kPdoMappingItems);

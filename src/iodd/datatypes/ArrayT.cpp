@@ -20,23 +20,44 @@ bool ArrayT::ReadFromXml(const XmlElement& element) {
 }
 
 bool ArrayT::GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const {
-    if (!m_element.GetSize(info, refDatatypeId, isRef)) return false;
-    const int64_t count = ElementCount();
-    info.byteLength = static_cast<uint8_t>(info.byteLength * count);
-    info.count = static_cast<uint8_t>(count);
-    return true;
+    if (const DatatypeT* element = InlineElement()) return SizeWithElement(*element, nullptr, info);
+    return ReportReference(refDatatypeId, isRef);
 }
 
 bool ArrayT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
                              bool& isRef) const {
-    const int64_t count = ElementCount();
     const int64_t element = ParseSignedText(subindex).value;
-    if (element < 0 || element > count) return false;
-    if (!m_element.GetSize(info, refDatatypeId, isRef)) return false;
-    if (element == 0) info.byteLength = static_cast<uint8_t>(info.byteLength * count);
+    if (element < 0 || element > ElementCount()) return false;
+    if (const DatatypeT* inlineElement = InlineElement())
+        return SizeWithElement(*inlineElement, &subindex, info);
+    return ReportReference(refDatatypeId, isRef);
+}
+
+bool ArrayT::GetSizeWithReferenced(const DatatypeT& referenced, const std::string* subindex,
+                                   IsduItemInfo& info) const {
+    return SizeWithElement(referenced, subindex, info);
+}
+
+bool ArrayT::SizeWithElement(const DatatypeT& element, const std::string* subindex,
+                             IsduItemInfo& info) const {
+    const int64_t count = ElementCount();
+    const int64_t position = subindex == nullptr ? 0 : ParseSignedText(*subindex).value;
+    if (position < 0 || position > count) return false;
+    std::string refDatatypeId;
+    bool isRef = false;
+    if (!element.GetSize(info, refDatatypeId, isRef)) return false;
+    if (position == 0) info.byteLength = static_cast<uint8_t>(info.byteLength * count);
     info.count = static_cast<uint8_t>(count);
-    info.bitOffset = static_cast<uint16_t>(info.bitLength * element);
-    info.subindex = static_cast<uint8_t>(element);
+    if (subindex != nullptr) {
+        info.bitOffset = static_cast<uint16_t>(info.bitLength * position);
+        info.subindex = static_cast<uint8_t>(position);
+    }
+    return true;
+}
+
+bool ArrayT::ReportReference(std::string& refDatatypeId, bool& isRef) const {
+    if (!m_datatypeRef.GetDatatypeId(refDatatypeId)) return false;
+    isRef = true;
     return true;
 }
 
@@ -60,10 +81,10 @@ bool ArrayT::GetSingleValues(const std::string& ownerId, const std::string& subi
 
 int64_t ArrayT::ElementCount() const { return std::clamp<int64_t>(m_count.DecimalValue(), 0, kMaxListedElements); }
 
-bool ArrayT::ElementSize(IsduItemInfo& size) const {
+bool ArrayT::ElementSize(const DatatypeT& element, IsduItemInfo& size) {
     std::string refDatatypeId;
     bool isRef = false;
-    return m_element.GetSize(size, refDatatypeId, isRef);
+    return element.GetSize(size, refDatatypeId, isRef);
 }
 
 std::vector<uint8_t> ArrayT::CutElement(const uint8_t* bytes, uint8_t byteCount, int64_t position,
@@ -81,19 +102,32 @@ std::vector<uint8_t> ArrayT::CutElement(const uint8_t* bytes, uint8_t byteCount,
     return work;
 }
 
-bool ArrayT::DecodeWholeArray(const uint8_t* bytes, uint8_t byteCount, std::string& valueText) const {
+bool ArrayT::DecodeWholeArray(const DatatypeT& element, const uint8_t* bytes, uint8_t byteCount,
+                              std::string& valueText) const {
     IsduItemInfo size;
-    if (!ElementSize(size)) return false;
+    if (!ElementSize(element, size)) return false;
     std::string joined;
     for (int64_t position = 1; position <= ElementCount(); ++position) {
         const std::vector<uint8_t> work = CutElement(bytes, byteCount, position, size);
-        std::string element;
+        std::string text;
         bool isRef = false;
-        m_element.DecodeToPlainText(work.data(), size.byteLength, element, isRef);
+        element.DecodeToPlainText({}, work.data(), size.byteLength, text, isRef);
         if (position > 1) joined += ',';
-        joined += element;
+        joined += text;
     }
     valueText = joined;
+    return true;
+}
+
+bool ArrayT::DecodeWithElement(const DatatypeT& element, const std::string& subindex, const uint8_t* bytes,
+                               uint8_t byteCount, std::string& valueText) const {
+    if (ParseSignedText(subindex).value == 0) return DecodeWholeArray(element, bytes, byteCount, valueText);
+    IsduItemInfo size;
+    if (!ElementSize(element, size)) return false;
+    std::vector<uint8_t> work(size.byteLength, 0);
+    std::copy_n(bytes, std::min<size_t>(byteCount, work.size()), work.begin());
+    bool isRef = false;
+    element.DecodeToPlainText({}, work.data(), size.byteLength, valueText, isRef);
     return true;
 }
 
@@ -106,21 +140,15 @@ bool ArrayT::DecodeToText(const std::string& subindex, const uint8_t* bytes, uin
         m_datatypeRef.GetDatatypeId(valueText);
         return true;
     }
-    if (!m_element.IsPresent()) return false;
-    if (ParseSignedText(subindex).value == 0) return DecodeWholeArray(bytes, byteCount, valueText);
-    IsduItemInfo size;
-    if (!ElementSize(size)) return false;
-    std::vector<uint8_t> work(size.byteLength, 0);
-    std::copy_n(bytes, std::min<size_t>(byteCount, work.size()), work.begin());
-    bool isRef = false;
-    m_element.DecodeToPlainText(work.data(), size.byteLength, valueText, isRef);
-    return true;
+    const DatatypeT* element = InlineElement();
+    return element != nullptr && DecodeWithElement(*element, subindex, bytes, byteCount, valueText);
 }
 
 bool ArrayT::DecodeToPlainText(const std::string&, const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
                                bool& valueIsDatatypeRef) const {
     if (bytes == nullptr) return false;
-    if (m_element.IsPresent() && !DecodeWholeArray(bytes, byteCount, valueText)) return false;
+    const DatatypeT* element = InlineElement();
+    if (element != nullptr && !DecodeWholeArray(*element, bytes, byteCount, valueText)) return false;
     if (m_datatypeRef.IsReference()) {
         valueIsDatatypeRef = true;
         m_datatypeRef.GetDatatypeId(valueText);
@@ -128,11 +156,25 @@ bool ArrayT::DecodeToPlainText(const std::string&, const uint8_t* bytes, uint8_t
     return true;
 }
 
+bool ArrayT::DecodeToTextWithReferenced(const DatatypeT& referenced, const std::string& subindex,
+                                        const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                        bool& valueIsTextId) const {
+    if (bytes == nullptr) return false;
+    valueIsTextId = false;
+    return DecodeWithElement(referenced, subindex, bytes, byteCount, valueText);
+}
+
+bool ArrayT::DecodeToPlainTextWithReferenced(const DatatypeT& referenced, const std::string&,
+                                             const uint8_t* bytes, uint8_t byteCount,
+                                             std::string& valueText) const {
+    return bytes != nullptr && DecodeWholeArray(referenced, bytes, byteCount, valueText);
+}
+
 bool ArrayT::AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const {
     if (bytes == nullptr) return false;
     if (m_element.IsPresent()) {
         IsduItemInfo size;
-        if (!ElementSize(size)) return false;
+        if (!ElementSize(*InlineElement(), size)) return false;
         for (int64_t position = 1; position <= ElementCount(); ++position) {
             const std::vector<uint8_t> work = CutElement(bytes, byteCount, position, size);
             m_element.GetDatatype()->AppendRows(work.data(), size.byteLength, rows);

@@ -25,6 +25,15 @@ public:
                            std::string& valueText, bool& valueIsDatatypeRef) const override;
     // One row per element, then one reference row when the element type is given by reference.
     bool AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const override;
+    // The referenced datatype is the element type.
+    bool GetSizeWithReferenced(const DatatypeT& referenced, const std::string* subindex,
+                               IsduItemInfo& info) const override;
+    bool DecodeToTextWithReferenced(const DatatypeT& referenced, const std::string& subindex,
+                                    const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                    bool& valueIsTextId) const override;
+    bool DecodeToPlainTextWithReferenced(const DatatypeT& referenced, const std::string& subindex,
+                                         const uint8_t* bytes, uint8_t byteCount,
+                                         std::string& valueText) const override;
 
     const SimpleDatatypeHolder& GetElement() const { return m_element; }
     const DatatypeRefHolder& GetDatatypeRef() const { return m_datatypeRef; }
@@ -34,14 +43,24 @@ public:
 
 private:
     int64_t ElementCount() const;
-    bool ElementSize(IsduItemInfo& size) const;
+    // The whole array (subindex null, "0" or empty) or one element, sized by the element type.
+    bool SizeWithElement(const DatatypeT& element, const std::string* subindex, IsduItemInfo& info) const;
+    // The inline element type, or null when the element is given by reference or not at all.
+    const DatatypeT* InlineElement() const { return m_element.GetDatatype(); }
+    // Sets the reference outputs when the element type is given by reference.
+    bool ReportReference(std::string& refDatatypeId, bool& isRef) const;
+    static bool ElementSize(const DatatypeT& element, IsduItemInfo& size);
     // Element position (from 1) of the packed array, right-aligned in a zeroed work area of the
     // element's octets. Elements are packed as IO-Link packs them: element i starts (count - i) x
     // bit length bits above the least significant bit of the whole value, so element 1 comes first.
     // Bits beyond the given bytes read as zero.
     std::vector<uint8_t> CutElement(const uint8_t* bytes, uint8_t byteCount, int64_t position,
                                     const IsduItemInfo& size) const;
-    bool DecodeWholeArray(const uint8_t* bytes, uint8_t byteCount, std::string& valueText) const;
+    bool DecodeWholeArray(const DatatypeT& element, const uint8_t* bytes, uint8_t byteCount,
+                          std::string& valueText) const;
+    // Subindex 0 or none: the whole array; otherwise the bytes are that one element.
+    bool DecodeWithElement(const DatatypeT& element, const std::string& subindex, const uint8_t* bytes,
+                           uint8_t byteCount, std::string& valueText) const;
 
     XmlAttribute m_count{"count"};
     SimpleDatatypeHolder m_element;

@@ -19,9 +19,9 @@ public:
         return true;
     }
 
-    bool GetSubindexSize(const std::string&, IsduItemInfo& info, std::string& refDatatypeId,
-                         bool& isRef) const override {
-        return GetSize(info, refDatatypeId, isRef);
+    bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&,
+                         bool&) const override {
+        return SubindexSize(subindex, false, info);
     }
 
     bool DecodeToText(const std::string&, const uint8_t* bytes, uint8_t byteCount, std::string& valueText,

@@ -9,12 +9,7 @@ bool BooleanT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
 }
 
 bool BooleanT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&, bool&) const {
-    if (!info.isSubElement) {
-        info.byteLength = 1;
-        info.subindex = static_cast<uint8_t>(ParseSignedText(subindex).value);
-    }
-    info.bitLength = 1;
-    return true;
+    return SubindexSize(subindex, true, info);
 }
 
 void BooleanT::AddDefaultSingleValues(SingleValueMap& values) {

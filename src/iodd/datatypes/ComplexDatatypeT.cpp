@@ -5,7 +5,8 @@ bool ComplexDatatypeT::GetSubindexSize(const std::string&, IsduItemInfo&, std::s
 std::vector<std::string> ComplexDatatypeT::GetSubindexList() const { return {"0"}; }
 
 bool ComplexDatatypeT::GetAccessRightRestriction(const std::string&, std::string& text) const {
-    if (m_subindexAccessSupported.GetValue().empty()) text = "-";
+    // Not text = "-": that draws a false -Wrestrict from g++ 12 at -O3 (GCC bug 105329).
+    if (m_subindexAccessSupported.GetValue().empty()) text.assign(1, '-');
     return true;
 }
 

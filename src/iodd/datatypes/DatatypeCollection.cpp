@@ -37,40 +37,111 @@ IoddTypeCode DatatypeCollection::GetTypeCodeById(const std::string& id) const {
 bool DatatypeCollection::DecodeToPlainTextById(const std::string& id, const std::string& subindex,
                                                const uint8_t* bytes, uint8_t byteCount, std::string& valueText) const {
     const DatatypeManager* manager = nullptr;
+    std::string text;
     bool valueIsDatatypeRef = false;
-    return FindManager(id, manager) && manager->DecodeToPlainText(subindex, bytes, byteCount, valueText, valueIsDatatypeRef);
+    if (!FindManager(id, manager) ||
+        !manager->DecodeToPlainText(subindex, bytes, byteCount, text, valueIsDatatypeRef))
+        return false;
+    // A refused reference leaves the caller's text alone rather than showing the datatype id.
+    if (valueIsDatatypeRef) {
+        const std::string refId = text;
+        if (!DecodeReferencedToPlainText(*manager->GetDatatype(), refId, subindex, bytes, byteCount, text))
+            return false;
+    }
+    valueText = text;
+    return true;
 }
 
 bool DatatypeCollection::DecodeToTextById(const std::string& id, const std::string& subindex, const uint8_t* bytes,
                                           uint8_t byteCount, std::string& valueText, bool& valueIsTextId) const {
     const DatatypeManager* manager = nullptr;
+    std::string text;
+    bool isTextId = false;
     bool valueIsDatatypeRef = false;
-    return FindManager(id, manager) &&
-           manager->DecodeToText(subindex, bytes, byteCount, valueText, valueIsTextId, valueIsDatatypeRef);
+    if (!FindManager(id, manager) ||
+        !manager->DecodeToText(subindex, bytes, byteCount, text, isTextId, valueIsDatatypeRef)) {
+        return false;
+    }
+    if (valueIsDatatypeRef) {
+        const std::string refId = text;
+        if (!DecodeReferencedToText(*manager->GetDatatype(), refId, subindex, bytes, byteCount, text,
+                                    isTextId))
+            return false;
+    }
+    valueText = text;
+    valueIsTextId = isTextId;
+    return true;
 }
 
 bool DatatypeCollection::EncodeFromTextById(const std::string& id, const std::string& subindex,
                                             const std::string& valueText, std::span<uint8_t> buffer,
                                             uint8_t& byteCount) const {
     const DatatypeManager* manager = nullptr;
-    std::string refDatatypeId;
+    std::string refId;
     bool isRef = false;
-    return FindManager(id, manager) && manager->EncodeFromText(subindex, valueText, buffer, byteCount, refDatatypeId, isRef);
+    if (!FindManager(id, manager) ||
+        !manager->EncodeFromText(subindex, valueText, buffer, byteCount, refId, isRef))
+        return false;
+    return !isRef || EncodeReferencedFromText(refId, valueText, buffer, byteCount);
 }
 
 bool DatatypeCollection::GetSubindexSizeById(const std::string& id, const std::string& subindex,
                                              IsduItemInfo& info) const {
-    const DatatypeManager* manager = nullptr;
-    std::string refDatatypeId;
-    bool isRef = false;
-    return FindManager(id, manager) && manager->GetSubindexSize(subindex, info, refDatatypeId, isRef);
+    return SizeById(id, &subindex, info);
 }
 
 bool DatatypeCollection::GetSizeById(const std::string& id, IsduItemInfo& info) const {
+    return SizeById(id, nullptr, info);
+}
+
+bool DatatypeCollection::SizeById(const std::string& id, const std::string* subindex,
+                                  IsduItemInfo& info) const {
     const DatatypeManager* manager = nullptr;
-    std::string refDatatypeId;
+    std::string refId;
     bool isRef = false;
-    return FindManager(id, manager) && manager->GetSize(info, refDatatypeId, isRef);
+    if (!FindManager(id, manager)) return false;
+    const bool sized = subindex == nullptr ? manager->GetSize(info, refId, isRef)
+                                           : manager->GetSubindexSize(*subindex, info, refId, isRef);
+    if (!sized) return false;
+    return !isRef || GetReferencedSize(*manager->GetDatatype(), refId, subindex, info);
+}
+
+const DatatypeT* DatatypeCollection::FindReferencedSimple(const std::string& refId) const {
+    const DatatypeManager* manager = nullptr;
+    if (!FindManager(refId, manager) || manager->GetTypeCode() >= IoddType::kArrayT) return nullptr;
+    return manager->GetDatatype();
+}
+
+bool DatatypeCollection::GetReferencedSize(const DatatypeT& referring, const std::string& refId,
+                                           const std::string* subindex, IsduItemInfo& info) const {
+    const DatatypeT* referenced = FindReferencedSimple(refId);
+    return referenced != nullptr && referring.GetSizeWithReferenced(*referenced, subindex, info);
+}
+
+bool DatatypeCollection::DecodeReferencedToText(const DatatypeT& referring, const std::string& refId,
+                                                const std::string& subindex, const uint8_t* bytes,
+                                                uint8_t byteCount, std::string& valueText,
+                                                bool& valueIsTextId) const {
+    const DatatypeT* referenced = FindReferencedSimple(refId);
+    return referenced != nullptr && referring.DecodeToTextWithReferenced(*referenced, subindex, bytes,
+                                                                         byteCount, valueText, valueIsTextId);
+}
+
+bool DatatypeCollection::DecodeReferencedToPlainText(const DatatypeT& referring, const std::string& refId,
+                                                     const std::string& subindex, const uint8_t* bytes,
+                                                     uint8_t byteCount, std::string& valueText) const {
+    const DatatypeT* referenced = FindReferencedSimple(refId);
+    return referenced != nullptr &&
+           referring.DecodeToPlainTextWithReferenced(*referenced, subindex, bytes, byteCount, valueText);
+}
+
+bool DatatypeCollection::EncodeReferencedFromText(const std::string& refId, const std::string& valueText,
+                                                  std::span<uint8_t> buffer, uint8_t& byteCount) const {
+    const DatatypeT* referenced = FindReferencedSimple(refId);
+    std::string furtherRefId;
+    bool isRef = false;
+    return referenced != nullptr &&
+           referenced->EncodeFromText({}, valueText, buffer, byteCount, furtherRefId, isRef);
 }
 
 bool DatatypeCollection::GetSingleValuesById(const std::string& id, const std::string& subindex,

@@ -32,6 +32,28 @@ bool DatatypeT::GetAccessRightRestriction(const std::string&, std::string&) cons
 
 bool DatatypeT::GetItemNameTextId(const std::string&, std::string&) const { return false; }
 
+bool DatatypeT::GetSizeWithReferenced(const DatatypeT& referenced, const std::string* subindex,
+                                      IsduItemInfo& info) const {
+    std::string refDatatypeId;
+    bool isRef = false;
+    return subindex == nullptr ? referenced.GetSize(info, refDatatypeId, isRef)
+                               : referenced.GetSubindexSize(*subindex, info, refDatatypeId, isRef);
+}
+
+bool DatatypeT::DecodeToTextWithReferenced(const DatatypeT& referenced, const std::string&,
+                                           const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                           bool& valueIsTextId) const {
+    bool valueIsDatatypeRef = false;
+    return referenced.DecodeToText({}, bytes, byteCount, valueText, valueIsTextId, valueIsDatatypeRef);
+}
+
+bool DatatypeT::DecodeToPlainTextWithReferenced(const DatatypeT& referenced, const std::string&,
+                                                const uint8_t* bytes, uint8_t byteCount,
+                                                std::string& valueText) const {
+    bool valueIsDatatypeRef = false;
+    return referenced.DecodeToPlainText({}, bytes, byteCount, valueText, valueIsDatatypeRef);
+}
+
 bool DatatypeT::GetId(std::string& id) const {
     id = m_id.GetValue();
     return m_id.IsPresent();

@@ -53,6 +53,20 @@ public:
     virtual bool GetAccessRightRestriction(const std::string& subindex, std::string& text) const;
     virtual bool GetItemNameTextId(const std::string& subindex, std::string& textId) const;
 
+    // A record item or array element typed by DatatypeRef leaves its type to the datatype
+    // collection: the operations above answer with the reference (the datatype id and the
+    // reference flag), and the collection asks again here with that datatype in the reference's
+    // place. By default the referenced datatype answers for the item's own value, its size written
+    // over what this datatype wrote (subindex null: the whole value's size).
+    virtual bool GetSizeWithReferenced(const DatatypeT& referenced, const std::string* subindex,
+                                       IsduItemInfo& info) const;
+    virtual bool DecodeToTextWithReferenced(const DatatypeT& referenced, const std::string& subindex,
+                                            const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
+                                            bool& valueIsTextId) const;
+    virtual bool DecodeToPlainTextWithReferenced(const DatatypeT& referenced, const std::string& subindex,
+                                                 const uint8_t* bytes, uint8_t byteCount,
+                                                 std::string& valueText) const;
+
     // Copies the id; answers whether the file gave one.
     bool GetId(std::string& id) const;
     std::string GetNameTextId() const { return m_name.GetTextId(); }

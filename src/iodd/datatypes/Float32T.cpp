@@ -12,8 +12,8 @@ bool Float32T::GetSize(IsduItemInfo& info, std::string&, bool&) const {
     return true;
 }
 
-bool Float32T::GetSubindexSize(const std::string&, IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const {
-    return GetSize(info, refDatatypeId, isRef);
+bool Float32T::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&, bool&) const {
+    return SubindexSize(subindex, false, info);
 }
 
 namespace {

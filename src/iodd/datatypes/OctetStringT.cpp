@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "iodd/xml/NumberText.h"
-
 bool OctetStringT::ReadFromXml(const XmlElement& element) {
     if (!SimpleDatatype::ReadFromXml(element)) return false;
     m_fixedLength.ReadFromElement(element);
@@ -18,10 +16,9 @@ bool OctetStringT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
     return m_fixedLength.IsPresent();
 }
 
-bool OctetStringT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
-                                   bool& isRef) const {
-    info.subindex = static_cast<uint8_t>(ParseSignedText(subindex).value);
-    GetSize(info, refDatatypeId, isRef);
+bool OctetStringT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&,
+                                   bool&) const {
+    SubindexSize(subindex, true, info);
     return true;
 }
 

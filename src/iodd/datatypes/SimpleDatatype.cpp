@@ -1,5 +1,7 @@
 #include "iodd/datatypes/SimpleDatatype.h"
 
+#include "iodd/xml/NumberText.h"
+
 SimpleDatatype::SimpleDatatype(IoddTypeCode typeCode, std::string typeName)
     : m_typeCode(typeCode), m_singleValues(std::make_unique<SingleValueManage>()), m_typeName(std::move(typeName)) {}
 
@@ -15,6 +17,19 @@ bool SimpleDatatype::ReadFromXml(const XmlElement& element) {
 }
 
 bool SimpleDatatype::GetSize(IsduItemInfo&, std::string&, bool&) const { return false; }
+
+bool SimpleDatatype::SubindexSize(const std::string& subindex, bool withSubindex, IsduItemInfo& info) const {
+    std::string refDatatypeId;
+    bool isRef = false;
+    if (info.isSubElement) {
+        IsduItemInfo own;
+        const bool sized = GetSize(own, refDatatypeId, isRef);
+        info.bitLength = own.bitLength;
+        return sized;
+    }
+    if (withSubindex) info.subindex = static_cast<uint8_t>(ParseSignedText(subindex).value);
+    return GetSize(info, refDatatypeId, isRef);
+}
 
 bool SimpleDatatype::GetSingleValues(const std::string&, const std::string&, SingleValueMap& values, std::string&,
                                      bool&) const {

@@ -39,6 +39,11 @@ public:
 protected:
     SimpleDatatype(IoddTypeCode typeCode, std::string typeName);
 
+    // The size of a subindex of the simple value: its whole size, and the subindex number when
+    // withSubindex. A record item that its record (without subindex access) has already marked as
+    // a sub-element lies inside the record's octets: only its bit length is written, the record's
+    // byte length and subindex 0 stay.
+    bool SubindexSize(const std::string& subindex, bool withSubindex, IsduItemInfo& info) const;
     // The name text id of the value when the datatype names it, else the value itself.
     bool NameOrValue(const std::string& value, std::string& valueText, bool& valueIsTextId) const;
 

@@ -5,8 +5,6 @@
 
 #include "comm/serial/trace/DebugTrace.h"
 
-#include "iodd/xml/NumberText.h"
-
 bool StringT::ReadFromXml(const XmlElement& element) {
     if (!SimpleDatatype::ReadFromXml(element)) return false;
     m_fixedLength.ReadFromElement(element);
@@ -22,10 +20,8 @@ bool StringT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
     return m_fixedLength.IsPresent();
 }
 
-bool StringT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
-                              bool& isRef) const {
-    info.subindex = static_cast<uint8_t>(ParseSignedText(subindex).value);
-    return GetSize(info, refDatatypeId, isRef);
+bool StringT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&, bool&) const {
+    return SubindexSize(subindex, true, info);
 }
 
 namespace {

@@ -8,10 +8,8 @@ bool TimeSpanT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
     return true;
 }
 
-bool TimeSpanT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
-                         bool& isRef) const {
-    info.subindex = static_cast<uint8_t>(ParseSignedText(subindex).value);
-    return GetSize(info, refDatatypeId, isRef);
+bool TimeSpanT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&, bool&) const {
+    return SubindexSize(subindex, true, info);
 }
 
 bool TimeSpanT::FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& text) const {

@@ -3,18 +3,14 @@
 #include <chrono>
 #include <cstdio>
 
-#include "iodd/xml/NumberText.h"
-
 bool TimeT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
     info.bitLength = 64;
     info.byteLength = 8;
     return true;
 }
 
-bool TimeT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
-                         bool& isRef) const {
-    info.subindex = static_cast<uint8_t>(ParseSignedText(subindex).value);
-    return GetSize(info, refDatatypeId, isRef);
+bool TimeT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&, bool&) const {
+    return SubindexSize(subindex, true, info);
 }
 
 bool TimeT::FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& text) const {

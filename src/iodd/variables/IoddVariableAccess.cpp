@@ -176,3 +176,27 @@ bool IoddVariableAccess::DecodeProcessDataRows(const std::string& datatypeId, co
                                                std::vector<DatatypeValueRow>& rows) const {
     return m_datatypes->AppendRowsById(datatypeId, bytes, byteCount, startBit, rows);
 }
+
+bool IoddVariableAccess::GetReferencedSize(const DatatypeT& referring, const std::string& refId,
+                                           const std::string* subindex, IsduItemInfo& info) const {
+    return m_datatypes->GetReferencedSize(referring, refId, subindex, info);
+}
+
+bool IoddVariableAccess::DecodeReferencedToText(const DatatypeT& referring, const std::string& refId,
+                                                const std::string& subindex, const uint8_t* bytes,
+                                                uint8_t byteCount, std::string& valueText,
+                                                bool& valueIsTextId) const {
+    return m_datatypes->DecodeReferencedToText(referring, refId, subindex, bytes, byteCount, valueText,
+                                               valueIsTextId);
+}
+
+bool IoddVariableAccess::DecodeReferencedToPlainText(const DatatypeT& referring, const std::string& refId,
+                                                     const std::string& subindex, const uint8_t* bytes,
+                                                     uint8_t byteCount, std::string& valueText) const {
+    return m_datatypes->DecodeReferencedToPlainText(referring, refId, subindex, bytes, byteCount, valueText);
+}
+
+bool IoddVariableAccess::EncodeReferencedFromText(const std::string& refId, const std::string& valueText,
+                                                  std::span<uint8_t> buffer, uint8_t& byteCount) const {
+    return m_datatypes->EncodeReferencedFromText(refId, valueText, buffer, byteCount);
+}

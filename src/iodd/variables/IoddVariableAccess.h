@@ -72,6 +72,20 @@ public:
     bool DecodeProcessDataRows(const std::string& datatypeId, const uint8_t* bytes, uint8_t byteCount,
                                uint16_t startBit, std::vector<DatatypeValueRow>& rows) const;
 
+    // A datatype of a variable or process-data part answered with a reference to the datatype
+    // refId (a record item or array element typed by DatatypeRef): the datatype collection's
+    // resolution (DatatypeCollection::GetReferencedSize and the like).
+    bool GetReferencedSize(const DatatypeT& referring, const std::string& refId, const std::string* subindex,
+                           IsduItemInfo& info) const;
+    bool DecodeReferencedToText(const DatatypeT& referring, const std::string& refId,
+                                const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
+                                std::string& valueText, bool& valueIsTextId) const;
+    bool DecodeReferencedToPlainText(const DatatypeT& referring, const std::string& refId,
+                                     const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
+                                     std::string& valueText) const;
+    bool EncodeReferencedFromText(const std::string& refId, const std::string& valueText,
+                                  std::span<uint8_t> buffer, uint8_t& byteCount) const;
+
     bool ReadVariables(const XmlElement& element) { return m_ownVariables->ReadFromXml(element); }
     bool ReadDatatypes(const XmlElement& element) { return m_datatypes->ReadFromXml(element); }
     bool LinkStandardVariables(const VariableCollection* standardVariables);

@@ -72,19 +72,26 @@ bool VariableCollection::DecodeToPlainText(const std::string& variableId, const 
                                            const uint8_t* bytes, uint8_t byteCount,
                                            std::string& valueText) const {
     std::string refDatatypeId;
-    bool isRef = false;
     IoddTypeCode typeCode = IoddType::kUnknown;
     const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
     if (variable == nullptr) return false;
-    if (typeCode != IoddType::kDatatypeRef) {
-        if (!variable->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText, isRef))
-            return false;
-        refDatatypeId = valueText;
-    }
-    if (isRef || typeCode == IoddType::kDatatypeRef) {
+    if (typeCode == IoddType::kDatatypeRef) {
         return m_owner != nullptr &&
                m_owner->DecodeDatatypeToPlainText(refDatatypeId, subindex, bytes, byteCount, valueText);
     }
+    bool isRef = false;
+    std::string text;
+    if (!variable->DecodeToPlainText(variableId, subindex, bytes, byteCount, text, isRef)) return false;
+    // A refused reference leaves the caller's text alone rather than showing the datatype id.
+    if (isRef) {
+        refDatatypeId = text;
+        if (m_owner == nullptr ||
+            !m_owner->DecodeReferencedToPlainText(InlineDatatype(*variable), refDatatypeId, subindex, bytes,
+                                                  byteCount, text)) {
+            return false;
+        }
+    }
+    valueText = text;
     return true;
 }
 
@@ -92,21 +99,27 @@ bool VariableCollection::DecodeToText(const std::string& variableId, const std::
                                       const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
                                       bool& valueIsTextId) const {
     std::string refDatatypeId;
-    bool isRef = false;
     IoddTypeCode typeCode = IoddType::kUnknown;
     const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
     if (variable == nullptr) return false;
-    if (typeCode != IoddType::kDatatypeRef) {
-        if (!variable->DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId,
-                                    isRef)) {
-            return false;
-        }
-        refDatatypeId = valueText;
-    }
-    if (isRef || typeCode == IoddType::kDatatypeRef) {
+    if (typeCode == IoddType::kDatatypeRef) {
         return m_owner != nullptr && m_owner->DecodeDatatypeToText(refDatatypeId, subindex, bytes, byteCount,
                                                                    valueText, valueIsTextId);
     }
+    bool isRef = false;
+    std::string text;
+    bool isTextId = false;
+    if (!variable->DecodeToText(variableId, subindex, bytes, byteCount, text, isTextId, isRef)) return false;
+    if (isRef) {
+        refDatatypeId = text;
+        if (m_owner == nullptr ||
+            !m_owner->DecodeReferencedToText(InlineDatatype(*variable), refDatatypeId, subindex, bytes,
+                                             byteCount, text, isTextId)) {
+            return false;
+        }
+    }
+    valueText = text;
+    valueIsTextId = isTextId;
     return true;
 }
 
@@ -114,19 +127,22 @@ bool VariableCollection::EncodeFromText(const std::string& variableId, const std
                                         const std::string& valueText, std::span<uint8_t> buffer,
                                         uint8_t& byteCount) const {
     std::string refDatatypeId;
-    bool isRef = false;
     IoddTypeCode typeCode = IoddType::kUnknown;
     const Variable* variable = FindTyped(variableId, typeCode, refDatatypeId);
     if (variable == nullptr) return false;
-    if (typeCode != IoddType::kDatatypeRef &&
-        !variable->EncodeFromText(variableId, subindex, valueText, buffer, byteCount, refDatatypeId, isRef)) {
-        return false;
-    }
-    if (isRef || typeCode == IoddType::kDatatypeRef) {
+    if (typeCode == IoddType::kDatatypeRef) {
         return m_owner != nullptr &&
                m_owner->EncodeDatatypeFromText(refDatatypeId, subindex, valueText, buffer, byteCount);
     }
-    return true;
+    bool isRef = false;
+    if (!variable->EncodeFromText(variableId, subindex, valueText, buffer, byteCount, refDatatypeId, isRef))
+        return false;
+    return !isRef || (m_owner != nullptr &&
+                      m_owner->EncodeReferencedFromText(refDatatypeId, valueText, buffer, byteCount));
+}
+
+const DatatypeT& VariableCollection::InlineDatatype(const Variable& variable) {
+    return *variable.GetDatatypeManager()->GetDatatype();
 }
 
 bool VariableCollection::GetTypeCode(const std::string& variableId, IoddTypeCode& typeCode,
@@ -193,6 +209,8 @@ bool VariableCollection::GetSizeOf(const std::string& variableId, const std::str
     if (!sized) return false;
     if (!isRef) return true;
     if (m_owner == nullptr) return false;
+    if (variable->GetDatatypeManager()->HasDatatype())
+        return m_owner->GetReferencedSize(InlineDatatype(*variable), refDatatypeId, subindex, info);
     return subindex == nullptr ? m_owner->GetDatatypeSize(refDatatypeId, info)
                                : m_owner->GetDatatypeSubindexSize(refDatatypeId, *subindex, info);
 }
@@ -222,6 +240,13 @@ bool VariableCollection::GetSubindexList(const std::string& variableId, std::str
     const Variable* variable = Find(variableId);
     if (variable == nullptr) return m_stdVariableRefs.GetRecordItemSubindexes(variableId, limit, subindexes);
     std::vector<std::string> list = variable->GetSubindexList();
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    std::string refDatatypeId;
+    // A variable typed by DatatypeRef has the subindexes of the datatype it names.
+    if (variable->GetTypeCode(variableId, typeCode, refDatatypeId) && typeCode == IoddType::kDatatypeRef &&
+        m_owner != nullptr) {
+        m_owner->GetDatatypeSubindexList(refDatatypeId, list);
+    }
     if (limit.empty()) {
         subindexes = std::move(list);
         return true;

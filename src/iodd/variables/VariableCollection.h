@@ -65,6 +65,8 @@ public:
 
 private:
     const Variable* Find(const std::string& variableId) const;
+    // The datatype written inside a variable; only for a variable that holds one.
+    static const DatatypeT& InlineDatatype(const Variable& variable);
     // The variable when it is there and has a datatype or a reference; null otherwise.
     const Variable* FindTyped(const std::string& variableId, IoddTypeCode& typeCode,
                               std::string& refDatatypeId) const;

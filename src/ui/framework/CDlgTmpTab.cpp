@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
+#include "data/units/UnitIdWord.h"
 #include "platform/ProgramFolder.h"
 #include "ui/framework/CEventWindow.h"
 #include "ui/framework/CPictureProvider.h"
@@ -19,6 +21,8 @@ constexpr uint16_t kForceProbeBytes = 512;
 constexpr int kPortModeSetting = 59;
 constexpr int kPortInputSizeSetting = 57;
 constexpr int kPortOutputSizeSetting = 58;
+constexpr int kChannelPageKind = 2;
+constexpr int kUnitWordBytes = 72;
 
 bool AnyByteSet(const uint8_t* bytes, uint16_t length) {
     return std::any_of(bytes, bytes + length, [](uint8_t byte) { return byte != 0; });
@@ -194,6 +198,49 @@ uint16_t CDlgTmpTab::GetPortModeAndSizes(uint8_t port, uint16_t& inputSize, uint
         outputSize = ReadPortWord(port, kPortOutputSizeSetting, memory, length);
     }
     return mode;
+}
+
+QString CDlgTmpTab::GetItemValueName(uint16_t value, uint8_t /*port*/) const {
+    std::vector<SettingChoiceItem> choices;
+    std::vector<SettingRange> ranges;
+    DataCnv().GetSettingChoices(m_dwUnitIdWord, choices, ranges);
+    uint16_t position = 0;
+    for (const SettingChoiceItem& choice : choices) {
+        if (choice.settingNo != kPortModeSetting) continue;
+        if (position++ == value) return choice.text;
+    }
+    return QString();
+}
+
+bool CDlgTmpTab::IsSettingsUnchanged(int pageKind, uint8_t unit) {
+    uint16_t editLength = 0;
+    uint16_t deviceLength = 0;
+    const uint8_t* edit = SettingsMemory(unit, false, &editLength);
+    const uint8_t* device = SettingsMemory(unit, true, &deviceLength);
+    if (edit == nullptr || device == nullptr) return true;
+    uint8_t words[kUnitWordBytes] = {};
+    int wordBytes = sizeof(words);
+    ReadUnitIdList(words, wordBytes);
+    if ((unit + 1) * 4 > wordBytes) return true;
+    uint32_t code = 0;
+    std::memcpy(&code, words + unit * 4, sizeof(code));
+    std::vector<SettingItem> items;
+    DataCnv().GetSettingItems(code, items, pageKind);
+    // Per-channel settings are compared channel by channel, each at its element's place.
+    const int channels = pageKind == kChannelPageKind ? GetChannelCount(::UnitIdWord(code)) : 1;
+    const uint16_t length = std::min(editLength, deviceLength);
+    for (const SettingItem& setting : items) {
+        for (int channel = 0; channel < channels; ++channel) {
+            MemMapItem item(setting.settingNo, 0, 0, 0);
+            const bool found = pageKind == kChannelPageKind
+                                   ? m_pHub->RetrieveMemMap(unit, static_cast<uint8_t>(channel), &item)
+                                   : m_pHub->RetrieveMemMap(unit, &item);
+            if (!found || item.wByteOffset >= length) continue;
+            const uint16_t size = std::min<uint16_t>(item.wByteSize, length - item.wByteOffset);
+            if (std::memcmp(edit + item.wByteOffset, device + item.wByteOffset, size) != 0) return false;
+        }
+    }
+    return true;
 }
 
 void CDlgTmpTab::DrawBitmapStretched(QPainter& painter, const QRect& rect, int pictureId) {

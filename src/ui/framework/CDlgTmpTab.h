@@ -49,6 +49,13 @@ public:
     // The port's mode (setting 59 & 7) of the page's IO-Link master; the sizes (settings 57
     // and 58) only in mode 1, else 0.
     uint16_t GetPortModeAndSizes(uint8_t port, uint16_t& inputSize, uint16_t& outputSize);
+    // The name of the port mode (setting 59) value among the choices of the page's unit; empty
+    // when it has no such choice.
+    QString GetItemValueName(uint16_t value, uint8_t port) const;
+    // Whether the unit's edit copy equals its device copy over every setting item its display
+    // lists for the page kind (0 unit, 1 connector and block, 2 channel, point and port; kind 2
+    // item by item for every channel).
+    bool IsSettingsUnchanged(int pageKind, uint8_t unit);
 
     // Window and file helpers.
     // The picture at the rectangle's top-left, as high as the rectangle, its width scaled by

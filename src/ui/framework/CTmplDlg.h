@@ -9,6 +9,7 @@
 #include "ui/framework/CAppMessageQueue.h"
 #include "ui/framework/CTimerTable.h"
 #include "ui/framework/CWindowEvents.h"
+#include "ui/units/CUIDataCnv.h"
 
 
 // The base of every dialog. The object outlives its window: CreateWindow makes the window and
@@ -42,6 +43,9 @@ public:
     // The control registered under the id, null when the dialog has none.
     QWidget* GetDlgItem(int controlId) const;
     const std::map<int, QPointer<QWidget>>& Controls() const { return m_controls; }
+
+    // The dialog's own registry of the unit displays, for every look-up by unit code.
+    const CUIDataCnv& DataCnv() const { return m_displays; }
 
     void SetMsgOwner(CTmplDlg* owner) { m_pMsgOwner = owner; }
     CTmplDlg* MsgOwner() const { return m_pMsgOwner; }
@@ -88,4 +92,5 @@ private:
     std::map<int, QPointer<QWidget>> m_controls;
     CTimerTable m_timers;
     CAppMessageQueue m_messages;
+    CUIDataCnv m_displays;
 };

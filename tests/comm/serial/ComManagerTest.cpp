@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "comm/serial/ComManager.h"
-#include "comm/serial/trace/CommCounter.h"
 #include "TransportMocks.h"
 
 using ::testing::_;
@@ -84,7 +83,7 @@ TEST_F(ComManagerTest, RoutesEachOperationByMode) {
     }
 }
 
-TEST_F(ComManagerTest, ReserveSendFollowsThePortStateAndAlwaysCounts) {
+TEST_F(ComManagerTest, ReserveSendFollowsThePortState) {
     const struct {
         bool portOpen;
         ComMode mode;
@@ -108,10 +107,7 @@ TEST_F(ComManagerTest, ReserveSendFollowsThePortStateAndAlwaysCounts) {
         EXPECT_CALL(usb, ReserveSend(0x0010, params, SendQueuePosition::Back)).Times(c.toUsb ? 1 : 0);
         EXPECT_CALL(http, ReserveSend(0x0010, params, SendQueuePosition::Back)).Times(c.toUsb ? 0 : 1);
 
-        CommCounter::GetInstance().Reset(1);
         EXPECT_FALSE(routed.ReserveSend(0x0010, params, SendQueuePosition::Back));
-        EXPECT_EQ(CommCounter::GetInstance().GetSent(), 1);
-        CommCounter::GetInstance().Reset(0);
     }
 }
 

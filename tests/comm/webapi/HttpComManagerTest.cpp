@@ -93,6 +93,19 @@ TEST_F(HttpComManagerTest, CommandErrorReportIsAcceptedWithoutRequest) {
     EXPECT_FALSE(m_manager.ReserveSend(0x9130, {}, SendQueuePosition::Back));  // no web-API form
 }
 
+TEST_F(HttpComManagerTest, OnlyQueuedRequestsAreExpectedAndEachReplyAnswersOne) {
+    CommCounter& counter = CommCounter::GetInstance();
+    counter.Reset(1);
+    EXPECT_TRUE(m_manager.ReserveSend(0x0200, {{"DATA", "04"}}, SendQueuePosition::Front));
+    EXPECT_FALSE(m_manager.ReserveSend(0x9130, {}, SendQueuePosition::Back));
+    EXPECT_EQ(counter.GetExpected(), 0);
+    m_transport.Reply(200, kOrderReply);
+    RoundTrip(0x2000);
+    EXPECT_EQ(counter.GetExpected(), 1);
+    EXPECT_EQ(counter.GetAnswered(), 1);
+    counter.Reset(0);
+}
+
 TEST_F(HttpComManagerTest, ReplyReachesTheHubAsTheTableOfAReplyLine) {
     m_transport.Reply(200, kOrderReply);
     RoundTrip(0x2000);
@@ -268,6 +281,45 @@ TEST_F(HttpComManagerTest, ReplyLaterThanItsTimeOutIsDroppedNotResent) {
     RoundTrip(0x0004);
     ASSERT_EQ(m_hub.Tables().size(), 1u);
     EXPECT_EQ(m_hub.Tables()[0].front(), (std::pair<std::string, std::string>{"CMD", "0004"}));
+}
+
+TEST_F(HttpComManagerTest, ChallengeLaterThanTheTimeOutStillReachesTheLogin) {
+    // A server that holds back each refused login for longer than the request may take.
+    m_transport.onWire = [] { platform::Clock::AdvanceFakeTick(1500); };
+    m_manager.SetUserAndPassword("admin", "wrong");
+    ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    for (int round = 1; round <= 2; ++round) {
+        m_transport.Reply(401, "", kDigestChallenge);
+        ASSERT_TRUE(m_manager.SendNext());
+        EXPECT_EQ(m_manager.CheckTimeout(), 4);  // its time-out runs from the end of the exchange
+        EXPECT_FALSE(m_manager.Receive());
+        EXPECT_EQ(m_manager.SendQueue().GetCount(), 1);
+        m_manager.SetUserAndPassword("admin", "wrong" + std::to_string(round));
+    }
+    EXPECT_EQ(m_transport.requests.size(), 2u);
+}
+
+TEST_F(HttpComManagerTest, StaleNonceIsAnsweredOnceWithoutAskingForTheLogin) {
+    const std::string stale =
+        "WWW-Authenticate: Digest realm=\"ks\", nonce=\"def\", qop=\"auth\", stale=TRUE\r\n";
+    m_transport.Reply(401, "", kDigestChallenge);
+    ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    ASSERT_TRUE(m_manager.SendNext());
+    EXPECT_FALSE(m_manager.Receive());  // no credentials yet: the login is asked for
+    m_manager.SetUserAndPassword("admin", "s3cret");
+    m_transport.Reply(401, "", stale);
+    ASSERT_TRUE(m_manager.SendNext());
+    EXPECT_TRUE(m_manager.Receive());
+    EXPECT_EQ(m_manager.SendQueue().GetCount(), 1);
+    m_transport.Reply(401, "", stale);
+    ASSERT_TRUE(m_manager.SendNext());
+    EXPECT_NE(m_transport.requests.back().headers.find("nonce=\"def\""), std::string::npos);
+    EXPECT_FALSE(m_manager.Receive());  // refused again right after a stale nonce: a real refusal
+    m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
+    ASSERT_TRUE(m_manager.SendNext());
+    EXPECT_TRUE(m_manager.Receive());
+    EXPECT_TRUE(m_manager.AnalyzeReceived());
+    EXPECT_EQ(m_hub.Tables().size(), 1u);
 }
 
 TEST_F(HttpComManagerTest, RequestExpiredBeforeAnalysisIsDroppedAndItsReplyNotTakenForTheNext) {

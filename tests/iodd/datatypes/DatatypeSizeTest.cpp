@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "iodd/XmlFixture.h"
 #include "iodd/datatypes/ArrayT.h"
 #include "iodd/datatypes/BooleanT.h"
@@ -67,7 +69,6 @@ TEST(DatatypeSizeTest, WholeSizeTable) {
         {"OctetStringT", "", "", false, 0, 0, 0},
         {"ArrayT", "count=\"4\"", Element("UIntegerT", "bitLength=\"8\""), true, 8, 4, 4},
         {"ArrayT", "count=\"3\"", Element("Float32T", ""), true, 32, 12, 3},
-        {"ArrayT", "count=\"4\"", "<DatatypeRef datatypeId=\"D\"/>", false, 0, 0, 0},
         {"ArrayT", "count=\"4\"", "", false, 0, 0, 0},
     };
     for (const SizeCase& c : cases) {
@@ -127,7 +128,6 @@ TEST(DatatypeSizeTest, SubindexSizeTable) {
         {"ArrayT", "count=\"4\"", uint8, "0", true, 8, 4, 0, 0, 4},
         {"ArrayT", "count=\"4\"", uint8, "", true, 8, 4, 0, 0, 4},
         {"ArrayT", "count=\"4\"", uint8, "2", true, 8, 1, 2, 16, 4},
-        {"ArrayT", "count=\"4\"", "<DatatypeRef datatypeId=\"D\"/>", "2", false, 0, 0, 0, 0, 0},
     };
     for (const SubindexCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.attributes + " subindex " + c.subindex);
@@ -144,18 +144,54 @@ TEST(DatatypeSizeTest, SubindexSizeTable) {
     }
 }
 
-TEST(DatatypeSizeTest, BooleanSubElementKeepsItsByteLengthAndSubindex) {
-    BooleanT boolean;
-    IsduItemInfo info;
-    info.isSubElement = 1;
-    info.byteLength = 6;
-    info.subindex = 0;
-    std::string ref;
-    bool isRef = false;
-    EXPECT_TRUE(boolean.GetSubindexSize("3", info, ref, isRef));
-    EXPECT_EQ(info.byteLength, 6);
-    EXPECT_EQ(info.subindex, 0);
-    EXPECT_EQ(info.bitLength, 1);
+// A record without subindex access has made the item a sub-element: whatever the item's type, it
+// keeps the record's byte length and subindex 0 and writes only its own bit length.
+TEST(DatatypeSizeTest, EverySimpleSubElementKeepsTheRecordsByteLengthAndSubindex) {
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"BooleanT", "", 1},
+        {"UIntegerT", "bitLength=\"12\"", 12},
+        {"IntegerT", "bitLength=\"32\"", 32},
+        {"Float32T", "", 32},
+        {"StringT", "fixedLength=\"3\"", 24},
+        {"OctetStringT", "fixedLength=\"2\"", 16},
+        {"TimeT", "", 64},
+        {"TimeSpanT", "", 64},
+    };
+    for (const auto& [type, attributes, bitLength] : cases) {
+        SCOPED_TRACE(type);
+        auto datatype = Read(type, attributes);
+        IsduItemInfo info;
+        info.isSubElement = 1;
+        info.byteLength = 16;
+        info.subindex = 0;
+        info.bitOffset = 40;
+        std::string ref;
+        bool isRef = false;
+        EXPECT_TRUE(datatype->GetSubindexSize("3", info, ref, isRef));
+        EXPECT_EQ(info.byteLength, 16);
+        EXPECT_EQ(info.subindex, 0);
+        EXPECT_EQ(info.bitOffset, 40);
+        EXPECT_EQ(info.bitLength, bitLength);
+    }
+}
+
+// The element type is left to the datatype collection: the array reports the reference and
+// writes nothing, also for an element subindex.
+TEST(DatatypeSizeTest, AnArrayOfAReferencedElementReportsTheReference) {
+    auto array = Read("ArrayT", "count=\"4\"", "<DatatypeRef datatypeId=\"D\"/>");
+    for (const char* subindex : {"", "2", "5"}) {
+        SCOPED_TRACE(subindex);
+        IsduItemInfo info;
+        std::string ref;
+        bool isRef = false;
+        const bool answer = *subindex == '\0' ? array->GetSize(info, ref, isRef)
+                                              : array->GetSubindexSize(subindex, info, ref, isRef);
+        const bool inRange = std::string(subindex) != "5";
+        EXPECT_EQ(answer, inRange);
+        EXPECT_EQ(ref, inRange ? "D" : "");
+        EXPECT_EQ(isRef, inRange);
+        EXPECT_EQ(info.bitLength + info.byteLength + info.count + info.subindex + info.bitOffset, 0);
+    }
 }
 
 TEST(DatatypeSizeTest, SubindexListsAndAccessRestriction) {

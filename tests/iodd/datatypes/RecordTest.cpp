@@ -78,6 +78,7 @@ TEST(RecordTest, ItemsOutsideTheBytesDecodeFromZeros) {
 }
 
 TEST(RecordTest, ItemsInTheirXmlOrderOfTheRealVersion101DeviceDecodeByBitOffset) {
+    SKIP_WITHOUT_SHARED_IODD();
     CXMLRW reader;
     ASSERT_TRUE(reader.LoadFile(SharedIoddDir() + "/devices/ifm-000317-20170707-IODD1.0.1.xml"));
     const XmlElement* variables = reader.FindElement("VariableCollection");

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <set>
 
 #include "VariableAccessFixture.h"
+#include "iodd/LinkedDocumentFixture.h"
 #include "iodd/XmlFixture.h"
 #include "iodd/xml/CXMLRW.h"
 #include "iodd/variables/IoddVariableAccess.h"
@@ -13,36 +13,14 @@
 
 namespace {
 
-std::string PublishedStandard11() {
-    return SharedIoddDir() + "/standard-definitions/IODD-StandardDefinitions1.1.xml";
-}
-
-std::string OwnStandard(const std::string& version) {
-    return std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions" + version + ".xml";
-}
-
-// Device and community-example files that carry variables, in path order.
-std::vector<std::string> DeviceFiles() {
+// The device and example files with a "VariableCollection" (external text files have none).
+std::vector<std::string> FilesWithVariables() {
     std::vector<std::string> files;
-    for (const char* folder : {"/community-examples", "/devices"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(SharedIoddDir() + folder)) {
-            if (entry.path().extension() != ".xml") continue;
-            CXMLRW reader;
-            if (reader.LoadFile(entry.path().string()) &&
-                reader.FindElement("VariableCollection") != nullptr) {
-                files.push_back(entry.path().string());
-            }
-        }
+    for (const std::string& path : DeviceFiles()) {
+        CXMLRW reader;
+        if (reader.LoadFile(path) && reader.FindElement("VariableCollection") != nullptr) files.push_back(path);
     }
-    std::sort(files.begin(), files.end());
     return files;
-}
-
-// "1.0.1" for a file whose ProfileRevision is 1.0x, else "1.1".
-std::string StandardVersionOf(const std::string& path) {
-    CXMLRW reader;
-    const XmlElement* revision = reader.LoadFile(path) ? reader.FindElement("ProfileRevision") : nullptr;
-    return revision != nullptr && revision->text.rfind("1.0", 0) == 0 ? "1.0.1" : "1.1";
 }
 
 // The ids and index texts a file's "VariableCollection" names: its variables and its standard
@@ -115,18 +93,20 @@ void ExpectEveryVariableAnswers(const std::string& standardFile, const std::stri
 }
 
 TEST(StandardVariablesLinkTest, EveryVariableOfEveryFileAnswersWithThePublishedStandardDefinitions) {
-    const std::vector<std::string> files = DeviceFiles();
+    SKIP_WITHOUT_SHARED_IODD();
+    const std::vector<std::string> files = FilesWithVariables();
     ASSERT_GE(files.size(), 20u);
     for (const std::string& file : files) {
         // No published 1.0.1 standard definitions are at hand: those files link to ours.
         const std::string version = StandardVersionOf(file);
-        ExpectEveryVariableAnswers(version == "1.1" ? PublishedStandard11() : OwnStandard(version), file);
+        ExpectEveryVariableAnswers(version == "1.1" ? PublishedStandard("1.1") : OwnStandard(version), file);
     }
 }
 
 TEST(StandardVariablesLinkTest, EveryVariableOfEveryFileAnswersWithOurOwnStandardDefinitions) {
+    SKIP_WITHOUT_SHARED_IODD();
     std::set<std::string> versions;
-    for (const std::string& file : DeviceFiles()) {
+    for (const std::string& file : FilesWithVariables()) {
         const std::string version = StandardVersionOf(file);
         versions.insert(version);
         ExpectEveryVariableAnswers(OwnStandard(version), file);
@@ -135,8 +115,9 @@ TEST(StandardVariablesLinkTest, EveryVariableOfEveryFileAnswersWithOurOwnStandar
 }
 
 TEST(StandardVariablesLinkTest, EveryStandardVariableAnswersThroughALinkedDocument) {
+    SKIP_WITHOUT_SHARED_IODD();
     for (const std::string& standardFile :
-         {PublishedStandard11(), OwnStandard("1.1"), OwnStandard("1.0.1")}) {
+         {PublishedStandard("1.1"), OwnStandard("1.1"), OwnStandard("1.0.1")}) {
         SCOPED_TRACE(standardFile);
         IoddVariableAccess standard;
         ASSERT_TRUE(ReadIoddSections(standardFile, standard));
@@ -159,7 +140,8 @@ TEST(StandardVariablesLinkTest, EveryStandardVariableAnswersThroughALinkedDocume
 }
 
 TEST(StandardVariablesLinkTest, AFileNeverLinkedAnswersFalseForEveryVariable) {
-    for (const std::string& file : DeviceFiles()) {
+    SKIP_WITHOUT_SHARED_IODD();
+    for (const std::string& file : FilesWithVariables()) {
         SCOPED_TRACE(file);
         IoddVariableAccess device;
         testing::internal::CaptureStderr();  // every standard reference is traced as unknown
@@ -212,8 +194,9 @@ std::string AnswersFor(const IoddVariableAccess& access, const std::string& id) 
 }
 
 TEST(StandardVariablesLinkTest, TwoDevicesLinkedToThePublishedStandardOneDestroyedTheOtherStillResolves) {
+    SKIP_WITHOUT_SHARED_IODD();
     IoddVariableAccess standard;
-    ASSERT_TRUE(ReadIoddSections(PublishedStandard11(), standard));
+    ASSERT_TRUE(ReadIoddSections(PublishedStandard("1.1"), standard));
     auto first = std::make_unique<IoddVariableAccess>();
     LinkToStandard(*first, standard);
     ASSERT_TRUE(ReadIoddSections(

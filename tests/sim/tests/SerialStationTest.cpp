@@ -107,6 +107,8 @@ TEST_F(SerialStationTest, TwoLinesGoOutInOneWrite) {
     ASSERT_TRUE(m_station->WaitForReceived(1, kGenerous));
     EXPECT_TRUE(m_station->Writes().empty());
     EXPECT_EQ(Ask("CMD:0004,CNT:01,SUM:AA\r\n", 2), kOrderReply + kSwitchReply);
+    // The station records a write after the bytes have left, so the client may read them first.
+    ASSERT_TRUE(m_station->WaitForWrites(1, kGenerous));
     EXPECT_EQ(m_station->Writes(), std::vector<std::string>{kOrderReply + kSwitchReply});
 }
 

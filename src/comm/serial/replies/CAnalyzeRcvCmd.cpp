@@ -114,6 +114,8 @@ bool CAnalyzeRcvCmd::SaveData(const MemValSet* sets, int count) {
             DebugTrace("データ更新できなかった\n");
             return false;
         }
+        // A reply in parts is one reply: it counts once, when its last part is in.
+        if (key.nRemainReplies == 0) CommCounter::GetInstance().CountReceive();
         UpdateSentList(key);
         return true;
     }

@@ -93,7 +93,9 @@ std::string SettingsTraceMask::MaskReceivedBytes(std::string_view bytes) {
     size_t lineStart = bytes.find("CMD:");
     std::string masked;
     const size_t leading = lineStart == std::string_view::npos ? bytes.size() : lineStart;
-    if (leading > 0) masked = "<" + std::to_string(leading) + " bytes>";
+    // Appended piece by piece: "<" + std::to_string(...) draws a false -Wrestrict from g++ 12 at -O2
+    // and -O3 (GCC bug 105329).
+    if (leading > 0) masked.append("<").append(std::to_string(leading)).append(" bytes>");
     while (lineStart < bytes.size()) {
         size_t next = bytes.find("CMD:", lineStart + 4);
         if (next == std::string_view::npos) next = bytes.size();

@@ -239,6 +239,19 @@ const std::vector<std::string> kThreeParts = {
     "CMD:6000,CNT:09,PART:00,PALL:03,DATA:090A,DATA2:0B0C,",
 };
 
+TEST_F(ReplyAnalysis, ReplyInPartsCountsOnceWhenItsLastPartIsIn) {
+    CommCounter& counter = CommCounter::GetInstance();
+    counter.Reset(1);
+    Send("CMD:6000,CNT:09,", 0x09, 0x6000);
+    EXPECT_CALL(hub, ReceiveMultiReply(_)).WillOnce(testing::Return(true));
+    EXPECT_TRUE(Receive({kThreeParts[0], kThreeParts[1]}));
+    EXPECT_EQ(counter.GetAnswered(), 0);
+    EXPECT_TRUE(Receive({kThreeParts[2]}));
+    EXPECT_EQ(counter.GetAnswered(), 1);
+    EXPECT_EQ(counter.GetReceived(), 1);
+    counter.Reset(0);
+}
+
 TEST_F(ReplyAnalysis, ThreePartsInOrderGiveOneMultiHandOverInArrivalOrder) {
     Send("CMD:6000,CNT:09,", 0x09, 0x6000);
     MemberValues expected;

@@ -1,0 +1,17 @@
+#pragma once
+
+// What the connection dialog asks of its owner, the main window.
+class CConnectionOwnerIF {
+public:
+    // Kind 0: the new connection state (1 USB, 2 network), after the hub accepted a connection;
+    // the owner starts its communication and passes the state on to every window, the
+    // connection dialog included. Kind 1: the language identifier just applied.
+    virtual void NotifyState(int kind, int value) = 0;
+    // Closes the connection; the owner reports state 0 back through NotifyState.
+    virtual void Disconnect() = 0;
+    // Stops the owner's status refresh (its timer 300).
+    virtual void StopStatusTimer() = 0;
+
+protected:
+    ~CConnectionOwnerIF() = default;
+};

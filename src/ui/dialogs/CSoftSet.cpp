@@ -1,0 +1,351 @@
+#include "ui/dialogs/CSoftSet.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/dialogs/CConnectionOwnerIF.h"
+#include "ui/dialogs/CProgDlg.h"
+#include "ui/dialogs/CTemplateLayout.h"
+#include "ui/dialogs/DialogIcon.h"
+#include "ui/dialogs/IsControlAmong.h"
+#include "ui/dialogs/UserFiles.h"
+#include "data/CUItoDataIF.h"
+#include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/CMsgBox.h"
+#include "ui/framework/CQtTranslation.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/ParseIpv4Address.h"
+#include "ui/framework/SetItemTextFromId.h"
+#include "ui/texts/LanguageIds.h"
+#include "ui/texts/LoadStringById.h"
+
+namespace {
+
+constexpr unsigned kTextConnect = 102;
+constexpr unsigned kTextDisconnect = 103;
+constexpr unsigned kTextSoftwareVersion = 105;
+constexpr unsigned kTextComPort = 108;
+constexpr unsigned kTextIpAddress = 490;
+constexpr unsigned kTextConnectStation = 246;
+constexpr unsigned kTextCommunicationFailed = 248;
+constexpr unsigned kTextValueInvalid = 484;
+
+bool IsDigitOrDot(QChar c) { return c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
+
+// The length of the text's leading run of digits and dots.
+qsizetype DigitsAndDotsLength(const QString& text) {
+    qsizetype length = 0;
+    while (length < text.size() && IsDigitOrDot(text[length])) ++length;
+    return length;
+}
+
+bool IsDigitsAndDots(const QString& text) { return !text.isEmpty() && DigitsAndDotsLength(text) == text.size(); }
+
+bool IsAcceptedAddress(const QString& text) {
+    uint8_t bytes[4];
+    return ParseIpv4Address(text, bytes, sizeof bytes);
+}
+
+QString Text(unsigned textId) {
+    QString text;
+    return LoadStringById(text, textId);
+}
+
+}  // namespace
+
+CSoftSet::CSoftSet(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent), m_pProgDlg(std::make_unique<CProgDlg>(this)) {}
+
+// The window goes while this object is whole: destroying it hides the language list, which
+// reports a close-up.
+CSoftSet::~CSoftSet() { DestroyWindow(); }
+
+bool CSoftSet::OnInitDialog() {
+    BuildControls();
+    ShowConnectionButtons();
+    ConnectButton()->setEnabled(false);
+    InitLanguage();
+    SetTimer(kRefreshTimer);
+    SetDialogIcon(*this);
+    if (m_nLanguageIndex == -1) {
+        const uint32_t localeId = GetUserDefaultLocaleId();
+        SetUiLanguage(static_cast<int32_t>(localeId));
+        CQtTranslation::Apply(localeId);
+    }
+    m_byConnected = 0;
+    SetTexts();
+    return true;
+}
+
+void CSoftSet::BuildControls() {
+    CTemplateLayout layout(*this, 263, 102, QStringLiteral("Software Configure"));
+    auto* kindList = layout.Add<QComboBox>(kKindListId, 8, 6, 74, 12);
+    layout.Add<QComboBox>(kPortListId, 8, 23, 192, 12);
+    auto* addressBox = layout.Add<QComboBox>(kAddressBoxId, 8, 23, 192, 12);
+    addressBox->setEditable(true);
+    addressBox->setInsertPolicy(QComboBox::NoInsert);
+    addressBox->hide();
+    auto* connect = layout.Add<QPushButton>(kConnectId, 203, 23, 51, 13);
+    auto* disconnect = layout.Add<QPushButton>(kDisconnectId, 203, 23, 52, 13);
+    disconnect->hide();
+    auto* languageList = layout.Add<CCloseUpComboBox>(kLanguageListId, 8, 55, 74, 12);
+    layout.Add<QLabel>(kVersionLabelId, 8, 82, 66, 12);
+    layout.Add<QLabel>(0, 81, 82, 107, 12)->setText(QStringLiteral("2.0.2"));
+
+    QObject::connect(connect, &QPushButton::clicked, [this] { OnConnectClicked(); });
+    QObject::connect(disconnect, &QPushButton::clicked, [this] {
+        if (m_pOwner != nullptr) m_pOwner->Disconnect();
+    });
+    QObject::connect(kindList, &QComboBox::activated, [this] { OnKindChanged(); });
+    QObject::connect(addressBox->lineEdit(), &QLineEdit::textEdited, [this](const QString& text) { OnAddressEdited(text); });
+    QObject::connect(languageList, &CCloseUpComboBox::closedUp, [this] { OnLanguageClosedUp(); });
+}
+
+void CSoftSet::SetTexts() {
+    SetItemTextFromId(kTextConnect, kConnectId, this);
+    SetItemTextFromId(kTextDisconnect, kDisconnectId, this);
+    SetItemTextFromId(kTextSoftwareVersion, kVersionLabelId, this);
+    FillKindList();
+}
+
+void CSoftSet::FillKindList() {
+    QComboBox* kindList = KindList();
+    if (kindList == nullptr) return;
+    const int remembered = kindList->currentIndex();
+    kindList->clear();
+    kindList->addItem(Text(kTextComPort));
+    kindList->addItem(Text(kTextIpAddress));
+    kindList->setCurrentIndex(remembered >= 0 ? remembered : 0);
+}
+
+void CSoftSet::InitLanguage() {
+    if (m_nLanguageIndex == -1) m_nLanguageIndex = ReadLanguageFile();
+    if (m_nLanguageIndex > 2 || m_nLanguageIndex < -1)
+        m_nLanguageIndex = LanguageIndexFromLocaleId(GetUserDefaultLocaleId());
+    if (CCloseUpComboBox* languageList = LanguageList()) {
+        languageList->clear();
+        languageList->addItems({QStringLiteral("English"), QStringLiteral("日本語"), QStringLiteral("中文")});
+        languageList->setCurrentIndex(m_nLanguageIndex);
+    }
+    ApplyLanguage(m_nLanguageIndex);
+}
+
+void CSoftSet::ApplyLanguage(int32_t languageIndex) {
+    const uint32_t languageId = LanguageIdFromIndex(languageIndex);
+    SetUiLanguage(static_cast<int32_t>(languageId));
+    CQtTranslation::Apply(languageId);
+    if (HasWindow()) SetTexts();
+    if (m_pOwner != nullptr) m_pOwner->NotifyState(1, static_cast<int>(languageId));
+    WriteLanguageFile(languageIndex);
+}
+
+void CSoftSet::OnLanguageClosedUp() {
+    // The combo box also hides its (closed) pop-up when the dialog itself is hidden.
+    CCloseUpComboBox* languageList = LanguageList();
+    if (languageList == nullptr || !languageList->isVisible()) return;
+    m_nLanguageIndex = languageList->currentIndex();
+    ApplyLanguage(m_nLanguageIndex);
+}
+
+void CSoftSet::ShowConnectionButtons() {
+    const bool connected = m_nConnState != 0;
+    DisconnectButton()->setVisible(connected);
+    ConnectButton()->setVisible(!connected);
+    PortList()->setEnabled(!connected);
+}
+
+void CSoftSet::ShowLayoutOfKind(int kind) {
+    PortList()->setVisible(kind != kKindNetwork);
+    AddressBox()->setVisible(kind == kKindNetwork);
+    if (kind == kKindNetwork) AddressBox()->setFocus();
+}
+
+void CSoftSet::OnShowWindow(bool shown) {
+    if (!shown) return;
+    const QString lastAddress = ReadLastConnection();
+    int kind = -1;
+    if (m_nConnState == 1) kind = kKindUsb;
+    if (m_nConnState == 2) kind = kKindNetwork;
+    if (m_nConnState == 0) kind = IsDigitsAndDots(lastAddress) ? kKindNetwork : kKindUsb;
+    if (kind >= 0) {
+        KindList()->setCurrentIndex(kind);
+        ShowLayoutOfKind(kind);
+    }
+    // Its message box opens once the dialog is shown, over it, and not from inside the showing.
+    QTimer::singleShot(0, Window(), [this] { RefreshControls(true); });
+}
+
+void CSoftSet::OnKindChanged() {
+    ShowLayoutOfKind(KindList()->currentIndex());
+    RefreshControls(true);
+}
+
+void CSoftSet::OnTimer(int id) {
+    if (id == kRefreshTimer) RefreshControls(false);
+}
+
+void CSoftSet::RefreshControls(bool withMessages) {
+    const QString lastAddress = ReadLastConnection();
+    if (!HasWindow()) return;
+    if (m_strStoredAddress.isEmpty()) m_strStoredAddress = lastAddress;
+    if (KindList()->currentIndex() == kKindNetwork)
+        RefreshAddressBox(lastAddress, withMessages);
+    else
+        RefreshPortList(withMessages);
+}
+
+// While connected the port list stays disabled and Connect, hidden, stays disabled too.
+void CSoftSet::RefreshAddressBox(const QString& lastAddress, bool withMessages) {
+    QComboBox* box = AddressBox();
+    if (withMessages) {
+        if (IsDigitsAndDots(lastAddress)) {
+            box->addItem(lastAddress);
+            box->setEditText(lastAddress);
+        }
+        if (IsAcceptedAddress(m_strStoredAddress) && box->findText(m_strStoredAddress, Qt::MatchExactly) < 0) {
+            box->addItem(m_strStoredAddress);
+            box->setEditText(m_strStoredAddress);
+        }
+    }
+    const bool disconnected = m_nConnState == 0;
+    ConnectButton()->setEnabled(disconnected && IsAcceptedAddress(box->currentText()));
+    PortList()->setEnabled(disconnected);
+}
+
+void CSoftSet::RefreshPortList(bool withMessages) {
+    FillPortList();
+    const bool hasTarget = KindList()->currentIndex() < 0 || PortList()->count() > 0;
+    const bool disconnected = m_nConnState == 0;
+    PortList()->setEnabled(hasTarget && disconnected);
+    ConnectButton()->setEnabled(hasTarget && disconnected);
+    if (!hasTarget && withMessages) ShowMsgBoxOk(Text(kTextConnectStation));
+}
+
+void CSoftSet::FillPortList() {
+    QComboBox* portList = PortList();
+    const int remembered = portList->currentIndex();
+    portList->clear();
+    std::vector<ComPortInfo> ports;
+    EnumComPorts(m_portSource, ports);
+    int preferred = -1;
+    for (const PortListEntry& entry : MakePortListEntries(ports, IsDebugFileOpen(), m_strStoredAddress, preferred))
+        portList->addItem(entry.text);
+    if (remembered < 0)
+        portList->setCurrentIndex(preferred >= 0 ? preferred : portList->count() - 1);
+    else
+        portList->setCurrentIndex(remembered < portList->count() ? remembered : -1);
+}
+
+QString CSoftSet::GetConnectTarget() {
+    if (KindList()->currentIndex() == kKindUsb) {
+        if (PortList()->currentIndex() < 0) {
+            ShowMsgBoxOk(Text(kTextCommunicationFailed));
+            return {};
+        }
+        return ExtractComPortName(PortList()->currentText());
+    }
+    uint8_t bytes[4];
+    if (!ParseIpv4Address(AddressBox()->currentText(), bytes, sizeof bytes)) {
+        ShowMsgBoxOk(Text(kTextValueInvalid));
+        return {};
+    }
+    return Ipv4AddressText(bytes);
+}
+
+void CSoftSet::OnConnectClicked() {
+    const QString target = GetConnectTarget();
+    if (target.isEmpty()) return;
+    if (Connect(target)) EndDialog(IDOK);
+}
+
+void CSoftSet::OnAddressEdited(const QString& text) {
+    QComboBox* box = AddressBox();
+    const qsizetype kept = DigitsAndDotsLength(text);
+    if (kept < text.size()) {
+        box->lineEdit()->setText(text.left(kept));
+        box->lineEdit()->setCursorPosition(static_cast<int>(kept));
+    }
+    ConnectButton()->setEnabled(m_nConnState == 0 && IsAcceptedAddress(box->currentText()));
+}
+
+bool CSoftSet::ConnectHub(const QString& address, int kind) {
+    if (m_pHub == nullptr) return false;
+    if (kind == kKindUsb) return m_pHub->Connect(address.toStdString(), ComMode::Usb);
+    if (kind != kKindNetwork || !IsAcceptedAddress(address)) return false;
+    return m_pHub->Connect(QStringLiteral("%1:%2").arg(address).arg(m_wWebPort).toStdString(), ComMode::Http);
+}
+
+bool CSoftSet::Connect(const QString& address) {
+    m_byConnected = 0;
+    const int kind = HasWindow() ? KindList()->currentIndex() : m_nReconnectKind;
+    if (!ConnectHub(address, kind)) {
+        CMsgBox::Run(Window(), QString::fromLatin1(CMsgBox::kPlainCaption), Text(kTextCommunicationFailed), 0);
+        RefreshControls(true);
+        return false;
+    }
+    m_byConnected = 1;
+    if (m_pOwner != nullptr) m_pOwner->NotifyState(0, kind + 1);
+    m_strStoredAddress = address;
+    const bool ok = RunConnectProgress();
+    WriteLastConnection(address, ok);
+    if (ok) ApplyLanguage(m_nLanguageIndex);
+    return ok;
+}
+
+bool CSoftSet::RunConnectProgress() {
+    SetMsgOwner(m_pProgDlg.get());
+    const int result = RunModal(*m_pProgDlg);
+    SetMsgOwner(this);
+    if (result == IDOK) return true;
+    if (result == CProgDlg::kFailed) {
+        if (m_pOwner != nullptr) m_pOwner->StopStatusTimer();
+        if (HasWindow()) ConnectButton()->setEnabled(false);
+        RefreshControls(true);
+        return false;
+    }
+    Disconnect();
+    return false;
+}
+
+void CSoftSet::Disconnect() {
+    if (m_pOwner != nullptr) {
+        m_pOwner->Disconnect();
+        m_pOwner->StopStatusTimer();
+    }
+    if (!HasWindow()) return;
+    ConnectButton()->setEnabled(false);
+    RefreshControls(true);
+}
+
+void CSoftSet::EndOpenDialogs() {
+    if (m_pProgDlg->HasWindow()) m_pProgDlg->EndDialog(kEndedByOwner);
+    if (HasWindow()) EndDialog(kEndedByOwner);
+}
+
+void CSoftSet::NotifyState(int kind, int value) {
+    if (kind == 0) {
+        m_nConnState = value;
+        if (HasWindow()) {
+            ShowConnectionButtons();
+            if (value != 0) m_nReconnectKind = value == 1 ? kKindUsb : kKindNetwork;
+        }
+    } else if (kind == 1) {
+        if (HasWindow()) SetTexts();
+    }
+    if (m_pProgDlg->HasWindow()) m_pProgDlg->NotifyState(kind, value);
+}
+
+bool CSoftSet::IsOwnControl(QWidget* control) {
+    return IsControlAmong(*this, control, {kConnectId, kDisconnectId, kPortListId, kLanguageListId, kKindListId});
+}
+
+QComboBox* CSoftSet::PortList() const { return qobject_cast<QComboBox*>(GetDlgItem(kPortListId)); }
+QComboBox* CSoftSet::KindList() const { return qobject_cast<QComboBox*>(GetDlgItem(kKindListId)); }
+QComboBox* CSoftSet::AddressBox() const { return qobject_cast<QComboBox*>(GetDlgItem(kAddressBoxId)); }
+CCloseUpComboBox* CSoftSet::LanguageList() const {
+    return qobject_cast<CCloseUpComboBox*>(GetDlgItem(kLanguageListId));
+}
+QPushButton* CSoftSet::ConnectButton() const { return qobject_cast<QPushButton*>(GetDlgItem(kConnectId)); }
+QPushButton* CSoftSet::DisconnectButton() const { return qobject_cast<QPushButton*>(GetDlgItem(kDisconnectId)); }

@@ -1,0 +1,57 @@
+#include "ui/dialogs/PassAndIdDlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/dialogs/CTemplateLayout.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/SetItemTextFromId.h"
+
+PassAndIdDlg::PassAndIdDlg(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent) {}
+
+bool PassAndIdDlg::OnInitDialog() {
+    CTemplateLayout layout(*this, 284, 103, QStringLiteral("Login"));
+    layout.Add<QLabel>(kPromptId, 7, 7, 270, 15);
+    layout.Add<QLabel>(kUserNameLabelId, 7, 34, 47, 15);
+    layout.Add<QLineEdit>(kUserNameId, 60, 34, 153, 15);
+    layout.Add<QLabel>(kPasswordLabelId, 7, 55, 47, 15);
+    layout.Add<QLineEdit>(kMaskedPasswordId, 60, 55, 153, 15)->setEchoMode(QLineEdit::Password);
+    layout.Add<QLineEdit>(kPlainPasswordId, 60, 55, 153, 15)->hide();
+    auto* show = layout.Add<QCheckBox>(kShowPasswordId, 226, 57, 51, 10);
+    auto* ok = layout.Add<QPushButton>(kOkId, 163, 82, 50, 14);
+    ok->setText(QStringLiteral("OK"));
+    // The Cancel button keeps its template text in every language.
+    auto* cancel = layout.Add<QPushButton>(kCancelId, 227, 82, 50, 14);
+    cancel->setText(QStringLiteral("キャンセル"));
+    QObject::connect(show, &QCheckBox::clicked, [this] { OnShowPasswordClicked(); });
+    QObject::connect(ok, &QPushButton::clicked, [this] { OnOk(); });
+    QObject::connect(cancel, &QPushButton::clicked, [this] { EndDialog(IDCANCEL); });
+
+    SetItemTextFromId(501, kPromptId, this);
+    SetItemTextFromId(502, kUserNameLabelId, this);
+    SetItemTextFromId(503, kPasswordLabelId, this);
+    SetItemTextFromId(504, kShowPasswordId, this);
+    return true;
+}
+
+void PassAndIdDlg::OnShowPasswordClicked() {
+    const bool plain = ShowPasswordBox()->isChecked();
+    QLineEdit* from = plain ? MaskedPasswordBox() : PlainPasswordBox();
+    QLineEdit* to = plain ? PlainPasswordBox() : MaskedPasswordBox();
+    to->setText(from->text());
+    to->show();
+    from->hide();
+}
+
+void PassAndIdDlg::OnOk() {
+    m_strUserName = UserNameBox()->text();
+    m_strPassword = (ShowPasswordBox()->isChecked() ? PlainPasswordBox() : MaskedPasswordBox())->text();
+    EndDialog(IDOK);
+}
+
+QLineEdit* PassAndIdDlg::UserNameBox() const { return qobject_cast<QLineEdit*>(GetDlgItem(kUserNameId)); }
+QLineEdit* PassAndIdDlg::MaskedPasswordBox() const { return qobject_cast<QLineEdit*>(GetDlgItem(kMaskedPasswordId)); }
+QLineEdit* PassAndIdDlg::PlainPasswordBox() const { return qobject_cast<QLineEdit*>(GetDlgItem(kPlainPasswordId)); }
+QCheckBox* PassAndIdDlg::ShowPasswordBox() const { return qobject_cast<QCheckBox*>(GetDlgItem(kShowPasswordId)); }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+
+#include "ui/framework/CDlgTmpTab.h"
+#include "ui/units/LedState.h"
+
+class QPainter;
+
+// The base of the pages that show units as pictures. It draws a unit's icon and the LEDs on its
+// picture: positions from the unit's display object, each LED's state from the object's rule or,
+// where it has none, from the page rules here, which read the unit's process data, force block
+// and settings through the hub. Blinking states follow the blink phase, which the pages advance
+// on every refresh.
+class CBitMapTmpDlg : public CDlgTmpTab {
+public:
+    static constexpr int kIconSize = 32;
+
+    CBitMapTmpDlg(int templateId, CTmplDlg* parent);
+
+    uint8_t BlinkPhase() const { return m_byBlinkPhase; }
+    // The next phase, 7 wrapping to 0; the pages call it once per refresh.
+    void AdvanceBlinkPhase() { m_byBlinkPhase = static_cast<uint8_t>((m_byBlinkPhase + 1) % 8); }
+
+    // The unit's icon as a 32 x 32 square at the rectangle's top-left; a null painter draws
+    // nothing.
+    void DrawUnitIcon(QPainter* painter, const QRect& rect, uint32_t unitCode);
+    // Every LED of the unit's layout onto its picture, which fills the picture rectangle's size
+    // from the painter's origin. Dark LEDs keep the painter's brush; the pages hand over a white
+    // one.
+    void DrawUnitLeds(QPainter& painter, const QRect& picture, uint32_t unitCode, uint8_t unitNumber);
+
+    LedState GetSpotLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
+    LedState GetTerminalLedState(int ledId, uint32_t unitCode, uint8_t unitNumber);
+    bool IsDigitalPointOn(int index, uint32_t unitCode, uint8_t unitNumber);
+    LedState GetAnalogChannelLedState(int index, uint32_t unitCode, uint8_t unitNumber);
+    LedState GetIolinkPortLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
+    bool IsAnyUnitForced();
+
+private:
+    // The rule of the unit's display object, asked with the unit's status words.
+    LedState GetDisplayLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
+    // The channel's byte of an analog setting: the item's last byte minus the channel; 0 when
+    // the item has no such byte.
+    uint8_t ReadChannelSettingByte(uint8_t unitNumber, int settingNo, int channel);
+    uint16_t ReadPortMode(uint8_t unitNumber, int port);
+
+    uint8_t m_byBlinkPhase = 0;
+};

@@ -1,0 +1,117 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "ui/dialogs/HostedDialogTest.h"
+#include "ui/dialogs/PassAndIdDlg.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/UserClick.h"
+#include "ui/texts/ThreadUiLanguage.h"
+
+namespace {
+
+class LoginDialogTest : public HostedDialogTest {
+protected:
+    int Run(std::function<void()> duringRun) { return RunFromHost(m_dialog, std::move(duringRun)); }
+    QLabel* Label(int id) const { return qobject_cast<QLabel*>(m_dialog.GetDlgItem(id)); }
+    QPushButton* Button(int id) const { return qobject_cast<QPushButton*>(m_dialog.GetDlgItem(id)); }
+
+    CLocaleScope m_locale{"en_US.UTF-8"};
+    PassAndIdDlg m_dialog{&m_host};
+};
+
+TEST_F(LoginDialogTest, OkReturnsTheTypedNameAndThePasswordOfTheShownBox) {
+    const struct {
+        const char* name;
+        const char* password;
+        bool display;
+    } cases[] = {
+        {"admin", "s3cret", false},
+        {"operator", "pl@in-Text", true},
+        {"", "", false},
+        {"", "", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run([&] {
+                      QTest::keyClicks(m_dialog.UserNameBox(), QString::fromUtf8(c.name));
+                      if (c.display) UserClick(m_dialog.ShowPasswordBox());
+                      QLineEdit* box = c.display ? m_dialog.PlainPasswordBox() : m_dialog.MaskedPasswordBox();
+                      EXPECT_TRUE(box->isVisible());
+                      QTest::keyClicks(box, QString::fromUtf8(c.password));
+                      UserClick(Button(PassAndIdDlg::kOkId));
+                  }),
+                  IDOK);
+        EXPECT_EQ(m_dialog.UserName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(m_dialog.Password(), QString::fromUtf8(c.password));
+    }
+}
+
+TEST_F(LoginDialogTest, DisplayCarriesThePasswordBetweenTheTwoBoxes) {
+    Run([&] {
+        EXPECT_EQ(m_dialog.MaskedPasswordBox()->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(m_dialog.MaskedPasswordBox(), QStringLiteral("abc"));
+        UserClick(m_dialog.ShowPasswordBox());
+        EXPECT_TRUE(m_dialog.PlainPasswordBox()->isVisible());
+        EXPECT_FALSE(m_dialog.MaskedPasswordBox()->isVisible());
+        EXPECT_EQ(m_dialog.PlainPasswordBox()->text(), "abc");
+        QTest::keyClicks(m_dialog.PlainPasswordBox(), QStringLiteral("d"));
+        UserClick(m_dialog.ShowPasswordBox());
+        EXPECT_FALSE(m_dialog.PlainPasswordBox()->isVisible());
+        EXPECT_TRUE(m_dialog.MaskedPasswordBox()->isVisible());
+        EXPECT_EQ(m_dialog.MaskedPasswordBox()->text(), "abcd");
+        UserClick(Button(PassAndIdDlg::kOkId));
+    });
+    EXPECT_EQ(m_dialog.Password(), "abcd");
+}
+
+TEST_F(LoginDialogTest, CancelAndTheCloseBoxKeepTheLastOkAndABoxOpensEmpty) {
+    Run([&] {
+        QTest::keyClicks(m_dialog.UserNameBox(), QStringLiteral("admin"));
+        QTest::keyClicks(m_dialog.MaskedPasswordBox(), QStringLiteral("one"));
+        UserClick(Button(PassAndIdDlg::kOkId));
+    });
+    const std::function<void()> enders[] = {
+        [&] { UserClick(Button(PassAndIdDlg::kCancelId)); },
+        [&] { m_dialog.Window()->close(); },
+    };
+    for (const auto& end : enders) {
+        EXPECT_EQ(Run([&] {
+                      EXPECT_EQ(m_dialog.UserNameBox()->text(), "");
+                      EXPECT_EQ(m_dialog.MaskedPasswordBox()->text(), "");
+                      EXPECT_FALSE(m_dialog.ShowPasswordBox()->isChecked());
+                      EXPECT_FALSE(m_dialog.PlainPasswordBox()->isVisible());
+                      QTest::keyClicks(m_dialog.UserNameBox(), QStringLiteral("other"));
+                      QTest::keyClicks(m_dialog.MaskedPasswordBox(), QStringLiteral("two"));
+                      end();
+                  }),
+                  IDCANCEL);
+        EXPECT_EQ(m_dialog.UserName(), "admin");
+        EXPECT_EQ(m_dialog.Password(), "one");
+    }
+}
+
+TEST_F(LoginDialogTest, TextsFollowTheLanguageAndCancelKeepsItsTemplateText) {
+    const struct {
+        uint16_t language;
+        const char* prompt;
+        const char* display;
+    } cases[] = {
+        {0x0009, "For log in, enter the user name and password.", "Display"},
+        {0x0011, "ログインするにはユーザ名とパスワードを入力してください。", "表示"},
+        {0x0004, "登录请输入用户名和密码。", "显示"},
+    };
+    for (const auto& c : cases) {
+        SetThreadUiLanguage(c.language);
+        Run([&] {
+            EXPECT_EQ(m_dialog.Window()->windowTitle(), "Login");
+            EXPECT_EQ(Label(PassAndIdDlg::kPromptId)->text(), QString::fromUtf8(c.prompt));
+            EXPECT_EQ(m_dialog.ShowPasswordBox()->text(), QString::fromUtf8(c.display));
+            EXPECT_EQ(Button(PassAndIdDlg::kCancelId)->text(), "キャンセル");
+            m_dialog.Window()->close();
+        });
+    }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "comm/serial/trace/CommCounter.h"
+#include "comm/serial/trace/LogManager.h"
+#include "ui/dialogs/CProgDlg.h"
+#include "ui/dialogs/HostedDialogTest.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/UserClick.h"
+
+namespace {
+
+class ProgressDialogTest : public HostedDialogTest {
+protected:
+    void TearDown() override {
+        LogManager::GetInstance().m_sendFailed = 0;
+        LogManager::GetInstance().m_resendLimit = 0;
+        HostedDialogTest::TearDown();
+    }
+    // The counter as a new connection leaves it: counting, expected replies and some received.
+    static void Counting(uint16_t expected, uint16_t received) {
+        CommCounter& counter = CommCounter::GetInstance();
+        counter.Reset(1);
+        counter.AddExpected(expected);
+        for (uint16_t i = 0; i < received; ++i) counter.CountReceive();
+    }
+    int Run(std::function<void()> duringRun) {
+        const int result = RunFromHost(m_dialog, std::move(duringRun));
+        const CommCounter& counter = CommCounter::GetInstance();
+        EXPECT_EQ(counter.GetExpected(), 0);
+        EXPECT_EQ(counter.GetReceived(), 0);
+        EXPECT_FALSE(counter.IsEnabled());
+        EXPECT_FALSE(counter.IsAccumulating());
+        return result;
+    }
+    void Tick() { m_dialog.Timers().Fire(CProgDlg::kPollTimer); }
+
+    CProgDlg m_dialog{&m_host};
+};
+
+TEST_F(ProgressDialogTest, NothingExpectedEndsOnTheFirstTick) {
+    Counting(0, 0);
+    EXPECT_EQ(Run([&] {
+                  EXPECT_TRUE(m_dialog.Timers().IsRunning(CProgDlg::kPollTimer));
+                  Tick();
+              }),
+              IDOK);
+}
+
+TEST_F(ProgressDialogTest, TheBarFollowsTheCounterUntilEveryReplyArrived) {
+    Counting(5, 2);
+    EXPECT_EQ(Run([&] {
+                  QProgressBar* bar = m_dialog.ProgressBar();
+                  EXPECT_EQ(bar->maximum(), 5);
+                  Tick();
+                  EXPECT_EQ(bar->minimum(), 0);
+                  EXPECT_EQ(bar->maximum(), 5);
+                  EXPECT_EQ(bar->value(), 2);
+                  CommCounter::GetInstance().AddExpected(3);
+                  EXPECT_EQ(bar->maximum(), 5);
+                  Tick();
+                  EXPECT_EQ(bar->maximum(), 8);
+                  for (int i = 0; i < 6; ++i) CommCounter::GetInstance().CountReceive();
+                  Tick();
+              }),
+              IDOK);
+}
+
+TEST_F(ProgressDialogTest, AFailureFlagEndsWith7EvenInTheTickThatCompletes) {
+    const struct {
+        uint16_t received;
+        bool sendFailed;
+        bool resendLimit;
+    } cases[] = {
+        {3, true, false},
+        {1, true, false},
+        {1, false, true},
+    };
+    for (const auto& c : cases) {
+        Counting(3, 0);
+        EXPECT_EQ(Run([&] {
+                      for (uint16_t i = 0; i < c.received; ++i) CommCounter::GetInstance().CountReceive();
+                      LogManager::GetInstance().m_sendFailed = c.sendFailed ? 1 : 0;
+                      LogManager::GetInstance().m_resendLimit = c.resendLimit ? 1 : 0;
+                      Tick();
+                  }),
+                  CProgDlg::kFailed);
+        LogManager::GetInstance().m_sendFailed = 0;
+        LogManager::GetInstance().m_resendLimit = 0;
+    }
+}
+
+TEST_F(ProgressDialogTest, TheConnectionEndingEndsWith7OtherNotificationsDoNothing) {
+    Counting(3, 1);
+    EXPECT_EQ(Run([&] {
+                  m_dialog.NotifyState(0, 1);
+                  m_dialog.NotifyState(1, 0x11);
+                  EXPECT_TRUE(m_dialog.Window()->isVisible());
+                  m_dialog.NotifyState(0, 0);
+              }),
+              CProgDlg::kFailed);
+}
+
+TEST_F(ProgressDialogTest, CancelAndTheCloseBoxEndWith2) {
+    Counting(3, 1);
+    EXPECT_EQ(Run([&] { UserClick(m_dialog.GetDlgItem(CProgDlg::kCancelId)); }), IDCANCEL);
+    Counting(3, 1);
+    EXPECT_EQ(Run([&] { m_dialog.Window()->close(); }), IDCANCEL);
+}
+
+}  // namespace

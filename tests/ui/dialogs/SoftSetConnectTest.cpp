@@ -1,0 +1,367 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+
+#include "ui/dialogs/CProgDlg.h"
+#include "ui/dialogs/SoftSetFixture.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/ParseIpv4Address.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/UserClick.h"
+
+namespace {
+
+class SoftSetConnectTest : public SoftSetFixture {
+protected:
+    void TypeAddress(const QString& text) {
+        QLineEdit* edit = m_dialog.AddressBox()->lineEdit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    std::vector<std::string> HubConnects() const { return m_hub.CallsStartingWith("Connect("); }
+    // Index of the first owner call equal to call, -1 when there is none.
+    int OwnerCallAt(const std::string& call, int from = 0) const {
+        const auto& calls = m_owner.Calls();
+        const auto found = std::find(calls.begin() + from, calls.end(), call);
+        return found == calls.end() ? -1 : static_cast<int>(found - calls.begin());
+    }
+};
+
+// ---- port list and its refresh
+
+TEST_F(SoftSetConnectTest, ThePortOfTheLastAddressIsSelectedAndAUsersChoiceSurvivesTheRefresh) {
+    AddStationPort("ttyACM0");
+    m_tree.AddUsbTty("ttyACM1", "3a7f", "2001", "0000", "KS-PN");
+    WriteUserFile("log.vrk", "OK\r\r\n/dev/ttyACM0");
+    Run([&] {
+        EXPECT_EQ(m_dialog.PortList()->count(), 2);
+        EXPECT_EQ(m_dialog.PortList()->currentIndex(), 0);
+        EXPECT_TRUE(m_dialog.ConnectButton()->isEnabled());
+        m_dialog.PortList()->setCurrentIndex(1);
+        m_dialog.Timers().Fire(CSoftSet::kRefreshTimer);
+        EXPECT_EQ(m_dialog.PortList()->currentIndex(), 1);
+        EXPECT_EQ(m_dialog.PortList()->count(), 2);
+        Close();
+    });
+}
+
+TEST_F(SoftSetConnectTest, WithoutALastPortTheLastEntryIsSelected) {
+    AddStationPort("ttyACM0");
+    m_tree.AddUsbTty("ttyACM1", "3a7f", "2001", "0000", "KS-PN");
+    Run([&] {
+        EXPECT_EQ(m_dialog.PortList()->currentIndex(), 1);
+        EXPECT_TRUE(m_dialog.PortList()->currentText().startsWith("KS-PN (/dev/ttyACM1) KS "));
+        Close();
+    });
+}
+
+TEST_F(SoftSetConnectTest, WithoutAStationPortTheUserIsAskedToConnectOneAndTheRefreshFindsIt) {
+    m_tree.AddUsbTty("ttyUSB0", "0403", "6001", "0600", "FT232R USB UART");
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(IDOK);
+    Run([&] {
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].caption, "KSVTools ");
+        EXPECT_EQ(answerer.Seen()[0].text, "Connect KS to PC.");
+        EXPECT_FALSE(m_dialog.PortList()->isEnabled());
+        EXPECT_FALSE(m_dialog.ConnectButton()->isEnabled());
+        AddStationPort("ttyACM0");
+        m_dialog.Timers().Fire(CSoftSet::kRefreshTimer);
+        EXPECT_TRUE(m_dialog.PortList()->isEnabled());
+        EXPECT_TRUE(m_dialog.ConnectButton()->isEnabled());
+        EXPECT_EQ(answerer.Seen().size(), 1u);
+        Close();
+    });
+}
+
+TEST_F(SoftSetConnectTest, TheLastConnectionFileChoosesTheLayout) {
+    AddStationPort();
+    const struct {
+        const char* file;
+        bool network;
+        const char* boxText;
+    } cases[] = {
+        {"OK\r\r\n10.0.0.5", true, "10.0.0.5"},
+        {"NG\r\r\n10.0.0.5", false, ""},
+        {"OK\r\r\n/dev/ttyACM0", false, ""},
+        {"OK\r\r\n1.2.3.4/x?y", false, ""},
+    };
+    for (const auto& c : cases) {
+        WriteUserFile("log.vrk", c.file);
+        Run([&] {
+            EXPECT_EQ(m_dialog.KindList()->currentIndex(), c.network ? 1 : 0) << c.file;
+            EXPECT_EQ(m_dialog.AddressBox()->isVisible(), c.network) << c.file;
+            EXPECT_EQ(m_dialog.PortList()->isVisible(), !c.network) << c.file;
+            if (c.network) {
+                EXPECT_EQ(m_dialog.AddressBox()->currentText(), c.boxText);
+            }
+            Close();
+        });
+    }
+}
+
+// ---- address entry
+
+TEST(Ipv4AddressTest, OnlyFourDecimalPartsOfAByteAreAnAddress) {
+    const struct {
+        const char* text;
+        bool accepted;
+        uint8_t bytes[4];
+    } cases[] = {
+        {"192.168.1.10", true, {0xC0, 0xA8, 0x01, 0x0A}}, {"0.0.0.0", true, {0, 0, 0, 0}},
+        {"255.255.255.255", true, {255, 255, 255, 255}},  {"010.0.0.1", true, {0x0A, 0, 0, 1}},
+        {"192.168.1", false, {}},                         {"192.168.1.256", false, {}},
+        {"1.2.3.4.5", false, {}},                         {"1.2.3.4.", false, {}},
+        {"1..3.4", false, {}},                            {"1.2.3.4/x?y", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        uint8_t bytes[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+        EXPECT_EQ(ParseIpv4Address(QString::fromLatin1(c.text), bytes, 4), c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_TRUE(std::equal(bytes, bytes + 4, c.bytes)) << c.text;
+        }
+    }
+    uint8_t small[3] = {};
+    EXPECT_FALSE(ParseIpv4Address(QStringLiteral("1.2.3.4"), small, 3));
+}
+
+TEST_F(SoftSetConnectTest, ConnectIsEnabledExactlyForAnAcceptedAddressAndLettersAreDropped) {
+    WriteUserFile("log.vrk", "OK\r\r\n10.0.0.5");
+    const struct {
+        const char* typed;
+        const char* shown;
+        bool enabled;
+    } cases[] = {
+        {"192.168.1.10", "192.168.1.10", true}, {"0.0.0.0", "0.0.0.0", true},
+        {"255.255.255.255", "255.255.255.255", true}, {"010.0.0.1", "010.0.0.1", true},
+        {"192.168.1", "192.168.1", false}, {"192.168.1.256", "192.168.1.256", false},
+        {"1.2.3.4.5", "1.2.3.4.5", false}, {"1.2.3.4.", "1.2.3.4.", false},
+        {"1..3.4", "1..3.4", false}, {"1.2.3.4/x?y", "1.2.3.4", true},
+        {"192.168.a", "192.168.", false},
+    };
+    Run([&] {
+        for (const auto& c : cases) {
+            TypeAddress(QString::fromLatin1(c.typed));
+            EXPECT_EQ(m_dialog.AddressBox()->currentText(), c.shown) << c.typed;
+            EXPECT_EQ(m_dialog.ConnectButton()->isEnabled(), c.enabled) << c.typed;
+        }
+        TypeAddress(QString());
+        EXPECT_FALSE(m_dialog.ConnectButton()->isEnabled());
+        Close();
+    });
+    EXPECT_TRUE(HubConnects().empty());
+}
+
+TEST_F(SoftSetConnectTest, TheHubGetsTheAddressInItsPlainFormWithTheWebPort) {
+    WriteUserFile("log.vrk", "OK\r\r\n10.0.0.5");
+    const struct {
+        const char* typed;
+        const char* connect;
+    } cases[] = {
+        {"192.168.1.10", "Connect(192.168.1.10:80,1)"},
+        {"010.0.0.1", "Connect(10.0.0.1:80,1)"},
+    };
+    for (const auto& c : cases) {
+        m_hub.ClearCalls();
+        m_dialog.NotifyState(0, 0);
+        EXPECT_EQ(Run([&] {
+                      TypeAddress(QString::fromLatin1(c.typed));
+                      AnswerProgress(m_dialog, IDOK);
+                      UserClick(m_dialog.ConnectButton());
+                  }),
+                  IDOK);
+        EXPECT_EQ(HubConnects(), std::vector<std::string>{c.connect});
+    }
+    EXPECT_EQ(m_dialog.StoredAddress(), "10.0.0.1");
+}
+
+TEST_F(SoftSetConnectTest, ARejectedAddressPickedFromTheListIsRefusedWithAMessage) {
+    WriteUserFile("log.vrk", "OK\r\r\n1.2.3");
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(IDOK);
+    Run([&] {
+        QComboBox* box = m_dialog.AddressBox();
+        ASSERT_EQ(box->count(), 1);
+        EXPECT_FALSE(m_dialog.ConnectButton()->isEnabled());
+        TypeAddress(QStringLiteral("10.0.0.1"));
+        ASSERT_TRUE(m_dialog.ConnectButton()->isEnabled());
+        // The user picks the file's address from the drop-down list.
+        box->showPopup();
+        QListView* view = qobject_cast<QListView*>(box->view());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box->model()->index(0, 0)).center());
+        ASSERT_EQ(box->currentText(), "1.2.3");
+        UserClick(m_dialog.ConnectButton());
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].text, "Vaue invalid.");
+        EXPECT_EQ(answerer.Seen()[0].caption, "KSVTools ");
+        Close();
+    });
+    EXPECT_TRUE(HubConnects().empty());
+}
+
+TEST_F(SoftSetConnectTest, AnAddressFileWithAPathIsNeverOfferedNorConnected) {
+    AddStationPort();
+    WriteUserFile("log.vrk", "OK\r\r\n1.2.3.4/x?y");
+    Run([&] {
+        m_dialog.KindList()->setCurrentIndex(1);
+        emit m_dialog.KindList()->activated(1);
+        EXPECT_EQ(m_dialog.AddressBox()->count(), 0);
+        EXPECT_EQ(m_dialog.AddressBox()->currentText(), "");
+        EXPECT_FALSE(m_dialog.ConnectButton()->isEnabled());
+        // The owner's reconnect with that address, over the network, reaches no hub either.
+        m_dialog.NotifyState(0, 2);
+        m_dialog.NotifyState(0, 0);
+        Close();
+    });
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(IDOK);
+    EXPECT_FALSE(m_dialog.Connect(m_dialog.StoredAddress()));
+    EXPECT_EQ(m_dialog.StoredAddress(), "1.2.3.4/x?y");
+    EXPECT_TRUE(HubConnects().empty());
+}
+
+// ---- connecting
+
+TEST_F(SoftSetConnectTest, ARefusedConnectionShowsThePlainBoxAndLeavesTheFileAlone) {
+    AddStationPort();
+    m_hub.refuse = true;
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(IDOK);
+    EXPECT_EQ(Run([&] {
+                  UserClick(m_dialog.ConnectButton());
+                  ASSERT_EQ(answerer.Seen().size(), 1u);
+                  EXPECT_EQ(answerer.Seen()[0].caption, "KSVTools");
+                  EXPECT_EQ(answerer.Seen()[0].text, "Failed to communicate with KS.");
+                  EXPECT_TRUE(m_dialog.Window()->isVisible());
+                  Close();
+              }),
+              IDCANCEL);
+    EXPECT_EQ(HubConnects(), std::vector<std::string>{"Connect(/dev/ttyACM0,0)"});
+    EXPECT_FALSE(m_dialog.IsConnected());
+    EXPECT_FALSE(ReadBytes(UserFile("log.vrk")));
+}
+
+TEST_F(SoftSetConnectTest, AUsbConnectionWhoseRepliesAllArriveEndsTheDialogAndKeepsThePort) {
+    AddStationPort();
+    int connectedAt = -1;
+    EXPECT_EQ(Run([&] {
+                  m_owner.ClearCalls();
+                  AnswerProgress(m_dialog, IDOK);
+                  UserClick(m_dialog.ConnectButton());
+              }),
+              IDOK);
+    connectedAt = OwnerCallAt("NotifyState(0,1)");
+    EXPECT_EQ(connectedAt, 0);
+    EXPECT_GT(OwnerCallAt("NotifyState(1,9)", connectedAt), connectedAt);
+    EXPECT_EQ(HubConnects(), std::vector<std::string>{"Connect(/dev/ttyACM0,0)"});
+    EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "OK\r\r\n/dev/ttyACM0");
+    EXPECT_TRUE(m_dialog.IsConnected());
+    EXPECT_TRUE(m_dialog.IsConnectedState());
+}
+
+TEST_F(SoftSetConnectTest, AFailedNetworkProgressKeepsTheDialogWithConnectDisabled) {
+    WriteUserFile("log.vrk", "OK\r\r\n10.0.0.5");
+    EXPECT_EQ(Run([&] {
+                  AnswerProgress(m_dialog, CProgDlg::kFailed);
+                  UserClick(m_dialog.ConnectButton());
+                  EXPECT_TRUE(m_dialog.Window()->isVisible());
+                  EXPECT_FALSE(m_dialog.ConnectButton()->isEnabled());
+                  EXPECT_TRUE(m_dialog.DisconnectButton()->isVisible());
+                  EXPECT_GE(OwnerCallAt("StopStatusTimer()"), 0);
+                  EXPECT_EQ(OwnerCallAt("Disconnect()"), -1);
+                  Close();
+              }),
+              IDCANCEL);
+    EXPECT_EQ(HubConnects(), std::vector<std::string>{"Connect(10.0.0.5:80,1)"});
+    EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "NG\r\r\n10.0.0.5");
+    EXPECT_TRUE(m_dialog.IsConnected());
+}
+
+TEST_F(SoftSetConnectTest, ACancelledProgressDisconnects) {
+    WriteUserFile("log.vrk", "OK\r\r\n10.0.0.5");
+    Run([&] {
+        AnswerProgress(m_dialog, IDCANCEL);
+        UserClick(m_dialog.ConnectButton());
+        EXPECT_TRUE(m_dialog.Window()->isVisible());
+        EXPECT_GE(OwnerCallAt("Disconnect()"), 0);
+        EXPECT_FALSE(m_dialog.IsConnectedState());
+        EXPECT_TRUE(m_dialog.ConnectButton()->isVisible());
+        Close();
+    });
+    EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "NG\r\r\n10.0.0.5");
+}
+
+TEST_F(SoftSetConnectTest, EndOpenDialogsEndsTheDialogAndItsProgressWith7) {
+    AddStationPort();
+    int progressSeen = 0;
+    EXPECT_EQ(Run([&] {
+                  WhenOpen(m_dialog.ProgressDialog(), [&] {
+                      ++progressSeen;
+                      m_dialog.EndOpenDialogs();
+                  });
+                  UserClick(m_dialog.ConnectButton());
+              }),
+              CSoftSet::kEndedByOwner);
+    EXPECT_EQ(progressSeen, 1);
+    EXPECT_FALSE(m_dialog.ProgressDialog().HasWindow());
+    EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "NG\r\r\n/dev/ttyACM0");
+}
+
+TEST_F(SoftSetConnectTest, WhileConnectedDisconnectTakesConnectsPlaceAndAsksTheOwner) {
+    AddStationPort();
+    for (int state : {1, 2}) {
+        m_dialog.NotifyState(0, state);
+        Run([&] {
+            m_owner.ClearCalls();
+            EXPECT_TRUE(m_dialog.DisconnectButton()->isVisible());
+            EXPECT_FALSE(m_dialog.ConnectButton()->isVisible());
+            EXPECT_FALSE(m_dialog.PortList()->isEnabled());
+            m_dialog.Timers().Fire(CSoftSet::kRefreshTimer);
+            EXPECT_FALSE(m_dialog.PortList()->isEnabled());
+            UserClick(m_dialog.DisconnectButton());
+            EXPECT_EQ(m_owner.Calls(), std::vector<std::string>{"Disconnect()"});
+            EXPECT_FALSE(m_dialog.DisconnectButton()->isVisible());
+            EXPECT_TRUE(m_dialog.ConnectButton()->isVisible());
+            EXPECT_TRUE(m_dialog.PortList()->isEnabled());
+            Close();
+        });
+    }
+}
+
+TEST_F(SoftSetConnectTest, TheOwnersReconnectUsesTheStoredAddressWithoutShowingTheDialog) {
+    WriteUserFile("log.vrk", "OK\r\r\n10.0.0.5");
+    EXPECT_EQ(Run([&] {
+                  AnswerProgress(m_dialog, IDOK);
+                  UserClick(m_dialog.ConnectButton());
+              }),
+              IDOK);
+    m_hub.ClearCalls();
+    m_owner.ClearCalls();
+    AnswerProgress(m_dialog, IDOK);
+    EXPECT_TRUE(m_dialog.Connect(m_dialog.StoredAddress()));
+    EXPECT_FALSE(m_dialog.HasWindow());
+    EXPECT_EQ(HubConnects(), std::vector<std::string>{"Connect(10.0.0.5:80,1)"});
+    EXPECT_EQ(m_owner.Calls().front(), "NotifyState(0,2)");
+    EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "OK\r\r\n10.0.0.5");
+}
+
+TEST_F(SoftSetConnectTest, TheWebPortCanBePointedElsewhere) {
+    WriteUserFile("log.vrk", "OK\r\r\n127.0.0.1");
+    m_dialog.SetWebPort(18080);
+    EXPECT_EQ(Run([&] {
+                  AnswerProgress(m_dialog, IDOK);
+                  UserClick(m_dialog.ConnectButton());
+              }),
+              IDOK);
+    EXPECT_EQ(HubConnects(), std::vector<std::string>{"Connect(127.0.0.1:18080,1)"});
+    EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "OK\r\r\n127.0.0.1");
+}
+
+}  // namespace
