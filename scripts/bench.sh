@@ -7,10 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${1:-build/bench}
-# Warnings are held to by the test build; the optimiser of g++ 12 reports a few false ones at -O3
-# that must not stop a measurement.
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKSV_SANITIZE=OFF \
-  -DKSV_BUILD_TESTS=OFF -DKSV_BUILD_BENCH=ON --compile-no-warning-as-error > /dev/null
+  -DKSV_BUILD_TESTS=OFF -DKSV_BUILD_BENCH=ON > /dev/null
 cmake --build "$build_dir" --parallel 4 \
   --target SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBench
 
