@@ -1,14 +1,21 @@
-// Loading the largest shared IODD file into a document linked to the standard definitions of its
-// version, and a sync of the IODD store with 100 registered files (all new, and all unchanged).
-// The shared folder is taken from KSV_SHARED_DIR, else found beside the checkout.
+// Thread CPU of loading the largest shared IODD device file into a document linked to the
+// standard definitions of its version, beside a bare pugixml parse of the same file in the same
+// run (goal: at most 3 times the parse); and of a sync of the IODD store with 100 files, all
+// unchanged, beside the budget of 5 ms and beside the same sync with the files new (goal: never
+// slower). The shared folder is taken from KSV_SHARED_DIR, else found beside the checkout.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
+#include <vector>
 
+#include "PathTiming.h"
 #include "iodd/IoddDocument.h"
 #include "iodd/store/ReadWriteIoddMapFile.h"
 
@@ -16,13 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-    return fs::path(__FILE__).parent_path().parent_path();
-}
+fs::path SourceDir() { return KSV_SOURCE_DIR; }
 
 fs::path SharedIoddDir() {
     if (const char* shared = std::getenv("KSV_SHARED_DIR")) return fs::path(shared) / "iodd";
-    return SourceDir().parent_path() / "shared" / "iodd";
+    return fs::path(KSV_SHARED_DIR) / "iodd";
 }
 
 fs::path LargestDeviceFile() {
@@ -52,7 +57,15 @@ std::string StandardFileFor(const fs::path& device) {
         .string();
 }
 
+// The allocator keeps what it was given: trimming and growing the heap again between two
+// iterations would be charged to whichever path runs after the trim.
+void KeepTheHeap() {
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
+}
+
 void BM_LoadAndLinkLargestIoddFile(benchmark::State& state) {
+    KeepTheHeap();
     const fs::path device = LargestDeviceFile();
     IoddDocument standard;
     if (!standard.Load(StandardFileFor(device))) {
@@ -62,16 +75,43 @@ void BM_LoadAndLinkLargestIoddFile(benchmark::State& state) {
     const VariableCollection* variables = nullptr;
     const DatatypeMap* datatypes = nullptr;
     standard.GetVariableCollections(variables, datatypes);
+    PathTiming timing;
     for (auto _ : state) {
-        IoddDocument document;
-        document.LinkStandardDefinitions(variables, datatypes, standard.GetTextCollection());
-        if (!document.Load(device.string())) {
-            state.SkipWithError("file did not load");
-            break;
+        const double start = PathTiming::ThreadCpuMicros();
+        {
+            IoddDocument document;
+            document.LinkStandardDefinitions(variables, datatypes, standard.GetTextCollection());
+            if (!document.Load(device.string())) {
+                state.SkipWithError("file did not load");
+                return;
+            }
+            benchmark::DoNotOptimize(document.GetMenuEntries("M_MSR_Param"));
         }
-        benchmark::DoNotOptimize(document.GetMenuEntries("M_MSR_Param"));
+        timing.AddFigure(PathTiming::ThreadCpuMicros() - start);
     }
-    state.SetLabel(device.filename().string());
+    // The parses run after the loads, not between them: a parse right after a document was
+    // freed would pay for the allocator gathering that document's memory.
+    for (int64_t i = 0; i < std::min<int64_t>(state.iterations() + 1, 500); ++i) {
+        const double start = PathTiming::ThreadCpuMicros();
+        pugi::xml_document parsed;
+        if (!parsed.load_file(device.c_str())) {
+            state.SkipWithError("file did not parse");
+            return;
+        }
+        benchmark::DoNotOptimize(parsed);
+        timing.AddReference(PathTiming::ThreadCpuMicros() - start);
+    }
+    // Where the load stands beside the parse: the element tree of the XML reader alone.
+    std::vector<double> trees;
+    for (int64_t i = 0; i < std::min<int64_t>(state.iterations() + 1, 500); ++i) {
+        const double start = PathTiming::ThreadCpuMicros();
+        CXMLRW reader;
+        benchmark::DoNotOptimize(reader.LoadFile(device.string()));
+        trees.push_back(PathTiming::ThreadCpuMicros() - start);
+    }
+    state.counters["element_tree_us"] = PathTiming::Median(trees);
+    timing.Report(state, 3.0, false);
+    state.counters["file_bytes"] = static_cast<double>(fs::file_size(device));
 }
 BENCHMARK(BM_LoadAndLinkLargestIoddFile)->Unit(benchmark::kMillisecond);
 
@@ -101,27 +141,44 @@ private:
     std::string m_folder;
 };
 
-void BM_StoreSyncOf100NewFiles(benchmark::State& state) {
-    StoreOf100Files files;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove(files.IndexPath());
-        state.ResumeTiming();
-        ReadWriteIoddMapFile store;
-        if (!store.SyncIoddMap() || store.GetEntries().size() != 100) state.SkipWithError("sync failed");
-    }
+constexpr double kSyncBudgetMicros = 5000;
+
+double TimedSync(bool& synced) {
+    const double start = PathTiming::ThreadCpuMicros();
+    ReadWriteIoddMapFile store;
+    synced = store.SyncIoddMap() && store.GetEntries().size() == 100;
+    return PathTiming::ThreadCpuMicros() - start;
 }
-BENCHMARK(BM_StoreSyncOf100NewFiles)->Unit(benchmark::kMillisecond);
 
 void BM_StoreSyncOf100UnchangedFiles(benchmark::State& state) {
+    KeepTheHeap();
     StoreOf100Files files;
-    ReadWriteIoddMapFile first;
-    first.SyncIoddMap();
+    bool synced = false;
+    TimedSync(synced);
+    PathTiming timing;
+    timing.SetReference(kSyncBudgetMicros);
     for (auto _ : state) {
-        ReadWriteIoddMapFile store;
-        if (!store.SyncIoddMap() || store.GetEntries().size() != 100) state.SkipWithError("sync failed");
+        timing.AddFigure(TimedSync(synced));
+        if (!synced) state.SkipWithError("sync failed");
     }
+    timing.Report(state, 1.0, false);
 }
 BENCHMARK(BM_StoreSyncOf100UnchangedFiles)->Unit(benchmark::kMillisecond);
+
+// The same unchanged sync beside registering the 100 files new (no index), in one run.
+void BM_StoreSyncUnchangedBesideNew(benchmark::State& state) {
+    KeepTheHeap();
+    StoreOf100Files files;
+    PathTiming timing;
+    bool synced = false;
+    for (auto _ : state) {
+        fs::remove(files.IndexPath());
+        timing.AddReference(TimedSync(synced));
+        timing.AddFigure(TimedSync(synced));
+        if (!synced) state.SkipWithError("sync failed");
+    }
+    timing.Report(state, 1.0, false);
+}
+BENCHMARK(BM_StoreSyncUnchangedBesideNew)->Unit(benchmark::kMillisecond);
 
 }  // namespace

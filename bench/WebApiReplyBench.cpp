@@ -1,79 +1,87 @@
-// Normalising, parsing, checking and flattening the largest web-API replies: the read-only data
-// (512 bytes as 1024 hexadecimal digits) and a full error-log page of 32 records.
+// Thread CPU of one web-API reply on its whole road from the received body to the hub: the
+// transport manager takes the reply off its received list, finds the command by its URL, checks
+// the body, flattens and converts it and hands it to the hub of an 18-unit station, which stores
+// it and runs its post-reply step; the trace of the step is included (it is off unless asked
+// for). The reply is the read-only data (7010) with the 256 bytes the station sends. The
+// reference is the budget of 50 us.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
+#include "PathTiming.h"
+#include "StationFixture.h"
 #include "comm/serial/replies/CCmdCheck.h"
-#include "comm/serial/MemValSet.h"
-#include "comm/serial/replies/SetTypeInfo.h"
-#include "comm/webapi/CmdInfo_GetLogData.h"
-#include "comm/webapi/CmdInfo_GetReadOnlyData.h"
-#include "comm/webapi/JsonReplyChecker.h"
+#include "comm/webapi/HttpComManager.h"
+#include "data/StationImage.h"
+#include "platform/HttpTransport.h"
 
 namespace {
 
-std::string ReadOnlyDataReply() {
-    return R"({"cmd":{"data":)" + std::string(1024, 'A') + "}}";
-}
+using namespace station_fixture;
 
-std::string ErrorLogPageReply() {
-    std::string reply = R"({"cmd":{"pos":0000,"req":20,"num":20,"data":[)";
-    for (int i = 0; i < 32; ++i) reply += (i ? "," : "") + std::string(32, "0123456789ABCDEF"[i % 16]);
-    return reply + "]}}";
-}
+constexpr double kBudgetMicros = 50;
 
-const std::string& ReplyOf(int which) {
-    static const std::string replies[] = {ReadOnlyDataReply(), ErrorLogPageReply()};
-    return replies[which];
-}
+// Answers every request at once with the same body.
+class AnsweringTransport : public platform::HttpTransport {
+public:
+    explicit AnsweringTransport(std::string body) : m_body(std::move(body)) {}
+    platform::HttpResponse Perform(const platform::HttpRequest&) override {
+        platform::HttpResponse response;
+        response.completed = true;
+        response.status = 200;
+        response.headers = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        response.body = m_body;
+        return response;
+    }
+    void Abort() override {}
 
-std::vector<SetTypeInfo> ChecksOf(int which) {
-    if (which == 0) return CmdInfo_GetReadOnlyData(0x7010).GetReplyCheckList();
-    return CmdInfo_GetLogData(0x4000).GetReplyCheckList();
-}
-
-// The checker writes a trace line per test to standard error; keep them off the terminal.
-struct SilenceTrace {
-    SilenceTrace() { std::freopen("/dev/null", "w", stderr); }
+private:
+    std::string m_body;
 };
 
-void BM_Normalize(benchmark::State& state) {
-    const std::string& reply = ReplyOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(JsonReplyChecker::Normalize(reply));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
-}
+// The station's form: every value but "unit" a bare token.
+std::string ReadOnlyDataBody() { return "{\"cmd\":{\"data\":" + HexBytes(kReadOnlyBytes, 0x41) + "}}"; }
 
-void BM_Parse(benchmark::State& state) {
-    const std::string normalized = JsonReplyChecker::Normalize(ReplyOf(static_cast<int>(state.range(0))));
-    nlohmann::json value;
-    for (auto _ : state) benchmark::DoNotOptimize(JsonReplyChecker::Parse(normalized, value));
-}
-
-void BM_CheckAllEntries(benchmark::State& state) {
-    static SilenceTrace silence;
-    const int which = static_cast<int>(state.range(0));
-    const std::string& reply = ReplyOf(which);
-    const std::vector<SetTypeInfo> checks = ChecksOf(which);
-    for (auto _ : state) {
-        for (const SetTypeInfo& entry : checks)
-            benchmark::DoNotOptimize(JsonReplyChecker::CheckEntry(reply, entry));
-    }
-}
-
-void BM_Flatten(benchmark::State& state) {
-    static SilenceTrace silence;
-    const std::string& reply = ReplyOf(static_cast<int>(state.range(0)));
-    static MemValSet table[CCmdCheck::kMaxSets];
+bool BuildUnits(CDataMgr& hub) {
+    MemValSet table[CCmdCheck::kMaxSets];
     int count = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(JsonReplyChecker::Flatten(reply, table, count));
+    const std::string line = MakeExchange(0x2000, 1, UnitOrderMembers()).wire;
+    return CCmdCheck::CheckCommon(line.substr(0, line.size() - 2).c_str(), table, count) &&
+           hub.ReceiveReply(table, count) && hub.GetUnitCount() == 18;
 }
+
+void BM_WebReplyToHub(benchmark::State& state) {
+    CDataMgr hub;
+    if (!BuildUnits(hub)) {
+        state.SkipWithError("the units were not built");
+        return;
+    }
+    AnsweringTransport transport(ReadOnlyDataBody());
+    HttpComManager manager(transport, [] { return std::string("0a4f113b"); });
+    manager.SetAddress("127.0.0.1");
+    manager.SetDataIF(&hub);
+    PathTiming timing;
+    timing.SetReference(kBudgetMicros);
+    for (auto _ : state) {
+        if (!manager.ReserveSend(0x7010, {}, SendQueuePosition::Back) || !manager.SendNext() || !manager.Receive()) {
+            state.SkipWithError("the request was not answered");
+            return;
+        }
+        const double start = PathTiming::ThreadCpuMicros();
+        const bool handled = manager.AnalyzeReceived();
+        timing.AddFigure(PathTiming::ThreadCpuMicros() - start);
+        if (!handled) {
+            state.SkipWithError("the reply was not handled");
+            return;
+        }
+    }
+    // The hub must hold the data of the reply, or the figure measured a refusal.
+    DataBlock stored(nullptr, StationImage::kReadOnlyDataSize, kStationReadOnlyData, DataBlock::kModePlain, 0,
+                     DataBlock::kSelectorPointer);
+    hub.GetStationData(&stored);
+    if (stored.pData == nullptr || stored.pData[0] != 0x41) state.SkipWithError("the hub did not take the reply");
+    timing.Report(state, 1.0, false);
+}
+BENCHMARK(BM_WebReplyToHub)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Argument 0: read-only data (7010); 1: error-log page (4000).
-BENCHMARK(BM_Normalize)->Arg(0)->Arg(1);
-BENCHMARK(BM_Parse)->Arg(0)->Arg(1);
-BENCHMARK(BM_CheckAllEntries)->Arg(0)->Arg(1);
-BENCHMARK(BM_Flatten)->Arg(0)->Arg(1);

@@ -46,5 +46,6 @@ function(ksv_test name)
     KSV_SHARED_DIR="${KSV_SHARED_DIR}"
     KSV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KSV_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  # The tests read the debug trace the code writes, so the debug output is on while they run.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ENVIRONMENT KSV_DEBUG_OUTPUT=1)
 endfunction()

@@ -142,7 +142,7 @@ bool CDataMgr::ReceiveMultiReply(const std::vector<MemValSet>& sets) {
     return m_pRegistry != nullptr && m_pRegistry->ConvertMultiReply(sets);
 }
 
-bool CDataMgr::UpdateAfterReply() {
+bool CDataMgr::UpdateAfterReply(int32_t changedUnit) {
     if (m_units.empty()) {
         const UnitIdWord* words = nullptr;
         int32_t count = -1;
@@ -155,8 +155,9 @@ bool CDataMgr::UpdateAfterReply() {
             return true;
         }
         LogManager::GetInstance().m_sendFailed = 0;
+        changedUnit = kWholeStation;
     }
-    RebuildErrorList();
+    RebuildErrorList(changedUnit);
     return true;
 }
 
@@ -184,7 +185,7 @@ bool CDataMgr::BuildUnitList(const UnitIdWord* words, int32_t count, int32_t* bu
     return true;
 }
 
-void CDataMgr::RebuildErrorList() {
+void CDataMgr::RebuildErrorList(int32_t changedUnit) {
     std::array<uint8_t, kImageBufferSize> input{};
     std::array<uint8_t, kImageBufferSize> output{};
     const auto readImage = [this](int32_t kind, std::array<uint8_t, kImageBufferSize>& buffer) {
@@ -196,33 +197,48 @@ void CDataMgr::RebuildErrorList() {
     };
     const uint32_t inputLength = readImage(kStationInputImage, input);
     const uint32_t outputLength = readImage(kStationOutputImage, output);
-    m_errorList.clear();
-    for (size_t u = 0; u < m_units.size(); ++u) {
-        CUnitInfo& unit = *m_units[u];
-        unit.CommitReceived();
-        unit.CopyProcessData(input.data(), inputLength, output.data(), outputLength);
-        const uint32_t word = unit.GetUnitIdWord().dwWord;
-        DataBlock channels(nullptr, 0, kUnitDiagnosis, DataBlock::kModePerChannel, 0, DataBlock::kSelectorPointer);
-        unit.GetData(&channels);
-        const uint32_t channelWords = channels.pData == nullptr ? 0u : channels.wLength;
-        uint16_t seen = 0;
-        for (uint32_t c = 0; c < unit.GetChannelCount() && c < channelWords; ++c) {
-            uint16_t bits = 0;
-            std::memcpy(&bits, channels.pData + sizeof(bits) * c, sizeof(bits));
-            seen = static_cast<uint16_t>(seen | bits);
-            if (bits != 0) m_errorList.push_back({bits, static_cast<uint8_t>(c), word, static_cast<uint8_t>(u)});
-        }
-        DataBlock unitDiag(nullptr, 0, kUnitDiagnosis, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
-        unit.GetData(&unitDiag);
-        uint16_t unitBits = 0;
-        if (unitDiag.pData != nullptr && unitDiag.wLength >= sizeof(unitBits)) {
-            std::memcpy(&unitBits, unitDiag.pData, sizeof(unitBits));
-        }
-        unitBits = static_cast<uint16_t>(unitBits & ~seen);
-        if (unitBits != 0) {
-            m_errorList.push_back({unitBits, UnitErrorEntry::kWholeUnit, word, static_cast<uint8_t>(u)});
-        }
+    if (changedUnit < 0 || static_cast<size_t>(changedUnit) >= m_units.size()) {
+        m_errorList.clear();
+        for (size_t u = 0; u < m_units.size(); ++u)
+            RefreshUnit(u, input.data(), inputLength, output.data(), outputLength, m_errorList);
+        return;
     }
+    // The list runs in unit order: the changed unit's entries are replaced where they stand.
+    std::vector<UnitErrorEntry> unitErrors;
+    RefreshUnit(static_cast<size_t>(changedUnit), input.data(), inputLength, output.data(), outputLength,
+                unitErrors);
+    const auto first = std::find_if(m_errorList.begin(), m_errorList.end(), [changedUnit](const UnitErrorEntry& e) {
+        return e.byUnitIndex >= changedUnit;
+    });
+    const auto last = std::find_if(first, m_errorList.end(),
+                                   [changedUnit](const UnitErrorEntry& e) { return e.byUnitIndex > changedUnit; });
+    m_errorList.insert(m_errorList.erase(first, last), unitErrors.begin(), unitErrors.end());
+}
+
+void CDataMgr::RefreshUnit(size_t u, const uint8_t* input, uint32_t inputLength, const uint8_t* output,
+                           uint32_t outputLength, std::vector<UnitErrorEntry>& errors) {
+    CUnitInfo& unit = *m_units[u];
+    unit.CommitReceived();
+    unit.CopyProcessData(input, inputLength, output, outputLength);
+    const uint32_t word = unit.GetUnitIdWord().dwWord;
+    DataBlock channels(nullptr, 0, kUnitDiagnosis, DataBlock::kModePerChannel, 0, DataBlock::kSelectorPointer);
+    unit.GetData(&channels);
+    const uint32_t channelWords = channels.pData == nullptr ? 0u : channels.wLength;
+    uint16_t seen = 0;
+    for (uint32_t c = 0; c < unit.GetChannelCount() && c < channelWords; ++c) {
+        uint16_t bits = 0;
+        std::memcpy(&bits, channels.pData + sizeof(bits) * c, sizeof(bits));
+        seen = static_cast<uint16_t>(seen | bits);
+        if (bits != 0) errors.push_back({bits, static_cast<uint8_t>(c), word, static_cast<uint8_t>(u)});
+    }
+    DataBlock unitDiag(nullptr, 0, kUnitDiagnosis, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    unit.GetData(&unitDiag);
+    uint16_t unitBits = 0;
+    if (unitDiag.pData != nullptr && unitDiag.wLength >= sizeof(unitBits)) {
+        std::memcpy(&unitBits, unitDiag.pData, sizeof(unitBits));
+    }
+    unitBits = static_cast<uint16_t>(unitBits & ~seen);
+    if (unitBits != 0) errors.push_back({unitBits, UnitErrorEntry::kWholeUnit, word, static_cast<uint8_t>(u)});
 }
 
 void CDataMgr::ClearUnits() {

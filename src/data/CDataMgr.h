@@ -73,9 +73,13 @@ public:
     bool ReceiveMultiReply(const std::vector<MemValSet>& sets) override;
 
     // Used by the converter registry, the request builder and the request groups.
-    bool UpdateAfterReply();
+    // The post-reply step. A reply that changed one unit names it, and only that unit commits,
+    // takes its slices and has its entries of the current-error list rebuilt; a station-wide
+    // reply (kWholeStation) updates every unit.
+    static constexpr int32_t kWholeStation = -1;
+    bool UpdateAfterReply(int32_t changedUnit = kWholeStation);
     bool BuildUnitList(const UnitIdWord* words, int32_t count, int32_t* built);
-    void RebuildErrorList();
+    void RebuildErrorList(int32_t changedUnit = kWholeStation);
     void ClearUnits();
     bool ComSendDataToBack(SendCmdCode code, SendCmdParams params);
     void GetUnitForceBlockRaw(int32_t index, DataBlock* block);
@@ -96,6 +100,9 @@ private:
     class IOLinkMasterUnit* IolinkMaster(uint8_t index, const char* operation, int line);
     template <typename Lookup>
     bool RetrieveMemMapItem(int32_t index, MemMapItem* item, int line, Lookup lookup);
+    // Commits unit u, gives it its process-data slices and appends its current errors.
+    void RefreshUnit(size_t u, const uint8_t* input, uint32_t inputLength, const uint8_t* output,
+                     uint32_t outputLength, std::vector<UnitErrorEntry>& errors);
 
     std::vector<UnitErrorEntry> m_errorList;
     uint32_t m_dwFlags = 0;

@@ -92,6 +92,9 @@ long SerialPort::Read(char* buffer, size_t size, int waitMs) {
         Fail(EBADF);
         return -1;
     }
+    // What the driver holds comes with the first call; only an empty driver is waited on.
+    const long first = ReadHeld(buffer, size);
+    if (first != 0) return first;
     pollfd waiting{m_fd, POLLIN, 0};
     const int ready = ::poll(&waiting, 1, waitMs);
     if (ready < 0) {
@@ -100,11 +103,19 @@ long SerialPort::Read(char* buffer, size_t size, int waitMs) {
         return -1;
     }
     if (ready == 0) return 0;
+    const long count = ReadHeld(buffer, size);
+    if (count != 0) return count;
+    // A zero read after poll reported the device readable means the other side is gone.
+    Fail(EIO);
+    return -1;
+}
+
+long SerialPort::ReadHeld(char* buffer, size_t size) {
     const ssize_t count = ::read(m_fd, buffer, size);
     if (count > 0) return count;
     if (count < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
-    // A zero read after poll reported the device readable, or EIO, means the other side is gone.
-    Fail(count == 0 ? EIO : errno);
+    if (count == 0) return 0;
+    Fail(errno);
     return -1;
 }
 

@@ -44,6 +44,8 @@ public:
 
 private:
     bool Configure();
+    // One non-blocking read: the byte count, 0 when the driver holds nothing, -1 on an error.
+    long ReadHeld(char* buffer, size_t size);
     bool Fail(int error);
     struct ErrorCounts {
         int frame = 0;

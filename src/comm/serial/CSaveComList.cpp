@@ -106,9 +106,11 @@ void CSaveComList::CutLines() {
         uint16_t consumed = 0;
         if (CutCmdCrlf(line, m_receiveBuffer.data(), static_cast<uint16_t>(m_heldCount), consumed)) {
             m_vecRcv->Push(line);
-            DebugTrace("m_vecRcv->push : %s  || 残りの文字数 = %u   || コマンドの長さ = %u\n",
-                       SettingsTraceMask::MaskLine(line).c_str(),
-                       static_cast<unsigned>(m_heldCount), static_cast<unsigned>(consumed));
+            if (IsDebugTraceOn()) {
+                DebugTrace("m_vecRcv->push : %s  || 残りの文字数 = %u   || コマンドの長さ = %u\n",
+                           SettingsTraceMask::MaskLine(line).c_str(), static_cast<unsigned>(m_heldCount),
+                           static_cast<unsigned>(consumed));
+            }
         }
         if (consumed == 0) {
             const size_t stuck = StuckCount();
@@ -159,7 +161,8 @@ bool CSaveComList::SendCmd(SendCmdInfo record) {
     DebugTrace("送信できたので、送信済みリストに登録する\n");
     DebugTrace("CMD:%X ,タイムアウトの時間:%d ,残りの受信コマンド数:%d\n", static_cast<unsigned>(record.wCmdCode),
                static_cast<int>(record.dwTimeoutMs), static_cast<int>(record.nRemainReplies));
-    CmdTransFile::GetInstance().WriteSendRow(record.dwTimeoutMs, "%s", WriteLockSetting::MaskIn(record.szLine).c_str());
+    CmdTransFile& trace = CmdTransFile::GetInstance();
+    if (trace.IsRecording()) trace.WriteSendRow(record.dwTimeoutMs, "%s", WriteLockSetting::MaskIn(record.szLine).c_str());
     return m_pSentList->Add(record);
 }
 

@@ -24,6 +24,7 @@ bool CSendRcv::OpenPort(const std::string& portName) {
         DebugTrace("%s: %s\r\n", platform::SerialPort::DevicePath(portName).c_str(), m_hPort.LastErrorText().c_str());
         return false;
     }
+    m_errorPollDue = true;
     return true;
 }
 
@@ -36,7 +37,7 @@ int CSendRcv::RecPortData(char (&buffer)[kReadBufferSize]) {
     }
     std::memset(buffer, 0, sizeof(buffer));
     uint32_t errorFlags = 0;
-    if (!m_hPort.TakeErrorFlags(errorFlags)) {
+    if (IsErrorPollDue() && !m_hPort.TakeErrorFlags(errorFlags)) {
         DebugTrace("%s %d  Error: %X  \r\n", "CSendRcv::RecPortData", __LINE__, errorFlags);
         DebugTrace("GetLast Error: %d \r\n", m_hPort.LastError());
         return -1;
@@ -48,15 +49,24 @@ int CSendRcv::RecPortData(char (&buffer)[kReadBufferSize]) {
     }
     const long count = m_hPort.Read(buffer, kReadSize, kFirstByteWaitMs);
     if (count < 0) {
+        m_errorPollDue = true;
         DebugTrace("%s %d\r\n", "CSendRcv::RecPortData", __LINE__);
         DebugTrace("GetLast Error: %d %s\r\n", m_hPort.LastError(), m_hPort.LastErrorText().c_str());
         return -1;
     }
-    if (count > 0) {
+    if (count > 0 && IsDebugTraceOn()) {
         DebugTrace("Rcv Mess : %s\r\n",
                    SettingsTraceMask::MaskReceivedBytes(std::string_view(buffer, static_cast<size_t>(count))).c_str());
     }
     return static_cast<int>(count);
+}
+
+bool CSendRcv::IsErrorPollDue() {
+    const uint32_t now = platform::Clock::TickCount();
+    if (!m_errorPollDue && now - m_lastErrorPollTick < kErrorPollMs) return false;
+    m_errorPollDue = false;
+    m_lastErrorPollTick = now;
+    return true;
 }
 
 bool CSendRcv::SendPortData(SendCmdInfo& record) {
@@ -64,7 +74,7 @@ bool CSendRcv::SendPortData(SendCmdInfo& record) {
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
         record.dwSendTick = platform::Clock::TickCount();
         if (m_hPort.Write(line)) {
-            DebugTrace("SEND CMD : %s\r\n", WriteLockSetting::MaskIn(std::string(line)).c_str());
+            if (IsDebugTraceOn()) DebugTrace("SEND CMD : %s\r\n", WriteLockSetting::MaskIn(std::string(line)).c_str());
             LogManager::GetInstance().m_sendFailed = 0;
             return true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "comm/serial/SendCmdInfo.h"
@@ -31,5 +32,12 @@ public:
     bool SendPortData(SendCmdInfo& record);
 
 private:
+    // The driver's error counters are asked after opening, after a failed read and otherwise at
+    // most every kErrorPollMs, not on every read.
+    static constexpr uint32_t kErrorPollMs = 100;
+    bool IsErrorPollDue();
+
     platform::SerialPort m_hPort;
+    bool m_errorPollDue = true;
+    uint32_t m_lastErrorPollTick = 0;
 };

@@ -47,7 +47,7 @@ bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueueP
     // The error report and a multi-line write await no reply: the batch would never complete.
     if (record.nRemainReplies > 0) CommCounter::GetInstance().CountSend();
     DebugTrace("送信予約したい\r\n");
-    DebugTrace("送信予約リストに追加した %s", WriteLockSetting::MaskIn(record.szLine).c_str());
+    if (IsDebugTraceOn()) DebugTrace("送信予約リストに追加した %s", WriteLockSetting::MaskIn(record.szLine).c_str());
     return true;
 }
 

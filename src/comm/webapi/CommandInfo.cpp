@@ -1,10 +1,10 @@
 #include "comm/webapi/CommandInfo.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <regex>
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "comm/webapi/JsonReplyChecker.h"
@@ -31,6 +31,34 @@ int HexDigitValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+constexpr std::string_view kApiRoot = "/api/v1/";
+
+bool IsLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// The URL patterns are regular expressions of one narrow form: "." stands for any character
+// but a line break and ".*" for any run of them; every other character stands for itself.
+// Matching that form by hand spares building a regular expression for every command on every
+// reply.
+bool MatchesUrlPattern(std::string_view pattern, std::string_view text) {
+    while (!pattern.empty()) {
+        if (pattern.starts_with(".*")) {
+            pattern.remove_prefix(2);
+            if (pattern.empty()) return std::none_of(text.begin(), text.end(), IsLineBreak);
+            for (size_t skipped = 0;; ++skipped) {
+                if (MatchesUrlPattern(pattern, text.substr(skipped))) return true;
+                if (skipped == text.size() || IsLineBreak(text[skipped])) return false;
+            }
+        }
+        if (text.empty()) return false;
+        if (pattern.front() == '.' ? IsLineBreak(text.front()) : pattern.front() != text.front()) return false;
+        pattern.remove_prefix(1);
+        text.remove_prefix(1);
+    }
+    return text.empty();
 }
 
 }  // namespace
@@ -87,14 +115,8 @@ std::vector<SetTypeInfo> CommandInfo::MakeStatusCheckList() {
 }
 
 bool CommandInfo::IsMatchUrl(std::string_view path) const {
-    if (path.size() > kMaxPathLength) return false;
-    try {
-        const std::regex pattern(std::string("/api/v1/") + urlPattern, std::regex::ECMAScript);
-        return std::regex_match(path.begin(), path.end(), pattern);
-    } catch (const std::regex_error& error) {
-        DebugTraceW("CommandInfo::IsMatchUrl %s: %s\r\n", urlPattern, error.what());
-        return false;
-    }
+    if (path.size() > kMaxPathLength || !path.starts_with(kApiRoot)) return false;
+    return MatchesUrlPattern(urlPattern, path.substr(kApiRoot.size()));
 }
 
 void CommandInfo::ReplaceCmdRecord(MemValSet* table, int count) const {

@@ -49,7 +49,7 @@ public:
     uint16_t GetCode() const { return code; }
     // The resource template, and a copy of params in paramsOut.
     std::string GetTemplateAndParams(ParamMap& paramsOut) const;
-    std::vector<SetTypeInfo> GetReplyCheckList() const { return replyChecks; }
+    const std::vector<SetTypeInfo>& GetReplyCheckList() const { return replyChecks; }
     // The three entries every status reply ("/status" with "code" and "title") must pass.
     static std::vector<SetTypeInfo> MakeStatusCheckList();
     // The whole path must match "/api/v1/" followed by the URL pattern.

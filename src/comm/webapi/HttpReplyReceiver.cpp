@@ -38,7 +38,8 @@ uint16_t HttpReplyReceiver::FindCode(const std::string& path, const std::string&
     return matches.size() > 1 && method == "POST" ? matches[1] : matches[0];
 }
 
-HttpReplyReceiver::CheckResult HttpReplyReceiver::CheckReply(uint16_t code, const std::string& body) const {
+HttpReplyReceiver::CheckResult HttpReplyReceiver::CheckReply(uint16_t code,
+                                                             const JsonReplyChecker::ParsedReply& body) const {
     const auto found = m_commands.find(code);
     if (found == m_commands.end()) return CheckResult::Failed;
     CheckResult result = CheckResult::Passed;
@@ -54,7 +55,7 @@ HttpReplyReceiver::CheckResult HttpReplyReceiver::CheckReply(uint16_t code, cons
     return result;
 }
 
-bool HttpReplyReceiver::PassesStatusChecks(const std::string& body) const {
+bool HttpReplyReceiver::PassesStatusChecks(const JsonReplyChecker::ParsedReply& body) const {
     for (const SetTypeInfo& entry : CommandInfo::MakeStatusCheckList()) {
         if (!m_checker.CheckEntry(body, entry)) {
             DebugTrace("コマンドの受信　ステータスNG\r\n");
@@ -64,8 +65,9 @@ bool HttpReplyReceiver::PassesStatusChecks(const std::string& body) const {
     return true;
 }
 
-bool HttpReplyReceiver::Convert(uint16_t code, const HttpRequestRecord& request, const std::string& body,
-                                MemValSet (&out)[CCmdCheck::kMaxSets], int& count) const {
+bool HttpReplyReceiver::Convert(uint16_t code, const HttpRequestRecord& request,
+                                const JsonReplyChecker::ParsedReply& body, MemValSet (&out)[CCmdCheck::kMaxSets],
+                                int& count) const {
     count = 0;
     const auto found = m_commands.find(code);
     if (found == m_commands.end()) return false;
@@ -86,8 +88,9 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
                                  CComToDataIF* hub) const {
     if (reply.text.empty()) return true;
     const uint16_t code = FindCode(request.url, request.method);
-    DebugTrace("%04X : %s\r\n", code, HttpTraceMask::MaskBody(reply.text).c_str());
-    const CheckResult checked = CheckReply(code, reply.text);
+    if (IsDebugTraceOn()) DebugTrace("%04X : %s\r\n", code, HttpTraceMask::MaskBody(reply.text).c_str());
+    const JsonReplyChecker::ParsedReply body = JsonReplyChecker::ParseReply(reply.text);
+    const CheckResult checked = CheckReply(code, body);
     if (checked == CheckResult::Failed) {
         DebugTrace("解析する NG\r\n");
         return false;
@@ -103,7 +106,7 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
     }
     MemValSet table[CCmdCheck::kMaxSets];
     int count = 0;
-    if (!Convert(code, request, reply.text, table, count)) {
+    if (!Convert(code, request, body, table, count)) {
         DebugTrace("データ管理に渡す用の変換 NG\r\n");
         return false;
     }

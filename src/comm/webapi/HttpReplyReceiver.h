@@ -27,15 +27,16 @@ public:
     // The command whose URL pattern takes the path; where two do (one resource read with GET
     // and written with POST), the method decides. kNoCode when none does.
     uint16_t FindCode(const std::string& path, const std::string& method) const;
-    CheckResult CheckReply(uint16_t code, const std::string& body) const;
+    // The body is parsed once by the caller; every check entry reads the same document.
+    CheckResult CheckReply(uint16_t code, const JsonReplyChecker::ParsedReply& body) const;
     // The table for the hub, count 0 when the reply carries nothing for it; false on failure.
-    bool Convert(uint16_t code, const HttpRequestRecord& request, const std::string& body,
+    bool Convert(uint16_t code, const HttpRequestRecord& request, const JsonReplyChecker::ParsedReply& body,
                  MemValSet (&out)[CCmdCheck::kMaxSets], int& count) const;
     // Check, conversion and hand-over of one reply to its request; false when any step failed.
     bool HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request, CComToDataIF* hub) const;
 
 private:
-    bool PassesStatusChecks(const std::string& body) const;
+    bool PassesStatusChecks(const JsonReplyChecker::ParsedReply& body) const;
 
     const CommandTable& m_commands;
     JsonReplyChecker m_checker;

@@ -40,6 +40,6 @@ bool HttpRequestMaker::Requeue(const HttpRequestRecord& sent) {
     record.url = m_builder.MakeUrlFromPath(sent.url);
     m_sendQueue->AddUnique(record, SendQueuePosition::Front);
     DebugTrace("%s\r\n", record.url.c_str());
-    DebugTrace("%s\r\n", HttpTraceMask::MaskBody(record.text).c_str());
+    if (IsDebugTraceOn()) DebugTrace("%s\r\n", HttpTraceMask::MaskBody(record.text).c_str());
     return true;
 }

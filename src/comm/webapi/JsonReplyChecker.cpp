@@ -84,26 +84,49 @@ std::string JsonReplyChecker::QuoteArrayTokens(std::string_view text) {
 }
 
 bool JsonReplyChecker::Parse(std::string_view normalized, json& value) {
+    const int failure = ParseQuietly(normalized, value);
+    TraceParseFailure(failure, normalized.size());
+    return failure == kParsed;
+}
+
+int JsonReplyChecker::ParseQuietly(std::string_view normalized, json& value) {
     value = nullptr;
-    if (normalized.size() > kMaxReplyLength) {
-        DebugTraceW("応答が大きすぎる %zu\r\n", normalized.size());
-        return false;
-    }
+    if (normalized.size() > kMaxReplyLength) return kTooLong;
     try {
         value = json::parse(normalized.begin(), normalized.end(), nullptr, true, false);
-        return true;
+        return kParsed;
     } catch (const json::exception& error) {
         value = nullptr;
-        DebugTraceW("JSONに分割できない\r\n");
-        DebugTraceW("%d\r\n", error.id);
-        return false;
+        // The parser's ids are positive, so they never meet kParsed or kTooLong.
+        return error.id;
     }
 }
 
+void JsonReplyChecker::TraceParseFailure(int failure, size_t normalizedLength) {
+    if (failure == kParsed) return;
+    if (failure == kTooLong) {
+        DebugTraceW("応答が大きすぎる %zu\r\n", normalizedLength);
+        return;
+    }
+    DebugTraceW("JSONに分割できない\r\n");
+    DebugTraceW("%d\r\n", failure);
+}
+
+JsonReplyChecker::ParsedReply JsonReplyChecker::ParseReply(std::string_view reply) {
+    ParsedReply parsed;
+    const std::string normalized = Normalize(reply);
+    parsed.normalizedLength = normalized.size();
+    parsed.failure = ParseQuietly(normalized, parsed.value);
+    return parsed;
+}
+
 bool JsonReplyChecker::CheckEntry(std::string_view reply, const SetTypeInfo& entry) {
-    json value;
-    Parse(Normalize(reply), value);
-    return CheckMember(value, entry);
+    return CheckEntry(ParseReply(reply), entry);
+}
+
+bool JsonReplyChecker::CheckEntry(const ParsedReply& reply, const SetTypeInfo& entry) {
+    TraceParseFailure(reply.failure, reply.normalizedLength);
+    return CheckMember(reply.value, entry);
 }
 
 bool JsonReplyChecker::CheckMember(const json& value, const SetTypeInfo& entry) {
@@ -256,8 +279,13 @@ bool JsonReplyChecker::IsStatusTitle(std::string_view text) {
 }
 
 bool JsonReplyChecker::Flatten(std::string_view text, MemValSet (&table)[CCmdCheck::kMaxSets], int& count) {
-    json root;
-    if (!Parse(Normalize(text), root)) return false;
+    return Flatten(ParseReply(text), table, count);
+}
+
+bool JsonReplyChecker::Flatten(const ParsedReply& reply, MemValSet (&table)[CCmdCheck::kMaxSets], int& count) {
+    TraceParseFailure(reply.failure, reply.normalizedLength);
+    if (reply.failure != kParsed) return false;
+    const json& root = reply.value;
     if (!root.is_object()) {
         DebugTraceW("JSONの応答がオブジェクトでない\r\n");
         return false;

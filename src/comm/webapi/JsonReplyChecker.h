@@ -29,12 +29,25 @@ public:
     static constexpr size_t kMaxStringLength = 2047;
     static constexpr size_t kMaxElementLength = 99;
 
+    // One reply normalised and parsed once, for every check entry and the flattening to read.
+    struct ParsedReply {
+        nlohmann::json value;        // null when the text did not parse
+        size_t normalizedLength = 0;
+        int failure = kParsed;       // kParsed, kTooLong or the parser's error id
+    };
+    static constexpr int kParsed = 0;
+    static constexpr int kTooLong = -1;
+
     static std::string Normalize(std::string_view text);
     // Puts every element of an array that does not open with a quote into quotes.
     static std::string QuoteArrayTokens(std::string_view text);
     // False (value null) when the text is too long or not valid JSON.
     static bool Parse(std::string_view normalized, nlohmann::json& value);
+    // Normalises and parses without a trace; the readers of the result trace a failure each time
+    // they meet it, as a parse of their own would.
+    static ParsedReply ParseReply(std::string_view reply);
     static bool CheckEntry(std::string_view reply, const SetTypeInfo& entry);
+    static bool CheckEntry(const ParsedReply& reply, const SetTypeInfo& entry);
     static bool CheckMember(const nlohmann::json& value, const SetTypeInfo& entry);
     static JsonValueClass ClassifyValue(const nlohmann::json& value);
     static bool CheckByType(const nlohmann::json& value, const SetTypeInfo& entry);
@@ -48,8 +61,13 @@ public:
     // False, with count untouched, when the text does not parse, the root is not an object, or
     // the records do not fit the table.
     static bool Flatten(std::string_view text, MemValSet (&table)[CCmdCheck::kMaxSets], int& count);
+    static bool Flatten(const ParsedReply& reply, MemValSet (&table)[CCmdCheck::kMaxSets], int& count);
     static bool FlattenValue(const std::string& name, const nlohmann::json& value,
                              MemValSet (&table)[CCmdCheck::kMaxSets], int& index);
     // The element texts joined by ";". False for an element that is an object or an array.
     static bool JoinArray(const nlohmann::json& array, std::string& joined);
+
+private:
+    static int ParseQuietly(std::string_view normalized, nlohmann::json& value);
+    static void TraceParseFailure(int failure, size_t normalizedLength);
 };

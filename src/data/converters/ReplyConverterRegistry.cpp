@@ -100,7 +100,7 @@ bool ReplyConverterRegistry::ConvertReply(const MemValSet* sets, int count) {
         } else {
             result = ApplyStationBlock(block) && m_pImage->StoreData(block);
         }
-        if (result && !m_pHub->UpdateAfterReply()) result = false;
+        if (result && !m_pHub->UpdateAfterReply(unit >= 0 ? unit : CDataMgr::kWholeStation)) result = false;
     }
     converter->FreeBuffer();
     return result;

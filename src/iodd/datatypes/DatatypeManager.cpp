@@ -12,20 +12,30 @@
 #include "iodd/datatypes/TimeT.h"
 #include "iodd/datatypes/UIntegerT.h"
 
-DatatypeManager::DatatypeManager() {
-    m_prototypes.emplace("BooleanT", std::make_unique<BooleanT>());
-    m_prototypes.emplace("OctetStringT", std::make_unique<OctetStringT>());
-    m_prototypes.emplace("StringT", std::make_unique<StringT>());
-    m_prototypes.emplace("TimeT", std::make_unique<TimeT>());
-    m_prototypes.emplace("TimeSpanT", std::make_unique<TimeSpanT>());
-    m_prototypes.emplace("IntegerT", std::make_unique<IntegerT>());
-    m_prototypes.emplace("UIntegerT", std::make_unique<UIntegerT>());
-    m_prototypes.emplace("Float32T", std::make_unique<Float32T>());
-    m_prototypes.emplace("ArrayT", std::make_unique<ArrayT>());
-    m_prototypes.emplace("RecordT", std::make_unique<RecordT>());
-    m_prototypes.emplace("ProcessDataInUnionT", std::make_unique<ProcessDataUnionT>("ProcessDataInUnionT"));
-    m_prototypes.emplace("ProcessDataOutUnionT", std::make_unique<ProcessDataUnionT>("ProcessDataOutUnionT"));
+namespace {
+
+// The kinds by their type name, made once and shared read only by every DatatypeManager.
+const std::map<std::string, std::unique_ptr<DatatypeT>>& Prototypes() {
+    static const auto prototypes = [] {
+        std::map<std::string, std::unique_ptr<DatatypeT>> table;
+        table.emplace("BooleanT", std::make_unique<BooleanT>());
+        table.emplace("OctetStringT", std::make_unique<OctetStringT>());
+        table.emplace("StringT", std::make_unique<StringT>());
+        table.emplace("TimeT", std::make_unique<TimeT>());
+        table.emplace("TimeSpanT", std::make_unique<TimeSpanT>());
+        table.emplace("IntegerT", std::make_unique<IntegerT>());
+        table.emplace("UIntegerT", std::make_unique<UIntegerT>());
+        table.emplace("Float32T", std::make_unique<Float32T>());
+        table.emplace("ArrayT", std::make_unique<ArrayT>());
+        table.emplace("RecordT", std::make_unique<RecordT>());
+        table.emplace("ProcessDataInUnionT", std::make_unique<ProcessDataUnionT>("ProcessDataInUnionT"));
+        table.emplace("ProcessDataOutUnionT", std::make_unique<ProcessDataUnionT>("ProcessDataOutUnionT"));
+        return table;
+    }();
+    return prototypes;
 }
+
+}  // namespace
 
 bool DatatypeManager::ReadFromXml(const XmlElement& element) {
     if (element.name != "Datatype" && element.name != "ProcessDataInUnionT" && element.name != "ProcessDataOutUnionT") {
@@ -33,8 +43,8 @@ bool DatatypeManager::ReadFromXml(const XmlElement& element) {
     }
     if (!element.HasAttribute("xsi:type")) return false;
     Clear();
-    const auto prototype = m_prototypes.find(element.GetAttribute("xsi:type").second);
-    if (prototype == m_prototypes.end()) return false;
+    const auto prototype = Prototypes().find(element.GetAttribute("xsi:type").second);
+    if (prototype == Prototypes().end()) return false;
     m_datatype = prototype->second->CreateNew();
     m_datatype->ReadFromXml(element);
     m_hasDatatype = true;

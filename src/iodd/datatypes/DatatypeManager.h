@@ -13,7 +13,7 @@
 // while the manager holds nothing.
 class DatatypeManager {
 public:
-    DatatypeManager();
+    DatatypeManager() = default;
     DatatypeManager(const DatatypeManager&) = delete;
     DatatypeManager& operator=(const DatatypeManager&) = delete;
     ~DatatypeManager() = default;
@@ -46,6 +46,5 @@ public:
 
 private:
     bool m_hasDatatype = false;
-    std::map<std::string, std::unique_ptr<DatatypeT>> m_prototypes;
     std::unique_ptr<DatatypeT> m_datatype;
 };

@@ -9,22 +9,32 @@
 #include "iodd/datatypes/TimeT.h"
 #include "iodd/datatypes/UIntegerT.h"
 
-SimpleDatatypeHolder::SimpleDatatypeHolder() {
-    m_prototypes.emplace("IntegerT", std::make_unique<IntegerT>());
-    m_prototypes.emplace("UIntegerT", std::make_unique<UIntegerT>());
-    m_prototypes.emplace("Float32T", std::make_unique<Float32T>());
-    m_prototypes.emplace("BooleanT", std::make_unique<BooleanT>());
-    m_prototypes.emplace("OctetStringT", std::make_unique<OctetStringT>());
-    m_prototypes.emplace("StringT", std::make_unique<StringT>());
-    m_prototypes.emplace("TimeT", std::make_unique<TimeT>());
-    m_prototypes.emplace("TimeSpanT", std::make_unique<TimeSpanT>());
+namespace {
+
+// The kinds by their type name, made once and shared read only by every SimpleDatatypeHolder.
+const std::map<std::string, std::unique_ptr<SimpleDatatype>>& Prototypes() {
+    static const auto prototypes = [] {
+        std::map<std::string, std::unique_ptr<SimpleDatatype>> table;
+        table.emplace("IntegerT", std::make_unique<IntegerT>());
+        table.emplace("UIntegerT", std::make_unique<UIntegerT>());
+        table.emplace("Float32T", std::make_unique<Float32T>());
+        table.emplace("BooleanT", std::make_unique<BooleanT>());
+        table.emplace("OctetStringT", std::make_unique<OctetStringT>());
+        table.emplace("StringT", std::make_unique<StringT>());
+        table.emplace("TimeT", std::make_unique<TimeT>());
+        table.emplace("TimeSpanT", std::make_unique<TimeSpanT>());
+        return table;
+    }();
+    return prototypes;
 }
+
+}  // namespace
 
 bool SimpleDatatypeHolder::ReadFromXml(const XmlElement& element) {
     if (element.name != "SimpleDatatype") return true;
     if (!element.HasAttribute("xsi:type")) return false;
-    const auto prototype = m_prototypes.find(element.GetAttribute("xsi:type").second);
-    if (prototype == m_prototypes.end()) return false;
+    const auto prototype = Prototypes().find(element.GetAttribute("xsi:type").second);
+    if (prototype == Prototypes().end()) return false;
     m_datatype = prototype->second->CreateNewSimple();
     m_datatype->ReadFromXml(element);
     m_present = true;

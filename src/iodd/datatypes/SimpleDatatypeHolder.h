@@ -9,7 +9,7 @@
 // The "SimpleDatatype" child of an array or record item: the element's or item's own datatype.
 class SimpleDatatypeHolder {
 public:
-    SimpleDatatypeHolder();
+    SimpleDatatypeHolder() = default;
     SimpleDatatypeHolder(const SimpleDatatypeHolder&) = delete;
     SimpleDatatypeHolder& operator=(const SimpleDatatypeHolder&) = delete;
 
@@ -34,5 +34,4 @@ public:
 private:
     bool m_present = false;
     std::unique_ptr<SimpleDatatype> m_datatype;
-    std::map<std::string, std::unique_ptr<SimpleDatatype>> m_prototypes;
 };

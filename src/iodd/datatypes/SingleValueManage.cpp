@@ -17,21 +17,27 @@ std::string DefaultClassName(IoddTypeCode typeCode) {
     }
 }
 
-}  // namespace
-
-SingleValueManage::SingleValueManage() {
-    m_prototypes.emplace("IntegerValueT", std::make_unique<IntegerValueT>());
-    m_prototypes.emplace("UIntegerValueT", std::make_unique<UIntegerValueT>());
-    m_prototypes.emplace("Folat32ValueT", std::make_unique<Folat32ValueT>());
-    m_prototypes.emplace("BooleanValueT", std::make_unique<BooleanValueT>());
+// The kinds by their type name, made once and shared read only by every SingleValueManage.
+const std::map<std::string, std::unique_ptr<SingleValueT>>& Prototypes() {
+    static const auto prototypes = [] {
+        std::map<std::string, std::unique_ptr<SingleValueT>> table;
+        table.emplace("IntegerValueT", std::make_unique<IntegerValueT>());
+        table.emplace("UIntegerValueT", std::make_unique<UIntegerValueT>());
+        table.emplace("Folat32ValueT", std::make_unique<Folat32ValueT>());
+        table.emplace("BooleanValueT", std::make_unique<BooleanValueT>());
+        return table;
+    }();
+    return prototypes;
 }
+
+}  // namespace
 
 bool SingleValueManage::ReadSingleValue(const XmlElement& child, IoddTypeCode typeCode) {
     if (child.name != "SingleValue") return true;
     const std::string className =
         child.HasAttribute("xsi:type") ? child.GetAttribute("xsi:type").second : DefaultClassName(typeCode);
-    const auto prototype = m_prototypes.find(className);
-    if (prototype == m_prototypes.end()) return false;
+    const auto prototype = Prototypes().find(className);
+    if (prototype == Prototypes().end()) return false;
     std::unique_ptr<SingleValueT> value = prototype->second->CreateNew();
     value->ReadFromXml(child);
     m_values.push_back(std::move(value));

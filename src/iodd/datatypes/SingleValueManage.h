@@ -12,7 +12,7 @@
 // The SingleValues of one datatype, in document order.
 class SingleValueManage {
 public:
-    SingleValueManage();
+    SingleValueManage() = default;
     SingleValueManage(const SingleValueManage&) = delete;
     SingleValueManage& operator=(const SingleValueManage&) = delete;
     virtual ~SingleValueManage() = default;
@@ -31,5 +31,4 @@ public:
 
 private:
     std::vector<std::unique_ptr<SingleValueT>> m_values;
-    std::map<std::string, std::unique_ptr<SingleValueT>> m_prototypes;
 };

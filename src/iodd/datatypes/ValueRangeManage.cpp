@@ -15,20 +15,26 @@ std::string DefaultClassName(IoddTypeCode typeCode) {
     }
 }
 
-}  // namespace
-
-ValueRangeManage::ValueRangeManage() {
-    m_prototypes.emplace("IntegerValueRangeT", std::make_unique<IntegerValueRangeT>());
-    m_prototypes.emplace("UIntegerValueRangeT", std::make_unique<UIntegerValueRangeT>());
-    m_prototypes.emplace("Float32ValueRangeT", std::make_unique<Float32ValueRangeT>());
+// The kinds by their type name, made once and shared read only by every ValueRangeManage.
+const std::map<std::string, std::unique_ptr<ValueRangeT>>& Prototypes() {
+    static const auto prototypes = [] {
+        std::map<std::string, std::unique_ptr<ValueRangeT>> table;
+        table.emplace("IntegerValueRangeT", std::make_unique<IntegerValueRangeT>());
+        table.emplace("UIntegerValueRangeT", std::make_unique<UIntegerValueRangeT>());
+        table.emplace("Float32ValueRangeT", std::make_unique<Float32ValueRangeT>());
+        return table;
+    }();
+    return prototypes;
 }
+
+}  // namespace
 
 bool ValueRangeManage::ReadValueRange(const XmlElement& child, IoddTypeCode typeCode) {
     if (child.name != "ValueRange") return true;
     const std::string className =
         child.HasAttribute("xsi:type") ? child.GetAttribute("xsi:type").second : DefaultClassName(typeCode);
-    const auto prototype = m_prototypes.find(className);
-    if (prototype == m_prototypes.end()) return false;
+    const auto prototype = Prototypes().find(className);
+    if (prototype == Prototypes().end()) return false;
     std::unique_ptr<ValueRangeT> range = prototype->second->CreateNew();
     range->ReadFromXml(child);
     m_ranges.push_back(std::move(range));

@@ -12,7 +12,7 @@
 // The ValueRanges of one number datatype, in document order.
 class ValueRangeManage {
 public:
-    ValueRangeManage();
+    ValueRangeManage() = default;
     ValueRangeManage(const ValueRangeManage&) = delete;
     ValueRangeManage& operator=(const ValueRangeManage&) = delete;
 
@@ -30,5 +30,4 @@ public:
 
 private:
     std::vector<std::unique_ptr<ValueRangeT>> m_ranges;
-    std::map<std::string, std::unique_ptr<ValueRangeT>> m_prototypes;
 };

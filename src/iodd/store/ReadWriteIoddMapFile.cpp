@@ -153,7 +153,7 @@ bool ReadWriteIoddMapFile::ScanIoddFolder(const std::string& folder) {
     const std::string dashes(47, '-');
     for (const std::string& name : names) {
         const std::string path = folder + "/" + name;
-        platform::WriteDebugOutput(dashes + "\r\n" + path + "\r\n" + dashes + "\r\n");
+        if (platform::IsDebugOutputOn()) platform::WriteDebugOutput(dashes + "\r\n" + path + "\r\n" + dashes + "\r\n");
         // Every file is registered, also after one that failed.
         if (!IsEntryCurrent(path)) ok = RegisterIoddFile(path) && ok;
     }
@@ -212,11 +212,12 @@ bool ReadWriteIoddMapFile::RegisterIoddFile(const std::string& path) {
 
 bool ReadWriteIoddMapFile::ReadDocumentVersion(const std::string& path, std::string& version,
                                                std::string& releaseDate) {
-    IoddDocument document;
-    if (!document.LoadFile(path) || !document.ReadDocumentInfo()) return false;
-    const IoddFileInfo info = document.GetFilePath();
-    version = info.version;
-    releaseDate = info.releaseDate;
+    // The file is parsed and checked as a load would, but only DocumentInfo is taken from it: an
+    // unchanged file costs a parse, not the element tree of the whole document.
+    XmlElement info;
+    if (!CXMLRW::ReadElement(path, "DocumentInfo", info)) return false;
+    version = info.GetAttribute("version").second;
+    releaseDate = info.GetAttribute("releaseDate").second;
     return true;
 }
 

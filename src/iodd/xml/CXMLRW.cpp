@@ -1,14 +1,17 @@
 #include "iodd/xml/CXMLRW.h"
 
+#include <algorithm>
+#include <iterator>
 #include <pugixml.hpp>
 #include <utility>
 
 #include "comm/serial/trace/DebugTrace.h"
 
-bool CXMLRW::LoadFile(std::string filePath) {
-    if (filePath.empty()) return false;
+namespace {
 
-    pugi::xml_document document;
+// The file parsed, without a document type declaration, with a document element.
+bool ParseDocument(const std::string& filePath, pugi::xml_document& document) {
+    if (filePath.empty()) return false;
     // The default options plus DOCTYPE nodes, so that a DTD can be seen and refused. Comments,
     // processing instructions and white-space-only text are not delivered.
     const pugi::xml_parse_result parsed = document.load_file(filePath.c_str(), pugi::parse_default | pugi::parse_doctype);
@@ -19,8 +22,31 @@ bool CXMLRW::LoadFile(std::string filePath) {
             return false;
         }
     }
+    return static_cast<bool>(document.document_element());
+}
+
+void TraceTooDeep(int line) {
+    DebugTrace("CXMLRW::ConvertNode(%d) nesting deeper than %d refused\r\n", line, CXMLRW::kMaxDepth);
+}
+
+// One walk over the element and its subtree: false when an element lies deeper than the tree
+// may go (depth counted as the conversion counts); firstMatch takes the first element of the
+// name in pre-order.
+bool WalkWithin(const pugi::xml_node& node, int depth, const std::string& name, pugi::xml_node& firstMatch) {
+    if (depth > CXMLRW::kMaxDepth) return false;
+    if (!firstMatch && name == node.name()) firstMatch = node;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && !WalkWithin(child, depth + 1, name, firstMatch)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CXMLRW::LoadFile(std::string filePath) {
+    pugi::xml_document document;
+    if (!ParseDocument(filePath, document)) return false;
     const pugi::xml_node documentElement = document.document_element();
-    if (!documentElement) return false;
 
     XmlElement root;
     root.name = documentElement.name();
@@ -32,19 +58,24 @@ bool CXMLRW::LoadFile(std::string filePath) {
 int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth) {
     if (!node) return 1;
     if (depth > kMaxDepth) {
-        DebugTrace("CXMLRW::ConvertNode(%d) nesting deeper than %d refused\r\n", __LINE__, kMaxDepth);
+        TraceTooDeep(__LINE__);
         return 1;
     }
-    for (const pugi::xml_attribute& attribute : node.attributes()) {
+    // Counted first, so that neither list grows, and moves what it holds, while it is filled.
+    const auto attributes = node.attributes();
+    element.attributes.reserve(static_cast<size_t>(std::distance(attributes.begin(), attributes.end())));
+    for (const pugi::xml_attribute& attribute : attributes) {
         element.attributes.emplace_back(attribute.name(), attribute.value());
     }
-    for (const pugi::xml_node& child : node.children()) {
+    const auto children = node.children();
+    element.children.reserve(static_cast<size_t>(std::count_if(
+        children.begin(), children.end(), [](const pugi::xml_node& child) { return child.type() == pugi::node_element; })));
+    for (const pugi::xml_node& child : children) {
         switch (child.type()) {
         case pugi::node_element: {
-            XmlElement childElement;
+            XmlElement& childElement = element.children.emplace_back();
             childElement.name = child.name();
             if (ConvertNode(child, childElement, depth + 1) != 0) return 1;
-            element.children.push_back(std::move(childElement));
             break;
         }
         case pugi::node_pcdata:
@@ -73,4 +104,32 @@ const XmlElement* CXMLRW::FindElement(const std::string& name) const {
         if (const XmlElement* found = FindElementIn(name, &child)) last = found;
     }
     return last;
+}
+
+bool CXMLRW::ReadElement(const std::string& filePath, const std::string& name, XmlElement& element) {
+    pugi::xml_document document;
+    if (!ParseDocument(filePath, document)) return false;
+    const pugi::xml_node root = document.document_element();
+    // As FindElement: the root itself, else the first match inside the last top-level child
+    // that has one.
+    pugi::xml_node found = name == root.name() ? root : pugi::xml_node();
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        pugi::xml_node inChild;
+        if (!WalkWithin(child, 2, name, inChild)) {
+            TraceTooDeep(__LINE__);
+            return false;
+        }
+        if (inChild && found != root) found = inChild;
+    }
+    if (!found) return false;
+    element = XmlElement();
+    element.name = found.name();
+    for (const pugi::xml_attribute& attribute : found.attributes()) {
+        element.attributes.emplace_back(attribute.name(), attribute.value());
+    }
+    for (const pugi::xml_node& child : found.children()) {
+        if (child.type() == pugi::node_pcdata) element.text = child.value();
+    }
+    return true;
 }

@@ -30,6 +30,12 @@ public:
 
     const XmlElement& GetRoot() const { return m_root; }
 
+    // Parses and checks the file as LoadFile does, and gives back only the element FindElement
+    // would then find, with its attributes and text and without children: for a caller that
+    // wants one element and not the tree of the whole document. False where LoadFile would fail
+    // or no element has the name.
+    static bool ReadElement(const std::string& filePath, const std::string& name, XmlElement& element);
+
     // Nesting deeper than this is refused, so that neither the conversion nor the tree's own
     // copy and destruction can run out of stack.
     static constexpr int kMaxDepth = 256;

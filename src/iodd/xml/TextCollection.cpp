@@ -9,7 +9,7 @@ bool TextCollection::ReadFromXml(const XmlElement& primaryLanguage) {
         if (child.name != "Text" || !child.HasAttribute("id")) continue;
         const std::string& id = child.GetAttribute("id").second;
         const std::string& value = child.GetAttribute("value").second;
-        platform::WriteDebugOutput(id + "\r\n" + value + "\r\n");
+        if (platform::IsDebugOutputOn()) platform::WriteDebugOutput(id + "\r\n" + value + "\r\n");
         m_texts[id] = value;
     }
     return true;

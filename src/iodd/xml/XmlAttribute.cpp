@@ -10,8 +10,8 @@ bool XmlAttribute::ReadFrom(const XmlAttributePair& attribute) {
 }
 
 bool XmlAttribute::ReadFromElement(const XmlElement& element) {
-    if (!element.HasAttribute(m_name)) return false;
-    return ReadFrom(element.GetAttribute(m_name));
+    const XmlAttributePair* attribute = element.FindAttribute(m_name);
+    return attribute != nullptr && ReadFrom(*attribute);
 }
 
 void XmlAttribute::Reset() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "iodd/xml/XmlElement.h"
 
@@ -9,7 +10,9 @@
 // written.
 class XmlAttribute {
 public:
-    explicit XmlAttribute(std::string name) : m_name(std::move(name)) {}
+    // The name is a text of static storage, such as a literal: every model object holds a few
+    // attributes, and a copy of each name would cost an allocation where it is long.
+    explicit XmlAttribute(std::string_view name) : m_name(name) {}
 
     // Takes the pair's value when the pair carries this attribute's name.
     bool ReadFrom(const XmlAttributePair& attribute);
@@ -17,7 +20,7 @@ public:
     bool ReadFromElement(const XmlElement& element);
     void Reset();
 
-    const std::string& GetName() const { return m_name; }
+    std::string_view GetName() const { return m_name; }
     std::string GetValue() const { return m_value; }
     bool IsPresent() const { return m_present; }
     bool Equals(const std::string& text) const { return m_present && m_value == text; }
@@ -27,5 +30,5 @@ public:
 private:
     bool m_present = false;
     std::string m_value;
-    std::string m_name;
+    std::string_view m_name;
 };

@@ -2,21 +2,19 @@
 
 #include <algorithm>
 
-namespace {
-
-auto FindAttribute(const std::vector<XmlAttributePair>& attributes, const std::string& name) {
-    return std::find_if(attributes.begin(), attributes.end(),
-                        [&name](const XmlAttributePair& attribute) { return attribute.first == name; });
+bool XmlElement::HasAttribute(std::string_view attributeName) const {
+    return FindAttribute(attributeName) != nullptr;
 }
 
-}  // namespace
-
-bool XmlElement::HasAttribute(const std::string& attributeName) const {
-    return FindAttribute(attributes, attributeName) != attributes.end();
-}
-
-const XmlAttributePair& XmlElement::GetAttribute(const std::string& attributeName) const {
+const XmlAttributePair& XmlElement::GetAttribute(std::string_view attributeName) const {
     static const XmlAttributePair missing;
-    const auto found = FindAttribute(attributes, attributeName);
-    return found == attributes.end() ? missing : *found;
+    const XmlAttributePair* found = FindAttribute(attributeName);
+    return found == nullptr ? missing : *found;
+}
+
+const XmlAttributePair* XmlElement::FindAttribute(std::string_view attributeName) const {
+    const auto found = std::find_if(attributes.begin(), attributes.end(), [attributeName](const XmlAttributePair& attribute) {
+        return attribute.first == attributeName;
+    });
+    return found == attributes.end() ? nullptr : &*found;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,10 @@ struct XmlElement {
     std::vector<XmlAttributePair> attributes;
     std::vector<XmlElement> children;
 
-    bool HasAttribute(const std::string& attributeName) const;
+    bool HasAttribute(std::string_view attributeName) const;
     // The first attribute of that name; callers ask HasAttribute first (a missing one gives an
     // empty pair).
-    const XmlAttributePair& GetAttribute(const std::string& attributeName) const;
+    const XmlAttributePair& GetAttribute(std::string_view attributeName) const;
+    // The first attribute of that name, or null.
+    const XmlAttributePair* FindAttribute(std::string_view attributeName) const;
 };

@@ -1,5 +1,6 @@
 #include "comm/serial/replies/CAnalyzeRcvCmd.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -45,26 +46,26 @@ bool CAnalyzeRcvCmd::AnalyzeLines() {
         DebugTrace("CAnalyzeRcvCmd::AnalyzeLines(%d)\r\n", __LINE__);
         return false;
     }
-    for (MemValSet& set : m_replyTable) set.Clear();
+    ClearRowsInUse();
     bool result = true;
     while (m_pRcvQueue->GetCount() >= 1) {
         const std::string line = m_pRcvQueue->Front();
-        const std::string tracedLine = WriteLockSetting::MaskIn(line);
-        DebugTrace("******************************\r\n");
-        DebugTrace("%s\r\n", tracedLine.c_str());
-        DebugTrace("******************************\r\n");
-        CmdTransFile::GetInstance().WriteReceiveRow("%s", tracedLine.c_str());
+        TraceReceivedLine(line);
         m_pRcvQueue->PopFront();
 
         int count = 0;
-        if (!CCmdCheck::CheckCommon(line.c_str(), m_replyTable, count)) {
+        const bool passed = CCmdCheck::CheckCommon(line.c_str(), m_replyTable, count);
+        m_rowsInUse = std::max(m_rowsInUse, count);
+        if (!passed) {
             DebugTrace("共通のコマンド違反\r\n");
             result = false;
             continue;
         }
         char sentLine[kSentLineSize];
         const bool found = FindSentCmd(sentLine, kSentLineSize, m_replyTable, count);
-        if (!m_cmdCheck.CheckCmd(m_replyTable, count, found, sentLine)) {
+        const bool checked = m_cmdCheck.CheckCmd(m_replyTable, count, found, sentLine);
+        m_rowsInUse = std::max(m_rowsInUse, count);
+        if (!checked) {
             DebugTrace("CheckCmd Error \r\n");
             result = false;
             continue;
@@ -72,6 +73,24 @@ bool CAnalyzeRcvCmd::AnalyzeLines() {
         result = SaveData(m_replyTable, count);
     }
     return result;
+}
+
+void CAnalyzeRcvCmd::ClearRowsInUse() {
+    for (int i = 0; i < m_rowsInUse; ++i) m_replyTable[i].Clear();
+    m_rowsInUse = 0;
+}
+
+void CAnalyzeRcvCmd::TraceReceivedLine(const std::string& line) {
+    CmdTransFile& rows = CmdTransFile::GetInstance();
+    const bool traced = IsDebugTraceOn();
+    if (!traced && !rows.IsRecording()) return;
+    const std::string tracedLine = WriteLockSetting::MaskIn(line);
+    if (traced) {
+        DebugTrace("******************************\r\n");
+        DebugTrace("%s\r\n", tracedLine.c_str());
+        DebugTrace("******************************\r\n");
+    }
+    rows.WriteReceiveRow("%s", tracedLine.c_str());
 }
 
 bool CAnalyzeRcvCmd::FindSentCmd(char* sentLine, uint16_t size, const MemValSet* sets, int count) {

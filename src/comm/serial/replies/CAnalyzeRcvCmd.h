@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "comm/serial/replies/CCmdCheck.h"
@@ -50,6 +51,10 @@ public:
     static int32_t GetHexValue(const MemValSet* sets, int count, std::string_view member);
 
 private:
+    // The table starts each pass all zero; only the rows a line or its analyser filled are cleared.
+    void ClearRowsInUse();
+    // The line to the debug trace and the command-trace file, masked, when either takes it.
+    static void TraceReceivedLine(const std::string& line);
     // A fresh record that names the reply's command by its CNT and code.
     static SendCmdInfo KeyOf(const MemValSet* sets, int count);
     static uint16_t CodeOf(const MemValSet* sets, int count);
@@ -61,4 +66,6 @@ private:
     ReplyHandOverIF* m_pTransport = nullptr;
     CPartCmdStore* m_pPartStore = nullptr;
     MemValSet m_replyTable[CCmdCheck::kMaxSets];
+    // Rows at and past this index are all zero; a failed check clears the whole table itself.
+    int m_rowsInUse = 0;
 };

@@ -304,10 +304,11 @@ bool CCmdCheck::CheckCmd(MemValSet (&sets)[kMaxSets], int& count, bool sentFound
     // The sent line without its CR LF; an empty one (no sent command found) fails its own check.
     const std::string_view line = sentLine != nullptr ? sentLine : "";
     const std::string sentText(line.substr(0, line.size() >= 2 ? line.size() - 2 : 0));
-    MemValSet sentSets[kMaxSets];
+    for (int i = 0; i < m_sentRowsInUse; ++i) m_sentSets[i].Clear();
     int sentCount = 0;
-    CheckCommon(sentText.c_str(), sentSets, sentCount);
-    if (!analyzer->second->Analyze(sets, count, sentFound, sentSets, sentCount)) {
+    CheckCommon(sentText.c_str(), m_sentSets, sentCount);
+    m_sentRowsInUse = sentCount;
+    if (!analyzer->second->Analyze(sets, count, sentFound, m_sentSets, sentCount)) {
         DebugTrace("チェックしたけど　違う\r\n");
         RecordError(sets, ComErrInfo::kWrongMembers);
         return false;

@@ -47,4 +47,8 @@ private:
 
     // Key "0x" and the code in four upper-case hexadecimal digits.
     std::map<std::string, std::unique_ptr<CAnalyzeCmd>> m_mapAnalyzeCmd;
+    // The sets of the sent line, split again for each reply; all zero past m_sentRowsInUse, so
+    // that only the rows the last line filled are cleared, not the whole table.
+    MemValSet m_sentSets[kMaxSets];
+    int m_sentRowsInUse = 0;
 };

@@ -49,6 +49,7 @@ bool CmdTransFile::IsOpen() const { return m_handle.load() != platform::OsFile::
 void CmdTransFile::CloseFile() { platform::OsFile::Close(m_handle.exchange(platform::OsFile::kInvalidFile)); }
 
 void CmdTransFile::WriteSendRow(uint32_t timeoutMs, const char* format, ...) {
+    if (!IsRecording()) return;
     char text[kTextSize] = {};
     va_list args;
     va_start(args, format);
@@ -65,6 +66,7 @@ void CmdTransFile::WriteSendRow(uint32_t timeoutMs, const char* format, ...) {
 }
 
 void CmdTransFile::WriteReceiveRow(const char* format, ...) {
+    if (!IsRecording()) return;
     char text[kTextSize] = {};
     va_list args;
     va_start(args, format);

@@ -20,6 +20,8 @@ public:
     void CloseFile();
     void SetEnabled(bool enabled) { m_enabled.store(enabled); }
     bool IsEnabled() const { return m_enabled.load(); }
+    // Rows are written: recording is on and the file is open.
+    bool IsRecording() const { return IsEnabled() && IsOpen(); }
 
     // The formatted text is a written line ending with ",SUM:xx\r\n"; the row leaves those
     // 9 characters out.

@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t kLineBufferSize = 5000;
 constexpr size_t kTextSize = 4096;
+constexpr size_t kReadAheadSize = 64 * 1024;
 
 }  // namespace
 
@@ -43,19 +44,33 @@ bool ControlFile::OpenSpecifiedReWriteFile(const std::string& fileName) {
 }
 
 bool ControlFile::ReadOneLineFromFileW(std::string& text) {
-    char line[kLineBufferSize] = {};
-    size_t length = 0;
-    while (length < kLineBufferSize - 1) {
-        const long count = platform::OsFile::Read(m_hFile, line + length, 1);
-        if (count < 0) {
-            DebugTraceW("%s(%d)\r\n", "ControlFile::ReadOneLineFromFileW", __LINE__);
-            return false;
+    std::string line;
+    while (line.size() < kLineBufferSize - 1) {
+        if (m_readPosition == m_readAhead.size()) {
+            if (!FillReadAhead()) {
+                DebugTraceW("%s(%d)\r\n", "ControlFile::ReadOneLineFromFileW", __LINE__);
+                return false;
+            }
+            if (m_readAhead.empty()) break;
         }
-        if (count == 0) break;
-        if (line[length++] == '\n') break;
+        const std::string_view held = std::string_view(m_readAhead).substr(m_readPosition);
+        const size_t room = kLineBufferSize - 1 - line.size();
+        const size_t lineFeed = held.substr(0, room).find('\n');
+        const size_t taken = lineFeed == std::string_view::npos ? std::min(room, held.size()) : lineFeed + 1;
+        line.append(held.substr(0, taken));
+        m_readPosition += taken;
+        if (lineFeed != std::string_view::npos) break;
     }
-    text.append(line, length);
+    text.append(line);
     return true;
+}
+
+bool ControlFile::FillReadAhead() {
+    m_readAhead.resize(kReadAheadSize);
+    m_readPosition = 0;
+    const long count = platform::OsFile::Read(m_hFile, m_readAhead.data(), m_readAhead.size());
+    m_readAhead.resize(count > 0 ? static_cast<size_t>(count) : 0);
+    return count >= 0;
 }
 
 bool ControlFile::WriteFileTextA(const char* format, ...) {
@@ -81,6 +96,8 @@ bool ControlFile::WriteFileTextA(const char* format, ...) {
 void ControlFile::CloseFile() {
     if (m_hFile != kNoFile) platform::OsFile::Close(m_hFile);
     m_hFile = kNoFile;
+    m_readAhead.clear();
+    m_readPosition = 0;
 }
 
 std::string ControlFile::GetCsvField(uint8_t index, const std::string& text) {

@@ -34,5 +34,10 @@ private:
     // No file open; a failed open leaves the invalid handle until CloseFile.
     static constexpr int kNoFile = -2;
 
+    // Lines are cut from what one read brought, not read a byte per call.
+    bool FillReadAhead();
+
     int m_hFile = kNoFile;
+    std::string m_readAhead;
+    size_t m_readPosition = 0;
 };

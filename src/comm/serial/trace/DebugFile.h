@@ -1,7 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 
 // The process-wide debug file of the debug run modes. It holds no file until the start-up
 // creates one; a failed creation keeps the invalid handle, so every later trace write reports
@@ -15,8 +19,13 @@ public:
     int GetHandle() const { return m_handle.load(); }
     void SetHandle(int handle) { m_handle.store(handle); }
 
-    // Creates (or empties) the file for writing; on failure the invalid handle is kept.
-    bool Create(const std::string& path);
+    // Creates (or empties) the file for writing; on failure the invalid handle is kept. A
+    // buffered file (the run modes') collects the lines and writes them at least once a second,
+    // before a rewind and at the close or the end of the process, so that a trace line costs no
+    // write call; the others are written line by line.
+    bool Create(const std::string& path, bool buffered = false);
+    // Writes the bytes, or adds them to the buffer; a failed write reports "File NG".
+    void Write(std::string_view bytes);
     // Cuts the file at the current position and writes from its start again.
     bool Rewind();
     // Traces the end line and closes the file; runs once at process end.
@@ -24,5 +33,18 @@ public:
 
 private:
     DebugFile() = default;
+
+    static void FlushAtExit();
+
+    void FlushLocked();
+    void FlushEverySecond();
+    void StopFlusher();
+
     std::atomic<int> m_handle{kNoFile};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::string m_pending;
+    bool m_buffered = false;
+    bool m_stopping = false;
+    std::thread m_flusher;
 };

@@ -1,15 +1,16 @@
 #include "comm/serial/trace/DebugTrace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "comm/serial/trace/DebugFile.h"
+#include "comm/serial/trace/DebugTraceSink.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
-#include "platform/OsFile.h"
 
 namespace {
 
@@ -59,24 +60,39 @@ std::string ToUtf16Le(std::string_view text) {
     return bytes;
 }
 
-void WriteToDebugFile(std::string_view bytes) {
-    const int handle = DebugFile::GetInstance().GetHandle();
-    if (handle == DebugFile::kNoFile) return;
-    if (!platform::OsFile::Write(handle, bytes)) platform::WriteDebugOutput("File NG\n");
-}
+// The debugger output while it is switched on, and the debug file while one is open. Prefix and
+// message are two outputs and two writes, as the callers of both threads expect.
+class StandardSink : public DebugTraceSink {
+public:
+    bool IsListening() const override {
+        return platform::IsDebugOutputOn() || DebugFile::GetInstance().GetHandle() != DebugFile::kNoFile;
+    }
+    void Write(std::string_view stamp, std::string_view message, bool wide) override {
+        platform::WriteDebugOutput(stamp);
+        platform::WriteDebugOutput(message);
+        DebugFile& file = DebugFile::GetInstance();
+        if (file.GetHandle() == DebugFile::kNoFile) return;
+        if (wide) {
+            file.Write(ToUtf16Le(stamp));
+            file.Write(ToUtf16Le(message));
+        } else {
+            file.Write(stamp);
+            file.Write(message);
+        }
+    }
+};
 
-// Prefix and message are two outputs and two writes, as the callers of both threads expect.
-void EmitTrace(const char* format, va_list args, bool wideFile) {
+StandardSink g_standardSink;
+std::atomic<DebugTraceSink*> g_sink{&g_standardSink};
+
+void EmitTrace(const char* format, va_list args, bool wide) {
+    DebugTraceSink* sink = g_sink.load();
+    if (!sink->IsListening()) return;
     char message[kMessageSize] = {};
     const std::string_view text = FormatMessage(message, format, args);
     char prefix[kPrefixSize] = {};
     const std::string_view stamp = FormatPrefix(prefix);
-
-    platform::WriteDebugOutput(stamp);
-    platform::WriteDebugOutput(text);
-    if (DebugFile::GetInstance().GetHandle() == DebugFile::kNoFile) return;
-    WriteToDebugFile(wideFile ? ToUtf16Le(stamp) : std::string(stamp));
-    WriteToDebugFile(wideFile ? ToUtf16Le(text) : std::string(text));
+    sink->Write(stamp, text, wide);
 }
 
 }  // namespace
@@ -94,3 +110,7 @@ void DebugTraceW(const char* format, ...) {
     EmitTrace(format, args, true);
     va_end(args);
 }
+
+bool IsDebugTraceOn() { return g_sink.load()->IsListening(); }
+
+void SetDebugTraceSink(DebugTraceSink* sink) { g_sink.store(sink != nullptr ? sink : &g_standardSink); }

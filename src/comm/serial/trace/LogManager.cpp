@@ -31,7 +31,7 @@ LogManager& LogManager::GetInstance() {
 }
 
 void LogManager::WriteLog(int32_t level, const std::string& text) const {
-    if (level < m_threshold) return;
+    if (level < m_threshold || !platform::IsDebugOutputOn()) return;
     platform::WriteDebugOutput(std::string(LevelWord(level)) + text);
 }
 

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a release build (no sanitizers) and runs every whole-path benchmark of
+# bench/. Each line prints the measured figure (median thread CPU), its reference, their ratio
+# and the goal, and says whether the goal is met. Run by hand; not part of the test build or CI.
+#   bash scripts/bench.sh [build folder, default build/bench]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${1:-build/bench}
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKSV_SANITIZE=OFF \
+  -DKSV_BUILD_TESTS=OFF -DKSV_BUILD_BENCH=ON > /dev/null
+cmake --build "$build_dir" --parallel 4 \
+  --target SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBench
+
+for bench in SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBench; do
+  "$build_dir/bench/$bench" --benchmark_counters_tabular=false 2>/dev/null |
+    grep -E '^BM_' | sed -E 's/^(BM_[^ ]+).*(figure [^:]*: .*)$/\1  \2/'
+done
