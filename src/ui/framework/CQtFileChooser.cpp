@@ -10,3 +10,11 @@ QString CQtFileChooser::ChooseOpenFile(QWidget* owner, const QString& filter, co
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().constFirst();
 }
+
+QString CQtFileChooser::ChooseFolder(QWidget* owner, const QString& startFolder) {
+    QFileDialog dialog(owner, QString(), startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+}

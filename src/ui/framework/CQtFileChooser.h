@@ -2,8 +2,9 @@
 
 #include "ui/framework/FileChooserIF.h"
 
-// The Open dialog of Qt: the file must exist.
+// The Open and folder dialogs of Qt: the file or folder must exist.
 class CQtFileChooser : public FileChooserIF {
 public:
     QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) override;
+    QString ChooseFolder(QWidget* owner, const QString& startFolder) override;
 };

@@ -4,11 +4,15 @@
 
 class QWidget;
 
-// The Open file dialog. The program uses Qt's; tests install a fake with SetCurrent.
+// The Open file and choose-folder dialogs. The program uses Qt's; tests install a fake with
+// SetCurrent.
 class FileChooserIF {
 public:
     // The chosen existing file, or a null text when the user cancelled.
     virtual QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) = 0;
+    // The chosen existing folder, opened first at startFolder, or a null text when the user
+    // cancelled.
+    virtual QString ChooseFolder(QWidget* owner, const QString& startFolder) = 0;
 
     // The installed chooser: the one last set, else Qt's.
     static FileChooserIF& Current();
