@@ -35,4 +35,5 @@ void RegistrationPageTest::MakePage() {
     page->SetDeviceWindows(pointers.data(), 8);
     page->SetStandardDefinitions({{"1.0", &station.standard10}, {"1.1", &station.standard11}});
     Open(*page);
+    windowLog.clear();
 }
