@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "ProgressScript.h"
 #include "RegistrationPageTest.h"
 #include "comm/serial/trace/CommCounter.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/IolinkMailReply.h"
+#include "ui/kit/ProgressScript.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     // Presses "Device scan", answers the question, and runs the three waits: the port steps fired
     // one by one in the second.
     std::vector<SeenMsgBox> Scan(int answer = 6) {
-        ProgressScript progress(page->Progress());
+        ProgressScript progress(page->Progress(), CProgDlg::kPollTimer);
         CMsgBoxAnswerer answerer;
         answerer.Answer(answer);
         if (answer == 6) {
@@ -109,6 +109,8 @@ TEST_F(RegistrationScanTest, AScanLoadsTheRegisteredDevicesAndReportsTheOthers) 
         EXPECT_TRUE(HubKnows(3, variable)) << variable;
         EXPECT_FALSE(HubKnows(2, variable)) << variable;
     }
+    EXPECT_TRUE(HubKnows(0, "V_ApplicationSpecificTag"));
+    EXPECT_TRUE(HubKnows(3, "V_ApplicationSpecificName"));
     EXPECT_TRUE(station.documents[0]->IsLoaded());
     EXPECT_TRUE(station.documents[3]->IsLoaded());
     EXPECT_FALSE(station.documents[2]->IsLoaded());
@@ -187,7 +189,7 @@ TEST_F(RegistrationScanTest, ChoosingAPortWithFewerDetailsLeavesNoneOfTheOtherPo
 }
 
 TEST_F(RegistrationScanTest, ACancelInTheFirstWaitStillRunsThePortStepsAndTheNames) {
-    ProgressScript progress(page->Progress());
+    ProgressScript progress(page->Progress(), CProgDlg::kPollTimer);
     CMsgBoxAnswerer answerer;
     answerer.Answer(6).Answer(1);
     progress.Then([this] { page->Progress().EndDialog(2); });

@@ -1,4 +1,4 @@
-#include "ProgressScript.h"
+#include "ui/kit/ProgressScript.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -6,9 +6,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "ui/dialogs/CProgDlg.h"
+#include "ui/framework/CTmplDlg.h"
 
-ProgressScript::ProgressScript(CProgDlg& dialog) : m_dialog(dialog) { QApplication::instance()->installEventFilter(this); }
+ProgressScript::ProgressScript(CTmplDlg& dialog, int tickTimer) : m_dialog(dialog), m_nTickTimer(tickTimer) {
+    QApplication::instance()->installEventFilter(this);
+}
 
 ProgressScript::~ProgressScript() { QApplication::instance()->removeEventFilter(this); }
 
@@ -18,7 +20,7 @@ ProgressScript& ProgressScript::Then(std::function<void()> action) {
 }
 
 ProgressScript& ProgressScript::Tick() {
-    return Then([this] { m_dialog.Timers().Fire(CProgDlg::kPollTimer); });
+    return Then([this] { m_dialog.Timers().Fire(m_nTickTimer); });
 }
 
 bool ProgressScript::eventFilter(QObject* watched, QEvent* event) {

@@ -4,18 +4,19 @@
 #include <deque>
 #include <functional>
 
-class CProgDlg;
+class CTmplDlg;
 
-// Runs one scripted action each time the progress dialog opens, once its modal run is under way
-// (the action usually fires its timers); a run nobody scripted fails the test and is ended with
-// its tick, so a test never hangs.
+// Runs one scripted action each time a progress dialog opens, once its modal run is under way
+// (the action usually fires its timers); a run nobody scripted fails the test and is cancelled,
+// so a test never hangs.
 class ProgressScript : public QObject {
 public:
-    explicit ProgressScript(CProgDlg& dialog);
+    // tickTimer: the dialog's timer that checks whether it is done.
+    ProgressScript(CTmplDlg& dialog, int tickTimer);
     ~ProgressScript() override;
 
     ProgressScript& Then(std::function<void()> action);
-    // Ends the run with the dialog's next tick (every expected reply or step has arrived).
+    // Fires the dialog's tick, which ends the run once everything expected has arrived.
     ProgressScript& Tick();
     int Runs() const { return m_nRuns; }
     size_t Pending() const { return m_actions.size(); }
@@ -24,7 +25,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CProgDlg& m_dialog;
+    CTmplDlg& m_dialog;
+    int m_nTickTimer;
     std::deque<std::function<void()>> m_actions;
     int m_nRuns = 0;
 };
