@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,52 @@ TEST_F(PageBaseTest, AConditionOnAVariableNeverReadQueuesOneReadAtTheFrontAndTes
     EXPECT_EQ(station.hub.CallsStartingWith("SendIsduRequest"),
               std::vector<std::string>{"SendIsduRequest(1,2,V_X_PDSelect,,1)"});
     EXPECT_EQ(Sent(), std::vector<std::string>{"ComSendData(E210,8,1,1,0,0)"});
+}
+
+// Example 22 with its first two ProcessData entries renamed, and one Condition left out.
+std::string RenamedExample22(QTemporaryDir& folder, const std::string& entry0, bool keepCondition0,
+                             const std::string& entry1, bool keepCondition1) {
+    std::ifstream source(Example22());
+    std::stringstream text;
+    text << source.rdbuf();
+    std::string xml = text.str();
+    const auto replace = [&xml](const std::string& from, const std::string& to) {
+        const size_t at = xml.find(from);
+        if (at != std::string::npos) xml.replace(at, from.size(), to);
+    };
+    replace("\"P_ProcessData0\"", "\"" + entry0 + "\"");
+    replace("\"P_ProcessData1\"", "\"" + entry1 + "\"");
+    if (!keepCondition0) replace("<Condition variableId=\"V_X_PDSelect\" value=\"0\"/>", "");
+    if (!keepCondition1) replace("<Condition variableId=\"V_X_PDSelect\" value=\"1\"/>", "");
+    const std::string path = folder.path().toStdString() + "/example22-" + entry0 + std::to_string(keepCondition0) +
+                             entry1 + std::to_string(keepCondition1) + ".xml";
+    std::ofstream(path) << xml;
+    return path;
+}
+
+TEST_F(PageBaseTest, TheFirstEntryInIdOrderWithoutConditionOrWithOneThatHoldsIsChosen) {
+    QTemporaryDir folder;
+    struct ChoiceCase {
+        const char* name;
+        std::string path;
+        const char* chosen;
+    };
+    const std::vector<ChoiceCase> cases = {
+        // P2's Condition holds (the selector is 0), P1 has none: P1 comes first.
+        {"P2 holds, P1 without", RenamedExample22(folder, "P2", true, "P1", false), "P1"},
+        // P1's Condition does not hold, P2 has none.
+        {"P1 fails, P2 without", RenamedExample22(folder, "P2", false, "P1", true), "P2"},
+    };
+    for (const ChoiceCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(station.LoadDevice(2, test.path));
+        ASSERT_TRUE(station.Register(2, "V_X_PDSelect"));
+        ASSERT_TRUE(station.ReplyRead(2, 66, {0}));
+        page.SetPort(2);
+        std::string id;
+        ASSERT_TRUE(page.FindProcessDataId(id));
+        EXPECT_EQ(id, test.chosen);
+    }
 }
 
 TEST_F(PageBaseTest, AConditionOnAVariableTheHubDoesNotKnowNeverHolds) {
