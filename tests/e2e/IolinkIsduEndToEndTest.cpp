@@ -16,7 +16,9 @@ namespace {
 
 constexpr uint32_t kMasterWord = 0xD3000C06;
 
-class IolinkIsduEndToEnd : public IolinkStationFixture {
+// A page of the station's master, shown over the connected hub.
+template <typename Page>
+class IolinkPageEndToEnd : public IolinkStationFixture {
 protected:
     void SetUp() override {
         IolinkStationFixture::SetUp();
@@ -27,6 +29,12 @@ protected:
         Hide(page);
         IolinkStationFixture::TearDown();
     }
+
+    Page page{nullptr};
+};
+
+class IolinkIsduEndToEnd : public IolinkPageEndToEnd<CIOLnkMstrISDU> {
+protected:
     QWidget* Item(int id) { return page.GetDlgItem(id); }
     void Choose(int comboId, int index) {
         auto* box = qobject_cast<CCloseUpComboBox*>(Item(comboId));
@@ -56,8 +64,6 @@ protected:
         for (int i = 0; i < count; ++i) cells += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16) + " ";
         return cells.trimmed();
     }
-
-    CIOLnkMstrISDU page{nullptr};
 };
 
 TEST_F(IolinkIsduEndToEnd, AReadOfIndex16ShowsTheVendorNameInEveryFormat) {
@@ -116,17 +122,8 @@ TEST_F(IolinkIsduEndToEnd, StartIsDisabledForAPortNotInIolinkModeOrWithASettingP
     EXPECT_EQ(Text(CIOLnkMstrISDU::kModeNotice), "Reflect setting waiting. (Restart KS to reflect the settings.)");
 }
 
-class IolinkErrorLogEndToEnd : public IolinkStationFixture {
+class IolinkErrorLogEndToEnd : public IolinkPageEndToEnd<CReadDeviceError> {
 protected:
-    void SetUp() override {
-        IolinkStationFixture::SetUp();
-        Connect("iolink.json");
-        Show(page, kMasterWord);
-    }
-    void TearDown() override {
-        Hide(page);
-        IolinkStationFixture::TearDown();
-    }
     std::string Read(int port, int answer = 6) {
         auto* box = qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CReadDeviceError::kPortBox));
         // Closing the box clears the lists, so it is opened only to change the port.
@@ -153,8 +150,6 @@ protected:
         QWidget* result = page.GetDlgItem(CReadDeviceError::kResultStatic);
         return result->isVisible() ? result->property("text").toString() : "(hidden)";
     }
-
-    CReadDeviceError page{nullptr};
 };
 
 TEST_F(IolinkErrorLogEndToEnd, ThePortsLogFillsTheDiagnosisAndIsduLists) {

@@ -92,6 +92,16 @@ protected:
         IolinkDeviceQuery query;
         return m_hub.GetIolinkdevice(kMaster, port, variable, &size, &query, 3);
     }
+    void ClickPort(int row) {
+        IolinkDevicePortsList* list = page.PortList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(row, 2).center());
+        page.Timers().Fire(200);
+    }
+    int FilledRows(CListCtrl_Base* list) {
+        int filled = 0;
+        for (int row = 0; row < list->GetItemCount(); ++row) filled += list->GetItemText(row, 1).isEmpty() ? 0 : 1;
+        return filled;
+    }
     std::string Cell(CListCtrl_Base* list, int row, int column) {
         return list->GetItemText(row, column).toStdString();
     }
@@ -140,6 +150,19 @@ TEST_F(IolinkScanEndToEnd, TheScanLoadsTheRegisteredDevicesAndTheListShowsTheirN
     EXPECT_EQ(Cell(list, 0, 5), "2");
     EXPECT_EQ(Cell(list, 2, 4), "1");
     EXPECT_TRUE(page.GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled());
+    // Port 0's identification, then port 1's: its product id names no variant, so it has fewer rows
+    // and none of port 0's stay below them.
+    CListCtrl_Base* details = page.DetailsList();
+    EXPECT_EQ(Cell(details, 0, 0), "1");
+    EXPECT_EQ(Cell(details, 0, 2), "9");
+    const int port0Rows = FilledRows(details);
+    ClickPort(1);
+    const int port1Rows = FilledRows(details);
+    EXPECT_GT(port1Rows, 0);
+    EXPECT_LT(port1Rows, port0Rows);
+    for (int row = port1Rows; row < IolinkDeviceSubDlg::kDetailRows; ++row) EXPECT_EQ(Cell(details, row, 2), "");
+    ClickPort(2);
+    EXPECT_FALSE(page.GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled());
     // No refresh sends a mail for port 2, whose names the hub does not know.
     NewLines();
     for (int tick = 0; tick < 3; ++tick) Refresh();

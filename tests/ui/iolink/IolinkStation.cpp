@@ -1,21 +1,9 @@
 #include "IolinkStation.h"
 
-#include <cstdio>
-
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/iolink/base/SizeInfoOf.h"
 
 namespace {
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
-    std::string text;
-    char digits[3];
-    for (uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof(digits), "%02X", byte);
-        text += digits;
-    }
-    return text;
-}
 
 uint8_t Reversed(uint8_t byte) {
     uint8_t result = 0;
@@ -69,13 +57,13 @@ bool IolinkStation::DeliverPorts(const std::vector<Port>& ports) {
         PutBigEndian(memory, block + 14, ports[p].outputSize, 2);
         PutBigEndian(memory, block + 32, ports[p].mode, 2);
     }
-    return hub.Deliver("CMD=3010,UNIT=01,LEN=FF,POS=00,RES=OK,DATA=" + Hex(memory));
+    return hub.Deliver("CMD=3010,UNIT=01,LEN=FF,POS=00,RES=OK,DATA=" + HexText(memory));
 }
 
 bool IolinkStation::DeliverInput(uint8_t validityByte, const std::vector<uint8_t>& portBytes) {
     std::vector<uint8_t> input = {0, 0, 0, Reversed(validityByte), 0, 0};
     input.insert(input.end(), portBytes.begin(), portBytes.end());
-    return hub.Deliver("CMD=6000,DATA=0000556677,DATA2=" + Hex(input));
+    return hub.Deliver("CMD=6000,DATA=0000556677,DATA2=" + HexText(input));
 }
 
 bool IolinkStation::Register(uint8_t port, const std::string& variableId) {

@@ -5,9 +5,7 @@
 
 #include "ui/kit/CFakeHub.h"
 
-namespace {
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
+std::string HexText(const std::vector<uint8_t>& bytes) {
     std::string text;
     char digits[3];
     for (uint8_t byte : bytes) {
@@ -17,10 +15,12 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
+namespace {
+
 std::string MailLine(uint8_t unit, const std::vector<uint8_t>& mail) {
     char head[64];
     std::snprintf(head, sizeof(head), "CMD=E210,UNIT=%02X,LEN=%04X,DATA=", unit, static_cast<unsigned>(mail.size()));
-    return head + Hex(mail);
+    return head + HexText(mail);
 }
 
 }  // namespace

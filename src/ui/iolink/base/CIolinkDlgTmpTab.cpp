@@ -12,7 +12,7 @@
 #include "ui/framework/CopyBits.h"
 #include "ui/iolink/base/CLocaleNumber.h"
 #include "ui/iolink/base/SizeInfoOf.h"
-#include "ui/texts/LoadStringById.h"
+#include "ui/iolink/base/StringText.h"
 
 namespace {
 
@@ -329,10 +329,8 @@ QString CIolinkDlgTmpTab::GetIsduStatusText(uint8_t port, const std::string& var
             return QStringLiteral("Error");
         case 1:
             return QStringLiteral("OK");
-        case 2: {
-            QString text;
-            return LoadStringById(text, kSendingTextId);
-        }
+        case 2:
+            return StringText(kSendingTextId);
         case IolinkDeviceQuery::kStateNew:
             return QString(QChar(0xFF1F));
         default:

@@ -11,11 +11,11 @@
 #include "data/DataBlock.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/framework/CDialogUnits.h"
 #include "ui/framework/ListColumnDef.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
-#include "ui/texts/LoadStringById.h"
+#include "ui/iolink/base/CPagePlacer.h"
+#include "ui/iolink/base/StringText.h"
 
 namespace {
 
@@ -36,17 +36,12 @@ constexpr unsigned kConfirmFlags = 0x124;
 constexpr int kYes = 6;
 constexpr SendCmdCode kSendMailCode{14, 2, 1, 0};
 
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
-
 std::vector<ListColumnDef> DiagnosisColumns() {
-    return {{0.2, Text(kOrderText)}, {0.4, QStringLiteral("Event Qualifier")}, {0.4, QStringLiteral("Event code")}};
+    return {{0.2, StringText(kOrderText)}, {0.4, QStringLiteral("Event Qualifier")}, {0.4, QStringLiteral("Event code")}};
 }
 
 std::vector<ListColumnDef> IsduColumns() {
-    return {{0.2, Text(kOrderText)},
+    return {{0.2, StringText(kOrderText)},
             {0.3, QStringLiteral("I-Service")},
             {0.3, QStringLiteral("Error code")},
             {0.3, QStringLiteral("Additional code")}};
@@ -74,19 +69,14 @@ uint8_t CReadDeviceError::SelectedPort() const {
 }
 
 void CReadDeviceError::BuildControls() {
-    QWidget* window = Window();
-    const CDialogUnits units(window->font());
-    auto place = [&](int id, QWidget* control, int x, int y, int width, int height) {
-        control->setGeometry(units.ToPixels(x, y, width, height));
-        RegisterControl(id, control);
-    };
-    place(kPortBox, new CCloseUpComboBox(window), 7, 7, 60, 14);
-    place(kReadButton, new QPushButton(window), 75, 7, 90, 14);
-    place(kResultStatic, new QLabel(window), 172, 9, 113, 10);
-    place(kDiagnosisLabel, new QLabel(QStringLiteral("Diagnosis"), window), 7, 28, 100, 10);
-    place(kDiagnosisList, new COwnerDrw_List(window), 7, 40, 278, 92);
-    place(kIsduLabel, new QLabel(QStringLiteral("ISDU"), window), 7, 138, 100, 10);
-    place(kIsduList, new COwnerDrw_List(window), 7, 150, 278, 92);
+    CPagePlacer placer(*this);
+    placer.Add<CCloseUpComboBox>(kPortBox, 7, 7, 60, 14);
+    placer.Add<QPushButton>(kReadButton, 75, 7, 90, 14);
+    placer.Add<QLabel>(kResultStatic, 172, 9, 113, 10);
+    placer.Place(kDiagnosisLabel, new QLabel(QStringLiteral("Diagnosis"), Window()), 7, 28, 100, 10);
+    placer.Add<COwnerDrw_List>(kDiagnosisList, 7, 40, 278, 92);
+    placer.Place(kIsduLabel, new QLabel(QStringLiteral("ISDU"), Window()), 7, 138, 100, 10);
+    placer.Add<COwnerDrw_List>(kIsduList, 7, 150, 278, 92);
 }
 
 bool CReadDeviceError::OnInitDialog() {
@@ -159,7 +149,7 @@ void CReadDeviceError::OnTimer(int id) {
 
 void CReadDeviceError::ReadErrorLog() {
     const uint8_t port = SelectedPort();
-    if (ShowMsgBox(Text(kConfirmText), kConfirmFlags) != kYes || DataIF() == nullptr) return;
+    if (ShowMsgBox(StringText(kConfirmText), kConfirmFlags) != kYes || DataIF() == nullptr) return;
     UnitMailParams params;
     params.dwValue = port;
     const uint16_t mailLength = DataIF()->SetUnitMail(UnitNumber(), kMailPortErrorLog, params);

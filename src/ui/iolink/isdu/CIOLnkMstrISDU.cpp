@@ -15,12 +15,12 @@
 #include "data/IsduRequest.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/framework/CDialogUnits.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/base/CPagePlacer.h"
+#include "ui/iolink/base/StringText.h"
 #include "ui/iolink/isdu/IsDecimalDigits.h"
-#include "ui/texts/LoadStringById.h"
 
 namespace {
 
@@ -39,11 +39,6 @@ constexpr unsigned kEnterNumber = 292;
 constexpr unsigned kEnterDecimal = 375;
 constexpr unsigned kSizeRange = 432;
 constexpr unsigned kNoCommunication = 463;
-
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
 
 unsigned StatusTextId(uint8_t status) {
     switch (status) {
@@ -73,34 +68,29 @@ CListBinary* CIOLnkMstrISDU::ReadList() const { return qobject_cast<CListBinary*
 CListBinary* CIOLnkMstrISDU::WriteList() const { return qobject_cast<CListBinary*>(GetDlgItem(kWriteList)); }
 
 void CIOLnkMstrISDU::BuildControls() {
-    QWidget* window = Window();
-    const CDialogUnits units(window->font());
-    auto place = [&](int id, QWidget* control, int x, int y, int width, int height) {
-        control->setGeometry(units.ToPixels(x, y, width, height));
-        if (id != 0) RegisterControl(id, control);
-    };
+    CPagePlacer placer(*this);
     auto label = [&](int id, const QString& text, int x, int y, int width) {
-        place(id, new QLabel(text, window), x, y, width, 10);
+        placer.Place(id, new QLabel(text, Window()), x, y, width, 10);
     };
-    place(kPortBox, new CCloseUpComboBox(window), 7, 7, 60, 14);
-    place(kReadRadio, new QRadioButton(QStringLiteral("Read"), window), 75, 9, 45, 10);
-    place(kWriteRadio, new QRadioButton(QStringLiteral("Write"), window), 122, 9, 45, 10);
-    place(kFormatBox, new CCloseUpComboBox(window), 225, 7, 60, 14);
+    placer.Add<CCloseUpComboBox>(kPortBox, 7, 7, 60, 14);
+    placer.Place(kReadRadio, new QRadioButton(QStringLiteral("Read"), Window()), 75, 9, 45, 10);
+    placer.Place(kWriteRadio, new QRadioButton(QStringLiteral("Write"), Window()), 122, 9, 45, 10);
+    placer.Add<CCloseUpComboBox>(kFormatBox, 225, 7, 60, 14);
     label(0, QStringLiteral("Index"), 7, 28, 30);
-    place(kIndexEdit, new QLineEdit(window), 38, 25, 42, 14);
+    placer.Add<QLineEdit>(kIndexEdit, 38, 25, 42, 14);
     label(0, QStringLiteral("SubIndex"), 86, 28, 36);
-    place(kSubindexEdit, new QLineEdit(window), 123, 25, 30, 14);
+    placer.Add<QLineEdit>(kSubindexEdit, 123, 25, 30, 14);
     label(kSizeCaption, QString(), 159, 28, 24);
-    place(kSizeEdit, new QLineEdit(window), 184, 25, 30, 14);
-    place(kStartButton, new QPushButton(window), 225, 25, 60, 14);
+    placer.Add<QLineEdit>(kSizeEdit, 184, 25, 30, 14);
+    placer.Add<QPushButton>(kStartButton, 225, 25, 60, 14);
     label(kResultStatic, QString(), 7, 46, 70);
     label(kErrorCaption, QStringLiteral("Error code"), 80, 46, 48);
     label(kErrorCode, QString(), 128, 46, 24);
     label(kAdditionalCaption, QStringLiteral("Additional code "), 160, 46, 68);
     label(kAdditionalCode, QString(), 230, 46, 24);
     label(kModeNotice, QString(), 7, 60, 278);
-    place(kWriteList, new CListBinary(window), 7, 74, 278, 170);
-    place(kReadList, new CListBinary(window), 7, 74, 278, 170);
+    placer.Add<CListBinary>(kWriteList, 7, 74, 278, 170);
+    placer.Add<CListBinary>(kReadList, 7, 74, 278, 170);
 }
 
 bool CIOLnkMstrISDU::OnInitDialog() {
@@ -238,7 +228,7 @@ bool CIOLnkMstrISDU::ParseWholeNumber(const QString& text, int32_t& value) {
     return true;
 }
 
-void CIOLnkMstrISDU::ShowMessage(const QString& caption, unsigned textId) { ShowMsgBoxOk(caption + Text(textId)); }
+void CIOLnkMstrISDU::ShowMessage(const QString& caption, unsigned textId) { ShowMsgBoxOk(caption + StringText(textId)); }
 
 void CIOLnkMstrISDU::OnStart() {
     const QString indexText = Edit(kIndexEdit)->text();
@@ -247,14 +237,14 @@ void CIOLnkMstrISDU::OnStart() {
     int32_t index = 0;
     int32_t subindex = 0;
     if (indexText.isEmpty()) {
-        ShowMsgBoxOk(Text(kEnterIndex));
+        ShowMsgBoxOk(StringText(kEnterIndex));
         return;
     }
     if (!ParseWholeNumber(indexText, index)) return ShowMessage(QStringLiteral("Index: "), kEnterNumber);
     if (!ParseWholeNumber(subindexText, subindex)) return ShowMessage(QStringLiteral("Sub index: "), kEnterNumber);
     if (static_cast<uint32_t>(index) > 0xFFFFu) return ShowMessage(QStringLiteral("Index: "), kEnterNumber);
     if (static_cast<uint32_t>(subindex) > 0xFFu) {
-        ShowPlainMsgBox(QStringLiteral("Sub index: ") + Text(kEnterNumber), 0);
+        ShowPlainMsgBox(QStringLiteral("Sub index: ") + StringText(kEnterNumber), 0);
         return;
     }
     const bool write = qobject_cast<QRadioButton*>(GetDlgItem(kWriteRadio))->isChecked();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -12,15 +13,15 @@
 #include "data/units/UnitIdWord.h"
 #include "iodd/IoddDocument.h"
 #include "ui/dialogs/CProgDlg.h"
-#include "ui/framework/CDialogUnits.h"
 #include "ui/framework/FileChooserIF.h"
 #include "ui/framework/ListColumnDef.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/base/CPagePlacer.h"
+#include "ui/iolink/base/StringText.h"
 #include "ui/iolink/base/SizeInfoOf.h"
 #include "ui/iolink/registration/DeviceWindowIF.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
-#include "ui/texts/LoadStringById.h"
 
 namespace {
 
@@ -57,18 +58,13 @@ constexpr unsigned kDeviceHeading = 557;
 constexpr unsigned kInputHeading = 288;
 constexpr unsigned kOutputHeading = 289;
 
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
-
 std::vector<ListColumnDef> PortColumns() {
-    return {{0.05, QStringLiteral("PORT")},   {0.15, Text(kModeHeading)},  {0.35, Text(kVendorHeading)},
-            {0.2, Text(kDeviceHeading)},      {0.1, Text(kInputHeading)},  {0.1, Text(kOutputHeading)}};
+    return {{0.05, QStringLiteral("PORT")},   {0.15, StringText(kModeHeading)},  {0.35, StringText(kVendorHeading)},
+            {0.2, StringText(kDeviceHeading)},      {0.1, StringText(kInputHeading)},  {0.1, StringText(kOutputHeading)}};
 }
 
 std::vector<ListColumnDef> DetailColumns() {
-    return {{0.1, QStringLiteral("NO.")}, {0.4, Text(399)}, {0.55, Text(561)}};
+    return {{0.1, QStringLiteral("NO.")}, {0.4, StringText(399)}, {0.55, StringText(561)}};
 }
 
 void TraceDashes() { DebugTrace("%s\r\n", std::string(40, '-').c_str()); }
@@ -98,18 +94,13 @@ CListCtrl_Base* IolinkDeviceSubDlg::DetailsList() const {
 }
 
 void IolinkDeviceSubDlg::BuildControls() {
-    QWidget* window = Window();
-    const CDialogUnits units(window->font());
-    auto place = [&](int id, QWidget* control, int x, int y, int width, int height) {
-        control->setGeometry(units.ToPixels(x, y, width, height));
-        RegisterControl(id, control);
-    };
-    place(kLoadButton, new QPushButton(window), 7, 7, 78, 14);
-    place(kScanButton, new QPushButton(window), 220, 7, 62, 14);
-    place(kPortList, new IolinkDevicePortsList(window), 7, 25, 275, 102);
-    place(kDetailsCaption, new QLabel(window), 7, 132, 121, 13);
-    place(kSettingsButton, new QPushButton(window), 220, 132, 62, 13);
-    place(kDetailsList, new CListCtrl_Base(window), 7, 151, 275, 93);
+    CPagePlacer placer(*this);
+    placer.Add<QPushButton>(kLoadButton, 7, 7, 78, 14);
+    placer.Add<QPushButton>(kScanButton, 220, 7, 62, 14);
+    placer.Add<IolinkDevicePortsList>(kPortList, 7, 25, 275, 102);
+    placer.Add<QLabel>(kDetailsCaption, 7, 132, 121, 13);
+    placer.Add<QPushButton>(kSettingsButton, 220, 132, 62, 13);
+    placer.Add<CListCtrl_Base>(kDetailsList, 7, 151, 275, 93);
 }
 
 bool IolinkDeviceSubDlg::OnInitDialog() {
@@ -185,7 +176,7 @@ void IolinkDeviceSubDlg::UpdateView() {
 void IolinkDeviceSubDlg::ImportIoddFiles() {
     std::string storeFolder;
     if (!m_store.EnsureIoddFolder(storeFolder)) {
-        ShowMsgBox(Text(kFolderMissing) + "\n" + QString::fromStdString(storeFolder), kWarning);
+        ShowMsgBox(StringText(kFolderMissing) + "\n" + QString::fromStdString(storeFolder), kWarning);
         return;
     }
     QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -193,11 +184,11 @@ void IolinkDeviceSubDlg::ImportIoddFiles() {
     const QString chosen = FileChooserIF::Current().ChooseFolder(Window(), desktop);
     if (chosen.isNull()) return;
     if (!CopyFolderFiles(chosen.toStdString(), storeFolder)) {
-        ShowMsgBox(Text(kCannotOpen), kWarning);
+        ShowMsgBox(StringText(kCannotOpen), kWarning);
         m_store.SyncIoddMap();
         return;
     }
-    ShowMsgBoxOk(Text(m_store.SyncIoddMap() ? kRegistered : kFailed));
+    ShowMsgBoxOk(StringText(m_store.SyncIoddMap() ? kRegistered : kFailed));
 }
 
 bool IolinkDeviceSubDlg::CopyFolderFiles(const std::string& source, const std::string& storeFolder) {
@@ -229,7 +220,7 @@ bool IolinkDeviceSubDlg::CopyFolderFiles(const std::string& source, const std::s
 // ---- Device scan ----
 
 void IolinkDeviceSubDlg::ScanDevices() {
-    const QString question = Text(kReadAndSet) + "\n" + Text(kSizeMayChange) + "\n" + Text(kContinue);
+    const QString question = StringText(kReadAndSet) + "\n" + StringText(kSizeMayChange) + "\n" + StringText(kContinue);
     if (ShowMsgBox(question, kConfirmFlags) != kYes) return;
     CommCounter& counter = CommCounter::GetInstance();
     counter.Reset(1);
@@ -304,8 +295,8 @@ void IolinkDeviceSubDlg::ScanPortStep() {
 void IolinkDeviceSubDlg::ReportMissingPorts() {
     QStringList ports;
     for (uint8_t port : m_missingPorts) ports << QString::number(port);
-    ShowMsgBox(Text(kNotRegisteredForIds) + "\n" + Text(kTargetPort) + "\n" + ports.join(u',') + "\n\n" +
-                   Text(kLoadHint),
+    ShowMsgBox(StringText(kNotRegisteredForIds) + "\n" + StringText(kTargetPort) + "\n" + ports.join(u',') + "\n\n" +
+                   StringText(kLoadHint),
                kWarning);
 }
 
@@ -415,9 +406,9 @@ void IolinkDeviceSubDlg::SetCell(CListCtrl_Base* list, int row, int column, cons
 
 void IolinkDeviceSubDlg::FillPortList() {
     const uint8_t columns[] = {
-        FindColumnByHeaderText(Text(kModeHeading), PortList()),  FindColumnByHeaderText(Text(kVendorHeading), PortList()),
-        FindColumnByHeaderText(Text(kDeviceHeading), PortList()), FindColumnByHeaderText(Text(kInputHeading), PortList()),
-        FindColumnByHeaderText(Text(kOutputHeading), PortList()),
+        FindColumnByHeaderText(StringText(kModeHeading), PortList()),  FindColumnByHeaderText(StringText(kVendorHeading), PortList()),
+        FindColumnByHeaderText(StringText(kDeviceHeading), PortList()), FindColumnByHeaderText(StringText(kInputHeading), PortList()),
+        FindColumnByHeaderText(StringText(kOutputHeading), PortList()),
     };
     const int ports = GetChannelCount(::UnitIdWord(UnitIdWord()));
     for (int port = 0; port < ports && port < kPortCount; ++port) FillPortRow(static_cast<uint8_t>(port), columns);
@@ -434,9 +425,9 @@ void IolinkDeviceSubDlg::FillPortRow(uint8_t port, const uint8_t* columns) {
         bool isProcessData = false;
         QString vendor = GetValueText(port, "V_VendorName", std::string(), kDeviceValue, isProcessData);
         const bool talks = IsIolinkPort(port);
-        if (talks && !IsPortIoddAvailable(port)) vendor = Text(kIoddNotRegistered);
-        if (!talks) vendor += "(" + Text(kCommunicationInvalid) + ")";
-        if (vendor.isEmpty()) vendor = Text(kScanTheDevice);
+        if (talks && !IsPortIoddAvailable(port)) vendor = StringText(kIoddNotRegistered);
+        if (!talks) vendor += "(" + StringText(kCommunicationInvalid) + ")";
+        if (vendor.isEmpty()) vendor = StringText(kScanTheDevice);
         SetCell(list, port, columns[1], vendor);
         if (talks) {
             const QString device = GetValueText(port, "V_ProductName", std::string(), kDeviceValue, isProcessData);
