@@ -17,6 +17,9 @@ public:
     QImage Picture(int pictureId);
 
 private:
+    // The pictures drawn here, registered from the start.
+    CPictureProvider();
+
     std::map<int, Painter> m_painters;
     std::map<int, QImage> m_cache;
 };
