@@ -19,6 +19,7 @@
 #include "data/CDataMgr.h"
 #include "data/RequestGroup.h"
 #include "HubReadings.h"
+#include "RunUntilQuiet.h"
 #include "sim/SerialStation.h"
 #include "ui/framework/CDialogUnits.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kGenerous{10000};  // a bound against hanging, never a speed goal
 
 std::string ReadBytes(const QString& path) {
     std::ifstream file(path.toStdString(), std::ios::binary);
@@ -69,17 +69,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    bool RunUntilQuiet() {
-        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-        while (m_usb.GetReservedCount() > 0 || m_usb.GetSentCount() > 0 || m_usb.GetReceivedCount() > 0) {
-            if (!m_hub.SendNext()) return false;
-            m_hub.Receive();
-            if (m_usb.GetReceivedCount() > 0) m_hub.AnalyzeReceived();
-            if (m_hub.CheckTimeout() != 0) return false;
-            if (std::chrono::steady_clock::now() > deadline) return false;
-        }
-        return true;
-    }
+    bool RunUntilQuiet() { return ::RunUntilQuiet(m_hub, m_usb); }
     void Show(CDlgTmpTab& page) {
         page.SetDataIF(&m_hub);
         page.CreateWindow();

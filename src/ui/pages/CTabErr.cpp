@@ -16,8 +16,8 @@
 #include "ui/pages/ErrorDetailList.h"
 #include "ui/pages/ErrorLogTexts.h"
 #include "ui/pages/SetListTextIfChanged.h"
-#include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitCatalogue.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -45,21 +45,23 @@ constexpr unsigned kErrorLogText = 393;
 constexpr unsigned kNoCommunicationText = 463;
 constexpr unsigned kSavingText = 474;
 
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
-
 std::vector<ListColumnDef> ErrorLogColumns() {
-    return {{0.13, Text(kDateText)},     {0.15, Text(kTimesText)},        {0.15, Text(kErrorCodeText)},
-            {0.20, Text(kErrorText)},    {0.25, Text(kUnitFeaturesText)}, {0.05, QStringLiteral("NO.")},
+    return {{0.13, UnitTextRef::Text(kDateText)},
+            {0.15, UnitTextRef::Text(kTimesText)},
+            {0.15, UnitTextRef::Text(kErrorCodeText)},
+            {0.20, UnitTextRef::Text(kErrorText)},
+            {0.25, UnitTextRef::Text(kUnitFeaturesText)},
+            {0.05, QStringLiteral("NO.")},
             {0.04, QStringLiteral("CH")}};
 }
 
 std::vector<ListColumnDef> CurrentErrorColumns() {
-    return {{0.10, Text(kRiskLevelText)},    {0.06, QStringLiteral("NO.")},
-            {0.30, Text(kUnitFeaturesText)}, {0.10, QStringLiteral("CH/") + Text(kPointsText)},
-            {0.10, Text(kCodeText)},         {0.30, Text(kDetailsText)}};
+    return {{0.10, UnitTextRef::Text(kRiskLevelText)},
+            {0.06, QStringLiteral("NO.")},
+            {0.30, UnitTextRef::Text(kUnitFeaturesText)},
+            {0.10, QStringLiteral("CH/") + UnitTextRef::Text(kPointsText)},
+            {0.10, UnitTextRef::Text(kCodeText)},
+            {0.30, UnitTextRef::Text(kDetailsText)}};
 }
 
 QStringList Headings(const std::vector<ListColumnDef>& columns) {
@@ -201,7 +203,7 @@ bool CTabErr::WriteErrorLog(CsvFileWriter* file) {
     const int count = block.pData == nullptr ? 0 : block.wLength / static_cast<int>(ErrorLogRecord::kSize);
     COwnerDrw_List& list = *ErrorLogList();
     list.SetItemCountTo(count);
-    const QString label = QString::asprintf("%d ", count) + Text(kSavingText);
+    const QString label = QString::asprintf("%d ", count) + UnitTextRef::Text(kSavingText);
     if (CountLabel()->text() != label) CountLabel()->setText(label);
     EnableLogButtons(count > 0);
     for (int row = 0; row < count; ++row) {
@@ -280,7 +282,8 @@ void CTabErr::OnClickCurrentErrors(int row) {
 }
 
 void CTabErr::OnClearLog() {
-    if (ShowPlainMsgBox(Text(kClearQuestionText), kMsgOkCancelExclamation) != kMsgResultOk) return;
+    if (ShowPlainMsgBox(UnitTextRef::Text(kClearQuestionText), kMsgOkCancelExclamation) != kMsgResultOk)
+        return;
     DataIF()->ComSendData({4, 1, 0, 0}, {}, SendQueuePosition::Front);
     DataIF()->ComSendData({4, 0, 0, 0}, {}, SendQueuePosition::BehindFront);
 }
@@ -298,9 +301,9 @@ void CTabErr::OnSaveLog() {
 void CTabErr::SaveLogTo(const QString& path) {
     CsvFileWriter file;
     if (!file.Open(path.toStdString())) {
-        ShowPlainMsgBox(Text(kCouldNotOpenText), kMsgOk);
+        ShowPlainMsgBox(UnitTextRef::Text(kCouldNotOpenText), kMsgOk);
         return;
     }
     const bool written = WriteErrorLogHeader(&file, false) && WriteErrorLog(&file);
-    if (!file.Close() || !written) ShowPlainMsgBox(Text(kCreateFailedText), kMsgOk);
+    if (!file.Close() || !written) ShowPlainMsgBox(UnitTextRef::Text(kCreateFailedText), kMsgOk);
 }

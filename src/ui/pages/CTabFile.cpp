@@ -18,8 +18,8 @@
 #include "ui/pages/SetListTextIfChanged.h"
 #include "ui/pages/SettingsFileReader.h"
 #include "ui/pages/SettingsFileWriter.h"
-#include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitCatalogue.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -43,11 +43,6 @@ constexpr unsigned kSucceededText = 477;
 
 const char* const kCnfFilter = "cnf file (*.cnf)";
 const char* const kCnfExtension = "cnf";
-
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
 
 std::vector<uint32_t> WordsOf(const uint8_t* bytes, int length) {
     std::vector<uint32_t> words(static_cast<size_t>(length / 4));
@@ -119,7 +114,8 @@ QLabel* CTabFile::SuccessLabel() const {
 }
 
 void CTabFile::SetUnitColumns(bool build) {
-    const ListColumnDef columns[] = {{0.29, Text(kUnitNoText)}, {0.62, Text(kModelNumberText)}};
+    const ListColumnDef columns[] = {{0.29, UnitTextRef::Text(kUnitNoText)},
+                                     {0.62, UnitTextRef::Text(kModelNumberText)}};
     for (COwnerDrw_List* list : {StationUnitList(), FileUnitList()}) {
         if (build)
             list->SetupColumns(columns, 2);
@@ -200,15 +196,16 @@ void CTabFile::OnExport() {
     HideResult();
     // Until the hub knows the units there is nothing to export.
     if (unitCount < 0) {
-        ShowMsgBoxOk(Text(kCreateFailedText));
+        ShowMsgBoxOk(UnitTextRef::Text(kCreateFailedText));
         return;
     }
-    if (ShowPlainMsgBox(Text(kExportWarningText), kMsgOkCancelInformationSecondDefault) != kMsgResultOk)
+    if (ShowPlainMsgBox(UnitTextRef::Text(kExportWarningText), kMsgOkCancelInformationSecondDefault) !=
+        kMsgResultOk)
         return;
     SettingsFileWriter writer(DataIF());
     if (!OpenExportFile(writer)) return;
     if (!WriteExportFile(writer, unitCount)) {
-        ShowMsgBoxOk(Text(kCreateFailedText));
+        ShowMsgBoxOk(UnitTextRef::Text(kCreateFailedText));
         return;
     }
     PathLabel()->show();
@@ -229,11 +226,11 @@ bool CTabFile::OpenExportFile(SettingsFileWriter& writer) {
         ChooseSaveFile(name, QString::fromLatin1(kCnfFilter), QString::fromLatin1(kCnfExtension));
     if (path.isNull()) return false;
     if (!HasCnfExtension(path)) {
-        ShowMsgBoxOk(Text(kBadExtensionText));
+        ShowMsgBoxOk(UnitTextRef::Text(kBadExtensionText));
         return false;
     }
     if (!writer.Create(path.toStdString())) {
-        ShowMsgBoxOk(Text(kCreateFailedText));
+        ShowMsgBoxOk(UnitTextRef::Text(kCreateFailedText));
         return false;
     }
     ShowPath(path);
@@ -244,11 +241,11 @@ void CTabFile::OnImport() {
     HideResult();
     SettingsFileReader reader(DataIF());
     if (!OpenImportFile(reader) || !ImportFile(reader)) {
-        ShowMsgBoxOk(Text(kFailedText));
+        ShowMsgBoxOk(UnitTextRef::Text(kFailedText));
         return;
     }
     SuccessLabel()->show();
-    ShowMsgBoxOk(Text(kNotTransferredText));
+    ShowMsgBoxOk(UnitTextRef::Text(kNotTransferredText));
 }
 
 bool CTabFile::ImportFile(SettingsFileReader& reader) {
@@ -267,11 +264,11 @@ bool CTabFile::OpenImportFile(SettingsFileReader& reader) {
         return false;
     const QString path = QString::fromUtf8(buffer);
     if (!HasCnfExtension(path)) {
-        ShowMsgBoxOk(Text(kBadExtensionText));
+        ShowMsgBoxOk(UnitTextRef::Text(kBadExtensionText));
         return false;
     }
     if (!reader.Open(buffer)) {
-        ShowMsgBoxOk(Text(kFailedText));
+        ShowMsgBoxOk(UnitTextRef::Text(kFailedText));
         return false;
     }
     ShowPath(path);

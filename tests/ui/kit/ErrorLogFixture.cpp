@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ui/framework/BytesToHexString.h"
 #include "ui/kit/CFakeHub.h"
 
 namespace ErrorLogFixture {
@@ -13,13 +14,7 @@ namespace {
 constexpr size_t kRecordsPerPage = 60;
 
 std::string Hex(const Record& record) {
-    std::string text;
-    char pair[3];
-    for (const uint8_t byte : record) {
-        std::snprintf(pair, sizeof(pair), "%02X", byte);
-        text += pair;
-    }
-    return text;
+    return BytesToHexString(record.data(), static_cast<int>(record.size())).toStdString();
 }
 
 std::string HexByte(size_t value) {

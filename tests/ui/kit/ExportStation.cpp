@@ -4,27 +4,20 @@
 #include <string>
 
 #include "data/DataBlock.h"
+#include "ui/framework/BytesToHexString.h"
 #include "ui/kit/CFakeHub.h"
 
 namespace ExportStation {
-namespace {
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
-    std::string text;
-    char pair[3];
-    for (const uint8_t byte : bytes) {
-        std::snprintf(pair, sizeof(pair), "%02X", byte);
-        text += pair;
-    }
-    return text;
-}
-
-}  // namespace
 
 std::vector<uint8_t> Settings(uint8_t unit) {
     std::vector<uint8_t> image(256);
     for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(unit * 0x40 + i * 3 + 1);
     return image;
+}
+
+std::string SettingsDigits(uint8_t unit) {
+    const std::vector<uint8_t> image = Settings(unit);
+    return BytesToHexString(image.data(), static_cast<int>(image.size())).toStdString();
 }
 
 bool Load(CFakeHub& hub, int unitCount) {
@@ -38,7 +31,7 @@ bool Load(CFakeHub& hub, int unitCount) {
     for (int unit = 0; unit < unitCount; ++unit) {
         std::snprintf(entry, sizeof(entry), "%02X", unit);
         if (!hub.Deliver(std::string("CMD=3010,UNIT=") + entry + ",LEN=FF,POS=00,RES=OK,DATA=" +
-                         Hex(Settings(static_cast<uint8_t>(unit)))))
+                         SettingsDigits(static_cast<uint8_t>(unit))))
             return false;
     }
     hub.ClearCalls();

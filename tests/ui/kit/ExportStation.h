@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CFakeHub;
@@ -17,6 +18,8 @@ constexpr uint32_t kWords[] = {0x07000000, 0x2B080100, 0x2B180101, 0x52080800};
 bool Load(CFakeHub& hub, int unitCount = 3);
 // The unit's settings image as the fixture delivers it.
 std::vector<uint8_t> Settings(uint8_t unit);
+// Those settings as 512 upper-case hexadecimal digits.
+std::string SettingsDigits(uint8_t unit);
 // The unit's 256-byte edit (or device) copy as the hub holds it.
 std::vector<uint8_t> HeldSettings(CFakeHub& hub, uint8_t unit, bool deviceCopy = false);
 

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
+#include "ui/kit/CTimeZoneScope.h"
 #include "ui/kit/ErrorLogFixture.h"
 #include "ui/pages/ErrorLogTexts.h"
 #include "ui/texts/CLanguage.h"
-#include "ui/texts/LoadStringById.h"
 #include "ui/units/CUIDataCnv.h"
 #include "ui/units/UnitCatalogue.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -20,10 +19,7 @@ using ErrorLogFixture::RecordFields;
 constexpr uint32_t kDigitalInput = 0x2B080100;
 constexpr uint32_t kNoDisplay = 0xA1000000;
 
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
+QString Text(unsigned id) { return UnitTextRef::Text(id); }
 
 ErrorLogTexts Decode(const RecordFields& fields) {
     const ErrorLogFixture::Record bytes = MakeRecord(fields);
@@ -32,29 +28,6 @@ ErrorLogTexts Decode(const RecordFields& fields) {
     const CUIDataCnv displays;
     return MakeErrorLogTexts(record, displays);
 }
-
-// Sets TZ for the scope and restores it.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* zone) {
-        const char* previous = std::getenv("TZ");
-        m_bHadValue = previous != nullptr;
-        if (m_bHadValue) m_previous = previous;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZoneScope() {
-        if (m_bHadValue)
-            setenv("TZ", m_previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_bHadValue = false;
-    std::string m_previous;
-};
 
 class ErrorLogTextsTest : public testing::Test {
 protected:
@@ -67,7 +40,7 @@ TEST_F(ErrorLogTextsTest, DatesCountCalendarDaysFromTheYear2000InEveryTimeZone) 
         const char* date;
     } cases[] = {{0, "2000/01/01"}, {366, "2001/01/01"}, {9000, "2024/08/22"}, {65535, "2179/06/06"}};
     for (const char* zone : {"UTC0", "AEST-10AEDT,M10.1.0,M4.1.0/3"}) {
-        const TimeZoneScope scope(zone);
+        const CTimeZoneScope scope(zone);
         for (const auto& c : cases) {
             EXPECT_EQ(Decode({.day = c.day})[0], QString::fromLatin1(c.date)) << zone << " day " << c.day;
         }

@@ -33,16 +33,6 @@ const QString kCreateFailed = QStringLiteral("Create file failed.");
 const QString kNotTransferred =
     QStringLiteral("The setting is not completed. Press the setting button to transfer the setting data to the KS.");
 
-std::string Hex(const std::vector<uint8_t>& bytes) {
-    std::string text;
-    char pair[3];
-    for (const uint8_t byte : bytes) {
-        std::snprintf(pair, sizeof(pair), "%02X", byte);
-        text += pair;
-    }
-    return text;
-}
-
 // The lines (without their ends) of an export of the first n units of the export station.
 std::vector<std::string> ExportLines(int n) {
     static const char* const kUnitValues[] = {"00000007", "0001082B", "0101182B", "00080852"};
@@ -50,7 +40,7 @@ std::vector<std::string> ExportLines(int n) {
     for (int unit = 0; unit < n; ++unit)
         lines.push_back("\"UNIT" + std::to_string(unit) + "\"=\"" + kUnitValues[unit] + "\"");
     for (int unit = 0; unit < n; ++unit)
-        lines.push_back("\"" + Hex(ExportStation::Settings(static_cast<uint8_t>(unit))) + "\"END");
+        lines.push_back("\"" + ExportStation::SettingsDigits(static_cast<uint8_t>(unit)) + "\"END");
     return lines;
 }
 

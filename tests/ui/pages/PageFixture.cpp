@@ -10,7 +10,7 @@
 #include "ui/framework/CDialogUnits.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/texts/CLanguage.h"
-#include "ui/texts/LoadStringById.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -50,10 +50,7 @@ void PageFixture::SwitchLanguage(CDlgTmpTab& page, int languageId) {
     page.NotifyState(1, languageId);
 }
 
-QString PageFixture::Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
+QString PageFixture::Text(unsigned id) { return UnitTextRef::Text(id); }
 
 QImage PageFixture::Grab(QWidget& widget) { return widget.grab().toImage(); }
 
