@@ -23,10 +23,11 @@ int OsFile::OpenOrCreate(const std::string& path, bool truncate) {
 }
 
 int OsFile::CreatePrivate(const std::string& path) {
-    const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (handle < 0) return kInvalidFile;
-    // The mode given to open counts only for a new file; a replaced one keeps its own.
-    if (::fchmod(handle, 0600) != 0) {
+    // The mode given to open counts only for a new file; a replaced one keeps its own, so it is
+    // set before the old content goes, and a file whose mode cannot be set is left as it was.
+    if (::fchmod(handle, 0600) != 0 || ::ftruncate(handle, 0) != 0) {
         ::close(handle);
         return kInvalidFile;
     }
