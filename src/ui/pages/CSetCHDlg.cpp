@@ -81,9 +81,7 @@ bool CSetCHDlg::IsOwnControl(QWidget* control) {
 void CSetCHDlg::BuildSettingRows() {
     if (!HasWindow()) return;
     const int channels = ChannelCount();
-    LoadItemDefs(m_items, SettingItem::kChannelPage);
-    const int count = static_cast<int>(m_items.size());
-    if (count > SettingRows::kMaxItems) SettingRows::LogTooManyItems(count, __LINE__);
+    const int count = SettingRows::LoadItems(*this, m_items, SettingItem::kChannelPage, __LINE__);
     m_byItemsPerElement = static_cast<uint8_t>(count);
     List()->InitTable(channels * count + channels);
     SettingRows::BuildGroups(*List(), channels, count, false);
@@ -94,9 +92,7 @@ void CSetCHDlg::UpdateView() {
     const bool iolinkMaster = ::UnitIdWord(UnitIdWord()).Family() == ::UnitIdWord::kFamilyIolinkMaster;
     if (QWidget* write = GetDlgItem(kWriteDeviceConfigButton); write != nullptr && write->isHidden() == iolinkMaster)
         write->setVisible(iolinkMaster);
-    LoadItemDefs(m_items, SettingItem::kChannelPage);
-    const int count = static_cast<int>(m_items.size());
-    if (count > SettingRows::kMaxItems) SettingRows::LogTooManyItems(count, __LINE__);
+    const int count = SettingRows::LoadItems(*this, m_items, SettingItem::kChannelPage, __LINE__);
     m_byItemsPerElement = static_cast<uint8_t>(count);
     const bool changed = SettingRows::FillValues(*this, m_items, ChannelCount(), true);
     SetTexts();

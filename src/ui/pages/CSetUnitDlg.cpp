@@ -73,12 +73,8 @@ void CSetUnitDlg::SetUnit(uint32_t unitIdWord, uint8_t unitNumber) {
 
 void CSetUnitDlg::BuildSettingRows() {
     if (!HasWindow()) return;
-    LoadItemDefs(m_items, SettingItem::kUnitPage);
-    const int count = static_cast<int>(m_items.size());
-    if (count > SettingRows::kMaxItems) {
-        SettingRows::LogTooManyItems(count, __LINE__);
-        return;
-    }
+    const int count = SettingRows::LoadItems(*this, m_items, SettingItem::kUnitPage, __LINE__);
+    if (count > SettingRows::kMaxItems) return;
     m_byItemsPerElement = static_cast<uint8_t>(count);
     List()->InitTable(count);
     for (int row = 0; row < count; ++row) {
@@ -89,9 +85,7 @@ void CSetUnitDlg::BuildSettingRows() {
 
 void CSetUnitDlg::UpdateView() {
     if (!HasWindow()) return;
-    LoadItemDefs(m_items, SettingItem::kUnitPage);
-    const int count = static_cast<int>(m_items.size());
-    if (count > SettingRows::kMaxItems) SettingRows::LogTooManyItems(count, __LINE__);
+    const int count = SettingRows::LoadItems(*this, m_items, SettingItem::kUnitPage, __LINE__);
     m_byItemsPerElement = static_cast<uint8_t>(count);
     const bool changed = SettingRows::FillValues(*this, m_items, 1, false);
     UpdateApplyButton();

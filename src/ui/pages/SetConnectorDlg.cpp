@@ -77,12 +77,8 @@ bool SetConnectorDlg::IsOwnControl(QWidget* control) {
 void SetConnectorDlg::BuildSettingRows() {
     if (!HasWindow()) return;
     const int connectors = Connectors();
-    LoadItemDefs(m_items, SettingItem::kConnectorPage);
-    const int count = static_cast<int>(m_items.size());
-    if (count > SettingRows::kMaxItems) {
-        SettingRows::LogTooManyItems(count, __LINE__);
-        return;
-    }
+    const int count = SettingRows::LoadItems(*this, m_items, SettingItem::kConnectorPage, __LINE__);
+    if (count > SettingRows::kMaxItems) return;
     m_byItemsPerElement = static_cast<uint8_t>(count);
     List()->InitTable(connectors * count + connectors);
     if (count > 0) SettingRows::BuildGroups(*List(), connectors, count, count == 1);
@@ -91,9 +87,7 @@ void SetConnectorDlg::BuildSettingRows() {
 void SetConnectorDlg::UpdateView() {
     if (!HasWindow()) return;
     const int connectors = Connectors();
-    LoadItemDefs(m_items, SettingItem::kConnectorPage);
-    const int count = static_cast<int>(m_items.size());
-    if (count > SettingRows::kMaxItems) SettingRows::LogTooManyItems(count, __LINE__);
+    const int count = SettingRows::LoadItems(*this, m_items, SettingItem::kConnectorPage, __LINE__);
     m_byItemsPerElement = static_cast<uint8_t>(count);
     const bool changed = SettingRows::FillValues(*this, m_items, connectors, true);
     UpdateApplyButton();

@@ -50,9 +50,13 @@ int DataRow(bool grouped, int itemCount, int element, int item) {
     return grouped ? element * (itemCount + 1) + 1 + item : item;
 }
 
-void LogTooManyItems(int itemCount, int line) {
-    LogManager::GetInstance().WriteLog(kLogLevel, QString::asprintf("設定のサイズが予想外 %d", itemCount).toStdString() +
-                                                      " " + std::to_string(line));
+int LoadItems(CListTmpDlg& page, std::vector<SettingItem>& items, int pageKind, int line) {
+    page.LoadItemDefs(items, pageKind);
+    const int count = static_cast<int>(items.size());
+    if (count > kMaxItems)
+        LogManager::GetInstance().WriteLog(
+            kLogLevel, QString::asprintf("設定のサイズが予想外 %d (%d)\r\n", count, line).toStdString());
+    return count;
 }
 
 void BuildGroups(CSetList& list, int elements, int itemCount, bool itemsShown) {

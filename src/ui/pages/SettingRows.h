@@ -31,8 +31,9 @@ void SetUpColumns(CSetList& list, const std::vector<ListColumnDef>& columns);
 
 // The data row of the item of the element.
 int DataRow(bool grouped, int itemCount, int element, int item);
-// Logs that the page's items are more than a page holds.
-void LogTooManyItems(int itemCount, int line);
+// Loads the page's items (CListTmpDlg::LoadItemDefs) and answers their count; more than a page
+// holds are logged with the caller's source line.
+int LoadItems(CListTmpDlg& page, std::vector<SettingItem>& items, int pageKind, int line);
 // Builds the groups; the item rows start shown or hidden (the group closed).
 void BuildGroups(CSetList& list, int elements, int itemCount, bool itemsShown);
 // Label, device-copy value and edit-copy value of every item of every element; true when a

@@ -135,6 +135,25 @@ TEST_F(UnitSettingsPageTest, OkInTheClockDialogStoresTheDateAndTimeAndQueuesTheC
     EXPECT_TRUE(clockHub.Calls().empty());
 }
 
+TEST_F(UnitSettingsPageTest, TheConnectionEndingWhileTheClockDialogIsOpenCancelsIt) {
+    CSetUnitDlg& unitPage = OpenUnitPage(kOpcUa);
+    WhenModalOpens([&unitPage](QWidget&) { unitPage.NotifyState(0, 0); });
+    Press(CSetUnitDlg::kClockButton);
+    EXPECT_FALSE(unitPage.DateTimeDialog().HasWindow());
+    EXPECT_TRUE(hub.CallsStartingWith("SetDateTime").empty());
+    EXPECT_TRUE(Sends().empty());
+    EXPECT_FALSE(Button(CSetUnitDlg::kClockButton)->isEnabled());
+}
+
+TEST_F(UnitSettingsPageTest, TheHandCursorControlsAreTheActionButtons) {
+    OpenUnitPage(kOpcUa);
+    for (const int id : {int(CListTmpDlg::kTransferButton), int(CListTmpDlg::kFactoryDefaultButton),
+                         int(CSetUnitDlg::kClockButton)})
+        EXPECT_TRUE(page->IsOwnControl(page->GetDlgItem(id))) << id;
+    for (const int id : {int(CListTmpDlg::kRevertButton), int(CListTmpDlg::kSettingsList)})
+        EXPECT_FALSE(page->IsOwnControl(page->GetDlgItem(id))) << id;
+}
+
 TEST_F(UnitSettingsPageTest, AUnitWithoutUnitItemsShowsAnEmptyList) {
     OpenUnitPage(kDigitalIn16);
     page->UpdateView();
