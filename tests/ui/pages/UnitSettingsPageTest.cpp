@@ -76,6 +76,9 @@ TEST_F(UnitSettingsPageTest, ListsEveryUnitItemNumberedWithItsLabelCurrentAndSet
     EXPECT_EQ(Row(RowOfSetting(79))[3], QStringLiteral("operator"));
     EXPECT_EQ(Headings(), (QStringList{QStringLiteral("NO."), QStringLiteral(" Unit SETS "),
                                        QStringLiteral("Current value"), QStringLiteral("Set value")}));
+    // Sized while hidden, the columns take their shares of the width the list has when shown.
+    EXPECT_GT(List().ClientWidth(), 600);
+    EXPECT_EQ(List().GetColumnWidth(1), static_cast<int>(List().ClientWidth() * 0.38));
 }
 
 TEST_F(UnitSettingsPageTest, PasswordRowsAreDrawnMaskedAndTheLoginIdsInTheClear) {
