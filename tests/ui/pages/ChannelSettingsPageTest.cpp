@@ -71,16 +71,20 @@ TEST_F(ChannelSettingsPageTest, SixteenPointsGiveSixteenClosedGroupsOfThreeItems
     EXPECT_EQ(Column(1), numbers);
     EXPECT_EQ(Column(0), QStringList(16, QString()));
 
-    ClickRow(5);
-    ASSERT_EQ(List().GetItemCount(), 19);
-    for (int item = 0; item < 3; ++item) {
-        const QStringList row = Row(6 + item);
-        EXPECT_EQ(row[0], QString::asprintf("%2d", item + 1));
-        EXPECT_EQ(row[1], QStringLiteral(" 5"));
-        EXPECT_FALSE(row[2].isEmpty());
+    // Opened from the last group up, every header keeps its row until it is clicked.
+    for (int header = 15; header >= 0; --header) ClickRow(header);
+    ASSERT_EQ(List().GetItemCount(), 64);
+    for (int channel = 0; channel < 16; ++channel) {
+        EXPECT_EQ(Row(channel * 4)[0], QString());
+        EXPECT_EQ(Row(channel * 4)[1], QString::asprintf("%2d", channel));
+        for (int item = 0; item < 3; ++item) {
+            const QStringList row = Row(channel * 4 + 1 + item);
+            EXPECT_EQ(row[0], QString::asprintf("%2d", item + 1));
+            EXPECT_EQ(row[1], QString::asprintf("%2d", channel));
+            EXPECT_FALSE(row[2].isEmpty());
+            EXPECT_EQ(row[3], row[4]);
+        }
     }
-    EXPECT_EQ(Row(9)[1], QStringLiteral(" 6"));
-    EXPECT_EQ(Row(9)[0], QString());
 }
 
 TEST_F(ChannelSettingsPageTest, TheElementColumnIsTheCountUnitAndTheLabelColumnAlwaysChannelSettings) {
