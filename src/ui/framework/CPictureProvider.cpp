@@ -1,12 +1,30 @@
 #include "ui/framework/CPictureProvider.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <utility>
 
 namespace {
 
-constexpr int kSettingsFilePicture = 181;
-constexpr int kStationPicture = 184;
+// A counter-clockwise arrow, bending back to the left over its own start: "undo the last change".
+QImage PaintRevertPicture() {
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0, 102, 204);
+    QPainterPath bend;
+    bend.moveTo(8, 8);
+    bend.lineTo(14, 8);
+    bend.cubicTo(22, 8, 22, 20, 14, 20);
+    bend.lineTo(7, 20);
+    painter.setPen(QPen(blue, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(bend);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(blue);
+    painter.drawPolygon(QPolygonF({QPointF(2, 8), QPointF(9, 2), QPointF(9, 14)}));
+    return image;
+}
 
 // A settings file: a sheet with a folded corner, lines of text and its extension.
 QImage PaintSettingsFilePicture() {
@@ -56,6 +74,7 @@ QImage PaintStationPicture() {
 }  // namespace
 
 CPictureProvider::CPictureProvider() {
+    Register(kRevertPicture, PaintRevertPicture);
     Register(kSettingsFilePicture, PaintSettingsFilePicture);
     Register(kStationPicture, PaintStationPicture);
 }

@@ -12,6 +12,7 @@
 #include "data/CUItoDataIF.h"
 #include "platform/Clock.h"
 #include "ui/framework/CDialogUnits.h"
+#include "ui/framework/CPictureProvider.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
@@ -300,8 +301,8 @@ QRect CTabFile::PaintRect(int controlId) const {
 void CTabFile::OnPaint() {
     ++m_nPaintCount;
     QPainter painter(Window());
-    DrawBitmapStretched(painter, PaintRect(kRightPicturePlace), kRightPicture);
-    DrawBitmapStretched(painter, PaintRect(kLeftPicturePlace), kLeftPicture);
+    DrawBitmapStretched(painter, PaintRect(kRightPicturePlace), CPictureProvider::kSettingsFilePicture);
+    DrawBitmapStretched(painter, PaintRect(kLeftPicturePlace), CPictureProvider::kStationPicture);
     DrawArrow(painter, PaintRect(kExportArrowPlace), m_exportArrowColour, true);
     DrawArrow(painter, PaintRect(kImportArrowPlace), m_importArrowColour, false);
 }

@@ -36,8 +36,6 @@ public:
     };
     enum Hovered : uint8_t { kHoverNone = 0, kHoverImport = 1, kHoverExport = 2 };
     static constexpr int kTemplateId = 138;
-    static constexpr int kRightPicture = 181;
-    static constexpr int kLeftPicture = 184;
     static constexpr QColor kArrowColour{167, 219, 162};
     static constexpr QColor kArrowHoverColour{223, 242, 226};
 
