@@ -112,6 +112,9 @@ TEST_F(ErrorLogSaveTest, CancelWritesNothingAndAMissingFolderIsReportedAndCreate
     chooser.Cancel();
     QTest::mouseClick(page.SaveButton(), Qt::LeftButton);
     EXPECT_EQ(FilesInDir(), 0);
+    // A path longer than the dialog's 260-character buffer holds is as good as Cancel.
+    Save(PathIn((std::string(250, 'x') + ".csv").c_str()));
+    EXPECT_EQ(FilesInDir(), 0);
 
     CMsgBoxAnswerer answerer;
     answerer.Answer(1);
