@@ -58,7 +58,9 @@ protected:
         const std::vector<std::string> lines = NewLines();
         return lines.empty() ? std::string() : lines.front();
     }
-    QString Text(int id) { return Item(id)->isVisible() ? Item(id)->property("text").toString() : "(hidden)"; }
+    QString Text(int id) {
+        return Item(id)->isVisible() ? Item(id)->property("text").toString() : "(hidden)";
+    }
     QString ReadCells(int count) {
         QString cells;
         for (int i = 0; i < count; ++i) cells += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16) + " ";
@@ -119,7 +121,8 @@ TEST_F(IolinkIsduEndToEnd, StartIsDisabledForAPortNotInIolinkModeOrWithASettingP
     EXPECT_FALSE(start->isEnabled());
     Choose(CIOLnkMstrISDU::kPortBox, 1);
     EXPECT_FALSE(start->isEnabled());
-    EXPECT_EQ(Text(CIOLnkMstrISDU::kModeNotice), "Reflect setting waiting. (Restart KS to reflect the settings.)");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kModeNotice),
+              "Reflect setting waiting. (Restart KS to reflect the settings.)");
 }
 
 class IolinkErrorLogEndToEnd : public IolinkPageEndToEnd<CReadDeviceError> {

@@ -10,8 +10,8 @@
 #include "comm/serial/trace/CommCounter.h"
 #include "iodd/IoddDocument.h"
 #include "ui/dialogs/CProgDlg.h"
-#include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
+#include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CTempUserFolder.h"
 #include "ui/kit/ProgressScript.h"
@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kMasterWord = 0xD3000D05;
 
-std::string Shared(const std::string& relative) { return std::string(KSV_SHARED_DIR) + "/iodd/" + relative; }
+std::string Shared(const std::string& relative) {
+    return std::string(KSV_SHARED_DIR) + "/iodd/" + relative;
+}
 
 class IolinkScanEndToEnd : public IolinkStationFixture {
 protected:
@@ -31,8 +33,9 @@ protected:
         // The registered files: example 09 and the 1.0.1 sensor.
         const fs::path store = user.UserFolder() + "iodd_ksvtools";
         fs::create_directories(store);
-        for (const char* file : {"community-examples/IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml",
-                                 "devices/ifm-000317-20170707-IODD1.0.1.xml"})
+        for (const char* file :
+             {"community-examples/IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml",
+              "devices/ifm-000317-20170707-IODD1.0.1.xml"})
             fs::copy_file(Shared(file), store / fs::path(file).filename());
         ASSERT_TRUE(standard10.Load(std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions1.0.1.xml"));
         ASSERT_TRUE(standard11.Load(std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions1.1.xml"));
@@ -64,7 +67,8 @@ protected:
                 progress.Then([this] {
                     EXPECT_TRUE(RunUntilQuiet());
                     scanLines = NewLines();
-                    EXPECT_EQ(CommCounter::GetInstance().GetExpected(), CommCounter::GetInstance().GetReceived());
+                    EXPECT_EQ(CommCounter::GetInstance().GetExpected(),
+                              CommCounter::GetInstance().GetReceived());
                     page.Progress().Timers().Fire(CProgDlg::kPollTimer);
                 });
             }
@@ -99,7 +103,8 @@ protected:
     }
     int FilledRows(CListCtrl_Base* list) {
         int filled = 0;
-        for (int row = 0; row < list->GetItemCount(); ++row) filled += list->GetItemText(row, 1).isEmpty() ? 0 : 1;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            filled += list->GetItemText(row, 1).isEmpty() ? 0 : 1;
         return filled;
     }
     std::string Cell(CListCtrl_Base* list, int row, int column) {
@@ -160,7 +165,8 @@ TEST_F(IolinkScanEndToEnd, TheScanLoadsTheRegisteredDevicesAndTheListShowsTheirN
     const int port1Rows = FilledRows(details);
     EXPECT_GT(port1Rows, 0);
     EXPECT_LT(port1Rows, port0Rows);
-    for (int row = port1Rows; row < IolinkDeviceSubDlg::kDetailRows; ++row) EXPECT_EQ(Cell(details, row, 2), "");
+    for (int row = port1Rows; row < IolinkDeviceSubDlg::kDetailRows; ++row)
+        EXPECT_EQ(Cell(details, row, 2), "");
     ClickPort(2);
     EXPECT_FALSE(page.GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled());
     // No refresh sends a mail for port 2, whose names the hub does not know.

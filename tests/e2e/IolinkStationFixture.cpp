@@ -2,19 +2,14 @@
 
 #include <QTest>
 #include <QWidget>
-#include <chrono>
+
+#include "RunUntilQuiet.h"
 
 #include "comm/serial/trace/LogManager.h"
 #include "data/RequestGroup.h"
 #include "platform/Clock.h"
 #include "ui/framework/CDialogUnits.h"
 #include "ui/framework/CDlgTmpTab.h"
-
-namespace {
-
-constexpr std::chrono::milliseconds kGenerous{10000};  // a bound against hanging, never a speed goal
-
-}  // namespace
 
 void IolinkStationFixture::Connect(const std::string& stationFile) {
     platform::Clock::SetFakeTick(1000);
@@ -43,15 +38,7 @@ void IolinkStationFixture::TearDown() {
 }
 
 bool IolinkStationFixture::RunUntilQuiet() {
-    const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-    while (m_usb.GetReservedCount() > 0 || m_usb.GetSentCount() > 0 || m_usb.GetReceivedCount() > 0) {
-        if (!m_hub.SendNext()) return false;
-        m_hub.Receive();
-        if (m_usb.GetReceivedCount() > 0) m_hub.AnalyzeReceived();
-        if (m_hub.CheckTimeout() != 0) return false;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-    }
-    return true;
+    return ::RunUntilQuiet(m_hub, m_usb);
 }
 
 void IolinkStationFixture::Show(CDlgTmpTab& page, uint32_t unitWord) {
@@ -72,8 +59,8 @@ void IolinkStationFixture::Hide(CDlgTmpTab& page) {
 
 std::vector<std::string> IolinkStationFixture::NewLines() {
     const std::vector<std::string> all = m_station->ReceivedLines();
-    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_seenLines, all.size())),
-                                   all.end());
+    std::vector<std::string> fresh(
+        all.begin() + static_cast<std::ptrdiff_t>(std::min(m_seenLines, all.size())), all.end());
     m_seenLines = all.size();
     return fresh;
 }

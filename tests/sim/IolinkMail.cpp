@@ -18,14 +18,16 @@ constexpr std::uint8_t kWriteBit = 0x80;
 constexpr size_t kMailSize = 256;
 
 void PutBigEndian(Bytes& bytes, size_t offset, std::uint32_t value, size_t count) {
-    for (size_t i = 0; i < count; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * (count - 1 - i)));
+    for (size_t i = 0; i < count; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * (count - 1 - i)));
 }
 
 }  // namespace
 
 Bytes IolinkMail::IsduReply(std::uint8_t portByte, std::uint8_t status, std::uint8_t errorCode,
                             std::uint8_t additionalCode, const Bytes& data) {
-    Bytes reply = {'I', 'S', portByte, status, errorCode, additionalCode, static_cast<std::uint8_t>(data.size()), 0};
+    Bytes reply = {
+        'I', 'S', portByte, status, errorCode, additionalCode, static_cast<std::uint8_t>(data.size()), 0};
     reply.insert(reply.end(), data.begin(), data.end());
     return reply;
 }
@@ -46,7 +48,8 @@ Bytes IolinkMail::AnswerIsdu(StationUnit& unit, const Bytes& mail) {
     });
     if (entry == entries.end()) {
         const bool indexKnown = std::any_of(entries.begin(), entries.end(), sameIndex);
-        return IsduReply(portByte, kFailed, kServiceError, indexKnown ? kSubindexNotAvailable : kIndexNotAvailable, {});
+        return IsduReply(portByte, kFailed, kServiceError,
+                         indexKnown ? kSubindexNotAvailable : kIndexNotAvailable, {});
     }
     if (!write) return IsduReply(portByte, kDone, 0, 0, entry->bytes);
     const size_t length = std::min<size_t>(mail[6], mail.size() - 8);
@@ -68,10 +71,12 @@ Bytes IolinkMail::AnswerErrorLog(const StationUnit& unit, const Bytes& mail) {
     for (const PortLogEntry& entry : found->log) {
         if (reply.size() + 4 > kMailSize) break;
         if (entry.isEvent) {
-            reply.insert(reply.end(), {0x01, entry.qualifierOrService, static_cast<std::uint8_t>(entry.code >> 8),
-                                       static_cast<std::uint8_t>(entry.code)});
+            reply.insert(reply.end(),
+                         {0x01, entry.qualifierOrService, static_cast<std::uint8_t>(entry.code >> 8),
+                          static_cast<std::uint8_t>(entry.code)});
         } else {
-            reply.insert(reply.end(), {0x02, entry.qualifierOrService, entry.errorCode, entry.additionalCode});
+            reply.insert(reply.end(),
+                         {0x02, entry.qualifierOrService, entry.errorCode, entry.additionalCode});
         }
         ++reply[3];
     }

@@ -20,9 +20,9 @@ struct IsduEntry {
 struct PortLogEntry {
     bool isEvent = true;
     std::uint8_t qualifierOrService = 0;
-    std::uint16_t code = 0;             // event code
-    std::uint8_t errorCode = 0;         // ISDU error
-    std::uint8_t additionalCode = 0;    // ISDU error
+    std::uint16_t code = 0;           // event code
+    std::uint8_t errorCode = 0;       // ISDU error
+    std::uint8_t additionalCode = 0;  // ISDU error
 };
 
 // One port of an IO-Link master and the device on it.

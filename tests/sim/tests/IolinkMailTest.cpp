@@ -17,8 +17,8 @@ StationModel Master() {
 
 // The reply of E210 to the mail (RES ON), as the hexadecimal DATA text; empty without one.
 std::string MailReply(CommandAnswerer& answerer, const std::string& mailHex, const char* res = "ON") {
-    const MemberList request = {{"CMD", "E210"}, {"CNT", "01"}, {"UNIT", "01"}, {"LEN", "0008"},
-                                {"DATA", mailHex}, {"RES", res}, {"DATA2", "06"}};
+    const MemberList request = {{"CMD", "E210"},   {"CNT", "01"}, {"UNIT", "01"}, {"LEN", "0008"},
+                                {"DATA", mailHex}, {"RES", res},  {"DATA2", "06"}};
     const auto lines = answerer.Answer(request);
     if (lines.size() != 1) return "no single line";
     return FindValue(lines[0], "DATA").value_or("");
@@ -54,7 +54,15 @@ TEST(IolinkMailTest, TheErrorLogOfAPortHoldsItsEventsAndIsduErrorsInOrder) {
     StationModel model = Master();
     CommandAnswerer answerer(model);
     EXPECT_EQ(MailReply(answerer, "5045020000000000"),
-              "50450209" "01511800" "020D8011" "01520001" "01538C10" "01540002" "01550003" "01560004" "020E8023"
+              "50450209"
+              "01511800"
+              "020D8011"
+              "01520001"
+              "01538C10"
+              "01540002"
+              "01550003"
+              "01560004"
+              "020E8023"
               "01570005");
     EXPECT_EQ(MailReply(answerer, "5045030000000000"), "50458300");
     EXPECT_EQ(MailReply(answerer, "5045040000000000"), "50450400");
@@ -68,15 +76,17 @@ TEST(IolinkMailTest, AScanWritesThePortsIdsIntoTheSettingsAndAnswersOnlyRes) {
     EXPECT_EQ(before[31 * 2 + 33], 1);
     EXPECT_EQ(before[31 * 2 + 13], 4);
     EXPECT_EQ(before[31 * 2 + 9], 0);
-    const MemberList request = {{"CMD", "E210"}, {"CNT", "01"}, {"UNIT", "01"}, {"LEN", "0000"},
-                                {"DATA", "535701FF00000000"}, {"RES", "OFF"}, {"DATA2", "01"}};
+    const MemberList request = {
+        {"CMD", "E210"}, {"CNT", "01"},  {"UNIT", "01"}, {"LEN", "0000"}, {"DATA", "535701FF00000000"},
+        {"RES", "OFF"},  {"DATA2", "01"}};
     const auto lines = answerer.Answer(request);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(FindValue(lines[0], "RES").value_or(""), "OK");
     const Bytes& settings = model.Units()[1].settings;
     // Port 2: device id 9 at 6, vendor id 65535 at 9; port 1: 791 and 310.
     EXPECT_EQ(Bytes(settings.begin() + 62 + 6, settings.begin() + 62 + 11), (Bytes{0, 0, 9, 0xFF, 0xFF}));
-    EXPECT_EQ(Bytes(settings.begin() + 31 + 6, settings.begin() + 31 + 11), (Bytes{0, 0x03, 0x17, 0x01, 0x36}));
+    EXPECT_EQ(Bytes(settings.begin() + 31 + 6, settings.begin() + 31 + 11),
+              (Bytes{0, 0x03, 0x17, 0x01, 0x36}));
 }
 
 TEST(IolinkMailTest, TheMastersStatusByteFlagsThePortsThatDoNotTalkIolink) {

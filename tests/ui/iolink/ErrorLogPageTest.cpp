@@ -20,7 +20,9 @@ Bytes Event(uint8_t qualifier, uint16_t code) {
     return {0x01, qualifier, static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
 }
 
-Bytes IsduError(uint8_t service, uint8_t code, uint8_t additional) { return {0x02, service, code, additional}; }
+Bytes IsduError(uint8_t service, uint8_t code, uint8_t additional) {
+    return {0x02, service, code, additional};
+}
 
 Bytes Log(uint8_t portByte, const std::vector<Bytes>& entries, int count = -1) {
     Bytes mail = {'P', 'E', portByte, static_cast<uint8_t>(count < 0 ? entries.size() : count)};
@@ -84,9 +86,9 @@ TEST_F(ErrorLogPageTest, YesSendsThePortsMailAtTheFrontAndTheReplyFillsBothLists
     EXPECT_EQ(RequestMail(), (Bytes{'P', 'E', 2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Sent(), std::vector<std::string>{"ComSendData(E210,8,1,1,0,0)"});
     ASSERT_TRUE(Polling());
-    Reply(Log(0x02, {Event(0x51, 0x1800), IsduError(0x0D, 0x80, 0x11), Event(0x52, 0x0001), Event(0x53, 0x8C10),
-                     Event(0x54, 0x0002), Event(0x55, 0x0003), Event(0x56, 0x0004), IsduError(0x0E, 0x80, 0x23),
-                     Event(0x57, 0x0005)}));
+    Reply(Log(0x02, {Event(0x51, 0x1800), IsduError(0x0D, 0x80, 0x11), Event(0x52, 0x0001),
+                     Event(0x53, 0x8C10), Event(0x54, 0x0002), Event(0x55, 0x0003), Event(0x56, 0x0004),
+                     IsduError(0x0E, 0x80, 0x23), Event(0x57, 0x0005)}));
     page.Timers().Fire(CReadDeviceError::kPollTimer);
     EXPECT_FALSE(Polling());
     EXPECT_FALSE(page.Timers().IsRunning(CReadDeviceError::kTimeoutTimer));
@@ -133,14 +135,16 @@ TEST_F(ErrorLogPageTest, ACountOf200ReadsOnlyThe63EntriesInsideTheBlock) {
     entries[62] = IsduError(0x11, 0x80, 0x02);
     Reply(Log(0x02, entries, 200));
     page.Timers().Fire(CReadDeviceError::kPollTimer);
-    EXPECT_EQ(RowsOf(page.IsduList()), (Rows{{"60", "0x10", "0x80", "0x01"}, {"62", "0x11", "0x80", "0x02"}}));
+    EXPECT_EQ(RowsOf(page.IsduList()),
+              (Rows{{"60", "0x10", "0x80", "0x01"}, {"62", "0x11", "0x80", "0x02"}}));
     EXPECT_TRUE(RowsOf(page.DiagnosisList()).empty());
 }
 
 TEST_F(ErrorLogPageTest, RepliesOfAnotherKindOrPortAreNotTakenUntilTheTimeOut) {
     Read();
     // An ISDU reply of the selected port.
-    ASSERT_TRUE(DeliverIsduReply(station.hub, IolinkStation::kUnit, IsduReplyMail(0x02, 2, 0, 0, {1, 2, 3, 4}), 16, 0));
+    ASSERT_TRUE(DeliverIsduReply(station.hub, IolinkStation::kUnit,
+                                 IsduReplyMail(0x02, 2, 0, 0, {1, 2, 3, 4}), 16, 0));
     page.Timers().Fire(CReadDeviceError::kPollTimer);
     EXPECT_TRUE(Polling());
     Reply(Log(0x05, {Event(0x51, 0x1800)}));

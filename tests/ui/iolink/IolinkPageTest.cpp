@@ -11,7 +11,8 @@
 void IolinkPageTest::Open(CDlgTmpTab& page, int widthUnits, int heightUnits) {
     page.SetDataIF(&station.hub);
     page.SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
-    if (auto* iolinkPage = dynamic_cast<CIolinkDlgTmpTab*>(&page)) iolinkPage->SetIoddDocuments(station.Documents(), 8);
+    if (auto* iolinkPage = dynamic_cast<CIolinkDlgTmpTab*>(&page))
+        iolinkPage->SetIoddDocuments(station.Documents(), 8);
     page.CreateWindow();
     page.NotifyState(0, 1);
     const CDialogUnits units(page.Window()->font());

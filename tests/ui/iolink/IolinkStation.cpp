@@ -1,7 +1,7 @@
 #include "IolinkStation.h"
 
-#include "ui/kit/IolinkMailReply.h"
 #include "ui/iolink/base/SizeInfoOf.h"
+#include "ui/kit/IolinkMailReply.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ void PutBigEndian(std::vector<uint8_t>& bytes, size_t offset, uint32_t value, in
 
 }  // namespace
 
-std::string SharedIodd(const std::string& relative) { return std::string(KSV_SHARED_DIR) + "/iodd/" + relative; }
+std::string SharedIodd(const std::string& relative) {
+    return std::string(KSV_SHARED_DIR) + "/iodd/" + relative;
+}
 
 std::string Example09() {
     return SharedIodd("community-examples/IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml");

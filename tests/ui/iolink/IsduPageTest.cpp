@@ -75,8 +75,8 @@ struct EntryCase {
     QString index;
     QString subindex;
     QString size;
-    std::string bytes;           // typed into the write list
-    QString message;             // empty: a mail goes out
+    std::string bytes;  // typed into the write list
+    QString message;    // empty: a mail goes out
     const char* caption = "KSVTools ";
     Bytes mail = {};
 };
@@ -84,9 +84,26 @@ struct EntryCase {
 TEST_F(IsduPageTest, EntriesGiveTheirMessageOrTheirMail) {
     const QString number = "Enter the number.";
     const std::vector<EntryCase> cases = {
-        {"index 16, subindex empty", 2, false, "16", "", "", "", "", "KSVTools ",
+        {"index 16, subindex empty",
+         2,
+         false,
+         "16",
+         "",
+         "",
+         "",
+         "",
+         "KSVTools ",
          {'I', 'S', 0x02, 0x00, 0x10, 0x00, 0x00, 0x00}},
-        {"index 1e2", 0, false, "1e2", "3", "", "", "", "KSVTools ", {'I', 'S', 0x00, 0x00, 0x64, 0x03, 0x00, 0x00}},
+        {"index 1e2",
+         0,
+         false,
+         "1e2",
+         "3",
+         "",
+         "",
+         "",
+         "KSVTools ",
+         {'I', 'S', 0x00, 0x00, 0x64, 0x03, 0x00, 0x00}},
         {"no index", 2, false, "", "", "", "", "Enter Index."},
         {"index 12abc", 2, false, "12abc", "", "", "", "Index: " + number},
         {"index 65536", 2, false, "65536", "", "", "", "Index: " + number},
@@ -102,7 +119,15 @@ TEST_F(IsduPageTest, EntriesGiveTheirMessageOrTheirMail) {
         {"size 0", 2, true, "64", "1", "0", "", "Size:Specify 1-232byte"},
         {"size 233", 2, true, "64", "1", "233", "", "Size:Specify 1-232byte"},
         {"size empty", 2, true, "64", "1", "", "", "Size:Specify 1-232byte"},
-        {"4-byte write to port 3", 3, true, "64", "1", "4", "0A0B0C0D", "", "KSVTools ",
+        {"4-byte write to port 3",
+         3,
+         true,
+         "64",
+         "1",
+         "4",
+         "0A0B0C0D",
+         "",
+         "KSVTools ",
          {'I', 'S', 0x83, 0x00, 0x40, 0x01, 0x04, 0x00, 0x0A, 0x0B, 0x0C, 0x0D, 0, 0, 0, 0}},
     };
     // Port 3's setting is applied, so that its start button is enabled too.
@@ -126,8 +151,8 @@ TEST_F(IsduPageTest, EntriesGiveTheirMessageOrTheirMail) {
         if (test.message.isEmpty()) {
             EXPECT_TRUE(answerer.Seen().empty());
             EXPECT_EQ(RequestMail(), test.mail);
-            EXPECT_EQ(Sent(), std::vector<std::string>{"ComSendData(E210," + std::to_string(test.mail.size()) +
-                                                       ",1,1,0,0)"});
+            EXPECT_EQ(Sent(), std::vector<std::string>{"ComSendData(E210," +
+                                                       std::to_string(test.mail.size()) + ",1,1,0,0)"});
             EXPECT_TRUE(Polling());
         } else {
             ASSERT_EQ(answerer.Seen().size(), 1u);
@@ -234,7 +259,8 @@ TEST_F(IsduPageTest, StartIsDisabledForAPortNotInIolinkModeOrWithASettingPending
     page.Timers().Fire(200);
     EXPECT_FALSE(start->isEnabled());
     SelectPort(3);
-    EXPECT_EQ(Shown(CIOLnkMstrISDU::kModeNotice), "Reflect setting waiting. (Restart KS to reflect the settings.)");
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kModeNotice),
+              "Reflect setting waiting. (Restart KS to reflect the settings.)");
     page.Timers().Fire(200);
     EXPECT_FALSE(start->isEnabled());
     // Without a connection the button is disabled and says why.

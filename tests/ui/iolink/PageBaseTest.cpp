@@ -63,7 +63,8 @@ TEST_F(PageBaseTest, CutsThePortsProcessDataBehindTheLowerPortsOrNothingWhenItDo
         std::vector<uint8_t> output(64, 0xEE);
         uint16_t inputLength = 99;
         uint16_t outputLength = 99;
-        EXPECT_EQ(page.GetPortProcessData(input.data(), inputLength, output.data(), outputLength), test.answer);
+        EXPECT_EQ(page.GetPortProcessData(input.data(), inputLength, output.data(), outputLength),
+                  test.answer);
         EXPECT_EQ(std::vector<uint8_t>(input.begin(), input.begin() + inputLength), test.input);
         EXPECT_EQ(std::vector<uint8_t>(output.begin(), output.begin() + outputLength), test.output);
         // Nothing is written past what was cut.
@@ -135,8 +136,9 @@ std::string RenamedExample22(QTemporaryDir& folder, const std::string& entry0, b
     replace("\"P_ProcessData1\"", "\"" + entry1 + "\"");
     if (!keepCondition0) replace("<Condition variableId=\"V_X_PDSelect\" value=\"0\"/>", "");
     if (!keepCondition1) replace("<Condition variableId=\"V_X_PDSelect\" value=\"1\"/>", "");
-    const std::string path = folder.path().toStdString() + "/example22-" + entry0 + std::to_string(keepCondition0) +
-                             entry1 + std::to_string(keepCondition1) + ".xml";
+    const std::string path = folder.path().toStdString() + "/example22-" + entry0 +
+                             std::to_string(keepCondition0) + entry1 + std::to_string(keepCondition1) +
+                             ".xml";
     std::ofstream(path) << xml;
     return path;
 }
@@ -222,17 +224,15 @@ TEST_F(PageBaseTest, FormatsWithGradientAndOffset) {
         bool answer;
     };
     const std::vector<ScaleCase> cases = {
-        {"10", "", "0.5", "5.000000", true},
-        {"10", "2", "", "12.000000", true},
-        {"10", "", "", "10", false},
-        {"abc", "", "0.5", "abc", false},
-        {"10", "x", "0.5", "10", false},
-        {"-4", "1.5", "2", "-6.500000", true},
+        {"10", "", "0.5", "5.000000", true}, {"10", "2", "", "12.000000", true},
+        {"10", "", "", "10", false},         {"abc", "", "0.5", "abc", false},
+        {"10", "x", "0.5", "10", false},     {"-4", "1.5", "2", "-6.500000", true},
     };
     for (const ScaleCase& test : cases) {
         SCOPED_TRACE(std::string(test.value) + " " + test.offset + " " + test.gradient);
         QString out;
-        EXPECT_EQ(CIolinkDlgTmpTab::FormatScaledValue(test.value, test.offset, test.gradient, out), test.answer);
+        EXPECT_EQ(CIolinkDlgTmpTab::FormatScaledValue(test.value, test.offset, test.gradient, out),
+                  test.answer);
         EXPECT_EQ(out.toStdString(), test.out);
     }
 }
@@ -296,7 +296,8 @@ TEST_F(PageBaseTest, ValueAndNameTextsComeFromTheHubThroughTheDocument) {
     // A SingleValue shows its name.
     ASSERT_TRUE(station.Register(0, "V_X_ParamU8asEnum"));
     ASSERT_TRUE(station.ReplyRead(0, 66, {255}));
-    EXPECT_FALSE(page.GetVariableValueText(0, "V_X_ParamU8asEnum", "", CIolinkDlgTmpTab::kDeviceValue).isEmpty());
+    EXPECT_FALSE(
+        page.GetVariableValueText(0, "V_X_ParamU8asEnum", "", CIolinkDlgTmpTab::kDeviceValue).isEmpty());
     QString name;
     EXPECT_TRUE(page.GetItemNameText("V_VendorName", "", name));
     EXPECT_FALSE(name.isEmpty());

@@ -35,7 +35,8 @@ protected:
     }
     std::vector<std::string> StoreFiles() {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(StoreFolder())) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(StoreFolder()))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -50,12 +51,13 @@ protected:
 };
 
 TEST_F(RegistrationImportTest, AFolderIsCopiedWholeAndTheStoreFindsTheExample) {
-    CopyShared({kExample09, kDevicePicture, "community-examples/IO-Link-logo.png"}, source.path().toStdString());
+    CopyShared({kExample09, kDevicePicture, "community-examples/IO-Link-logo.png"},
+               source.path().toStdString());
     const std::vector<SeenMsgBox> seen = Import(source.path());
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, "IODD file registered.");
-    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{Name(kExample09), "IO-Link-Device-pic.png", "IO-Link-logo.png",
-                                                      "iodd_map.txt"}));
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{Name(kExample09), "IO-Link-Device-pic.png",
+                                                      "IO-Link-logo.png", "iodd_map.txt"}));
     EXPECT_NE(Index().find(Name(kExample09)), std::string::npos);
     ReadWriteIoddMapFile store;
     ASSERT_TRUE(store.SyncIoddMap());
@@ -104,7 +106,8 @@ TEST_F(RegistrationImportTest, AStoreFolderThatCannotBeMadeCopiesNothing) {
 
 TEST_F(RegistrationImportTest, AFailedCopyEndsTheImportAndTheIndexIsStillSynchronised) {
     CopyShared({kExample09}, source.path().toStdString());
-    fs::create_symlink(source.path().toStdString() + "/gone.png", source.path().toStdString() + "/dangling.png");
+    fs::create_symlink(source.path().toStdString() + "/gone.png",
+                       source.path().toStdString() + "/dangling.png");
     const std::vector<SeenMsgBox> seen = Import(source.path());
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, "Could not open file.");

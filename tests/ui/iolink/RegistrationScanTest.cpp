@@ -16,7 +16,9 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 class RegistrationScanTest : public RegistrationPageTest {
 protected:
@@ -82,8 +84,9 @@ protected:
 TEST_F(RegistrationScanTest, NoSendsNothing) {
     const std::vector<SeenMsgBox> seen = Scan(7);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "Read device information and set to IO-Link Master unit.\nIt may change the process data "
-                            "size.\nContinue?");
+    EXPECT_EQ(seen[0].text,
+              "Read device information and set to IO-Link Master unit.\nIt may change the process data "
+              "size.\nContinue?");
     EXPECT_EQ(seen[0].buttons, (std::vector<int>{6, 7}));
     EXPECT_EQ(seen[0].defaultButton, 7);
     EXPECT_EQ(seen[0].icon, QMessageBox::Question);
@@ -97,10 +100,12 @@ TEST_F(RegistrationScanTest, AScanLoadsTheRegisteredDevicesAndReportsTheOthers) 
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0], "ComSendData(E210,0,1,0,1,0)");
     EXPECT_EQ(sent[1], "ComSendData(3010,8,1,0,0,1)");
-    EXPECT_EQ(station.hub.CallsStartingWith("SetUnitMail"), std::vector<std::string>{"SetUnitMail(1,15,0,255)"});
+    EXPECT_EQ(station.hub.CallsStartingWith("SetUnitMail"),
+              std::vector<std::string>{"SetUnitMail(1,15,0,255)"});
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].text, "IODD file corresponding to device ID/vendor ID is not registered in KSVTools\nTarget "
-                            "port\n2\n\nClick on the \"Load IODD File\" button to register the IODD file.");
+    EXPECT_EQ(seen[1].text,
+              "IODD file corresponding to device ID/vendor ID is not registered in KSVTools\nTarget "
+              "port\n2\n\nClick on the \"Load IODD File\" button to register the IODD file.");
     EXPECT_EQ(seen[1].icon, QMessageBox::Warning);
     // The standard parameters of the loaded ports only: port 3's file (ProfileRevision 1.00) found the
     // standard definitions of "1.0".
@@ -144,7 +149,8 @@ TEST_F(RegistrationScanTest, ThePortListShowsModesNamesAndSizes) {
                                                  "All Simple Datatypes Device", "4", "2"}));
     EXPECT_EQ(rows[1][1], "DI (PNP)");
     EXPECT_EQ(rows[1][4], "0");
-    EXPECT_EQ(rows[2], (std::vector<std::string>{"2", "IO-Link mode", "IODD file is not registered", "", "2", "0"}));
+    EXPECT_EQ(rows[2],
+              (std::vector<std::string>{"2", "IO-Link mode", "IODD file is not registered", "", "2", "0"}));
     EXPECT_EQ(rows[3][2], "Scan the device.");
     EXPECT_EQ(rows[4][2], "(IO-Link communication is invalid.)");
     EXPECT_EQ(rows[7][1], "Disable mode");
@@ -164,8 +170,8 @@ TEST_F(RegistrationScanTest, NoRefreshSendsAMailForAPortWhoseNamesTheHubDoesNotK
     const auto count = [&asked](const char* call) { return std::count(asked.begin(), asked.end(), call); };
     EXPECT_GE(count("SendIsduRequest(1,2,V_ProductName,,1)"), 3);
     EXPECT_GE(count("SendIsduRequest(1,0,V_ProductName,,1)"), 3);
-    EXPECT_EQ(static_cast<long>(Sent().size()),
-              count("SendIsduRequest(1,0,V_ProductName,,1)") + count("SendIsduRequest(1,3,V_ProductName,,1)"));
+    EXPECT_EQ(static_cast<long>(Sent().size()), count("SendIsduRequest(1,0,V_ProductName,,1)") +
+                                                    count("SendIsduRequest(1,3,V_ProductName,,1)"));
     for (const std::string& call : Sent()) EXPECT_EQ(call, "ComSendData(E210,8,1,1,0,0)");
 }
 
@@ -207,7 +213,8 @@ TEST_F(RegistrationScanTest, TheDeviceSettingsButtonShowsThePortsWindow) {
     page->Timers().Fire(200);
     QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kSettingsButton), Qt::LeftButton);
     ClickPort(3);
-    QTest::mouseDClick(page->PortList()->viewport(), Qt::LeftButton, {}, page->PortList()->GetCellRect(3, 2).center());
+    QTest::mouseDClick(page->PortList()->viewport(), Qt::LeftButton, {},
+                       page->PortList()->GetCellRect(3, 2).center());
     EXPECT_EQ(windowLog, (std::vector<std::string>{"0 show", "3 show"}));
 }
 

@@ -19,7 +19,8 @@ namespace {
 
 std::string MailLine(uint8_t unit, const std::vector<uint8_t>& mail) {
     char head[64];
-    std::snprintf(head, sizeof(head), "CMD=E210,UNIT=%02X,LEN=%04X,DATA=", unit, static_cast<unsigned>(mail.size()));
+    std::snprintf(head, sizeof(head), "CMD=E210,UNIT=%02X,LEN=%04X,DATA=", unit,
+                  static_cast<unsigned>(mail.size()));
     return head + HexText(mail);
 }
 
@@ -36,10 +37,10 @@ bool DeliverIsduReply(CFakeHub& hub, uint8_t unit, const std::vector<uint8_t>& m
     return hub.Deliver(MailLine(unit, mail) + tail);
 }
 
-std::vector<uint8_t> IsduReplyMail(uint8_t portByte, uint8_t status, uint8_t errorCode, uint8_t additionalCode,
-                                   const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> mail = {'I', 'S', portByte, status, errorCode, additionalCode,
-                                 static_cast<uint8_t>(data.size()), 0};
+std::vector<uint8_t> IsduReplyMail(uint8_t portByte, uint8_t status, uint8_t errorCode,
+                                   uint8_t additionalCode, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> mail = {
+        'I', 'S', portByte, status, errorCode, additionalCode, static_cast<uint8_t>(data.size()), 0};
     mail.insert(mail.end(), data.begin(), data.end());
     return mail;
 }

@@ -17,5 +17,5 @@ bool DeliverIsduReply(CFakeHub& hub, uint8_t unit, const std::vector<uint8_t>& m
 std::string HexText(const std::vector<uint8_t>& bytes);
 
 // An "IS" reply block: port byte (bit 7 for a write), status, the two codes and the data.
-std::vector<uint8_t> IsduReplyMail(uint8_t portByte, uint8_t status, uint8_t errorCode, uint8_t additionalCode,
-                                   const std::vector<uint8_t>& data);
+std::vector<uint8_t> IsduReplyMail(uint8_t portByte, uint8_t status, uint8_t errorCode,
+                                   uint8_t additionalCode, const std::vector<uint8_t>& data);

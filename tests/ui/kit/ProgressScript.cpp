@@ -1,10 +1,10 @@
 #include "ui/kit/ProgressScript.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "ui/framework/CTmplDlg.h"
 
@@ -12,7 +12,9 @@ ProgressScript::ProgressScript(CTmplDlg& dialog, int tickTimer) : m_dialog(dialo
     QApplication::instance()->installEventFilter(this);
 }
 
-ProgressScript::~ProgressScript() { QApplication::instance()->removeEventFilter(this); }
+ProgressScript::~ProgressScript() {
+    QApplication::instance()->removeEventFilter(this);
+}
 
 ProgressScript& ProgressScript::Then(std::function<void()> action) {
     m_actions.push_back(std::move(action));

@@ -15,8 +15,8 @@
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/errorlog/CReadDeviceError.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
-#include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
+#include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CShotRegistry.h"
@@ -31,12 +31,16 @@ namespace fs = std::filesystem;
 constexpr uint8_t kMaster = 1;
 constexpr uint32_t kMasterWord = 0xD3000D05;
 
-std::string Shared(const std::string& relative) { return std::string(KSV_SHARED_DIR) + "/iodd/" + relative; }
+std::string Shared(const std::string& relative) {
+    return std::string(KSV_SHARED_DIR) + "/iodd/" + relative;
+}
 
 const char* const kExample09 = "community-examples/IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml";
 const char* const kSensor = "devices/ifm-000317-20170707-IODD1.0.1.xml";
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 // A page of the kit's IO-Link master at its template's size, bound to the hub and shown.
 void Open(CDlgTmpTab& page, CFakeHub& hub) {
@@ -102,9 +106,8 @@ void ShowErrorLogPage(const ShotSample::Capture& capture) {
         answerer.Answer(6);
         QTest::mouseClick(page.GetDlgItem(CReadDeviceError::kReadButton), Qt::LeftButton);
     }
-    DeliverMailReply(hub, kMaster,
-                     {'P', 'E', 0, 5, 0x01, 0x51, 0x18, 0x00, 0x02, 0x0D, 0x80, 0x11, 0x01, 0x52, 0x00, 0x01,
-                      0x02, 0x0E, 0x80, 0x23, 0x01, 0x53, 0x8C, 0x10});
+    DeliverMailReply(hub, kMaster, {'P',  'E',  0,    5,    0x01, 0x51, 0x18, 0x00, 0x02, 0x0D, 0x80, 0x11,
+                                    0x01, 0x52, 0x00, 0x01, 0x02, 0x0E, 0x80, 0x23, 0x01, 0x53, 0x8C, 0x10});
     page.Timers().Fire(CReadDeviceError::kPollTimer);
     capture(*page.Window());
     Close(page);
@@ -116,7 +119,8 @@ void ShowRegistrationPage(const ShotSample::Capture& capture) {
     CTempUserFolder user;
     const fs::path store = user.UserFolder() + "iodd_ksvtools";
     fs::create_directories(store);
-    for (const char* file : {kExample09, kSensor}) fs::copy_file(Shared(file), store / fs::path(file).filename());
+    for (const char* file : {kExample09, kSensor})
+        fs::copy_file(Shared(file), store / fs::path(file).filename());
     CFakeHub hub;
     if (!hub.LoadStation("iolink")) return;
     IoddDocument standard10;
@@ -152,11 +156,14 @@ void ShowRegistrationPage(const ShotSample::Capture& capture) {
     Close(page);
 }
 
-const ShotRegistration kIsdu("iolink_isdu", [](CFakeHub&, const ShotSample::Capture& capture) { ShowIsduPage(capture); });
-const ShotRegistration kErrorLog("iolink_error_log",
-                                 [](CFakeHub&, const ShotSample::Capture& capture) { ShowErrorLogPage(capture); });
-const ShotRegistration kRegistration("iolink_registration", [](CFakeHub&, const ShotSample::Capture& capture) {
-    ShowRegistrationPage(capture);
+const ShotRegistration kIsdu("iolink_isdu",
+                             [](CFakeHub&, const ShotSample::Capture& capture) { ShowIsduPage(capture); });
+const ShotRegistration kErrorLog("iolink_error_log", [](CFakeHub&, const ShotSample::Capture& capture) {
+    ShowErrorLogPage(capture);
 });
+const ShotRegistration kRegistration("iolink_registration",
+                                     [](CFakeHub&, const ShotSample::Capture& capture) {
+                                         ShowRegistrationPage(capture);
+                                     });
 
 }  // namespace

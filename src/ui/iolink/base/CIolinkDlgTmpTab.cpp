@@ -12,7 +12,7 @@
 #include "ui/framework/CopyBits.h"
 #include "ui/iolink/base/CLocaleNumber.h"
 #include "ui/iolink/base/SizeInfoOf.h"
-#include "ui/iolink/base/StringText.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ constexpr size_t kProductIdCharacters = 1024;
 constexpr size_t kValueBufferBytes = 256;
 constexpr SendCmdCode kSendMailCode{14, 2, 1, 0};
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
 
 // A tail of at most two decimal digits.
 bool IsShortDigitTail(const QString& tail) {
@@ -115,7 +117,8 @@ bool CIolinkDlgTmpTab::FindProcessDataId(std::string& processDataId) {
     if (document != nullptr) document->GetProcessDataTable(table);
     for (const auto& [id, condition] : table) {
         if (condition == nullptr) {
-            DebugTrace("%s(%d) conditionが無かったのでID確定\r\n", "CIolinkDlgTmpTab::FindProcessDataId", __LINE__);
+            DebugTrace("%s(%d) conditionが無かったのでID確定\r\n", "CIolinkDlgTmpTab::FindProcessDataId",
+                       __LINE__);
             processDataId = id;
             return true;
         }
@@ -125,7 +128,8 @@ bool CIolinkDlgTmpTab::FindProcessDataId(std::string& processDataId) {
             return true;
         }
     }
-    DebugTrace("%s(%d) 該当するプロセスデータが無かった\r\n", "CIolinkDlgTmpTab::FindProcessDataId", __LINE__);
+    DebugTrace("%s(%d) 該当するプロセスデータが無かった\r\n", "CIolinkDlgTmpTab::FindProcessDataId",
+               __LINE__);
     return false;
 }
 
@@ -150,8 +154,8 @@ bool CIolinkDlgTmpTab::MatchCondition(const IoddCondition& condition) {
     return condition.Matches(variableId, valueText);
 }
 
-QString CIolinkDlgTmpTab::GetValueText(uint8_t port, const std::string& variableId, const std::string& subindex,
-                                       int32_t kind, bool& isProcessData) {
+QString CIolinkDlgTmpTab::GetValueText(uint8_t port, const std::string& variableId,
+                                       const std::string& subindex, int32_t kind, bool& isProcessData) {
     IoddDocument* document = Document(port);
     if (document == nullptr || !document->IsLoaded()) return QString();
     IoddTypeCode typeCode = IoddType::kUnknown;
@@ -187,8 +191,8 @@ QString CIolinkDlgTmpTab::GetVariableValueText(uint8_t port, const std::string& 
     return QString::fromStdString(valueText);
 }
 
-QString CIolinkDlgTmpTab::GetProcessDataValueText(const std::string& /*variableId*/, const std::string& subindex,
-                                                  IoddTypeCode typeCode) {
+QString CIolinkDlgTmpTab::GetProcessDataValueText(const std::string& /*variableId*/,
+                                                  const std::string& subindex, IoddTypeCode typeCode) {
     std::string processDataId;
     if (!FindProcessDataId(processDataId)) return QString();
     uint8_t input[kMaxPortData] = {};
@@ -216,7 +220,8 @@ bool CIolinkDlgTmpTab::GetItemNameText(const std::string& variableId, const std:
     if (typeCode == IoddType::kProcessDataInUnionT || typeCode == IoddType::kProcessDataOutUnionT) {
         std::string processDataId;
         if (!FindProcessDataId(processDataId)) return false;
-        document->GetProcessDataItemName(processDataId, subindex, typeCode == IoddType::kProcessDataInUnionT, text);
+        document->GetProcessDataItemName(processDataId, subindex, typeCode == IoddType::kProcessDataInUnionT,
+                                         text);
         name = QString::fromStdString(text);
         return true;
     }
@@ -287,7 +292,8 @@ bool CIolinkDlgTmpTab::FormatValueByType(const QString& value, const std::string
     return true;
 }
 
-bool CIolinkDlgTmpTab::FormatByDisplayFormat(const QString& value, const QString& displayFormat, QString& out) {
+bool CIolinkDlgTmpTab::FormatByDisplayFormat(const QString& value, const QString& displayFormat,
+                                             QString& out) {
     out = value;
     if (displayFormat.isEmpty() || value.isEmpty()) return false;
     const std::string text = Utf8(value);
@@ -330,7 +336,7 @@ QString CIolinkDlgTmpTab::GetIsduStatusText(uint8_t port, const std::string& var
         case 1:
             return QStringLiteral("OK");
         case 2:
-            return StringText(kSendingTextId);
+            return UnitTextRef::Text(kSendingTextId);
         case IolinkDeviceQuery::kStateNew:
             return QString(QChar(0xFF1F));
         default:
@@ -340,7 +346,8 @@ QString CIolinkDlgTmpTab::GetIsduStatusText(uint8_t port, const std::string& var
 
 void CIolinkDlgTmpTab::RequestVariableIsdu(uint8_t port, const std::string& variableId,
                                            const std::string& subindex, bool front) {
-    RequestIsdu(port, variableId, subindex, true, front ? SendQueuePosition::Front : SendQueuePosition::BehindFront);
+    RequestIsdu(port, variableId, subindex, true,
+                front ? SendQueuePosition::Front : SendQueuePosition::BehindFront);
 }
 
 void CIolinkDlgTmpTab::RequestVariableIsduWrite(uint8_t port, const std::string& variableId,
@@ -366,7 +373,8 @@ void CIolinkDlgTmpTab::SendStoredMail(uint16_t mailLength, SendQueuePosition pos
     DataIF()->ComSendData(kSendMailCode, params, position);
 }
 
-bool CIolinkDlgTmpTab::MarkIsduSending(uint8_t port, const std::string& variableId, const std::string& subindex) {
+bool CIolinkDlgTmpTab::MarkIsduSending(uint8_t port, const std::string& variableId,
+                                       const std::string& subindex) {
     if (DataIF() == nullptr) return false;
     const IsduItemInfo info = SizeOf(port, variableId, subindex);
     return DataIF()->SetIoinkDeviceIsduStatus(UnitNumber(), port, variableId, info.subindex, 2, 0, 0);
@@ -382,7 +390,8 @@ bool CIolinkDlgTmpTab::IsSetValueUnchanged(uint8_t port, const std::string& vari
         return true;
     }
     if (deviceValue.byLength == 0) return true;
-    if (setValue.pValue == nullptr || deviceValue.pValue == nullptr || setValue.byLength < deviceValue.byLength)
+    if (setValue.pValue == nullptr || deviceValue.pValue == nullptr ||
+        setValue.byLength < deviceValue.byLength)
         return false;
     return std::memcmp(setValue.pValue, deviceValue.pValue, deviceValue.byLength) == 0;
 }

@@ -63,8 +63,8 @@ public:
 
     // Value texts of kind kSetValue or kDeviceValue; process-data variables come from the
     // process data of the page's port.
-    QString GetValueText(uint8_t port, const std::string& variableId, const std::string& subindex, int32_t kind,
-                         bool& isProcessData);
+    QString GetValueText(uint8_t port, const std::string& variableId, const std::string& subindex,
+                         int32_t kind, bool& isProcessData);
     QString GetVariableValueText(uint8_t port, const std::string& variableId, const std::string& subindex,
                                  int32_t kind);
     QString GetProcessDataValueText(const std::string& variableId, const std::string& subindex,
@@ -76,7 +76,8 @@ public:
 
     // value x gradient + offset in single precision, "%f"; an empty gradient counts 1, an empty
     // offset 0. Both empty, or a text that is not a number: the value unchanged and false.
-    static bool FormatScaledValue(const QString& value, const QString& offset, const QString& gradient, QString& out);
+    static bool FormatScaledValue(const QString& value, const QString& offset, const QString& gradient,
+                                  QString& out);
     // By the variable's type in the page's document: booleans "true"/"false", integers and floats
     // as numbers; false, out unchanged, when the document is not loaded or lacks the variable.
     bool FormatValueByType(const QString& value, const std::string& variableId, QString& out);
@@ -89,7 +90,8 @@ public:
     QString GetIsduStatusText(uint8_t port, const std::string& variableId, const std::string& subindex);
     // ISDU read (at the front, or right behind it) and write (at the front) of a variable the hub
     // knows; nothing is queued for one it refuses.
-    void RequestVariableIsdu(uint8_t port, const std::string& variableId, const std::string& subindex, bool front);
+    void RequestVariableIsdu(uint8_t port, const std::string& variableId, const std::string& subindex,
+                             bool front);
     void RequestVariableIsduWrite(uint8_t port, const std::string& variableId, const std::string& subindex);
     bool MarkIsduSending(uint8_t port, const std::string& variableId, const std::string& subindex);
     // Whether the set value equals the device value over the device value's length; true for a

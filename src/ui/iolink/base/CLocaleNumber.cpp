@@ -65,15 +65,22 @@ bool ReadLeadingReal(std::string_view text, long double& value) {
     return ReadReal(text, value, used);
 }
 
-bool ReadWholeUnsigned(std::string_view text, uint64_t& value) { return ReadInteger(text, value, true); }
+bool ReadWholeUnsigned(std::string_view text, uint64_t& value) {
+    return ReadInteger(text, value, true);
+}
 
-bool ReadLeadingSigned(std::string_view text, int64_t& value) { return ReadInteger(text, value, false); }
+bool ReadLeadingSigned(std::string_view text, int64_t& value) {
+    return ReadInteger(text, value, false);
+}
 
-bool ReadLeadingUnsigned(std::string_view text, uint64_t& value) { return ReadInteger(text, value, false); }
+bool ReadLeadingUnsigned(std::string_view text, uint64_t& value) {
+    return ReadInteger(text, value, false);
+}
 
 std::string FormatFixed(long double value, int precision) {
     char buffer[128];
-    const auto fixed = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, precision);
+    const auto fixed =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, precision);
     if (fixed.ec == std::errc()) return std::string(buffer, fixed.ptr);
     // Too long for the buffer (a huge value with many places): the general form instead.
     const auto general = std::to_chars(buffer, buffer + sizeof(buffer), value);

@@ -6,7 +6,9 @@
 
 CPagePlacer::CPagePlacer(CTmplDlg& page) : m_page(page), m_units(page.Window()->font()) {}
 
-QWidget* CPagePlacer::Parent() const { return m_page.Window(); }
+QWidget* CPagePlacer::Parent() const {
+    return m_page.Window();
+}
 
 void CPagePlacer::Place(int controlId, QWidget* control, int x, int y, int width, int height) {
     control->setGeometry(m_units.ToPixels(x, y, width, height));

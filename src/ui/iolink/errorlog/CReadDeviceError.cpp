@@ -15,7 +15,7 @@
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
 #include "ui/iolink/base/CPagePlacer.h"
-#include "ui/iolink/base/StringText.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -37,17 +37,21 @@ constexpr int kYes = 6;
 constexpr SendCmdCode kSendMailCode{14, 2, 1, 0};
 
 std::vector<ListColumnDef> DiagnosisColumns() {
-    return {{0.2, StringText(kOrderText)}, {0.4, QStringLiteral("Event Qualifier")}, {0.4, QStringLiteral("Event code")}};
+    return {{0.2, UnitTextRef::Text(kOrderText)},
+            {0.4, QStringLiteral("Event Qualifier")},
+            {0.4, QStringLiteral("Event code")}};
 }
 
 std::vector<ListColumnDef> IsduColumns() {
-    return {{0.2, StringText(kOrderText)},
+    return {{0.2, UnitTextRef::Text(kOrderText)},
             {0.3, QStringLiteral("I-Service")},
             {0.3, QStringLiteral("Error code")},
             {0.3, QStringLiteral("Additional code")}};
 }
 
-QString Hex2(uint8_t value) { return QString::asprintf("0x%02X", value); }
+QString Hex2(uint8_t value) {
+    return QString::asprintf("0x%02X", value);
+}
 
 }  // namespace
 
@@ -61,7 +65,9 @@ COwnerDrw_List* CReadDeviceError::DiagnosisList() const {
     return qobject_cast<COwnerDrw_List*>(GetDlgItem(kDiagnosisList));
 }
 
-COwnerDrw_List* CReadDeviceError::IsduList() const { return qobject_cast<COwnerDrw_List*>(GetDlgItem(kIsduList)); }
+COwnerDrw_List* CReadDeviceError::IsduList() const {
+    return qobject_cast<COwnerDrw_List*>(GetDlgItem(kIsduList));
+}
 
 uint8_t CReadDeviceError::SelectedPort() const {
     const CCloseUpComboBox* box = PortBox();
@@ -130,7 +136,8 @@ void CReadDeviceError::SetTexts() {
     SetColumnTitles();
     SetItemTextFromId(kReadText, kReadButton, this);
     auto* result = qobject_cast<QLabel*>(GetDlgItem(kResultStatic));
-    if (!result->text().isEmpty()) SetItemTextFromId(m_byNotIolink != 0 ? kNotIolinkText : kNoError, kResultStatic, this);
+    if (!result->text().isEmpty())
+        SetItemTextFromId(m_byNotIolink != 0 ? kNotIolinkText : kNoError, kResultStatic, this);
 }
 
 void CReadDeviceError::OnTimer(int id) {
@@ -149,7 +156,7 @@ void CReadDeviceError::OnTimer(int id) {
 
 void CReadDeviceError::ReadErrorLog() {
     const uint8_t port = SelectedPort();
-    if (ShowMsgBox(StringText(kConfirmText), kConfirmFlags) != kYes || DataIF() == nullptr) return;
+    if (ShowMsgBox(UnitTextRef::Text(kConfirmText), kConfirmFlags) != kYes || DataIF() == nullptr) return;
     UnitMailParams params;
     params.dwValue = port;
     const uint16_t mailLength = DataIF()->SetUnitMail(UnitNumber(), kMailPortErrorLog, params);
@@ -171,7 +178,8 @@ void CReadDeviceError::ClearErrorRows() {
     GetDlgItem(kResultStatic)->hide();
     for (COwnerDrw_List* list : {DiagnosisList(), IsduList()}) {
         for (int row = 0; row < kRows; ++row)
-            for (int column = 0; column < list->GetColumnCount(); ++column) list->SetItemText(row, column, QString());
+            for (int column = 0; column < list->GetColumnCount(); ++column)
+                list->SetItemText(row, column, QString());
         list->viewport()->update();
     }
 }
@@ -188,7 +196,8 @@ bool CReadDeviceError::PollErrorLog() {
     const int length = block.pData == nullptr ? 0 : std::min<int>(block.wLength, kBlockSize);
     if (length > 0) std::memcpy(reply.data(), block.pData, length);
     // Only an error-log reply of the selected port; an ISDU reply names its port in byte 2 too.
-    if (length < 3 || reply[0] != 'P' || reply[1] != 'E' || (reply[2] & 0x7Fu) != SelectedPort()) return false;
+    if (length < 3 || reply[0] != 'P' || reply[1] != 'E' || (reply[2] & 0x7Fu) != SelectedPort())
+        return false;
     if ((reply[2] & kNotIolinkBit) != 0) {
         ShowResult(kNotIolinkText);
         m_byNotIolink = 1;

@@ -19,8 +19,8 @@
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/base/CLocaleNumber.h"
 #include "ui/iolink/base/CPagePlacer.h"
-#include "ui/iolink/base/StringText.h"
 #include "ui/iolink/isdu/IsDecimalDigits.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -55,17 +55,25 @@ unsigned StatusTextId(uint8_t status) {
 
 CIOLnkMstrISDU::CIOLnkMstrISDU(CTmplDlg* parent) : CIolinkDlgTmpTab(kTemplateId, parent) {}
 
-CCloseUpComboBox* CIOLnkMstrISDU::PortBox() const { return qobject_cast<CCloseUpComboBox*>(GetDlgItem(kPortBox)); }
+CCloseUpComboBox* CIOLnkMstrISDU::PortBox() const {
+    return qobject_cast<CCloseUpComboBox*>(GetDlgItem(kPortBox));
+}
 
 CCloseUpComboBox* CIOLnkMstrISDU::FormatBox() const {
     return qobject_cast<CCloseUpComboBox*>(GetDlgItem(kFormatBox));
 }
 
-QLineEdit* CIOLnkMstrISDU::Edit(int id) const { return qobject_cast<QLineEdit*>(GetDlgItem(id)); }
+QLineEdit* CIOLnkMstrISDU::Edit(int id) const {
+    return qobject_cast<QLineEdit*>(GetDlgItem(id));
+}
 
-CListBinary* CIOLnkMstrISDU::ReadList() const { return qobject_cast<CListBinary*>(GetDlgItem(kReadList)); }
+CListBinary* CIOLnkMstrISDU::ReadList() const {
+    return qobject_cast<CListBinary*>(GetDlgItem(kReadList));
+}
 
-CListBinary* CIOLnkMstrISDU::WriteList() const { return qobject_cast<CListBinary*>(GetDlgItem(kWriteList)); }
+CListBinary* CIOLnkMstrISDU::WriteList() const {
+    return qobject_cast<CListBinary*>(GetDlgItem(kWriteList));
+}
 
 void CIOLnkMstrISDU::BuildControls() {
     CPagePlacer placer(*this);
@@ -113,7 +121,8 @@ bool CIOLnkMstrISDU::OnInitDialog() {
     ReadList()->SetData(zeros.data(), kMaxWriteBytes);
     GetDlgItem(kSizeEdit)->setEnabled(false);
     GetDlgItem(kSizeCaption)->setEnabled(false);
-    for (int id : {kResultStatic, kErrorCode, kAdditionalCode, kErrorCaption, kAdditionalCaption, kModeNotice})
+    for (int id :
+         {kResultStatic, kErrorCode, kAdditionalCode, kErrorCaption, kAdditionalCaption, kModeNotice})
         GetDlgItem(id)->hide();
     QObject::connect(readRadio, &QRadioButton::clicked, [this] { OnDirectionChosen(false); });
     QObject::connect(writeRadio, &QRadioButton::clicked, [this] { OnDirectionChosen(true); });
@@ -125,8 +134,8 @@ bool CIOLnkMstrISDU::OnInitDialog() {
 }
 
 bool CIOLnkMstrISDU::IsOwnControl(QWidget* control) {
-    for (int id : {kFormatBox, kReadRadio, kWriteRadio, kWriteList, kIndexEdit, kSubindexEdit, kSizeEdit, kReadList,
-                   kModeNotice, kStartButton, kPortBox}) {
+    for (int id : {kFormatBox, kReadRadio, kWriteRadio, kWriteList, kIndexEdit, kSubindexEdit, kSizeEdit,
+                   kReadList, kModeNotice, kStartButton, kPortBox}) {
         if (control != nullptr && control == GetDlgItem(id)) return true;
     }
     return false;
@@ -228,7 +237,9 @@ bool CIOLnkMstrISDU::ParseWholeNumber(const QString& text, int32_t& value) {
     return true;
 }
 
-void CIOLnkMstrISDU::ShowMessage(const QString& caption, unsigned textId) { ShowMsgBoxOk(caption + StringText(textId)); }
+void CIOLnkMstrISDU::ShowMessage(const QString& caption, unsigned textId) {
+    ShowMsgBoxOk(caption + UnitTextRef::Text(textId));
+}
 
 void CIOLnkMstrISDU::OnStart() {
     const QString indexText = Edit(kIndexEdit)->text();
@@ -237,19 +248,21 @@ void CIOLnkMstrISDU::OnStart() {
     int32_t index = 0;
     int32_t subindex = 0;
     if (indexText.isEmpty()) {
-        ShowMsgBoxOk(StringText(kEnterIndex));
+        ShowMsgBoxOk(UnitTextRef::Text(kEnterIndex));
         return;
     }
     if (!ParseWholeNumber(indexText, index)) return ShowMessage(QStringLiteral("Index: "), kEnterNumber);
-    if (!ParseWholeNumber(subindexText, subindex)) return ShowMessage(QStringLiteral("Sub index: "), kEnterNumber);
+    if (!ParseWholeNumber(subindexText, subindex))
+        return ShowMessage(QStringLiteral("Sub index: "), kEnterNumber);
     if (static_cast<uint32_t>(index) > 0xFFFFu) return ShowMessage(QStringLiteral("Index: "), kEnterNumber);
     if (static_cast<uint32_t>(subindex) > 0xFFu) {
-        ShowPlainMsgBox(QStringLiteral("Sub index: ") + StringText(kEnterNumber), 0);
+        ShowPlainMsgBox(QStringLiteral("Sub index: ") + UnitTextRef::Text(kEnterNumber), 0);
         return;
     }
     const bool write = qobject_cast<QRadioButton*>(GetDlgItem(kWriteRadio))->isChecked();
-    const bool sent = write ? SendWriteRequest(port, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex))
-                            : SendReadRequest(port, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex));
+    const bool sent =
+        write ? SendWriteRequest(port, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex))
+              : SendReadRequest(port, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex));
     if (!sent) return;
     m_request = Request{port, write, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex)};
     ClearResult();
@@ -277,7 +290,8 @@ bool CIOLnkMstrISDU::SendWriteRequest(uint8_t port, uint16_t index, uint8_t subi
     }
     std::array<uint8_t, CListBinary::kCapacity> bytes{};
     WriteList()->GetData(bytes.data());
-    return SendRequest(IsduRequest::Make(port, false, index, subindex, bytes.data(), static_cast<uint8_t>(size)));
+    return SendRequest(
+        IsduRequest::Make(port, false, index, subindex, bytes.data(), static_cast<uint8_t>(size)));
 }
 
 bool CIOLnkMstrISDU::SendRequest(const std::vector<uint8_t>& payload) {
@@ -302,13 +316,15 @@ void CIOLnkMstrISDU::ClearResult() {
 
 bool CIOLnkMstrISDU::IsOwnReply(const uint8_t* reply, uint16_t length) const {
     if (length < 4 + kAppendedBytes || reply[0] != 'I' || reply[1] != 'S') return false;
-    if ((reply[2] & 0x7Fu) != SelectedPort() || ((reply[2] & kWriteBit) != 0) != m_request.write) return false;
+    if ((reply[2] & 0x7Fu) != SelectedPort() || ((reply[2] & kWriteBit) != 0) != m_request.write)
+        return false;
     const uint16_t index = static_cast<uint16_t>(reply[length - 3] << 8 | reply[length - 2]);
     return index == m_request.index && reply[length - 1] == m_request.subindex;
 }
 
 bool CIOLnkMstrISDU::PollReply() {
-    DataBlock block(nullptr, kReplyBlockSize, kUnitMail, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    DataBlock block(nullptr, kReplyBlockSize, kUnitMail, DataBlock::kModePlain, 0,
+                    DataBlock::kSelectorPointer);
     if (DataIF() != nullptr) DataIF()->GetUnitData(UnitNumber(), &block);
     std::array<uint8_t, kReplyBlockSize> reply{};
     const uint16_t length = block.pData == nullptr ? 0 : std::min(block.wLength, kReplyBlockSize);

@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
-IolinkDevicePortsList::IolinkDevicePortsList(QWidget* parent) : CListCtrl_Base(parent) { SetOwnerDraw(true); }
+IolinkDevicePortsList::IolinkDevicePortsList(QWidget* parent) : CListCtrl_Base(parent) {
+    SetOwnerDraw(true);
+}
 
 void IolinkDevicePortsList::SetSelectedRow(uint8_t row) {
     if (row == m_bySelectedRow) return;
@@ -21,8 +23,8 @@ void IolinkDevicePortsList::DrawItem(const ListDrawItem& item) {
             painter.fillRect(cell, kHotFill);
         painter.setPen(selected ? Qt::white : Qt::black);
         // A text wider than its column ends in an ellipsis instead of being cut at both sides.
-        const QString text = painter.fontMetrics().elidedText(GetItemText(item.itemID, column), Qt::ElideRight,
-                                                              cell.width());
+        const QString text =
+            painter.fontMetrics().elidedText(GetItemText(item.itemID, column), Qt::ElideRight, cell.width());
         painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
 }

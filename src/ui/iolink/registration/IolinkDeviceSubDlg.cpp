@@ -18,10 +18,10 @@
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/iolink/base/CLocaleNumber.h"
 #include "ui/iolink/base/CPagePlacer.h"
-#include "ui/iolink/base/StringText.h"
 #include "ui/iolink/base/SizeInfoOf.h"
 #include "ui/iolink/registration/DeviceWindowIF.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -59,15 +59,21 @@ constexpr unsigned kInputHeading = 288;
 constexpr unsigned kOutputHeading = 289;
 
 std::vector<ListColumnDef> PortColumns() {
-    return {{0.05, QStringLiteral("PORT")},   {0.15, StringText(kModeHeading)},  {0.35, StringText(kVendorHeading)},
-            {0.2, StringText(kDeviceHeading)},      {0.1, StringText(kInputHeading)},  {0.1, StringText(kOutputHeading)}};
+    return {{0.05, QStringLiteral("PORT")},
+            {0.15, UnitTextRef::Text(kModeHeading)},
+            {0.35, UnitTextRef::Text(kVendorHeading)},
+            {0.2, UnitTextRef::Text(kDeviceHeading)},
+            {0.1, UnitTextRef::Text(kInputHeading)},
+            {0.1, UnitTextRef::Text(kOutputHeading)}};
 }
 
 std::vector<ListColumnDef> DetailColumns() {
-    return {{0.1, QStringLiteral("NO.")}, {0.4, StringText(399)}, {0.55, StringText(561)}};
+    return {{0.1, QStringLiteral("NO.")}, {0.4, UnitTextRef::Text(399)}, {0.55, UnitTextRef::Text(561)}};
 }
 
-void TraceDashes() { DebugTrace("%s\r\n", std::string(40, '-').c_str()); }
+void TraceDashes() {
+    DebugTrace("%s\r\n", std::string(40, '-').c_str());
+}
 
 }  // namespace
 
@@ -122,7 +128,8 @@ bool IolinkDeviceSubDlg::OnInitDialog() {
     QObject::connect(button(kLoadButton), &QPushButton::clicked, [this] { ImportIoddFiles(); });
     QObject::connect(button(kScanButton), &QPushButton::clicked, [this] { ScanDevices(); });
     QObject::connect(button(kSettingsButton), &QPushButton::clicked, [this] { ShowDeviceWindow(); });
-    QObject::connect(PortList(), &CListCtrl_Base::itemClicked, [this](int row, int, const QPoint&) { OnPortClicked(row); });
+    QObject::connect(PortList(), &CListCtrl_Base::itemClicked,
+                     [this](int row, int, const QPoint&) { OnPortClicked(row); });
     QObject::connect(PortList(), &CListCtrl_Base::itemDoubleClicked, [this](int, int, const QPoint&) {
         if (m_loaded[m_nSelectedPort] == 1) ShowDeviceWindow();
     });
@@ -176,7 +183,7 @@ void IolinkDeviceSubDlg::UpdateView() {
 void IolinkDeviceSubDlg::ImportIoddFiles() {
     std::string storeFolder;
     if (!m_store.EnsureIoddFolder(storeFolder)) {
-        ShowMsgBox(StringText(kFolderMissing) + "\n" + QString::fromStdString(storeFolder), kWarning);
+        ShowMsgBox(UnitTextRef::Text(kFolderMissing) + "\n" + QString::fromStdString(storeFolder), kWarning);
         return;
     }
     QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -184,11 +191,11 @@ void IolinkDeviceSubDlg::ImportIoddFiles() {
     const QString chosen = FileChooserIF::Current().ChooseFolder(Window(), desktop);
     if (chosen.isNull()) return;
     if (!CopyFolderFiles(chosen.toStdString(), storeFolder)) {
-        ShowMsgBox(StringText(kCannotOpen), kWarning);
+        ShowMsgBox(UnitTextRef::Text(kCannotOpen), kWarning);
         m_store.SyncIoddMap();
         return;
     }
-    ShowMsgBoxOk(StringText(m_store.SyncIoddMap() ? kRegistered : kFailed));
+    ShowMsgBoxOk(UnitTextRef::Text(m_store.SyncIoddMap() ? kRegistered : kFailed));
 }
 
 bool IolinkDeviceSubDlg::CopyFolderFiles(const std::string& source, const std::string& storeFolder) {
@@ -220,7 +227,8 @@ bool IolinkDeviceSubDlg::CopyFolderFiles(const std::string& source, const std::s
 // ---- Device scan ----
 
 void IolinkDeviceSubDlg::ScanDevices() {
-    const QString question = StringText(kReadAndSet) + "\n" + StringText(kSizeMayChange) + "\n" + StringText(kContinue);
+    const QString question = UnitTextRef::Text(kReadAndSet) + "\n" + UnitTextRef::Text(kSizeMayChange) +
+                             "\n" + UnitTextRef::Text(kContinue);
     if (ShowMsgBox(question, kConfirmFlags) != kYes) return;
     CommCounter& counter = CommCounter::GetInstance();
     counter.Reset(1);
@@ -295,8 +303,8 @@ void IolinkDeviceSubDlg::ScanPortStep() {
 void IolinkDeviceSubDlg::ReportMissingPorts() {
     QStringList ports;
     for (uint8_t port : m_missingPorts) ports << QString::number(port);
-    ShowMsgBox(StringText(kNotRegisteredForIds) + "\n" + StringText(kTargetPort) + "\n" + ports.join(u',') + "\n\n" +
-                   StringText(kLoadHint),
+    ShowMsgBox(UnitTextRef::Text(kNotRegisteredForIds) + "\n" + UnitTextRef::Text(kTargetPort) + "\n" +
+                   ports.join(u',') + "\n\n" + UnitTextRef::Text(kLoadHint),
                kWarning);
 }
 
@@ -337,7 +345,8 @@ bool IolinkDeviceSubDlg::ReadDeviceIdsAndLoadIodd(uint8_t port) {
     uint16_t vendorId = 0;
     uint32_t deviceId = 0;
     std::string path;
-    if (!ReadDeviceIds(port, vendorId, deviceId) || !m_store.FindFileByIds(vendorId, deviceId, path)) return false;
+    if (!ReadDeviceIds(port, vendorId, deviceId) || !m_store.FindFileByIds(vendorId, deviceId, path))
+        return false;
     LinkStandardDefinitionsForPort(port, path);
     return Document(port) != nullptr && Document(port)->Load(path);
 }
@@ -406,12 +415,15 @@ void IolinkDeviceSubDlg::SetCell(CListCtrl_Base* list, int row, int column, cons
 
 void IolinkDeviceSubDlg::FillPortList() {
     const uint8_t columns[] = {
-        FindColumnByHeaderText(StringText(kModeHeading), PortList()),  FindColumnByHeaderText(StringText(kVendorHeading), PortList()),
-        FindColumnByHeaderText(StringText(kDeviceHeading), PortList()), FindColumnByHeaderText(StringText(kInputHeading), PortList()),
-        FindColumnByHeaderText(StringText(kOutputHeading), PortList()),
+        FindColumnByHeaderText(UnitTextRef::Text(kModeHeading), PortList()),
+        FindColumnByHeaderText(UnitTextRef::Text(kVendorHeading), PortList()),
+        FindColumnByHeaderText(UnitTextRef::Text(kDeviceHeading), PortList()),
+        FindColumnByHeaderText(UnitTextRef::Text(kInputHeading), PortList()),
+        FindColumnByHeaderText(UnitTextRef::Text(kOutputHeading), PortList()),
     };
     const int ports = GetChannelCount(::UnitIdWord(UnitIdWord()));
-    for (int port = 0; port < ports && port < kPortCount; ++port) FillPortRow(static_cast<uint8_t>(port), columns);
+    for (int port = 0; port < ports && port < kPortCount; ++port)
+        FillPortRow(static_cast<uint8_t>(port), columns);
 }
 
 void IolinkDeviceSubDlg::FillPortRow(uint8_t port, const uint8_t* columns) {
@@ -425,12 +437,13 @@ void IolinkDeviceSubDlg::FillPortRow(uint8_t port, const uint8_t* columns) {
         bool isProcessData = false;
         QString vendor = GetValueText(port, "V_VendorName", std::string(), kDeviceValue, isProcessData);
         const bool talks = IsIolinkPort(port);
-        if (talks && !IsPortIoddAvailable(port)) vendor = StringText(kIoddNotRegistered);
-        if (!talks) vendor += "(" + StringText(kCommunicationInvalid) + ")";
-        if (vendor.isEmpty()) vendor = StringText(kScanTheDevice);
+        if (talks && !IsPortIoddAvailable(port)) vendor = UnitTextRef::Text(kIoddNotRegistered);
+        if (!talks) vendor += "(" + UnitTextRef::Text(kCommunicationInvalid) + ")";
+        if (vendor.isEmpty()) vendor = UnitTextRef::Text(kScanTheDevice);
         SetCell(list, port, columns[1], vendor);
         if (talks) {
-            const QString device = GetValueText(port, "V_ProductName", std::string(), kDeviceValue, isProcessData);
+            const QString device =
+                GetValueText(port, "V_ProductName", std::string(), kDeviceValue, isProcessData);
             // Every refresh asks again until a name arrives.
             if (device.isEmpty()) RequestVariableIsdu(port, "V_ProductName", std::string(), true);
             SetCell(list, port, columns[2], device);
@@ -448,10 +461,12 @@ void IolinkDeviceSubDlg::FillPortDetails() {
         const std::string productId = GetProductIdText(static_cast<uint8_t>(m_nSelectedPort)).toStdString();
         for (const char* key : IoddDocument::kIdentificationKeys) {
             IoddInfoItem item;
-            if (!document->GetInfoItem(key, item) && !document->GetVariantInfoItem(productId, key, item)) continue;
-            const QString value = item.value.format == TextCell::kTextId
-                                      ? GetDocumentText(static_cast<uint8_t>(m_nSelectedPort), item.value.text)
-                                      : QString::fromStdString(item.value.text);
+            if (!document->GetInfoItem(key, item) && !document->GetVariantInfoItem(productId, key, item))
+                continue;
+            const QString value =
+                item.value.format == TextCell::kTextId
+                    ? GetDocumentText(static_cast<uint8_t>(m_nSelectedPort), item.value.text)
+                    : QString::fromStdString(item.value.text);
             SetCell(list, row, 0, QString::number(row + 1));
             SetCell(list, row, 1, QString::fromStdString(item.caption));
             SetCell(list, row, 2, value);
