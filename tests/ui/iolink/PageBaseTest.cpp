@@ -303,6 +303,23 @@ TEST_F(PageBaseTest, ValueAndNameTextsComeFromTheHubThroughTheDocument) {
     EXPECT_FALSE(name.isEmpty());
 }
 
+TEST_F(PageBaseTest, ARecordItemWithoutSubindexAccessIsCutOutOfItsWholeRecord) {
+    // Example 10's V_X_ParamRecordBool: one byte, four booleans at bit offsets 0 to 3, counted from
+    // the least significant bit; the device only gives the whole record.
+    ASSERT_TRUE(
+        station.LoadDevice(0, SharedIodd("community-examples/IO-Link-10-AllComplexDatatypesDevice-20211215-"
+                                         "IODD1.1.xml")));
+    ASSERT_TRUE(station.Register(0, "V_X_ParamRecordBool"));
+    ASSERT_TRUE(station.ReplyRead(0, 65, {0x04}));
+    const char* expected[] = {"Disabled", "Disabled", "Enabled", "Disabled"};
+    for (int item = 1; item <= 4; ++item) {
+        EXPECT_EQ(page.GetVariableValueText(0, "V_X_ParamRecordBool", std::to_string(item),
+                                            CIolinkDlgTmpTab::kDeviceValue),
+                  expected[item - 1])
+            << item;
+    }
+}
+
 TEST_F(PageBaseTest, TheProductIdIsUtf8CutAtItsFirstZeroWithBadBytesReplaced) {
     ASSERT_TRUE(station.LoadDevice(0, Example09()));
     ASSERT_TRUE(station.Register(0, "V_ProductID"));
