@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,13 +15,14 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/RunMode.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CTempUserFolder.h"
 #include "ui/kit/GuiTest.h"
 
 namespace {
 
 using Arguments = std::vector<std::string>;
 
-// A fresh folder as the current folder and as $XDG_RUNTIME_DIR; the old ones come back at the end.
+// A fresh current folder and fresh per-user folders; the old current folder comes back at the end.
 class RunModeStartTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -30,17 +30,11 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         m_oldFolder = std::filesystem::current_path();
         std::filesystem::current_path(m_folder.path().toStdString());
-        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) m_oldRuntime = runtime;
-        setenv("XDG_RUNTIME_DIR", m_folder.path().toUtf8().constData(), 1);
     }
     void TearDown() override {
         DebugFile::GetInstance().Close();
         SetRunMode(kRunModeNormal);
         std::filesystem::current_path(m_oldFolder);
-        if (m_oldRuntime)
-            setenv("XDG_RUNTIME_DIR", m_oldRuntime->c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
         GuiTest::TearDown();
     }
 
@@ -57,9 +51,9 @@ protected:
         return probe.Take(CRunModeStart::kInstanceLockName) == platform::SingleInstanceLock::Result::HeldByAnother;
     }
 
+    CTempUserFolder m_userFolders;
     QTemporaryDir m_folder;
     std::filesystem::path m_oldFolder;
-    std::optional<std::string> m_oldRuntime;
 };
 
 TEST_F(RunModeStartTest, ArgumentsGiveTheModeItsDebugFileAndItsLock) {
