@@ -36,7 +36,9 @@ const char* CRunModeStart::DebugFileName(int mode) {
     return nullptr;
 }
 
-bool CRunModeStart::KeepsOneInstance(int mode) { return mode == kRunModeNormal || mode == kRunModeFactory; }
+bool CRunModeStart::KeepsOneInstance(int mode) {
+    return mode == kRunModeNormal || mode == kRunModeFactory;
+}
 
 bool CRunModeStart::TakeInstanceLock() {
     if (!KeepsOneInstance(m_nMode)) return true;
@@ -51,4 +53,6 @@ void CRunModeStart::Apply() const {
     SetRunMode(m_nMode);
 }
 
-bool CRunModeStart::ShowsCommandTrace() const { return m_nMode == kRunModeCommandTrace; }
+bool CRunModeStart::ShowsCommandTrace() const {
+    return m_nMode == kRunModeCommandTrace;
+}

@@ -12,7 +12,9 @@
 
 namespace platform {
 
-SingleInstanceLock::~SingleInstanceLock() { Release(); }
+SingleInstanceLock::~SingleInstanceLock() {
+    Release();
+}
 
 SingleInstanceLock::Result SingleInstanceLock::Take(const std::string& name) {
     Release();

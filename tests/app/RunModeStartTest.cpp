@@ -48,7 +48,8 @@ protected:
     // Whether a start in the normal mode would be refused now.
     static bool LockIsHeld() {
         platform::SingleInstanceLock probe;
-        return probe.Take(CRunModeStart::kInstanceLockName) == platform::SingleInstanceLock::Result::HeldByAnother;
+        return probe.Take(CRunModeStart::kInstanceLockName) ==
+               platform::SingleInstanceLock::Result::HeldByAnother;
     }
 
     CTempUserFolder m_userFolders;
@@ -86,7 +87,8 @@ TEST_F(RunModeStartTest, ArgumentsGiveTheModeItsDebugFileAndItsLock) {
             EXPECT_EQ(start.ShowsCommandTrace(), c.mode == 2);
             EXPECT_EQ(LockIsHeld(), c.locked);
             for (const char* name : {"DebugFile.dbg", "DebugFile.txt"})
-                EXPECT_EQ(Content(name), c.debugFile != nullptr && std::string(name) == c.debugFile ? "" : "old trace")
+                EXPECT_EQ(Content(name),
+                          c.debugFile != nullptr && std::string(name) == c.debugFile ? "" : "old trace")
                     << name;
             EXPECT_EQ(DebugFile::GetInstance().GetHandle() >= 0, c.debugFile != nullptr);
             DebugFile::GetInstance().Close();
@@ -102,10 +104,7 @@ TEST_F(RunModeStartTest, BesideARunningInstanceOnlyTheDebugModesStart) {
         Arguments arguments;
         bool starts;
     } cases[] = {
-        {{}, false},
-        {{"Factory"}, false},
-        {{"GetDebugFile"}, true},
-        {{"GetDebugFile_"}, true},
+        {{}, false},           {{"Factory"}, false}, {{"GetDebugFile"}, true}, {{"GetDebugFile_"}, true},
         {{"Factory "}, false},
     };
     for (const auto& c : cases) {

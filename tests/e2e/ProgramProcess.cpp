@@ -82,7 +82,8 @@ void ProgramProcess::ReadOutput(int pipe) {
 
 bool ProgramProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds guard) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, guard, [&] { return m_output.find(text) != std::string::npos || m_outputClosed; });
+    m_changed.wait_for(lock, guard,
+                       [&] { return m_output.find(text) != std::string::npos || m_outputClosed; });
     return m_output.find(text) != std::string::npos;
 }
 

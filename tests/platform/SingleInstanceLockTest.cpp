@@ -59,7 +59,8 @@ TEST_F(SingleInstanceLockTest, RuntimeFolderIsTheRuntimeVariableElseTheUserDataF
         EnvScope runtime("XDG_RUNTIME_DIR", m_root + "/run");
         EXPECT_EQ(platform::RuntimeFolder(), m_root + "/run/");
     }
-    for (const std::optional<std::string>& runtime : {std::optional<std::string>(), std::optional<std::string>("relative/run")}) {
+    for (const std::optional<std::string>& runtime :
+         {std::optional<std::string>(), std::optional<std::string>("relative/run")}) {
         EnvScope unset("XDG_RUNTIME_DIR", runtime);
         EXPECT_EQ(platform::RuntimeFolder(), m_root + "/data/VRK/KSVTools/");
     }

@@ -11,8 +11,14 @@ bool OpenTraceFile(const QString& fileName) {
     return false;
 }
 
-void CloseTraceFile() { CmdTransFile::GetInstance().CloseFile(); }
+void CloseTraceFile() {
+    CmdTransFile::GetInstance().CloseFile();
+}
 
-bool IsTraceFileOpen() { return CmdTransFile::GetInstance().IsOpen(); }
+bool IsTraceFileOpen() {
+    return CmdTransFile::GetInstance().IsOpen();
+}
 
-void SetTraceEnabled(uint8_t enabled) { CmdTransFile::GetInstance().SetEnabled(enabled != 0); }
+void SetTraceEnabled(uint8_t enabled) {
+    CmdTransFile::GetInstance().SetEnabled(enabled != 0);
+}

@@ -17,11 +17,14 @@ MakeCmdTransDlg::MakeCmdTransDlg(QWidget* parent) : QDialog(parent), m_pFileName
     setFixedSize(units.X(309), units.Y(207));
     m_pFileName->setGeometry(units.ToPixels(7, 26, 239, 14));
 
-    connect(AddButton(kStartId, QStringLiteral("●"), 7, 7, 18, 14), &QPushButton::clicked, this, [this] { OnStart(); });
-    connect(AddButton(kPauseId, QStringLiteral("||"), 28, 7, 19, 14), &QPushButton::clicked, this, [this] { OnPause(); });
-    connect(AddButton(kStopId, QStringLiteral("■"), 52, 7, 15, 14), &QPushButton::clicked, this, [this] { OnStop(); });
-    connect(AddButton(kChooseFileId, QStringLiteral("ファイル開く"), 252, 26, 50, 14), &QPushButton::clicked, this,
-            [this] { OnChooseFile(); });
+    connect(AddButton(kStartId, QStringLiteral("●"), 7, 7, 18, 14), &QPushButton::clicked, this,
+            [this] { OnStart(); });
+    connect(AddButton(kPauseId, QStringLiteral("||"), 28, 7, 19, 14), &QPushButton::clicked, this,
+            [this] { OnPause(); });
+    connect(AddButton(kStopId, QStringLiteral("■"), 52, 7, 15, 14), &QPushButton::clicked, this,
+            [this] { OnStop(); });
+    connect(AddButton(kChooseFileId, QStringLiteral("ファイル開く"), 252, 26, 50, 14), &QPushButton::clicked,
+            this, [this] { OnChooseFile(); });
     QPushButton* ok = AddButton(kOkId, QStringLiteral("OK"), 198, 186, 50, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -33,7 +36,8 @@ MakeCmdTransDlg::MakeCmdTransDlg(QWidget* parent) : QDialog(parent), m_pFileName
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-QPushButton* MakeCmdTransDlg::AddButton(int controlId, const QString& text, int x, int y, int width, int height) {
+QPushButton* MakeCmdTransDlg::AddButton(int controlId, const QString& text, int x, int y, int width,
+                                        int height) {
     auto* button = new QPushButton(text, this);
     button->setAutoDefault(false);
     button->setGeometry(CDialogUnits(font()).ToPixels(x, y, width, height));
@@ -46,14 +50,18 @@ QPushButton* MakeCmdTransDlg::Button(int controlId) const {
     return found == m_buttons.end() ? nullptr : found->second;
 }
 
-QLineEdit* MakeCmdTransDlg::FileNameBox() const { return m_pFileName; }
+QLineEdit* MakeCmdTransDlg::FileNameBox() const {
+    return m_pFileName;
+}
 
-QString MakeCmdTransDlg::GetProgramFolder() { return QFile::decodeName(platform::ProgramFolder().c_str()); }
+QString MakeCmdTransDlg::GetProgramFolder() {
+    return QFile::decodeName(platform::ProgramFolder().c_str());
+}
 
 QString MakeCmdTransDlg::DefaultFileName() {
     const platform::LocalTime today = platform::Clock::Now();
-    return GetProgramFolder() +
-           QString::asprintf("%04d%02d%02d", today.year, today.month, today.day) + QStringLiteral("_KSVToolsから生成.csv");
+    return GetProgramFolder() + QString::asprintf("%04d%02d%02d", today.year, today.month, today.day) +
+           QStringLiteral("_KSVToolsから生成.csv");
 }
 
 bool MakeCmdTransDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -2,7 +2,8 @@
 
 #include <QFileDialog>
 
-QString CQtFileChooser::ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) {
+QString CQtFileChooser::ChooseOpenFile(QWidget* owner, const QString& filter,
+                                       const QString& defaultExtension) {
     QFileDialog dialog(owner, QString(), QString(), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -8,7 +8,8 @@ class QWidget;
 class FileChooserIF {
 public:
     // The chosen existing file, or a null text when the user cancelled.
-    virtual QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) = 0;
+    virtual QString ChooseOpenFile(QWidget* owner, const QString& filter,
+                                   const QString& defaultExtension) = 0;
     // The path to save to, starting at defaultPath (folder and file name); an existing file is
     // only taken once the user agreed to replace it. A null text when the user cancelled.
     virtual QString ChooseSaveFile(QWidget* owner, const QString& filter, const QString& defaultExtension,

@@ -5,6 +5,10 @@ int& GetRunModeHolder() {
     return mode;
 }
 
-void SetRunMode(int mode) { GetRunModeHolder() = mode; }
+void SetRunMode(int mode) {
+    GetRunModeHolder() = mode;
+}
 
-int GetRunMode() { return GetRunModeHolder(); }
+int GetRunMode() {
+    return GetRunModeHolder();
+}

@@ -36,7 +36,9 @@ protected:
         GuiTest::TearDown();
     }
 
-    std::string Path(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)).toStdString(); }
+    std::string Path(const char* name) const {
+        return m_folder.filePath(QString::fromUtf8(name)).toStdString();
+    }
     QPushButton* Button(int id) const { return m_dialog->Button(id); }
     void TypeFileName(const std::string& name) {
         m_dialog->FileNameBox()->clear();
@@ -47,11 +49,21 @@ protected:
     void Play(const std::string& steps) {
         for (size_t i = 0; i < steps.size(); ++i) {
             switch (steps[i]) {
-                case 'S': UserClick(Button(MakeCmdTransDlg::kStartId)); break;
-                case 'P': UserClick(Button(MakeCmdTransDlg::kPauseId)); break;
-                case 'T': UserClick(Button(MakeCmdTransDlg::kStopId)); break;
-                case 'R': CmdTransFile::GetInstance().WriteReceiveRow("R%zu,SUM:00", i); break;
-                case 'B': TypeFileName(Path("second.csv")); break;
+                case 'S':
+                    UserClick(Button(MakeCmdTransDlg::kStartId));
+                    break;
+                case 'P':
+                    UserClick(Button(MakeCmdTransDlg::kPauseId));
+                    break;
+                case 'T':
+                    UserClick(Button(MakeCmdTransDlg::kStopId));
+                    break;
+                case 'R':
+                    CmdTransFile::GetInstance().WriteReceiveRow("R%zu,SUM:00", i);
+                    break;
+                case 'B':
+                    TypeFileName(Path("second.csv"));
+                    break;
             }
         }
     }
@@ -132,8 +144,8 @@ TEST_F(CmdTraceDialogTest, ChooserOffersTodaysNameInTheProgramFolderAndFillsTheN
     chooser.Cancel();
     UserClick(Button(MakeCmdTransDlg::kChooseFileId));
     EXPECT_EQ(chooser.SaveCalls(), 1);
-    EXPECT_EQ(chooser.LastDefaultPath(),
-              QString::fromStdString(platform::ProgramFolder()) + QStringLiteral("20240301_KSVToolsから生成.csv"));
+    EXPECT_EQ(chooser.LastDefaultPath(), QString::fromStdString(platform::ProgramFolder()) +
+                                             QStringLiteral("20240301_KSVToolsから生成.csv"));
     EXPECT_EQ(chooser.LastFilter(), "csv file (*.csv)");
     EXPECT_EQ(chooser.LastExtension(), "csv");
     EXPECT_EQ(chooser.LastOwner(), &*m_dialog);
@@ -147,8 +159,9 @@ TEST_F(CmdTraceDialogTest, ChooserOffersTodaysNameInTheProgramFolderAndFillsTheN
 
 TEST_F(CmdTraceDialogTest, EnterNeverClosesTheWindowNorPressesAButton) {
     TypeFileName(Path("trace.csv"));
-    for (QWidget* focus : std::initializer_list<QWidget*>{m_dialog->FileNameBox(), Button(MakeCmdTransDlg::kOkId),
-                                                          Button(MakeCmdTransDlg::kStartId), &*m_dialog}) {
+    for (QWidget* focus :
+         std::initializer_list<QWidget*>{m_dialog->FileNameBox(), Button(MakeCmdTransDlg::kOkId),
+                                         Button(MakeCmdTransDlg::kStartId), &*m_dialog}) {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Return);
         QTest::keyClick(focus, Qt::Key_Enter);

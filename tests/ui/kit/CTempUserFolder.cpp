@@ -27,8 +27,14 @@ void CTempUserFolder::Set(const char* name, const QString& value) {
     qputenv(name, value.toUtf8());
 }
 
-std::string CTempUserFolder::DataHome() const { return m_dir.path().toStdString(); }
+std::string CTempUserFolder::DataHome() const {
+    return m_dir.path().toStdString();
+}
 
-std::string CTempUserFolder::UserFolder() const { return platform::UserDataFolder(); }
+std::string CTempUserFolder::UserFolder() const {
+    return platform::UserDataFolder();
+}
 
-std::string CTempUserFolder::RuntimeFolder() const { return m_dir.filePath(QStringLiteral("run")).toStdString(); }
+std::string CTempUserFolder::RuntimeFolder() const {
+    return m_dir.filePath(QStringLiteral("run")).toStdString();
+}
