@@ -4,17 +4,24 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 
+#include "app/CRunModeStart.h"
 #include "app/CStationComm.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "app/ShellPictures.h"
+#include "comm/serial/trace/DebugTrace.h"
 #include "ui/dialogs/CSoftSet.h"
+#include "ui/dialogs/MakeCmdTransDlg.h"
 
 CKSVToolsApp::CKSVToolsApp() = default;
 
 CKSVToolsApp::CKSVToolsApp(Environment environment) : m_environment(std::move(environment)) {}
 
 bool CKSVToolsApp::InitInstance() {
+    // Held until the run ends. A second instance of a mode that keeps to one ends here, before
+    // any window and without touching the first one's debug file.
+    CRunModeStart runMode(m_environment.arguments);
+    if (!runMode.TakeInstanceLock()) return false;
     // Hiding the main window for a connect, or closing a sub-window meanwhile, must not end the run.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     RegisterShellPictures();
@@ -25,6 +32,13 @@ bool CKSVToolsApp::InitInstance() {
     mainWindow.SoftSet().SetPortListSource(m_environment.portSource);
     mainWindow.SoftSet().SetWebPort(m_environment.webPort);
     mainWindow.SetStdDefFolders(m_environment.stdDefFolders);
+    auto traceWindow = std::make_unique<MakeCmdTransDlg>(nullptr);
+    runMode.Apply();
+    DebugTrace("RunMode %d\r\n", runMode.Mode());
+    if (runMode.ShowsCommandTrace()) {
+        traceWindow->show();
+        DebugTrace("コマンドトレース画面表示\r\n");
+    }
 
     std::array<std::unique_ptr<CSubDlg>, kSubWindowCount> subWindows;
     SubWindowTable table{};
@@ -42,6 +56,7 @@ bool CKSVToolsApp::InitInstance() {
     mainWindow.EndRun();
     // The worker leaves the hub before the hub and the transports go.
     mainWindow.StopWorker();
+    traceWindow.reset();
     comm.reset();
     for (auto& subWindow : subWindows) subWindow.reset();
     return false;

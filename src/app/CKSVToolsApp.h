@@ -25,6 +25,8 @@ public:
     // point the ports, the web port and the standard-definition folders at their own, put a hub
     // of their own in, and watch the windows.
     struct Environment {
+        // The program's arguments, without its own name: they choose the run mode.
+        std::vector<std::string> arguments;
         PortListSource portSource;
         uint16_t webPort = 80;
         // Empty: the standard search folders.

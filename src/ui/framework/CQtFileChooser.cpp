@@ -2,10 +2,23 @@
 
 #include <QFileDialog>
 
-QString CQtFileChooser::ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) {
+QString CQtFileChooser::ChooseOpenFile(QWidget* owner, const QString& filter,
+                                       const QString& defaultExtension) {
     QFileDialog dialog(owner, QString(), QString(), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return Run(dialog, defaultExtension);
+}
+
+QString CQtFileChooser::ChooseSaveFile(QWidget* owner, const QString& filter, const QString& defaultExtension,
+                                       const QString& defaultPath) {
+    QFileDialog dialog(owner, QString(), defaultPath, filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return Run(dialog, defaultExtension);
+}
+
+QString CQtFileChooser::Run(QFileDialog& dialog, const QString& defaultExtension) {
     dialog.setDefaultSuffix(defaultExtension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().constFirst();

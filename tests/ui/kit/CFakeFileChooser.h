@@ -5,8 +5,8 @@
 
 #include "ui/framework/FileChooserIF.h"
 
-// Stands in for the Open dialog while it lives: each call takes the next scripted path, or
-// cancels when Cancel() was scripted or nothing is left, and records what it was asked.
+// Stands in for the Open and Save dialogs while it lives: each call takes the next scripted
+// path, or cancels when Cancel() was scripted or nothing is left, and records what it was asked.
 class CFakeFileChooser : public FileChooserIF {
 public:
     CFakeFileChooser() { SetCurrent(this); }
@@ -16,6 +16,26 @@ public:
     void Cancel() { m_answers.push_back(QString()); }
 
     QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) override {
+        return Answer(owner, filter, defaultExtension);
+    }
+
+    QString ChooseSaveFile(QWidget* owner, const QString& filter, const QString& defaultExtension,
+                           const QString& defaultPath) override {
+        ++m_nSaveCalls;
+        m_lastDefaultPath = defaultPath;
+        return Answer(owner, filter, defaultExtension);
+    }
+
+    // Calls counts both kinds; SaveCalls only the Save dialog's.
+    int Calls() const { return m_nCalls; }
+    int SaveCalls() const { return m_nSaveCalls; }
+    QWidget* LastOwner() const { return m_pLastOwner; }
+    const QString& LastFilter() const { return m_lastFilter; }
+    const QString& LastExtension() const { return m_lastExtension; }
+    const QString& LastDefaultPath() const { return m_lastDefaultPath; }
+
+private:
+    QString Answer(QWidget* owner, const QString& filter, const QString& defaultExtension) {
         ++m_nCalls;
         m_pLastOwner = owner;
         m_lastFilter = filter;
@@ -26,15 +46,11 @@ public:
         return answer;
     }
 
-    int Calls() const { return m_nCalls; }
-    QWidget* LastOwner() const { return m_pLastOwner; }
-    const QString& LastFilter() const { return m_lastFilter; }
-    const QString& LastExtension() const { return m_lastExtension; }
-
-private:
     std::deque<QString> m_answers;
     int m_nCalls = 0;
+    int m_nSaveCalls = 0;
     QWidget* m_pLastOwner = nullptr;
     QString m_lastFilter;
     QString m_lastExtension;
+    QString m_lastDefaultPath;
 };
