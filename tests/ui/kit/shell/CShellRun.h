@@ -33,6 +33,8 @@ public:
     std::string PortPath(const std::string& tty = "ttyACM0") const;
 
     CKSVToolsApp::Environment& Environment() { return m_environment; }
+    // The program's per-user folder of the run (ends with '/').
+    std::string UserFolder() const { return m_userFolder.UserFolder(); }
     CUiScript& Script() { return *m_pScript; }
     CMsgBoxAnswerer& Boxes() { return *m_pBoxes; }
 
