@@ -31,6 +31,8 @@ public:
     static bool TruncateHereAndRewind(int handle);
     // False when the handle is invalid or the system reports a failed close (data not written).
     static bool Close(int handle);
+    // Moves the position back to 0 and sets the end of the file there: the file is empty.
+    static bool RewindAndTruncate(int handle);
 
     static std::string LastErrorText();
 };
