@@ -16,27 +16,30 @@ public:
     void Cancel() { m_answers.push_back(QString()); }
 
     QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) override {
-        return Answer(owner, filter, defaultExtension);
+        ++m_nCalls;
+        return Next(owner, filter, defaultExtension);
     }
 
-    QString ChooseSaveFile(QWidget* owner, const QString& filter, const QString& defaultExtension,
-                           const QString& defaultPath) override {
+    QString ChooseSaveFile(QWidget* owner, const QString& defaultPath, const QString& filter,
+                           const QString& defaultExtension, bool confirmOverwrite) override {
         ++m_nSaveCalls;
         m_lastDefaultPath = defaultPath;
-        return Answer(owner, filter, defaultExtension);
+        m_bLastConfirmOverwrite = confirmOverwrite;
+        return Next(owner, filter, defaultExtension);
     }
 
-    // Calls counts both kinds; SaveCalls only the Save dialog's.
+    // Open dialogs asked for.
     int Calls() const { return m_nCalls; }
     int SaveCalls() const { return m_nSaveCalls; }
     QWidget* LastOwner() const { return m_pLastOwner; }
     const QString& LastFilter() const { return m_lastFilter; }
     const QString& LastExtension() const { return m_lastExtension; }
+    // Of the last Save dialog.
     const QString& LastDefaultPath() const { return m_lastDefaultPath; }
+    bool LastConfirmOverwrite() const { return m_bLastConfirmOverwrite; }
 
 private:
-    QString Answer(QWidget* owner, const QString& filter, const QString& defaultExtension) {
-        ++m_nCalls;
+    QString Next(QWidget* owner, const QString& filter, const QString& defaultExtension) {
         m_pLastOwner = owner;
         m_lastFilter = filter;
         m_lastExtension = defaultExtension;
@@ -53,4 +56,5 @@ private:
     QString m_lastFilter;
     QString m_lastExtension;
     QString m_lastDefaultPath;
+    bool m_bLastConfirmOverwrite = false;
 };
