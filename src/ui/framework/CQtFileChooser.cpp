@@ -2,12 +2,13 @@
 
 #include <QFileDialog>
 
-QString CQtFileChooser::ChooseOpenFile(QWidget* owner, const QString& filter,
-                                       const QString& defaultExtension) {
+QString CQtFileChooser::ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) {
     QFileDialog dialog(owner, QString(), QString(), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    return Run(dialog, defaultExtension);
+    dialog.setDefaultSuffix(defaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString CQtFileChooser::ChooseSaveFile(QWidget* owner, const QString& defaultPath, const QString& filter,
@@ -15,12 +16,8 @@ QString CQtFileChooser::ChooseSaveFile(QWidget* owner, const QString& defaultPat
     QFileDialog dialog(owner, QString(), defaultPath, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
-    return Run(dialog, defaultExtension);
-}
-
-QString CQtFileChooser::Run(QFileDialog& dialog, const QString& defaultExtension) {
     dialog.setDefaultSuffix(defaultExtension);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().constFirst();
 }

@@ -16,26 +16,6 @@ public:
     void Cancel() { m_answers.push_back(QString()); }
 
     QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) override {
-        return Answer(owner, filter, defaultExtension);
-    }
-
-    QString ChooseSaveFile(QWidget* owner, const QString& filter, const QString& defaultExtension,
-                           const QString& defaultPath) override {
-        ++m_nSaveCalls;
-        m_lastDefaultPath = defaultPath;
-        return Answer(owner, filter, defaultExtension);
-    }
-
-    // Calls counts both kinds; SaveCalls only the Save dialog's.
-    int Calls() const { return m_nCalls; }
-    int SaveCalls() const { return m_nSaveCalls; }
-    QWidget* LastOwner() const { return m_pLastOwner; }
-    const QString& LastFilter() const { return m_lastFilter; }
-    const QString& LastExtension() const { return m_lastExtension; }
-    const QString& LastDefaultPath() const { return m_lastDefaultPath; }
-
-private:
-    QString Answer(QWidget* owner, const QString& filter, const QString& defaultExtension) {
         ++m_nCalls;
         return Next(owner, filter, defaultExtension);
     }
