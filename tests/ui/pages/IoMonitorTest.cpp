@@ -1,4 +1,5 @@
 #include <QTest>
+#include <memory>
 #include <vector>
 
 #include "ui/framework/CCloseUpComboBox.h"
@@ -117,6 +118,19 @@ TEST_F(IoMonitorTest, UnitInErrorHasRedNumberCellWithWhiteNumber) {
     for (const CDrawnTexts::Fill& fill : drawn.Fills())
         red |= fill.colour == QColor(255, 61, 0) && fill.rect.toRect().intersects(cell);
     EXPECT_TRUE(red);
+}
+
+// The hub drops its units as a reconnect does; a paint before the next refresh (here one that
+// a resize brings) draws nothing of them and reads none of their freed bytes.
+TEST_F(IoMonitorTest, PaintAfterTheUnitsWereDroppedDrawsNoneOfThem) {
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8}), ProcessDataLine({}, {0x80})}));
+    CIOList& list = ShowList();
+    EXPECT_EQ(Cell(list, 1, 0), "1");
+    hub->Model().ClearUnits();
+    list.resize(list.width() - 20, list.height());
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(list, 1, 0), "");
+    EXPECT_EQ(Cell(list, 1, 4), "");
 }
 
 class IoListRowsTest : public GuiTest {};
