@@ -15,7 +15,7 @@
 #include "data/DataBlock.h"
 #include "data/UnitMailParams.h"
 #include "data/units/UnitIdWord.h"
-#include "ui/dialogs/CTemplateLayout.h"
+#include "ui/pages/CPageLayout.h"
 #include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -98,7 +98,7 @@ bool CNowUnit::HasOnCounts() const {
 
 bool CNowUnit::OnInitDialog() {
     CBitMapTmpDlg::OnInitDialog();
-    CTemplateLayout layout(*this, 290, 252, QString());
+    CPageLayout layout(*this, 290, 252);
     layout.Add<QLabel>(kPictureFrame, 8, 7, 61, 117)->hide();
     layout.Add<QLabel>(kPictureAnchor, 8, 7, 13, 12)->hide();
     layout.Add<QLabel>(kIconPosition, 82, 12, 13, 12)->hide();
