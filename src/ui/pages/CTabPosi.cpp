@@ -80,7 +80,8 @@ bool CTabPosi::OnInitDialog() {
     layout.Place(kScrollBarId, bar, 8, 141, 346, 11);
     auto* list = new CUnitPosList(Window());
     layout.Place(kInfoListId, list, 8, 157, 245, 68);
-    layout.Add<QLabel>(kMainFunctionId, 286, 157, 40, 11)->setAlignment(Qt::AlignCenter);
+    // Wider than the template's label, about the same centre, so every language's text fits.
+    layout.Add<QLabel>(kMainFunctionId, 262, 157, 88, 11)->setAlignment(Qt::AlignCenter);
     layout.Add<QLabel>(kIconPlaceId, 307, 186, 20, 18)->hide();
     auto* settings = layout.Add<QPushButton>(kSettingsId, 277, 208, 58, 17);
     for (QPushButton* zoom : {zoomIn, zoomOut}) {

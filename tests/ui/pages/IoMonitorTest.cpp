@@ -147,3 +147,26 @@ TEST_F(IoListRowsTest, RowIndex431IsStoredAnd432IsNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kit's full station: every IO-Link port in IO-Link mode gives its own row on both sides.
+TEST_F(IoMonitorTest, FullStationRowsAndMarks) {
+    ASSERT_TRUE(hub->LoadStation("station18"));
+    CIOList& list = ShowList();
+    // The terminal and 15 units one row each; each master 3 + 8 input rows, 1 + 8 output rows.
+    EXPECT_EQ(list.GetItemCount(), 16 + 2 * 20);
+    // Rows 5 to 7 the first master's input status, 8 to 15 its input ports, 16 its output status.
+    EXPECT_EQ(list.Row(8).byPortPlusOne, 1);
+    EXPECT_EQ(list.Row(8).parts[0].wByteCount, 2);
+    EXPECT_EQ(list.Row(8).parts[0].nKind, kIoPartInputData);
+    EXPECT_EQ(list.Row(16).parts[0].nKind, kIoPartDoMode);
+    EXPECT_EQ(list.Row(16).byPortPlusOne, 0);
+    EXPECT_EQ(list.Row(17).parts[0].nKind, kIoPartOutputData);
+    for (int mode = 0; mode < 3; ++mode) {
+        ChooseMode(mode);
+        EXPECT_FALSE(Drawn(list)->Texts().empty());
+    }
+}
+
+}  // namespace
