@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/serial/MemValSet.h"
+#include "DeliverReply.h"
 #include "data/CDataMgr.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/pages/CTabIOMntr.h"
@@ -21,27 +21,13 @@ namespace {
 
 constexpr double kRefreshBudgetMs = 200.0;
 
-void Deliver(CDataMgr& hub, const std::string& line) {
-    std::vector<MemValSet> sets;
-    size_t start = 0;
-    while (start <= line.size()) {
-        const size_t comma = std::min(line.find(',', start), line.size());
-        const std::string pair = line.substr(start, comma - start);
-        const size_t equals = pair.find('=');
-        sets.emplace_back();
-        sets.back().SetMemVal(pair.substr(0, equals), pair.substr(equals + 1));
-        start = comma + 1;
-    }
-    hub.ReceiveReply(sets.data(), static_cast<int>(sets.size()));
-}
-
 CDataMgr& Station() {
     static CDataMgr hub;
     static const bool loaded = [] {
         std::ifstream file(std::string(KSV_SOURCE_DIR) + "/tests/ui/kit/stations/station18.txt");
         std::string line;
         while (std::getline(file, line))
-            if (!line.empty() && line[0] != '#') Deliver(hub, line);
+            if (!line.empty() && line[0] != '#') DeliverReply(hub, line);
         return true;
     }();
     (void)loaded;

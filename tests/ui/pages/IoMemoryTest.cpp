@@ -102,4 +102,14 @@ TEST_F(IoMemoryTest, ForcedInputBitShowsForcing) {
     EXPECT_EQ(page->UnitList()->GetItemText(1, 6), "");
 }
 
+// The row under the mouse is tracked without a button pressed; the total row is never hovered.
+TEST_F(IoMemoryTest, HoverFollowsTheMouseOverUnitRows) {
+    ShowStation();
+    CManifoldListCtl& list = *page->UnitList();
+    QTest::mouseMove(list.viewport(), list.GetItemRect(2).center());
+    EXPECT_EQ(list.HoverRow(), 2);
+    QTest::mouseMove(list.viewport(), list.GetItemRect(4).center());
+    EXPECT_EQ(list.HoverRow(), CManifoldListCtl::kNoRow);
+}
+
 }  // namespace

@@ -10,13 +10,14 @@
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/GuiTest.h"
 
-// A station page shown in a host window over the fake hub, as its tab control would show it.
-template <typename Page>
+// A station page shown in a host window over the fake hub (or a hub of the test's own kind
+// derived from it), as its tab control would show it.
+template <typename Page, typename Hub = CFakeHub>
 class PageTestHost : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        hub = std::make_unique<CFakeHub>();
+        hub = std::make_unique<Hub>();
         host = std::make_unique<QWidget>();
         host->resize(1000, 720);
     }
@@ -28,7 +29,8 @@ protected:
         GuiTest::TearDown();
     }
     // Loads the lines into the hub; false at the first line the model refuses.
-    bool Load(std::initializer_list<std::string> lines) {
+    template <typename Lines = std::initializer_list<std::string>>
+    bool Load(const Lines& lines) {
         for (const std::string& line : lines)
             if (!hub->Deliver(line)) {
                 ADD_FAILURE() << "refused: " << line;
@@ -48,7 +50,7 @@ protected:
         return *page;
     }
 
-    std::unique_ptr<CFakeHub> hub;
+    std::unique_ptr<Hub> hub;
     std::unique_ptr<QWidget> host;
     std::unique_ptr<Page> page;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
@@ -10,9 +9,9 @@
 #include <vector>
 
 #include "ui/kit/CFakeHub.h"
-#include "ui/kit/GuiTest.h"
 #include "ui/pages/CTabPosi.h"
 #include "ui/pages/SubWindowShowIF.h"
+#include "PageTestHost.h"
 
 // A hub whose unit-order reply can name positions of its own choosing.
 class CPositionHub : public CFakeHub {
@@ -35,38 +34,12 @@ public:
 
 // The unit configuration page over the fake hub and a fake main window, its picture frame set so
 // that the picture area is the size a test names.
-class UnitConfigurationFixture : public GuiTest {
+class UnitConfigurationFixture : public PageTestHost<CTabPosi, CPositionHub> {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        hub = std::make_unique<CPositionHub>();
-        host = std::make_unique<QWidget>();
-        host->resize(900, 700);
-    }
-    void TearDown() override {
-        page.reset();
-        host->hide();
-        host.reset();
-        GuiTest::TearDown();
-    }
-    bool Load(const std::vector<std::string>& lines) {
-        for (const std::string& line : lines)
-            if (!hub->Deliver(line)) {
-                ADD_FAILURE() << "refused: " << line;
-                return false;
-            }
-        return true;
-    }
     // Shows the page with a picture area of width x height and refreshes it.
     void Show(int width = 600, int height = 200) {
-        page = std::make_unique<CTabPosi>(nullptr);
-        page->SetDataIF(hub.get());
+        PageTestHost::Show();
         page->SetMainWindow(&mainWindow);
-        page->CreateWindow(host.get());
-        page->Window()->resize(host->size());
-        host->show();
-        page->Window()->show();
-        QApplication::processEvents();
         SetArea(width, height);
     }
     // The frame keeps its place; its left edge is 10 pixels left of the area's.
@@ -91,8 +64,5 @@ protected:
         return area == nullptr ? QPoint(-1, -1) : QPoint(area->left + dx, area->top + dy);
     }
 
-    std::unique_ptr<CPositionHub> hub;
     CFakeMainWindow mainWindow;
-    std::unique_ptr<QWidget> host;
-    std::unique_ptr<CTabPosi> page;
 };
