@@ -10,9 +10,8 @@
 #include "ui/framework/ListColumnDef.h"
 #include "ui/pages/CIOList.h"
 #include "ui/pages/CPageLayout.h"
+#include "ui/pages/ReadUnitAnalogChannels.h"
 #include "ui/texts/LoadStringById.h"
-#include "ui/units/UnitIoSizeTable.h"
-#include "ui/units/widgets/ReadAnalogChannelSettings.h"
 
 namespace {
 
@@ -23,7 +22,6 @@ constexpr int kByteOrderSetting = 33;
 constexpr int kPortInputSizeSetting = 57;
 constexpr int kPortOutputSizeSetting = 58;
 constexpr int kPortModeSetting = 59;
-constexpr int kChannelEnableSetting = 69;
 constexpr uint16_t kWaitingRestartBit = 0x100;
 constexpr int kInputStatusBytes = 6;
 constexpr int kOutputStatusBytes = 2;
@@ -166,8 +164,11 @@ void CTabIOMntr::BuildRows() {
         }
         if (!row.parts[0].IsUsed()) row.parts[0].nKind = kIoPartEmpty;
         if (storeOwn) StoreRow(row);
-        if (family == UnitIdWord::kFamilyAnalog) CollectAnalogChannels(unit, code);
-        if (family == UnitIdWord::kFamilyTerminal) byteOrder = ReadSettingByte(unit, kByteOrderSetting, 0);
+        if (family == UnitIdWord::kFamilyAnalog) {
+            const std::vector<AnalogChannelInfo> channels = ReadUnitAnalogChannels(*this, unit, code);
+            m_channels.insert(m_channels.end(), channels.begin(), channels.end());
+        }
+        if (family == UnitIdWord::kFamilyTerminal) byteOrder = ReadByteOrder(unit);
     }
     list->SetAnalogChannels(m_channels, byteOrder == 0 ? 1 : 0);
     list->SetItemCountTo(std::min<int>(m_wRowCount, CIOList::kMaxRows));
@@ -250,28 +251,9 @@ bool CTabIOMntr::AddPortDataRows(IoListRow& row, uint8_t unit, uint32_t code, in
     return true;
 }
 
-uint8_t CTabIOMntr::ReadSettingByte(uint8_t unit, int settingNo, int channel) {
-    uint8_t bytes[4] = {};
-    uint16_t length = sizeof(bytes);
-    ReadMemMapItem(bytes, length, unit, settingNo, true);
-    // Channel c is the item's last byte minus c.
-    return channel < length ? bytes[length - 1 - channel] : 0;
-}
-
-void CTabIOMntr::CollectAnalogChannels(uint8_t unit, uint32_t code) {
-    const UnitIoSizeEntry size = UnitIoSizeTable(code);
-    DataBlock block(nullptr, kSettingsBytes, kUnitSettings, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
-    DataIF()->GetUnitData(unit, &block);
-    const uint16_t settingsLength = block.pData == nullptr ? 0 : block.wLength;
-    for (int c = 0; c < size.totalPoints; ++c) {
-        const AnalogChannelSettings settings =
-            ReadAnalogChannelSettings(block.pData, settingsLength, *DataIF(), unit, static_cast<uint8_t>(c));
-        AnalogChannelInfo info;
-        info.byUnitNumber = unit;
-        info.byIsInput = c < size.inputPoints ? 1 : 0;
-        info.byEnabled = ReadSettingByte(unit, kChannelEnableSetting, c) != 0 ? 1 : 0;
-        info.byDataFormat = settings.dataFormat;
-        info.byRangeCode = settings.rangeCode;
-        m_channels.push_back(info);
-    }
+uint8_t CTabIOMntr::ReadByteOrder(uint8_t unit) {
+    uint8_t byte = 0;
+    uint16_t length = 1;
+    ReadMemMapItem(&byte, length, unit, kByteOrderSetting, true);
+    return length == 1 ? byte : 0;
 }

@@ -48,8 +48,8 @@ private:
     int AddPortStatusRows(IoListRow& row, int side, const IoSideSource& source);
     bool AddPortDataRows(IoListRow& row, uint8_t unit, uint32_t code, int side, int statusBytes,
                          const IoSideSource& source);
-    void CollectAnalogChannels(uint8_t unit, uint32_t code);
-    uint8_t ReadSettingByte(uint8_t unit, int settingNo, int channel);
+    // The terminal's analog byte order (setting 33): 0 big-endian.
+    uint8_t ReadByteOrder(uint8_t unit);
 
     uint16_t m_wRowCount = 0;
     std::vector<AnalogChannelInfo> m_channels;
