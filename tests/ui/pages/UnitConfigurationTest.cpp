@@ -92,10 +92,16 @@ TEST_F(UnitConfigurationTest, LineStepsMoveOnePixelPageStepsTenNeverBelowZero) {
     ASSERT_TRUE(Load({UnitOrderLine(Station(8))}));
     Show();
     QScrollBar* bar = page->ScrollBar();
+    Grab();
+    const int secondLeft = page->PictureAreas().at(1).left;
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(bar->value(), 1);
+    Grab();
+    EXPECT_EQ(page->PictureAreas().at(1).left, secondLeft - 1);
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(bar->value(), 11);
+    Grab();
+    EXPECT_EQ(page->PictureAreas().at(1).left, secondLeft - 11);
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(bar->value(), 1);
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
