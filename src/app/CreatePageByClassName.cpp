@@ -3,6 +3,9 @@
 #include <map>
 
 #include "app/CEmptyPage.h"
+#include "ui/pages/CTabIOMem.h"
+#include "ui/pages/CTabIOMntr.h"
+#include "ui/pages/CTabPosi.h"
 
 namespace {
 
@@ -15,7 +18,11 @@ std::unique_ptr<CDlgTmpTab> Make(CTmplDlg* parent) {
 
 // One row per page class, {"CTabPosi", &Make<CTabPosi>}, with its header included above.
 const std::map<std::string, PageMaker>& PageMakers() {
-    static const std::map<std::string, PageMaker> makers{};
+    static const std::map<std::string, PageMaker> makers{
+        {"CTabPosi", &Make<CTabPosi>},
+        {"CTabIOMntr", &Make<CTabIOMntr>},
+        {"CTabIOMem", &Make<CTabIOMem>},
+    };
     return makers;
 }
 
