@@ -136,6 +136,7 @@ void CForceDlg::CreateForceLists(int rowHeight, double ioFraction, double valueF
         list->SetupColumns(columns, 2);
         list->SetRowHeight(rowHeight);
         list->SetItemCountTo(1);
+        list->SetRowsValidCheck([this] { return IsUnitStillThere(); });
     }
     CForceList* edit = EditList();
     QObject::connect(edit, &CForceList::itemClicked, edit, [this](int, int, const QPoint& point) {
@@ -148,6 +149,17 @@ void CForceDlg::CreateForceLists(int rowHeight, double ioFraction, double valueF
         return false;
     });
     hook->Watch(edit->viewport());
+}
+
+bool CForceDlg::IsUnitStillThere() {
+    if (DataIF() == nullptr || DataIF()->GetUnitCount() <= UnitNumber()) return false;
+    std::array<uint8_t, kUnitWordBytes> words{};
+    int length = words.size();
+    ReadUnitIdList(words.data(), length);
+    uint32_t word = 0;
+    if ((UnitNumber() + 1) * 4 > length) return false;
+    std::memcpy(&word, words.data() + UnitNumber() * 4, sizeof(word));
+    return word == UnitIdWord();
 }
 
 void CForceDlg::SetupListTitles() {

@@ -80,6 +80,9 @@ protected:
     // Both force lists with their common set-up, registered under the ids.
     void CreateForceLists(int rowHeight, double ioFraction, double valueFraction);
     void SetupListTitles();
+    // Whether the station still has the page's unit at its place, so the rows built for it
+    // may be drawn.
+    bool IsUnitStillThere();
     bool IsUnitWaitingRestart(uint8_t unit, uint32_t unitWord);
     // The hot cell, hand cursor and cell tooltip for the mouse over the edit list.
     void TrackEditListMouse(const QPoint& point);

@@ -352,6 +352,22 @@ TEST_F(ForcedIoTest, TheTipAndTheHandFollowTheCellUnderTheMouse) {
     EXPECT_EQ(Page().EditList()->toolTip(), Text(409));
 }
 
+TEST_F(ForcedIoTest, APaintAfterTheUnitsWereDroppedDrawsNothingOfThem) {
+    Open(kOutput32);
+    ClickCell(3, false);
+    ASSERT_FALSE(Page().EditList()->GetCellAreas().empty());
+    // A reconnect: the hub now knows only a terminal; the page has not refreshed yet.
+    hub.Model().ClearUnits();
+    ASSERT_TRUE(hub.Deliver(UnitOrderLine({0x07000000})));
+    Page().EditList()->viewport()->repaint();
+    Page().DeviceList()->viewport()->repaint();
+    EXPECT_TRUE(Page().EditList()->GetCellAreas().empty());
+    EXPECT_TRUE(Page().DeviceList()->GetCellAreas().empty());
+    Refresh();
+    EXPECT_TRUE(Page().EditList()->GetCellAreas().empty());
+    EXPECT_FALSE(Page().EditList()->ShownRow().parts[0].IsUsed());
+}
+
 TEST_F(ForcedIoTest, WithoutAConnectionApplyAndAllUnitCancelAreDisabled) {
     Open(kOutput16, 0);
     for (int id : {CForceDlg::kApplyButton, CForceDlg::kAllUnitCancelButton}) {
