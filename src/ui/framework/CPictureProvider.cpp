@@ -1,6 +1,36 @@
 #include "ui/framework/CPictureProvider.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <utility>
+
+namespace {
+
+// A counter-clockwise arrow, bending back to the left over its own start: "undo the last change".
+QImage PaintRevertPicture() {
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0, 102, 204);
+    QPainterPath bend;
+    bend.moveTo(8, 8);
+    bend.lineTo(14, 8);
+    bend.cubicTo(22, 8, 22, 20, 14, 20);
+    bend.lineTo(7, 20);
+    painter.setPen(QPen(blue, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(bend);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(blue);
+    painter.drawPolygon(QPolygonF({QPointF(2, 8), QPointF(9, 2), QPointF(9, 14)}));
+    return image;
+}
+
+}  // namespace
+
+CPictureProvider::CPictureProvider() {
+    Register(kRevertPicture, PaintRevertPicture);
+}
 
 CPictureProvider& CPictureProvider::Instance() {
     static CPictureProvider provider;
