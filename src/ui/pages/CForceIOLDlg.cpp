@@ -108,7 +108,7 @@ bool CForceIOLDlg::OnInitDialog() {
     auto* unitCancel = layout.Add<QPushButton>(kUnitCancelButton, 144, 190, 64, 15);
     auto* allCancel = layout.Add<QPushButton>(kAllUnitCancelButton, 8, 212, 90, 15);
     auto* apply = layout.Add<QPushButton>(kApplyButton, 218, 212, 64, 15);
-    CreateForceLists(kBitRowHeight, 0.15, 1.0);
+    CreateForceLists(kBitRowHeight, 0.15, 0.84);
     in->setChecked(true);
 
     QObject::connect(apply, &QPushButton::clicked, [this] { OnApplyForce(); });

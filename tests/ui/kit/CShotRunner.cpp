@@ -28,6 +28,12 @@ struct ShotLanguage {
 
 constexpr ShotLanguage kLanguages[] = {{"en", 0x0009}, {"ja", 0x0011}, {"zh", 0x20004}};
 
+// Ids the string table has no text for on purpose: status categories that no window shows,
+// loaded with every status item.
+bool IsTextlessOnPurpose(unsigned id) {
+    return id == 192 || id == 208 || id == 209 || id == 210 || id == 212;
+}
+
 int WidestLine(const QFontMetrics& metrics, const QString& text) {
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -94,9 +100,11 @@ void CShotRunner::RunOne(const ShotSample& sample, const char* language) {
         if (window.grab().save(file)) ++m_nWritten;
         ++captured;
         Check(sample.name, window, language);
-        for (unsigned id : TakeMissingTextIds()) Problem(sample.name, ControlWithText(window, id), id, language, "no text");
+        for (unsigned id : TakeMissingTextIds())
+            if (!IsTextlessOnPurpose(id)) Problem(sample.name, ControlWithText(window, id), id, language, "no text");
     });
-    for (unsigned id : TakeMissingTextIds()) Problem(sample.name, nullptr, id, language, "no text");
+    for (unsigned id : TakeMissingTextIds())
+        if (!IsTextlessOnPurpose(id)) Problem(sample.name, nullptr, id, language, "no text");
 }
 
 void CShotRunner::Check(const std::string& window, QWidget& root, const char* language) {
