@@ -320,27 +320,29 @@ void CForceDlg::SetAllForceBits(uint8_t value, uint8_t mask) {
             WriteForceBlock(values.data(), masks.data(), input, UnitIdWord(), UnitNumber());
 }
 
+void CForceDlg::SendSideCommands(uint8_t unit, bool input, uint16_t sideBytes) {
+    SendCmdParams write;
+    write.wP1 = static_cast<uint16_t>(2 * sideBytes);
+    write.dwP2 = unit;
+    write.wP3 = sideBytes;
+    write.dwP4 = 3;
+    SendCommand(DataIF(), input ? 0x5121 : 0x5122, write, SendQueuePosition::Front);
+    SendCmdParams readBack;
+    readBack.dwP2 = unit;
+    SendCommand(DataIF(), input ? 0x5021 : 0x5022, readBack, SendQueuePosition::BehindFront);
+}
+
 void CForceDlg::SendForceCommands(uint32_t unitWord, uint8_t unit) {
     for (const bool input : {true, false}) {
         const uint16_t n = SideBytes(unitWord, input);
-        if (n == 0) continue;
-        SendCmdParams write;
-        write.wP1 = static_cast<uint16_t>(2 * n);
-        write.dwP2 = unit;
-        write.wP3 = n;
-        write.dwP4 = 3;
-        SendCommand(DataIF(), input ? 0x5121 : 0x5122, write, SendQueuePosition::Front);
-        SendCmdParams readBack;
-        readBack.dwP2 = unit;
-        SendCommand(DataIF(), input ? 0x5021 : 0x5022, readBack, SendQueuePosition::BehindFront);
+        if (n > 0) SendSideCommands(unit, input, n);
     }
 }
 
-void CForceDlg::ConfirmAndSend(unsigned textId, uint32_t unitWord, uint8_t unit) {
-    if (ShowMsgBox(Text(textId), kYesNoInformationSecond) == IDYES) SendForceCommands(unitWord, unit);
+void CForceDlg::OnApplyForce() {
+    if (ShowMsgBox(Text(kTextSetForcedIo), kYesNoInformationSecond) == IDYES)
+        SendForceCommands(UnitIdWord(), UnitNumber());
 }
-
-void CForceDlg::OnApplyForce() { ConfirmAndSend(kTextSetForcedIo, UnitIdWord(), UnitNumber()); }
 
 void CForceDlg::OnAllUnitCancel() {
     QString text;
@@ -398,11 +400,15 @@ void CForceDlg::ToggleForcePoint(uint8_t& value, uint8_t& mask, uint8_t bit) {
     value = static_cast<uint8_t>((next & 1) ? value | bit : value & ~bit);
 }
 
+std::optional<ForceCellArea> CForceDlg::FindEditCell(int x, int y) const {
+    for (const ForceCellArea& area : EditList()->GetCellAreas())
+        if (area.rect.contains(x, y)) return area;
+    return std::nullopt;
+}
+
 void CForceDlg::OnForceListClick(int x, int y) {
-    const std::vector<ForceCellArea> areas = EditList()->GetCellAreas();
-    const auto hit = std::find_if(areas.begin(), areas.end(),
-                                  [x, y](const ForceCellArea& area) { return area.rect.contains(x, y); });
-    if (hit == areas.end()) return;
+    const std::optional<ForceCellArea> hit = FindEditCell(x, y);
+    if (!hit) return;
     if (IsAnalog()) {
         OpenAnalogEditor(*hit);
     } else {

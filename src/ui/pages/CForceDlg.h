@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ui/framework/CDlgTmpTab.h"
@@ -86,7 +87,10 @@ protected:
     bool IsUnitWaitingRestart(uint8_t unit, uint32_t unitWord);
     // The hot cell, hand cursor and cell tooltip for the mouse over the edit list.
     void TrackEditListMouse(const QPoint& point);
-    void ConfirmAndSend(unsigned textId, uint32_t unitWord, uint8_t unit);
+    // The side's write at the front of the queue and its read-back right behind it.
+    void SendSideCommands(uint8_t unit, bool input, uint16_t sideBytes);
+    // The first recorded cell of the edit list under the point; null when none.
+    std::optional<ForceCellArea> FindEditCell(int x, int y) const;
 
 private:
     std::vector<AnalogChannelInfo> ReadAnalogChannelInfo();

@@ -17,7 +17,6 @@
 #include "ui/pages/CForceList.h"
 #include "ui/pages/CListForceBinary.h"
 #include "ui/pages/CPageLayout.h"
-#include "ui/pages/SendCommand.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
@@ -286,16 +285,7 @@ void CForceIOLDlg::OnApplyForce() {
     if (ShowMsgBox(Text(kTextSetForcedIo), kYesNoInformationSecond) != IDYES) return;
     const bool input = IsInputSide();
     StorePortForce(input, !IsManual());
-    const uint16_t n = SideBytes(input);
-    SendCmdParams write;
-    write.wP1 = static_cast<uint16_t>(2 * n);
-    write.dwP2 = UnitNumber();
-    write.wP3 = n;
-    write.dwP4 = 3;
-    SendCommand(DataIF(), input ? 0x5121 : 0x5122, write, SendQueuePosition::Front);
-    SendCmdParams readBack;
-    readBack.dwP2 = UnitNumber();
-    SendCommand(DataIF(), input ? 0x5021 : 0x5022, readBack, SendQueuePosition::BehindFront);
+    SendSideCommands(UnitNumber(), input, SideBytes(input));
 }
 
 void CForceIOLDlg::OnAllUnitCancel() {
@@ -330,10 +320,8 @@ void CForceIOLDlg::RefreshBothViews() {
 }
 
 void CForceIOLDlg::OnForceListClick(int x, int y) {
-    const std::vector<ForceCellArea> areas = EditList()->GetCellAreas();
-    const auto hit = std::find_if(areas.begin(), areas.end(),
-                                  [x, y](const ForceCellArea& area) { return area.rect.contains(x, y); });
-    if (hit == areas.end() || m_nShownArea >= 1) return;
+    const std::optional<ForceCellArea> hit = FindEditCell(x, y);
+    if (!hit || m_nShownArea >= 1) return;
     const bool input = IsInputSide();
     std::array<uint8_t, kBlockBytes> values{};
     std::array<uint8_t, kBlockBytes> masks{};
