@@ -28,12 +28,6 @@ struct ShotLanguage {
 
 constexpr ShotLanguage kLanguages[] = {{"en", 0x0009}, {"ja", 0x0011}, {"zh", 0x20004}};
 
-// Ids the string table has no text for on purpose: status categories that no window shows,
-// loaded with every status item.
-bool IsTextlessOnPurpose(unsigned id) {
-    return id == 192 || id == 208 || id == 209 || id == 210 || id == 212;
-}
-
 int WidestLine(const QFontMetrics& metrics, const QString& text) {
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -58,6 +52,10 @@ int NeededWidth(const QWidget& control) {
     if (qobject_cast<const QGroupBox*>(&control) != nullptr) return WidestLine(metrics, text) + 16;
     return 0;
 }
+
+// The ids the program loads without a text in any language: the empty categories of the status
+// items that the error and status pages list.
+bool IsEmptyByDesign(unsigned id) { return id == 208 || id == 209 || id == 210; }
 
 int ControlIdOf(const QWidget* control) {
     for (; control != nullptr; control = control->parentWidget()) {
@@ -101,10 +99,10 @@ void CShotRunner::RunOne(const ShotSample& sample, const char* language) {
         ++captured;
         Check(sample.name, window, language);
         for (unsigned id : TakeMissingTextIds())
-            if (!IsTextlessOnPurpose(id)) Problem(sample.name, ControlWithText(window, id), id, language, "no text");
+            if (!IsEmptyByDesign(id)) Problem(sample.name, ControlWithText(window, id), id, language, "no text");
     });
     for (unsigned id : TakeMissingTextIds())
-        if (!IsTextlessOnPurpose(id)) Problem(sample.name, nullptr, id, language, "no text");
+        if (!IsEmptyByDesign(id)) Problem(sample.name, nullptr, id, language, "no text");
 }
 
 void CShotRunner::Check(const std::string& window, QWidget& root, const char* language) {
