@@ -243,4 +243,12 @@ TEST_F(IolinkForcedIoTest, AMasterWaitingForARestartOrWithoutAConnectionDisables
     EXPECT_TRUE(Page().GetDlgItem(1021)->isEnabled());
 }
 
+TEST_F(IolinkForcedIoTest, AWindowTornDownWhileShownCallsNothingBack) {
+    Open();
+    Choose(Page().AreaCombo(), 1);
+    hub.ClearCalls();
+    Page().DestroyWindow();
+    EXPECT_TRUE(hub.Calls().empty());
+}
+
 }  // namespace
