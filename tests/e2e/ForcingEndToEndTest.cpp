@@ -13,11 +13,11 @@
 
 #include "comm/serial/ComManager.h"
 #include "comm/serial/UsbComMng.h"
-#include "comm/webapi/HttpComManager.h"
-#include "platform/CurlHttpTransport.h"
 #include "comm/serial/trace/LogManager.h"
+#include "comm/webapi/HttpComManager.h"
 #include "data/CDataMgr.h"
 #include "data/RequestGroup.h"
+#include "platform/CurlHttpTransport.h"
 #include "sim/SerialStation.h"
 #include "sim/WebStation.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -77,7 +77,9 @@ protected:
 
     bool IsUsb() const { return GetParam() == ComMode::Usb; }
     bool IsQuiet() {
-        if (IsUsb()) return m_usb.GetReservedCount() == 0 && m_usb.GetSentCount() == 0 && m_usb.GetReceivedCount() == 0;
+        if (IsUsb())
+            return m_usb.GetReservedCount() == 0 && m_usb.GetSentCount() == 0 &&
+                   m_usb.GetReceivedCount() == 0;
         return m_http.SendQueue().GetCount() == 0 && m_http.SentList().GetCount() == 0 &&
                m_http.ReceivedList().GetCount() == 0;
     }
@@ -91,12 +93,15 @@ protected:
         if (IsUsb()) {
             for (const std::string& line : m_serial.ReceivedLines()) codes.push_back(line.substr(4, 4));
         } else {
-            for (const ksvsim::WebStation::Exchange& exchange : m_web.Exchanges()) codes.push_back(exchange.path);
+            for (const ksvsim::WebStation::Exchange& exchange : m_web.Exchanges())
+                codes.push_back(exchange.path);
         }
         codes.erase(codes.begin(), codes.begin() + static_cast<long>(std::min(count, codes.size())));
         return codes;
     }
-    size_t RequestCount() const { return IsUsb() ? m_serial.ReceivedLines().size() : m_web.Exchanges().size(); }
+    size_t RequestCount() const {
+        return IsUsb() ? m_serial.ReceivedLines().size() : m_web.Exchanges().size();
+    }
 
     // The worker's and the UI's steps until every request has been answered and swept; false
     // when a step fails or the generous bound against hanging (never a speed goal) passes.
@@ -163,13 +168,15 @@ TEST_P(ForcingEndToEnd, AForcedOutputPointReachesTheStationAndComesBackEverywher
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->forced, 1);
     EXPECT_EQ(edited->style & CForceList::kStyleOn, CForceList::kStyleOn);
-    EXPECT_EQ(CellOf(force.DeviceList()->GetCellAreas(), 2).value_or(ForceCellArea{}).forced, 0) << "not before the read-back";
+    EXPECT_EQ(CellOf(force.DeviceList()->GetCellAreas(), 2).value_or(ForceCellArea{}).forced, 0)
+        << "not before the read-back";
 
     const size_t before = RequestCount();
     {
         CMsgBoxAnswerer answerer;
         answerer.Answer(IDYES);
-        QTest::mouseClick(static_cast<QPushButton*>(force.GetDlgItem(CForceDlg::kApplyButton)), Qt::LeftButton);
+        QTest::mouseClick(static_cast<QPushButton*>(force.GetDlgItem(CForceDlg::kApplyButton)),
+                          Qt::LeftButton);
     }
     ASSERT_TRUE(RunUntilQuiet());
     const std::vector<std::string> codes = CodesSince(before);
@@ -204,7 +211,8 @@ TEST_P(ForcingEndToEnd, AForcedOutputPointReachesTheStationAndComesBackEverywher
     bool marked = false;
     for (int row = 0; row < monitor.List()->GetItemCount(); ++row) {
         const IoListRow& shown = monitor.List()->Row(row);
-        if (shown.byUnitNumber == kOutput16 && shown.parts[0].IsUsed()) marked = (shown.parts[0].forceMask[1] & 0x04) != 0;
+        if (shown.byUnitNumber == kOutput16 && shown.parts[0].IsUsed())
+            marked = (shown.parts[0].forceMask[1] & 0x04) != 0;
     }
     EXPECT_TRUE(marked);
 

@@ -11,6 +11,10 @@ std::atomic<int>& GetRunModeHolder() {
 
 }  // namespace
 
-void SetRunMode(int mode) { GetRunModeHolder().store(mode); }
+void SetRunMode(int mode) {
+    GetRunModeHolder().store(mode);
+}
 
-int GetRunMode() { return GetRunModeHolder().load(); }
+int GetRunMode() {
+    return GetRunModeHolder().load();
+}

@@ -59,7 +59,8 @@ public:
     AForceTransDlg& ValueDialog() { return m_valueDialog; }
     const ForceCellArea& EditTarget() const { return m_editTarget; }
 
-    void WriteForceBlock(const uint8_t* values, const uint8_t* masks, bool input, uint32_t unitWord, uint8_t unit);
+    void WriteForceBlock(const uint8_t* values, const uint8_t* masks, bool input, uint32_t unitWord,
+                         uint8_t unit);
     void SetAllForceBits(uint8_t value, uint8_t mask);
     void SendForceCommands(uint32_t unitWord, uint8_t unit);
     void ResetAllUnitsForce();

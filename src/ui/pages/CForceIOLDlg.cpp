@@ -17,7 +17,7 @@
 #include "ui/pages/CForceList.h"
 #include "ui/pages/CListForceBinary.h"
 #include "ui/pages/CPageLayout.h"
-#include "ui/texts/LoadStringById.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -43,11 +43,6 @@ constexpr uint16_t kBlockBytes = 512;
 constexpr int kBitRowHeight = 72;
 constexpr int kByteRows = 2;
 
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
-
 }  // namespace
 
 CForceIOLDlg::CForceIOLDlg(CTmplDlg* parent) : CForceDlg(kTemplateId, parent) {}
@@ -56,21 +51,33 @@ CListForceBinary* CForceIOLDlg::ForceByteList() const {
     return static_cast<CListForceBinary*>(GetDlgItem(kForceByteList));
 }
 
-CListForceBinary* CForceIOLDlg::MaskList() const { return static_cast<CListForceBinary*>(GetDlgItem(kMaskList)); }
+CListForceBinary* CForceIOLDlg::MaskList() const {
+    return static_cast<CListForceBinary*>(GetDlgItem(kMaskList));
+}
 
-CCloseUpComboBox* CForceIOLDlg::AreaCombo() const { return static_cast<CCloseUpComboBox*>(GetDlgItem(kAreaCombo)); }
+CCloseUpComboBox* CForceIOLDlg::AreaCombo() const {
+    return static_cast<CCloseUpComboBox*>(GetDlgItem(kAreaCombo));
+}
 
 CCloseUpComboBox* CForceIOLDlg::SignalCombo() const {
     return static_cast<CCloseUpComboBox*>(GetDlgItem(kSignalCombo));
 }
 
-bool CForceIOLDlg::IsInputSide() const { return static_cast<QRadioButton*>(GetDlgItem(kInRadio))->isChecked(); }
+bool CForceIOLDlg::IsInputSide() const {
+    return static_cast<QRadioButton*>(GetDlgItem(kInRadio))->isChecked();
+}
 
-bool CForceIOLDlg::IsManual() const { return static_cast<QCheckBox*>(GetDlgItem(kManualCheck))->isChecked(); }
+bool CForceIOLDlg::IsManual() const {
+    return static_cast<QCheckBox*>(GetDlgItem(kManualCheck))->isChecked();
+}
 
-int CForceIOLDlg::Area() const { return std::max(0, AreaCombo()->currentIndex()); }
+int CForceIOLDlg::Area() const {
+    return std::max(0, AreaCombo()->currentIndex());
+}
 
-int CForceIOLDlg::SignalByte() const { return std::max(0, SignalCombo()->currentIndex()); }
+int CForceIOLDlg::SignalByte() const {
+    return std::max(0, SignalCombo()->currentIndex());
+}
 
 uint16_t CForceIOLDlg::SideBytes(bool input) const {
     uint16_t inputs = 0;
@@ -156,19 +163,22 @@ void CForceIOLDlg::FillSignalCombo(bool input) {
     CCloseUpComboBox* combo = SignalCombo();
     combo->clear();
     // Only the fixed-size bytes the side has.
-    const int count = std::min<int>(input ? std::size(kInputSignals) : std::size(kOutputSignals), SideBytes(input));
-    for (int i = 0; i < count; ++i) combo->addItem(Text(input ? kInputSignals[i] : kOutputSignals[i]));
+    const int count =
+        std::min<int>(input ? std::size(kInputSignals) : std::size(kOutputSignals), SideBytes(input));
+    for (int i = 0; i < count; ++i)
+        combo->addItem(UnitTextRef::Text(input ? kInputSignals[i] : kOutputSignals[i]));
     combo->setCurrentIndex(count > 0 ? 0 : -1);
 }
 
 void CForceIOLDlg::FillPortCombo() {
     CCloseUpComboBox* combo = AreaCombo();
     combo->clear();
-    combo->addItem(Text(kTextFixedPart));
+    combo->addItem(UnitTextRef::Text(kTextFixedPart));
     const int ports = GetChannelCount(::UnitIdWord(UnitIdWord()));
     for (int port = 0; port < ports; ++port) combo->addItem(QString::asprintf("%2d Port", port));
     combo->setCurrentIndex(0);
-    for (CListForceBinary* list : {ForceByteList(), MaskList()}) list->SetMarkedRange(SignalByte(), SignalByte());
+    for (CListForceBinary* list : {ForceByteList(), MaskList()})
+        list->SetMarkedRange(SignalByte(), SignalByte());
 }
 
 void CForceIOLDlg::OnShowWindow(bool shown) {
@@ -182,17 +192,18 @@ void CForceIOLDlg::NotifyState(int kind, int value) {
     if (!HasWindow()) return;
     CDlgTmpTab::NotifyState(kind, value);
     if (kind == 0) {
-        for (int id : {kApplyButton, kAllUnitCancelButton}) EnableWithTip(id, value != 0, kTextNoCommunication);
+        for (int id : {kApplyButton, kAllUnitCancelButton})
+            EnableWithTip(id, value != 0, kTextNoCommunication);
     } else if (kind == 1) {
         UpdateView();
     }
 }
 
 bool CForceIOLDlg::IsOwnControl(QWidget* control) {
-    return IsControlAmong(*this, control,
-                          {kInRadio, kOutRadio, kForceByteList, kMaskList, kManualCheck, kAreaCombo, kSignalCombo,
-                           kApplyButton, kAllUnitCancelButton, kForcedOnButton, kForcedOffButton,
-                           kUnitCancelButton});
+    return IsControlAmong(
+        *this, control,
+        {kInRadio, kOutRadio, kForceByteList, kMaskList, kManualCheck, kAreaCombo, kSignalCombo, kApplyButton,
+         kAllUnitCancelButton, kForcedOnButton, kForcedOffButton, kUnitCancelButton});
 }
 
 void CForceIOLDlg::ResizeLists() {
@@ -251,11 +262,10 @@ void CForceIOLDlg::StorePortForce(bool input, bool notManual) {
     }
     if (n == 0) return;
     const int32_t kind = input ? kUnitInputForce : kUnitOutputForce;
-    DataIF()->SetUnitForceData(UnitNumber(),
-                               DataBlock(values.data(), n, kind, DataBlock::kModeViewOffset, offset,
-                                         DataBlock::kSelectorEdit),
-                               DataBlock(masks.data(), n, kind, DataBlock::kModeViewOffset, offset,
-                                         DataBlock::kSelectorEdit));
+    DataIF()->SetUnitForceData(
+        UnitNumber(),
+        DataBlock(values.data(), n, kind, DataBlock::kModeViewOffset, offset, DataBlock::kSelectorEdit),
+        DataBlock(masks.data(), n, kind, DataBlock::kModeViewOffset, offset, DataBlock::kSelectorEdit));
 }
 
 void CForceIOLDlg::SetAllPortBytes(uint8_t value, uint8_t mask) {
@@ -277,19 +287,20 @@ void CForceIOLDlg::SetAllPortBytes(uint8_t value, uint8_t mask) {
     masks.fill(mask);
     const int32_t kind = input ? kUnitInputForce : kUnitOutputForce;
     DataIF()->SetUnitForceData(
-        UnitNumber(), DataBlock(values.data(), n, kind, DataBlock::kModeViewOffset, offset, DataBlock::kSelectorEdit),
+        UnitNumber(),
+        DataBlock(values.data(), n, kind, DataBlock::kModeViewOffset, offset, DataBlock::kSelectorEdit),
         DataBlock(masks.data(), n, kind, DataBlock::kModeViewOffset, offset, DataBlock::kSelectorEdit));
 }
 
 void CForceIOLDlg::OnApplyForce() {
-    if (ShowMsgBox(Text(kTextSetForcedIo), kYesNoInformationSecond) != IDYES) return;
+    if (ShowMsgBox(UnitTextRef::Text(kTextSetForcedIo), kYesNoInformationSecond) != IDYES) return;
     const bool input = IsInputSide();
     StorePortForce(input, !IsManual());
     SendSideCommands(UnitNumber(), input, SideBytes(input));
 }
 
 void CForceIOLDlg::OnAllUnitCancel() {
-    if (ShowMsgBox(Text(kTextCancelAllForcing), kYesNoInformationSecond) != IDYES) return;
+    if (ShowMsgBox(UnitTextRef::Text(kTextCancelAllForcing), kYesNoInformationSecond) != IDYES) return;
     ResetAllUnitsForce();
     RefreshEditView();
 }
@@ -336,8 +347,8 @@ void CForceIOLDlg::OnForceListClick(int x, int y) {
 
 bool CForceIOLDlg::ReadSideBlock(bool input, bool deviceCopy, const uint8_t** values, const uint8_t** masks,
                                  uint16_t& n) {
-    DataBlock block(nullptr, kBlockBytes, input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModePlain, 0,
-                    deviceCopy ? DataBlock::kSelectorDevice : DataBlock::kSelectorEdit);
+    DataBlock block(nullptr, kBlockBytes, input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModePlain,
+                    0, deviceCopy ? DataBlock::kSelectorDevice : DataBlock::kSelectorEdit);
     if (DataIF() != nullptr) DataIF()->GetUnitData(UnitNumber(), &block);
     if (block.pData == nullptr || block.wOffset == 0 || block.wLength < 2 * block.wOffset) return false;
     n = block.wOffset;
@@ -346,7 +357,8 @@ bool CForceIOLDlg::ReadSideBlock(bool input, bool deviceCopy, const uint8_t** va
     return true;
 }
 
-void CForceIOLDlg::SetFixedPartRow(CForceList* list, const uint8_t* values, const uint8_t* masks, uint16_t n) {
+void CForceIOLDlg::SetFixedPartRow(CForceList* list, const uint8_t* values, const uint8_t* masks,
+                                   uint16_t n) {
     IoListRow row;
     row.dwUnitId = UnitIdWord();
     row.byUnitNumber = UnitNumber();

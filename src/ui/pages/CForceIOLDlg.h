@@ -81,7 +81,8 @@ private:
     void OnManualClicked();
     void RefreshBothViews();
     // The side's block of the copy: values, then masks; n the side's bytes; false without data.
-    bool ReadSideBlock(bool input, bool deviceCopy, const uint8_t** values, const uint8_t** masks, uint16_t& n);
+    bool ReadSideBlock(bool input, bool deviceCopy, const uint8_t** values, const uint8_t** masks,
+                       uint16_t& n);
     void SetFixedPartRow(CForceList* list, const uint8_t* values, const uint8_t* masks, uint16_t n);
 
     int m_nShownArea = 0;

@@ -36,8 +36,8 @@ const IoListPart* CForceList::PartOf(const ListCellArea& source) const {
     return nullptr;
 }
 
-void CForceList::DrawBitCell(const ListDrawItem& item, const QRect& rect, int bitIndex, const ListCellArea& source,
-                             uint32_t word) {
+void CForceList::DrawBitCell(const ListDrawItem& item, const QRect& rect, int bitIndex,
+                             const ListCellArea& source, uint32_t word) {
     const IoListPart* part = PartOf(source);
     if (part == nullptr) {
         CIOList::DrawBitCell(item, rect, bitIndex, source, word);

@@ -44,9 +44,9 @@ protected:
         GuiTest::SetUp();
         using namespace PageStations;
         const SettingsBytes ports = IolinkSettings({{0, 1, 4, 2}, {1, 1, 2, 0}, {2, 2, 8, 8}, {3, 1, 32, 0}});
-        for (const std::string& line : {UnitOrderLine({kEtherCat, kMasterWord, kMasterWord}),
-                                        SettingsLine(kMaster, ports), SettingsLine(kWaiting, ports),
-                                        UnitStatusLine(kWaiting, 0x0100)})
+        for (const std::string& line :
+             {UnitOrderLine({kEtherCat, kMasterWord, kMasterWord}), SettingsLine(kMaster, ports),
+              SettingsLine(kWaiting, ports), UnitStatusLine(kWaiting, 0x0100)})
             ASSERT_TRUE(hub.Deliver(line)) << line;
     }
     void TearDown() override {
@@ -60,7 +60,9 @@ protected:
         hub.ClearCalls();
     }
     CForceIOLDlg& Page() { return page->page; }
-    void ChooseSide(bool input) { UserClick(Page().GetDlgItem(input ? CForceIOLDlg::kInRadio : CForceIOLDlg::kOutRadio)); }
+    void ChooseSide(bool input) {
+        UserClick(Page().GetDlgItem(input ? CForceIOLDlg::kInRadio : CForceIOLDlg::kOutRadio));
+    }
     void Choose(CCloseUpComboBox* combo, int index) {
         combo->setCurrentIndex(index);
         combo->hidePopup();
@@ -73,7 +75,8 @@ protected:
     }
     // Types the keys into the list's byte, clicked first.
     void Type(CListForceBinary* list, int byte, std::initializer_list<Qt::Key> keys) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1 + byte / 16, 1 + byte % 16).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->GetCellRect(1 + byte / 16, 1 + byte % 16).center());
         for (Qt::Key key : keys) QTest::keyClick(list, key);
     }
 
@@ -84,8 +87,10 @@ protected:
 TEST_F(IolinkForcedIoTest, EachSideAndAreaShowsItsRange) {
     Open();
     std::vector<QString> names;
-    for (int i = 0; i < Page().SignalCombo()->count(); ++i) names.push_back(Page().SignalCombo()->itemText(i));
-    EXPECT_EQ(names, (std::vector<QString>{Text(358), Text(359), Text(367), Text(360), Text(361), Text(362)}));
+    for (int i = 0; i < Page().SignalCombo()->count(); ++i)
+        names.push_back(Page().SignalCombo()->itemText(i));
+    EXPECT_EQ(names,
+              (std::vector<QString>{Text(358), Text(359), Text(367), Text(360), Text(361), Text(362)}));
     EXPECT_TRUE(Page().EditList()->isVisible());
     EXPECT_FALSE(Page().ForceByteList()->isVisible());
     EXPECT_EQ(Page().AreaCombo()->count(), 9);
@@ -97,8 +102,11 @@ TEST_F(IolinkForcedIoTest, EachSideAndAreaShowsItsRange) {
         int area;
         uint16_t length;
         uint16_t offset;
-    } cases[] = {{"in, port 0", true, 1, 4, 6},  {"in, port 1", true, 2, 2, 10}, {"in, port 2 in mode 2", true, 3, 0, 12},
-                 {"out, port 0", false, 1, 2, 2}, {"in, port 3 past the unit's 16 bytes", true, 4, 0, 12}};
+    } cases[] = {{"in, port 0", true, 1, 4, 6},
+                 {"in, port 1", true, 2, 2, 10},
+                 {"in, port 2 in mode 2", true, 3, 0, 12},
+                 {"out, port 0", false, 1, 2, 2},
+                 {"in, port 3 past the unit's 16 bytes", true, 4, 0, 12}};
     for (const auto& c : cases) {
         ChooseSide(c.input);
         Choose(Page().AreaCombo(), c.area);
@@ -213,8 +221,8 @@ TEST_F(IolinkForcedIoTest, AByteForcedOnlyInTheDeviceCopyIsGrey) {
     ASSERT_TRUE(hub.Deliver(ForceLine(kMaster, true, values, masks)));
     // The edit copy keeps nothing forced.
     Bytes zeros(32, 0);
-    ASSERT_TRUE(hub.SetUnitData(kMaster, DataBlock(zeros.data(), 32, kUnitInputForce, DataBlock::kModeOffset, 16,
-                                                   DataBlock::kSelectorEdit)));
+    ASSERT_TRUE(hub.SetUnitData(kMaster, DataBlock(zeros.data(), 32, kUnitInputForce, DataBlock::kModeOffset,
+                                                   16, DataBlock::kSelectorEdit)));
     Open();
     Choose(Page().AreaCombo(), 1);
     Page().UpdateView();

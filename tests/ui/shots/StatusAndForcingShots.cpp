@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CShotRegistry.h"
 #include "ui/kit/StationLines.h"
@@ -11,7 +12,6 @@
 #include "ui/pages/CForceList.h"
 #include "ui/pages/CNowUnit.h"
 #include "ui/pages/PageStations.h"
-#include "ui/framework/CCloseUpComboBox.h"
 
 namespace {
 
@@ -56,10 +56,11 @@ const ShotRegistration kForcedDigital("forced_io_inout8", [](CFakeHub&, const Sh
     ShowPage<CForceDlg>(hub, 0x2B180101, 2, capture);
 });
 
-const ShotRegistration kForcedAnalog("forced_io_analog_editor", [](CFakeHub&, const ShotSample::Capture& capture) {
+const ShotRegistration kForcedAnalog("forced_io_analog_editor", [](CFakeHub&,
+                                                                   const ShotSample::Capture& capture) {
     CFakeHub hub;
-    if (!hub.LoadStation("forcing") || !hub.Deliver(ForceLine(3, true, {0, 0, 0x12, 0x34, 0, 0, 0, 0},
-                                                               {0, 0, 0xFF, 0xFF, 0, 0, 0, 0})))
+    if (!hub.LoadStation("forcing") ||
+        !hub.Deliver(ForceLine(3, true, {0, 0, 0x12, 0x34, 0, 0, 0, 0}, {0, 0, 0xFF, 0xFF, 0, 0, 0, 0})))
         return;
     ShowPage<CForceDlg>(hub, 0x52080800, 3, capture, [](CForceDlg& page) {
         page.EditList()->viewport()->repaint();
@@ -87,8 +88,12 @@ void ShowIolinkPage(int area, const ShotSample::Capture& capture) {
 }
 
 const ShotRegistration kIolinkFixed("forced_io_iolink_fixed_part",
-                                    [](CFakeHub&, const ShotSample::Capture& capture) { ShowIolinkPage(0, capture); });
+                                    [](CFakeHub&, const ShotSample::Capture& capture) {
+                                        ShowIolinkPage(0, capture);
+                                    });
 const ShotRegistration kIolinkPort("forced_io_iolink_port",
-                                   [](CFakeHub&, const ShotSample::Capture& capture) { ShowIolinkPage(1, capture); });
+                                   [](CFakeHub&, const ShotSample::Capture& capture) {
+                                       ShowIolinkPage(1, capture);
+                                   });
 
 }  // namespace
