@@ -174,6 +174,12 @@ TEST_F(IolinkForcedIoTest, ForcedOnCoversTheChosenByteOrPort) {
     EXPECT_EQ(block[1] | block[3] | block[16 + 1] | block[16 + 3], 0);
 
     Choose(Page().AreaCombo(), 1);
+    UserClick(Page().GetDlgItem(CForceIOLDlg::kForcedOnButton));
+    block = Block(true);
+    for (int byte = 6; byte < 10; ++byte) {
+        EXPECT_EQ(block[byte], 0xFF) << byte;
+        EXPECT_EQ(block[16 + byte], 0xFF) << byte;
+    }
     UserClick(Page().GetDlgItem(CForceIOLDlg::kForcedOffButton));
     block = Block(true);
     for (int byte = 6; byte < 10; ++byte) {
