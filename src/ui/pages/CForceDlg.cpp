@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <array>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -17,18 +17,18 @@
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
 #include "data/units/UnitIdWord.h"
-#include "ui/pages/CPageLayout.h"
 #include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/pages/CForceList.h"
+#include "ui/pages/CPageLayout.h"
 #include "ui/pages/ForceValueButtonPicture.h"
 #include "ui/pages/ReadUnitAnalogChannels.h"
 #include "ui/pages/SendCommand.h"
-#include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitIoSizeTable.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -56,11 +56,6 @@ constexpr int kBigEndianSetting = 33;
 constexpr int kRowHeight = 100;
 constexpr int kUnitWordBytes = 72;
 constexpr int kValueButtonSize = 20;
-
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
 
 uint16_t SideBytes(uint32_t unitWord, bool input) {
     uint16_t inputs = 0;
@@ -107,17 +102,25 @@ CForceDlg::CForceDlg(int templateId, CTmplDlg* parent) : CDlgTmpTab(templateId, 
     RegisterForceValueButtonPicture();
 }
 
-CForceList* CForceDlg::EditList() const { return static_cast<CForceList*>(GetDlgItem(GetForceListId())); }
+CForceList* CForceDlg::EditList() const {
+    return static_cast<CForceList*>(GetDlgItem(GetForceListId()));
+}
 
-CForceList* CForceDlg::DeviceList() const { return static_cast<CForceList*>(GetDlgItem(GetDeviceListId())); }
+CForceList* CForceDlg::DeviceList() const {
+    return static_cast<CForceList*>(GetDlgItem(GetDeviceListId()));
+}
 
-QLineEdit* CForceDlg::Editor() const { return static_cast<QLineEdit*>(GetDlgItem(kEditor)); }
+QLineEdit* CForceDlg::Editor() const {
+    return static_cast<QLineEdit*>(GetDlgItem(kEditor));
+}
 
 QPushButton* CForceDlg::ValueDialogButton() const {
     return static_cast<QPushButton*>(GetDlgItem(kValueDialogButton));
 }
 
-bool CForceDlg::IsAnalog() const { return ::UnitIdWord(UnitIdWord()).Family() == ::UnitIdWord::kFamilyAnalog; }
+bool CForceDlg::IsAnalog() const {
+    return ::UnitIdWord(UnitIdWord()).Family() == ::UnitIdWord::kFamilyAnalog;
+}
 
 uint8_t CForceDlg::SideChannelCount(bool input) const {
     const UnitIoSizeEntry size = UnitIoSizeTable(UnitIdWord());
@@ -130,17 +133,18 @@ void CForceDlg::CreateForceLists(int rowHeight, double ioFraction, double valueF
     for (int id : {GetDeviceListId(), GetForceListId()}) {
         auto* list = static_cast<CForceList*>(GetDlgItem(id));
         list->InitStyle();
-        const ListColumnDef columns[] = {{ioFraction, QStringLiteral("IO")},
-                                         {valueFraction, Text(id == GetForceListId() ? kTextClickToChange
-                                                                                     : kTextCurrentValue)}};
+        const ListColumnDef columns[] = {
+            {ioFraction, QStringLiteral("IO")},
+            {valueFraction,
+             UnitTextRef::Text(id == GetForceListId() ? kTextClickToChange : kTextCurrentValue)}};
         list->SetupColumns(columns, 2);
         list->SetRowHeight(rowHeight);
         list->SetItemCountTo(1);
+        list->SetRowsValidCheck([this] { return IsUnitStillThere(); });
     }
     CForceList* edit = EditList();
-    QObject::connect(edit, &CForceList::itemClicked, edit, [this](int, int, const QPoint& point) {
-        OnForceListClick(point.x(), point.y());
-    });
+    QObject::connect(edit, &CForceList::itemClicked, edit,
+                     [this](int, int, const QPoint& point) { OnForceListClick(point.x(), point.y()); });
     edit->viewport()->setMouseTracking(true);
     auto* hook = new CEventHook(edit, [this](QObject*, QEvent* event) {
         if (event->type() == QEvent::MouseMove)
@@ -150,13 +154,25 @@ void CForceDlg::CreateForceLists(int rowHeight, double ioFraction, double valueF
     hook->Watch(edit->viewport());
 }
 
+bool CForceDlg::IsUnitStillThere() {
+    if (DataIF() == nullptr || DataIF()->GetUnitCount() <= UnitNumber()) return false;
+    std::array<uint8_t, kUnitWordBytes> words{};
+    int length = words.size();
+    ReadUnitIdList(words.data(), length);
+    uint32_t word = 0;
+    if ((UnitNumber() + 1) * 4 > length) return false;
+    std::memcpy(&word, words.data() + UnitNumber() * 4, sizeof(word));
+    return word == UnitIdWord();
+}
+
 void CForceDlg::SetupListTitles() {
     for (int id : {GetDeviceListId(), GetForceListId()}) {
         auto* list = static_cast<CForceList*>(GetDlgItem(id));
         if (list == nullptr || list->GetColumnCount() != 2) continue;
         const ListColumnDef columns[] = {
             {m_dIoFraction, QStringLiteral("IO")},
-            {m_dValueFraction, Text(id == GetForceListId() ? kTextClickToChange : kTextCurrentValue)}};
+            {m_dValueFraction,
+             UnitTextRef::Text(id == GetForceListId() ? kTextClickToChange : kTextCurrentValue)}};
         list->SetColumnTitles(columns);
     }
 }
@@ -200,11 +216,10 @@ bool CForceDlg::OnInitDialog() {
     QObject::connect(allCancel, &QPushButton::clicked, [this] { OnAllUnitCancel(); });
     QObject::connect(valueButton, &QPushButton::clicked, [this] { OnValueDialogButton(); });
     QObject::connect(editor, &QLineEdit::returnPressed, [this] { CommitAnalogEdit(); });
-    m_pOutsidePress =
-        new CEventHook(Window(), [this](QObject* watched, QEvent* event) {
-            return event->type() == QEvent::MouseButtonPress &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && OnOutsidePress(watched);
-        });
+    m_pOutsidePress = new CEventHook(Window(), [this](QObject* watched, QEvent* event) {
+        return event->type() == QEvent::MouseButtonPress &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && OnOutsidePress(watched);
+    });
     SetTexts();
     return true;
 }
@@ -218,15 +233,16 @@ void CForceDlg::NotifyState(int kind, int value) {
     if (!HasWindow()) return;
     CDlgTmpTab::NotifyState(kind, value);
     if (kind == 0) {
-        for (int id : {kApplyButton, kAllUnitCancelButton}) EnableWithTip(id, value != 0, kTextNoCommunication);
+        for (int id : {kApplyButton, kAllUnitCancelButton})
+            EnableWithTip(id, value != 0, kTextNoCommunication);
     }
     m_valueDialog.NotifyState(kind, value);
 }
 
 bool CForceDlg::IsOwnControl(QWidget* control) {
     return IsControlAmong(*this, control,
-                          {kApplyButton, kUnitCancelButton, kForcedOnButton, kForcedOffButton, kAllUnitCancelButton,
-                           kValueDialogButton, kEditor});
+                          {kApplyButton, kUnitCancelButton, kForcedOnButton, kForcedOffButton,
+                           kAllUnitCancelButton, kValueDialogButton, kEditor});
 }
 
 void CForceDlg::SetTexts() {
@@ -255,7 +271,8 @@ void CForceDlg::UpdateView() {
         rows[copy].dwUnitId = UnitIdWord();
         rows[copy].byUnitNumber = UnitNumber();
         for (const bool input : {true, false}) {
-            DataBlock block(nullptr, kReadAll, input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModePlain, 0,
+            DataBlock block(nullptr, kReadAll, input ? kUnitInputForce : kUnitOutputForce,
+                            DataBlock::kModePlain, 0,
                             copy == 0 ? DataBlock::kSelectorDevice : DataBlock::kSelectorEdit);
             DataIF()->GetUnitData(UnitNumber(), &block);
             AddSidePart(rows[copy], block, input);
@@ -294,8 +311,8 @@ void CForceDlg::WriteForceBlock(const uint8_t* values, const uint8_t* masks, boo
     std::memcpy(buffer.data() + n, masks, n);
     if (DataIF() == nullptr) return;
     DataIF()->SetUnitData(unit, DataBlock(buffer.data(), static_cast<uint16_t>(2 * n),
-                                          input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModeOffset, n,
-                                          DataBlock::kSelectorEdit));
+                                          input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModeOffset,
+                                          n, DataBlock::kSelectorEdit));
 }
 
 void CForceDlg::SetAllForceBits(uint8_t value, uint8_t mask) {
@@ -308,32 +325,34 @@ void CForceDlg::SetAllForceBits(uint8_t value, uint8_t mask) {
             WriteForceBlock(values.data(), masks.data(), input, UnitIdWord(), UnitNumber());
 }
 
+void CForceDlg::SendSideCommands(uint8_t unit, bool input, uint16_t sideBytes) {
+    SendCmdParams write;
+    write.wP1 = static_cast<uint16_t>(2 * sideBytes);
+    write.dwP2 = unit;
+    write.wP3 = sideBytes;
+    write.dwP4 = 3;
+    SendCommand(DataIF(), input ? 0x5121 : 0x5122, write, SendQueuePosition::Front);
+    SendCmdParams readBack;
+    readBack.dwP2 = unit;
+    SendCommand(DataIF(), input ? 0x5021 : 0x5022, readBack, SendQueuePosition::BehindFront);
+}
+
 void CForceDlg::SendForceCommands(uint32_t unitWord, uint8_t unit) {
     for (const bool input : {true, false}) {
         const uint16_t n = SideBytes(unitWord, input);
-        if (n == 0) continue;
-        SendCmdParams write;
-        write.wP1 = static_cast<uint16_t>(2 * n);
-        write.dwP2 = unit;
-        write.wP3 = n;
-        write.dwP4 = 3;
-        SendCommand(DataIF(), input ? 0x5121 : 0x5122, write, SendQueuePosition::Front);
-        SendCmdParams readBack;
-        readBack.dwP2 = unit;
-        SendCommand(DataIF(), input ? 0x5021 : 0x5022, readBack, SendQueuePosition::BehindFront);
+        if (n > 0) SendSideCommands(unit, input, n);
     }
 }
 
-void CForceDlg::ConfirmAndSend(unsigned textId, uint32_t unitWord, uint8_t unit) {
-    if (ShowMsgBox(Text(textId), kYesNoInformationSecond) == IDYES) SendForceCommands(unitWord, unit);
+void CForceDlg::OnApplyForce() {
+    if (ShowMsgBox(UnitTextRef::Text(kTextSetForcedIo), kYesNoInformationSecond) == IDYES)
+        SendForceCommands(UnitIdWord(), UnitNumber());
 }
-
-void CForceDlg::OnApplyForce() { ConfirmAndSend(kTextSetForcedIo, UnitIdWord(), UnitNumber()); }
 
 void CForceDlg::OnAllUnitCancel() {
     QString text;
-    if (IsAnyUnitWaitingRestart()) text = Text(kTextWaitingRestart) + QStringLiteral("\r\n");
-    text += Text(kTextCancelAllForcing);
+    if (IsAnyUnitWaitingRestart()) text = UnitTextRef::Text(kTextWaitingRestart) + QStringLiteral("\r\n");
+    text += UnitTextRef::Text(kTextCancelAllForcing);
     if (ShowMsgBox(text, kYesNoInformationSecond) != IDYES) return;
     ResetAllUnitsForce();
     UpdateView();
@@ -386,11 +405,15 @@ void CForceDlg::ToggleForcePoint(uint8_t& value, uint8_t& mask, uint8_t bit) {
     value = static_cast<uint8_t>((next & 1) ? value | bit : value & ~bit);
 }
 
+std::optional<ForceCellArea> CForceDlg::FindEditCell(int x, int y) const {
+    for (const ForceCellArea& area : EditList()->GetCellAreas())
+        if (area.rect.contains(x, y)) return area;
+    return std::nullopt;
+}
+
 void CForceDlg::OnForceListClick(int x, int y) {
-    const std::vector<ForceCellArea> areas = EditList()->GetCellAreas();
-    const auto hit = std::find_if(areas.begin(), areas.end(),
-                                  [x, y](const ForceCellArea& area) { return area.rect.contains(x, y); });
-    if (hit == areas.end()) return;
+    const std::optional<ForceCellArea> hit = FindEditCell(x, y);
+    if (!hit) return;
     if (IsAnalog()) {
         OpenAnalogEditor(*hit);
     } else {
@@ -460,10 +483,10 @@ void CForceDlg::CommitAnalogEdit() {
             UpdateView();
             break;
         case ParseResult::kNotTwoBytes:
-            ShowMsgBoxOk(Text(kTextNotTwoBytes));
+            ShowMsgBoxOk(UnitTextRef::Text(kTextNotTwoBytes));
             break;
         case ParseResult::kNotNumber:
-            ShowMsgBoxOk(Text(kTextNotNumber));
+            ShowMsgBoxOk(UnitTextRef::Text(kTextNotNumber));
             break;
     }
     m_bCommitting = false;
@@ -502,7 +525,8 @@ void CForceDlg::ApplyAnalogForceValue(uint16_t value, bool all) {
 }
 
 void CForceDlg::OnValueDialogButton() {
-    DataBlock settings(nullptr, kReadAll, kUnitSettings, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
+    DataBlock settings(nullptr, kReadAll, kUnitSettings, DataBlock::kModePlain, 0,
+                       DataBlock::kSelectorDevice);
     DataIF()->GetUnitData(UnitNumber(), &settings);
     const bool input = m_editTarget.isInput != 0;
     // The dialog counts channels over the whole unit, inputs first.
@@ -518,14 +542,14 @@ void CForceDlg::OnValueDialogButton() {
 }
 
 QString CForceDlg::GetCellStateText(const ForceCellArea& area) const {
-    if (area.forced == 0) return Text(kTextCancelForcing);
+    if (area.forced == 0) return UnitTextRef::Text(kTextCancelForcing);
     switch (::UnitIdWord(UnitIdWord()).Family()) {
         case ::UnitIdWord::kFamilyAnalog:
-            return Text(kTextForcedOn);
+            return UnitTextRef::Text(kTextForcedOn);
         case ::UnitIdWord::kFamilyDigital:
         case ::UnitIdWord::kFamilyValveIF:
         case ::UnitIdWord::kFamilyIolinkMaster:
-            return Text((area.style & CForceList::kStyleOn) ? kTextForcedOn : kTextForcedOff);
+            return UnitTextRef::Text((area.style & CForceList::kStyleOn) ? kTextForcedOn : kTextForcedOff);
         default:
             return QString();
     }

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ui/framework/CDlgTmpTab.h"
@@ -58,7 +59,8 @@ public:
     AForceTransDlg& ValueDialog() { return m_valueDialog; }
     const ForceCellArea& EditTarget() const { return m_editTarget; }
 
-    void WriteForceBlock(const uint8_t* values, const uint8_t* masks, bool input, uint32_t unitWord, uint8_t unit);
+    void WriteForceBlock(const uint8_t* values, const uint8_t* masks, bool input, uint32_t unitWord,
+                         uint8_t unit);
     void SetAllForceBits(uint8_t value, uint8_t mask);
     void SendForceCommands(uint32_t unitWord, uint8_t unit);
     void ResetAllUnitsForce();
@@ -80,10 +82,16 @@ protected:
     // Both force lists with their common set-up, registered under the ids.
     void CreateForceLists(int rowHeight, double ioFraction, double valueFraction);
     void SetupListTitles();
+    // Whether the station still has the page's unit at its place, so the rows built for it
+    // may be drawn.
+    bool IsUnitStillThere();
     bool IsUnitWaitingRestart(uint8_t unit, uint32_t unitWord);
     // The hot cell, hand cursor and cell tooltip for the mouse over the edit list.
     void TrackEditListMouse(const QPoint& point);
-    void ConfirmAndSend(unsigned textId, uint32_t unitWord, uint8_t unit);
+    // The side's write at the front of the queue and its read-back right behind it.
+    void SendSideCommands(uint8_t unit, bool input, uint16_t sideBytes);
+    // The first recorded cell of the edit list under the point; null when none.
+    std::optional<ForceCellArea> FindEditCell(int x, int y) const;
 
 private:
     std::vector<AnalogChannelInfo> ReadAnalogChannelInfo();

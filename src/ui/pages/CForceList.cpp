@@ -11,6 +11,7 @@ constexpr int kCellInset = 10;
 
 void CForceList::DrawItem(const ListDrawItem& item) {
     m_areas.clear();
+    if (AreRowsStale()) return;
     DrawIoLabels(item, m_row, GetCellRect(item.itemID, 0).adjusted(0, kCellInset, 0, -kCellInset));
     const QRect values = GetCellRect(item.itemID, 1).adjusted(0, kCellInset, 0, -kCellInset);
     switch (::UnitIdWord(m_row.dwUnitId).Family()) {
@@ -35,8 +36,8 @@ const IoListPart* CForceList::PartOf(const ListCellArea& source) const {
     return nullptr;
 }
 
-void CForceList::DrawBitCell(const ListDrawItem& item, const QRect& rect, int bitIndex, const ListCellArea& source,
-                             uint32_t word) {
+void CForceList::DrawBitCell(const ListDrawItem& item, const QRect& rect, int bitIndex,
+                             const ListCellArea& source, uint32_t word) {
     const IoListPart* part = PartOf(source);
     if (part == nullptr) {
         CIOList::DrawBitCell(item, rect, bitIndex, source, word);

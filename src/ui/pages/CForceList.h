@@ -29,8 +29,8 @@ protected:
     void DrawItem(const ListDrawItem& item) override;
     void DrawBitCell(const ListDrawItem& item, const QRect& rect, int bitIndex, const ListCellArea& source,
                      uint32_t word) override;
-    void DrawChannelCell(const ListDrawItem& item, const QRect& rect, bool forced, uint8_t channel, bool enabled,
-                         uint8_t unitNumber) override;
+    void DrawChannelCell(const ListDrawItem& item, const QRect& rect, bool forced, uint8_t channel,
+                         bool enabled, uint8_t unitNumber) override;
 
 private:
     const IoListPart* PartOf(const ListCellArea& source) const;

@@ -54,6 +54,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
     bool HasError(uint8_t unitNumber, int channel) const;
+    // Whether the owner said, as this paint began, that the rows no longer match the station.
+    bool AreRowsStale() const { return m_bRowsStale; }
     // The part's bytes bit-mirrored (or as they are), each merged with its force value where
     // its mask is set.
     static std::vector<uint8_t> ShownBytes(const IoListPart& part, bool mirrored);

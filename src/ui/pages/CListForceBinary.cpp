@@ -101,7 +101,8 @@ void CListForceBinary::SetReference(const uint8_t* values, const uint8_t* masks,
 
 void CListForceBinary::LoadMasks(const uint8_t* masks, uint16_t heldLength) {
     m_ownMasks.fill(0);
-    const int covered = CoveredBytes(m_wPortOffset, m_wPortLength, std::min<uint16_t>(heldLength, kMaxSideBytes));
+    const int covered =
+        CoveredBytes(m_wPortOffset, m_wPortLength, std::min<uint16_t>(heldLength, kMaxSideBytes));
     if (masks != nullptr && covered > 0) std::memcpy(m_ownMasks.data(), masks + m_wPortOffset, covered);
     m_bShowMasks = true;
     viewport()->update();

@@ -15,16 +15,16 @@
 #include "data/DataBlock.h"
 #include "data/UnitMailParams.h"
 #include "data/units/UnitIdWord.h"
-#include "ui/pages/CPageLayout.h"
 #include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CEventHook.h"
+#include "ui/pages/CPageLayout.h"
 #include "ui/pages/CUnitPosList.h"
 #include "ui/pages/SendCommand.h"
-#include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitIoSizeTable.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -61,11 +61,6 @@ constexpr int kSwitchBytes = 4;
 constexpr uint16_t kReadOnlyBytes = 256;
 constexpr double kPictureAspect = 0.46;
 
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
-
 void LogWarning(const char* what, int line) {
     LogManager::GetInstance().WriteLog(WARN, std::string(what) + " " + std::to_string(line));
 }
@@ -86,11 +81,17 @@ QString MaskedHexText(const uint8_t* bytes, int length, const QString& mask) {
 
 CNowUnit::CNowUnit(CTmplDlg* parent) : CBitMapTmpDlg(kTemplateId, parent), m_selectDlg(this) {}
 
-CUnitPosList* CNowUnit::UnitList() const { return static_cast<CUnitPosList*>(GetDlgItem(kUnitInfoList)); }
+CUnitPosList* CNowUnit::UnitList() const {
+    return static_cast<CUnitPosList*>(GetDlgItem(kUnitInfoList));
+}
 
-COwnerDrw_List* CNowUnit::DetailList() const { return static_cast<COwnerDrw_List*>(GetDlgItem(kDetailList)); }
+COwnerDrw_List* CNowUnit::DetailList() const {
+    return static_cast<COwnerDrw_List*>(GetDlgItem(kDetailList));
+}
 
-uint8_t CNowUnit::Family() const { return ::UnitIdWord(UnitIdWord()).Family(); }
+uint8_t CNowUnit::Family() const {
+    return ::UnitIdWord(UnitIdWord()).Family();
+}
 
 bool CNowUnit::HasOnCounts() const {
     return Family() == ::UnitIdWord::kFamilyDigital || Family() == ::UnitIdWord::kFamilyValveIF;
@@ -198,7 +199,8 @@ void CNowUnit::RefreshDetailRows() {
 }
 
 void CNowUnit::RefreshVersion() {
-    DataBlock block(nullptr, kVersionBytes, kUnitVersion, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    DataBlock block(nullptr, kVersionBytes, kUnitVersion, DataBlock::kModePlain, 0,
+                    DataBlock::kSelectorPointer);
     if (DataIF() != nullptr) DataIF()->GetUnitData(UnitNumber(), &block);
     if (block.pData == nullptr || block.wLength < kVersionBytes) return;
     QStringList groups;
@@ -232,7 +234,8 @@ void CNowUnit::OnPaint(QPainter& painter) {
         painter.restore();
     }
     const QRect icon = GetDlgItem(kIconPosition)->geometry();
-    DrawUnitIcon(&painter, QRect(icon.topLeft() - anchor.topLeft(), QSize(kIconSize, kIconSize)), UnitIdWord());
+    DrawUnitIcon(&painter, QRect(icon.topLeft() - anchor.topLeft(), QSize(kIconSize, kIconSize)),
+                 UnitIdWord());
 }
 
 void CNowUnit::OnShowWindow(bool shown) {
@@ -282,7 +285,7 @@ void CNowUnit::OnResetButton() {
 }
 
 void CNowUnit::OnLatchReset() {
-    if (ShowPlainMsgBox(Text(kTextLatchQuestion), kYesNoQuestionSecond) != IDYES) return;
+    if (ShowPlainMsgBox(UnitTextRef::Text(kTextLatchQuestion), kYesNoQuestionSecond) != IDYES) return;
     SendCommand(DataIF(), 0x1100, SendCmdParams{}, SendQueuePosition::Front);
 }
 
@@ -299,7 +302,9 @@ void CNowUnit::ResetOnCounts(uint32_t mask) {
     RequestOnCounts();
 }
 
-void CNowUnit::ClearPortStorage(uint32_t mask) { SendUnitMail(kMailDC, 0, mask, 0, SendQueuePosition::Front); }
+void CNowUnit::ClearPortStorage(uint32_t mask) {
+    SendUnitMail(kMailDC, 0, mask, 0, SendQueuePosition::Front);
+}
 
 void CNowUnit::RequestOnCounts() {
     SendUnitMail(kMailOnCountQuery, 1, 0, 1, SendQueuePosition::BehindFront);
@@ -327,22 +332,28 @@ void CNowUnit::SendUnitMail(UnitMailKind kind, uint32_t flag, uint32_t value, ui
 std::vector<ListColumnDef> CNowUnit::DetailColumns() const {
     switch (Family()) {
         case ::UnitIdWord::kFamilyTerminal:
-            return {{0.10, QStringLiteral("NO.")}, {0.40, Text(kTextItem)}, {0.40, Text(kTextValue)}};
+            return {{0.10, QStringLiteral("NO.")},
+                    {0.40, UnitTextRef::Text(kTextItem)},
+                    {0.40, UnitTextRef::Text(kTextValue)}};
         case ::UnitIdWord::kFamilyDigital:
         case ::UnitIdWord::kFamilyValveIF:
-            return {{0.10, Text(kTextPoints)},
-                    {0.10, Text(kTextIo)},
-                    {0.20, Text(kTextOnCount)},
-                    {0.165, Text(kTextErrorCode)},
-                    {0.40, Text(kTextError)}};
+            return {{0.10, UnitTextRef::Text(kTextPoints)},
+                    {0.10, UnitTextRef::Text(kTextIo)},
+                    {0.20, UnitTextRef::Text(kTextOnCount)},
+                    {0.165, UnitTextRef::Text(kTextErrorCode)},
+                    {0.40, UnitTextRef::Text(kTextError)}};
         case ::UnitIdWord::kFamilyAnalog:
             return {{0.10, QStringLiteral("CH")},
-                    {0.10, Text(kTextIo)},
-                    {0.165, Text(kTextErrorCode)},
-                    {0.50, Text(kTextError)}};
+                    {0.10, UnitTextRef::Text(kTextIo)},
+                    {0.165, UnitTextRef::Text(kTextErrorCode)},
+                    {0.50, UnitTextRef::Text(kTextError)}};
         case ::UnitIdWord::kFamilyIolinkMaster:
-            return {{0.10, QStringLiteral("Port")},   {0.20, Text(kTextPortMode)},   {0.15, Text(kTextInputSize)},
-                    {0.15, Text(kTextOutputSize)},    {0.165, Text(kTextErrorCode)}, {0.20, Text(kTextError)}};
+            return {{0.10, QStringLiteral("Port")},
+                    {0.20, UnitTextRef::Text(kTextPortMode)},
+                    {0.15, UnitTextRef::Text(kTextInputSize)},
+                    {0.15, UnitTextRef::Text(kTextOutputSize)},
+                    {0.165, UnitTextRef::Text(kTextErrorCode)},
+                    {0.20, UnitTextRef::Text(kTextError)}};
         default:
             return {};
     }
@@ -372,7 +383,7 @@ void CNowUnit::SetCell(int row, int column, const QString& text) {
 }
 
 void CNowUnit::SetCellByHeading(int row, unsigned headingId, const QString& text) {
-    const uint8_t column = FindColumnByHeaderText(Text(headingId), DetailList());
+    const uint8_t column = FindColumnByHeaderText(UnitTextRef::Text(headingId), DetailList());
     if (column != 255) SetCell(row, column, text);
 }
 
@@ -382,8 +393,8 @@ void CNowUnit::SetTerminalRowCount() {
     const SwitchCounts switches = DataCnv().GetSwitchCounts(UnitIdWord());
     const uint32_t type = UnitIdWord() & 0xFFFF0000u;
     const bool ipRow = type == 0x07010000u || type == 0x07070000u;
-    DetailList()->SetItemCountTo(static_cast<int>(items.size()) + switches.rotarySwitches + switches.dipSwitches +
-                                 (ipRow ? 1 : 0));
+    DetailList()->SetItemCountTo(static_cast<int>(items.size()) + switches.rotarySwitches +
+                                 switches.dipSwitches + (ipRow ? 1 : 0));
 }
 
 int CNowUnit::WriteReadOnlyRows() {
@@ -404,15 +415,17 @@ int CNowUnit::WriteReadOnlyRows() {
         const int size = std::min<int>(place.wByteSize, available);
         SetCell(row, 0, QString::number(row + 1));
         SetCell(row, 1, item.name);
-        SetCell(row, 2, MaskedHexText(data.pData + std::min<int>(place.wByteOffset, data.wLength), size,
-                                      item.displayFormat));
+        SetCell(row, 2,
+                MaskedHexText(data.pData + std::min<int>(place.wByteOffset, data.wLength), size,
+                              item.displayFormat));
         ++row;
     }
     return row;
 }
 
 void CNowUnit::WriteSwitchRows(int firstRow) {
-    DataBlock data(nullptr, kSwitchBytes, kStationSwitchWord, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    DataBlock data(nullptr, kSwitchBytes, kStationSwitchWord, DataBlock::kModePlain, 0,
+                   DataBlock::kSelectorPointer);
     if (DataIF() != nullptr) DataIF()->GetStationData(&data);
     if (data.pData == nullptr || data.wLength == 0) {
         LogWarning("スイッチ取得できなかった", __LINE__);
@@ -428,13 +441,15 @@ void CNowUnit::WriteSwitchRows(int firstRow) {
         if (j < dips)
             SetCell(row, 1, QString::asprintf("Dip SW (%d)", j));
         else
-            SetCell(row, 1, j == dips ? QStringLiteral("Rotary dip SW (×16)") : QStringLiteral("Rotary dip SW (×1)"));
+            SetCell(row, 1,
+                    j == dips ? QStringLiteral("Rotary dip SW (×16)") : QStringLiteral("Rotary dip SW (×1)"));
         SetCell(row, 2, byte < data.wLength ? QString::asprintf("%02X", data.pData[byte]) : QString());
     }
 }
 
 QString CNowUnit::TerminalIpText() {
-    DataBlock data(nullptr, kSwitchBytes, kStationSwitchWord, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    DataBlock data(nullptr, kSwitchBytes, kStationSwitchWord, DataBlock::kModePlain, 0,
+                   DataBlock::kSelectorPointer);
     if (DataIF() != nullptr) DataIF()->GetStationData(&data);
     if (data.pData == nullptr || data.wLength < 3) {
         LogWarning("スイッチ取得できなかった", __LINE__);
@@ -480,7 +495,8 @@ uint32_t CNowUnit::ReadOnCount(int point) {
     const int element = input ? point : point - inputs;
     std::array<uint8_t, 256> bytes{};
     uint16_t length = bytes.size();
-    ReadMemMapItem(bytes.data(), length, UnitNumber(), input ? kOnCountSettingInput : kOnCountSettingOutput, true);
+    ReadMemMapItem(bytes.data(), length, UnitNumber(), input ? kOnCountSettingInput : kOnCountSettingOutput,
+                   true);
     const int first = element * kOnCountBytes;
     if (first + kOnCountBytes > length) return 0;
     return static_cast<uint32_t>(bytes[first] << 16 | bytes[first + 1] << 8 | bytes[first + 2]);
@@ -493,7 +509,7 @@ void CNowUnit::WriteOnCounts() {
 }
 
 void CNowUnit::WriteErrorCodes() {
-    const uint8_t codeColumn = FindColumnByHeaderText(Text(kTextErrorCode), DetailList());
+    const uint8_t codeColumn = FindColumnByHeaderText(UnitTextRef::Text(kTextErrorCode), DetailList());
     if (codeColumn == 255) return;
     const uint16_t* words = nullptr;
     uint8_t wordBytes = 0;
@@ -515,7 +531,7 @@ void CNowUnit::WriteErrorCodes() {
 }
 
 void CNowUnit::WritePortRows() {
-    const int modeColumn = FindColumnByHeaderText(Text(kTextInputSize), DetailList()) - 1;
+    const int modeColumn = FindColumnByHeaderText(UnitTextRef::Text(kTextInputSize), DetailList()) - 1;
     const int ports = GetChannelCount(::UnitIdWord(UnitIdWord()));
     uint16_t inputSum = 0;
     uint16_t outputSum = 0;
@@ -531,12 +547,12 @@ void CNowUnit::WritePortRows() {
     }
     const int fixedRow = ports;
     if (fixedRow + 1 >= DetailList()->GetItemCount() || modeColumn < 0) return;
-    SetCell(fixedRow, modeColumn, Text(kTextFixedPart));
+    SetCell(fixedRow, modeColumn, UnitTextRef::Text(kTextFixedPart));
     SetCellByHeading(fixedRow, kTextInputSize, QString::number(kFixedInputBytes));
     SetCellByHeading(fixedRow, kTextOutputSize, QString::number(kFixedOutputBytes));
     inputSum = static_cast<uint16_t>(inputSum + kFixedInputBytes);
     outputSum = static_cast<uint16_t>(outputSum + kFixedOutputBytes);
-    SetCell(fixedRow + 1, modeColumn, Text(kTextSizeAtRestart));
+    SetCell(fixedRow + 1, modeColumn, UnitTextRef::Text(kTextSizeAtRestart));
     SetCellByHeading(fixedRow + 1, kTextInputSize, QString::asprintf("%dbyte", inputSum));
     SetCellByHeading(fixedRow + 1, kTextOutputSize, QString::asprintf("%dbyte", outputSum));
 }

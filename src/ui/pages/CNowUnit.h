@@ -81,7 +81,8 @@ private:
     void ClearPortStorage(uint32_t mask);
     void RequestOnCounts();
     // Builds the mail and, when the hub took it, sends it by E210.
-    void SendUnitMail(UnitMailKind kind, uint32_t flag, uint32_t value, uint16_t resultOn, SendQueuePosition position);
+    void SendUnitMail(UnitMailKind kind, uint32_t flag, uint32_t value, uint16_t resultOn,
+                      SendQueuePosition position);
 
     CSelectCHDlg m_selectDlg;
 };

@@ -17,7 +17,8 @@ constexpr int kTextShift = 15;
 QString CurrentText(const CUIDataCnv& displays, uint32_t code) {
     if (GetRunMode() == kRunModeFactory) {
         const ExpectedPowFactory figures = displays.GetUnitExpectedPowFactory(code);
-        return QString::asprintf("PS(%d-%d) PO(%d-%d)", figures.psMin, figures.psMax, figures.poMin, figures.poMax);
+        return QString::asprintf("PS(%d-%d) PO(%d-%d)", figures.psMin, figures.psMax, figures.poMin,
+                                 figures.poMax);
     }
     return QString::asprintf("%3.0f mA", displays.GetUnitExpectedPow(code));
 }

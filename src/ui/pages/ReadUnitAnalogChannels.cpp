@@ -25,7 +25,8 @@ std::vector<AnalogChannelInfo> ReadUnitAnalogChannels(CDlgTmpTab& page, uint8_t 
     std::vector<AnalogChannelInfo> channels;
     if (page.DataIF() == nullptr) return channels;
     const UnitIoSizeEntry size = UnitIoSizeTable(unitCode);
-    DataBlock settings(nullptr, kSettingsBytes, kUnitSettings, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
+    DataBlock settings(nullptr, kSettingsBytes, kUnitSettings, DataBlock::kModePlain, 0,
+                       DataBlock::kSelectorDevice);
     page.DataIF()->GetUnitData(unit, &settings);
     const uint16_t length = settings.pData == nullptr ? 0 : settings.wLength;
     for (int c = 0; c < size.totalPoints; ++c) {

@@ -16,7 +16,8 @@ void WhenOpen(CTmplDlg& dialog, std::function<void()> action) {
         }
         // What the dialog posted while it was shown runs first; a box it opened is answered.
         QTimer::singleShot(0, [&dialog, action] {
-            if (!QTest::qWaitFor([&dialog] { return QApplication::activeModalWidget() == dialog.Window(); })) {
+            if (!QTest::qWaitFor(
+                    [&dialog] { return QApplication::activeModalWidget() == dialog.Window(); })) {
                 ADD_FAILURE() << "the dialog never became the active modal window";
                 return;
             }

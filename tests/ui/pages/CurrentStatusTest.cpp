@@ -22,7 +22,9 @@
 #include "ui/units/CUIDataCnv.h"
 #include "ui/units/UnitCatalogue.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -82,7 +84,8 @@ protected:
     }
     static std::vector<int> VisibleButtons(CNowUnit& page) {
         std::vector<int> shown;
-        for (int id : {CNowUnit::kResetOnCountsButton, CNowUnit::kClearPortStorageButton, CNowUnit::kLatchResetButton})
+        for (int id :
+             {CNowUnit::kResetOnCountsButton, CNowUnit::kClearPortStorageButton, CNowUnit::kLatchResetButton})
             if (page.GetDlgItem(id)->isVisibleTo(page.Window())) shown.push_back(id);
         return shown;
     }
@@ -105,7 +108,8 @@ protected:
     }
     static void ClickChannel(CSelectCHDlg& dialog, int channel) {
         for (const CSelectCHList::HitArea& area : dialog.List()->HitAreas())
-            if (area.channel == channel) QTest::mouseClick(dialog.List(), Qt::LeftButton, {}, area.rect.center());
+            if (area.channel == channel)
+                QTest::mouseClick(dialog.List(), Qt::LeftButton, {}, area.rect.center());
     }
 
     CFakeHub hub;
@@ -117,13 +121,12 @@ TEST_F(CurrentStatusTest, EachUnitKindShowsItsButtonAndDetailRows) {
     {
         auto page = Open(kTerminal);
         EXPECT_EQ(VisibleButtons(**page), std::vector<int>{CNowUnit::kLatchResetButton});
-        EXPECT_EQ(Rows(**page), (std::vector<std::vector<QString>>{
-                                    {"1", Text(283), "12345678"},
-                                    {"2", Text(284), "00-11-22-AA-BB-CC"},
-                                    {"3", "Dip SW (0)", "40"},
-                                    {"4", "Rotary dip SW (×16)", "00"},
-                                    {"5", "Rotary dip SW (×1)", "05"},
-                                    {"6", "IP Address", "192.168.1.5"}}));
+        EXPECT_EQ(Rows(**page), (std::vector<std::vector<QString>>{{"1", Text(283), "12345678"},
+                                                                   {"2", Text(284), "00-11-22-AA-BB-CC"},
+                                                                   {"3", "Dip SW (0)", "40"},
+                                                                   {"4", "Rotary dip SW (×16)", "00"},
+                                                                   {"5", "Rotary dip SW (×1)", "05"},
+                                                                   {"6", "IP Address", "192.168.1.5"}}));
         EXPECT_EQ(Headings(**page), (std::vector<QString>{"NO.", Text(399), Text(561)}));
     }
     {
@@ -189,16 +192,31 @@ TEST_F(CurrentStatusTest, TerminalRowsFollowTheTerminalKindAndItsSwitches) {
         const char* switches;
         std::vector<std::vector<QString>> rows;
     } cases[] = {
-        {"EtherCAT: one read-only item, one DIP and two rotary switches", "0007000000", "40000500",
-         {{"1", Text(283), "12345678"}, {"2", "Dip SW (0)", "40"}, {"3", "Rotary dip SW (×16)", "00"},
+        {"EtherCAT: one read-only item, one DIP and two rotary switches",
+         "0007000000",
+         "40000500",
+         {{"1", Text(283), "12345678"},
+          {"2", "Dip SW (0)", "40"},
+          {"3", "Rotary dip SW (×16)", "00"},
           {"4", "Rotary dip SW (×1)", "05"}}},
         {"EtherCAT of class 5: no switches", "0007050000", "40000500", {{"1", Text(283), "12345678"}}},
-        {"EtherNet/IP, rotary F and F", "0007010000", "400F0F00",
-         {{"1", Text(283), "12345678"}, {"2", Text(284), "00-11-22-AA-BB-CC"}, {"3", "Dip SW (0)", "40"},
-          {"4", "Rotary dip SW (×16)", "0F"}, {"5", "Rotary dip SW (×1)", "0F"}, {"6", "IP Address", "DHCP"}}},
-        {"EtherNet/IP, rotary 0 and 0", "0007010000", "40000000",
-         {{"1", Text(283), "12345678"}, {"2", Text(284), "00-11-22-AA-BB-CC"}, {"3", "Dip SW (0)", "40"},
-          {"4", "Rotary dip SW (×16)", "00"}, {"5", "Rotary dip SW (×1)", "00"},
+        {"EtherNet/IP, rotary F and F",
+         "0007010000",
+         "400F0F00",
+         {{"1", Text(283), "12345678"},
+          {"2", Text(284), "00-11-22-AA-BB-CC"},
+          {"3", "Dip SW (0)", "40"},
+          {"4", "Rotary dip SW (×16)", "0F"},
+          {"5", "Rotary dip SW (×1)", "0F"},
+          {"6", "IP Address", "DHCP"}}},
+        {"EtherNet/IP, rotary 0 and 0",
+         "0007010000",
+         "40000000",
+         {{"1", Text(283), "12345678"},
+          {"2", Text(284), "00-11-22-AA-BB-CC"},
+          {"3", "Dip SW (0)", "40"},
+          {"4", "Rotary dip SW (×16)", "00"},
+          {"5", "Rotary dip SW (×1)", "00"},
           {"6", "IP Address", "192.168.0.10"}}},
     };
     for (const auto& c : cases) {
@@ -272,11 +290,16 @@ TEST_F(CurrentStatusTest, ResetActionsQueueTheirMailsAndCommands) {
         int endId;
         std::vector<std::string> sent;
     } cases[] = {
-        {"all 16 points", kInput16, CNowUnit::kResetOnCountsButton,
-         [](CSelectCHDlg& d) { UserClick(d.Button(CSelectCHDlg::kSelectAllId)); }, CSelectCHDlg::kOkId,
+        {"all 16 points",
+         kInput16,
+         CNowUnit::kResetOnCountsButton,
+         [](CSelectCHDlg& d) { UserClick(d.Button(CSelectCHDlg::kSelectAllId)); },
+         CSelectCHDlg::kOkId,
          {"SetUnitMail(1,10,0,0)", "ComSendData(E210,8,1,0,0,0)", "SetUnitMail(1,9,1,0)",
           "ComSendData(E210,8,1,1,0,1)", "ComSendData(3010,0,1,0,0,1)"}},
-        {"points 0 and 3", kInput16, CNowUnit::kResetOnCountsButton,
+        {"points 0 and 3",
+         kInput16,
+         CNowUnit::kResetOnCountsButton,
          [](CSelectCHDlg& d) {
              ClickChannel(d, 0);
              ClickChannel(d, 3);
@@ -285,14 +308,21 @@ TEST_F(CurrentStatusTest, ResetActionsQueueTheirMailsAndCommands) {
          {"SetUnitMail(1,10,1,0)", "ComSendData(E210,8,1,0,0,0)", "SetUnitMail(1,10,1,3)",
           "ComSendData(E210,8,1,0,0,0)", "SetUnitMail(1,9,1,0)", "ComSendData(E210,8,1,1,0,1)",
           "ComSendData(3010,0,1,0,0,1)"}},
-        {"cancelled", kInput16, CNowUnit::kResetOnCountsButton,
-         [](CSelectCHDlg& d) { UserClick(d.Button(CSelectCHDlg::kSelectAllId)); }, CSelectCHDlg::kCancelId, {}},
-        {"ports 1 and 3", kIolinkMaster, CNowUnit::kClearPortStorageButton,
+        {"cancelled",
+         kInput16,
+         CNowUnit::kResetOnCountsButton,
+         [](CSelectCHDlg& d) { UserClick(d.Button(CSelectCHDlg::kSelectAllId)); },
+         CSelectCHDlg::kCancelId,
+         {}},
+        {"ports 1 and 3",
+         kIolinkMaster,
+         CNowUnit::kClearPortStorageButton,
          [](CSelectCHDlg& d) {
              ClickChannel(d, 1);
              ClickChannel(d, 3);
          },
-         CSelectCHDlg::kOkId, {"SetUnitMail(4,16,0,10)", "ComSendData(E210,8,4,0,0,0)"}},
+         CSelectCHDlg::kOkId,
+         {"SetUnitMail(4,16,0,10)", "ComSendData(E210,8,4,0,0,0)"}},
     };
     for (const auto& c : cases) {
         auto page = Open(c.unit);
@@ -338,16 +368,19 @@ TEST_F(CurrentStatusTest, ARefusedMailIsNotSent) {
     ASSERT_TRUE(refusing.LoadStation("current_status"));
     ShownPage<CNowUnit> page(refusing, kWords[kInput16], kInput16);
     refusing.ClearCalls();
-    ResetThrough(*page, CNowUnit::kResetOnCountsButton,
-                 [](CSelectCHDlg& d) { UserClick(d.Button(CSelectCHDlg::kSelectAllId)); }, CSelectCHDlg::kOkId);
+    ResetThrough(
+        *page, CNowUnit::kResetOnCountsButton,
+        [](CSelectCHDlg& d) { UserClick(d.Button(CSelectCHDlg::kSelectAllId)); }, CSelectCHDlg::kOkId);
     EXPECT_TRUE(refusing.CallsStartingWith("ComSendData(E210").empty());
-    EXPECT_EQ(refusing.CallsStartingWith("ComSendData(3010"), std::vector<std::string>{"ComSendData(3010,0,1,0,0,1)"});
+    EXPECT_EQ(refusing.CallsStartingWith("ComSendData(3010"),
+              std::vector<std::string>{"ComSendData(3010,0,1,0,0,1)"});
     EXPECT_EQ(refusing.CallsStartingWith("SetUnitMail").size(), 2u);
 }
 
 TEST_F(CurrentStatusTest, WithoutAConnectionTheButtonsAreDisabledWithTheTip) {
     auto page = Open(kInput16, 0);
-    for (int id : {CNowUnit::kResetOnCountsButton, CNowUnit::kClearPortStorageButton, CNowUnit::kLatchResetButton}) {
+    for (int id :
+         {CNowUnit::kResetOnCountsButton, CNowUnit::kClearPortStorageButton, CNowUnit::kLatchResetButton}) {
         EXPECT_FALSE(page->page.GetDlgItem(id)->isEnabled()) << id;
         EXPECT_EQ(page->page.GetDlgItem(id)->toolTip(), Text(463)) << id;
     }

@@ -79,7 +79,8 @@ protected:
         return {};
     }
     void ClickCell(uint32_t index, bool input) {
-        QTest::mouseClick(Page().EditList()->viewport(), Qt::LeftButton, {}, Cell(index, input).rect.center());
+        QTest::mouseClick(Page().EditList()->viewport(), Qt::LeftButton, {},
+                          Cell(index, input).rect.center());
         Refresh();
     }
     void Press(int id) {
@@ -121,8 +122,9 @@ TEST_F(ForcedIoTest, ClicksStepAPointThroughItsStatesInTheEditCopy) {
     EXPECT_TRUE(Sent().empty());
 
     // A free point whose value bit is set goes to forced OFF.
-    ASSERT_TRUE(hub.SetUnitData(kOutput32, DataBlock(Bytes{0, 0, 0, 0x04, 0, 0, 0, 0}.data(), 8, kUnitOutputForce,
-                                                     DataBlock::kModeOffset, 4, DataBlock::kSelectorEdit)));
+    ASSERT_TRUE(
+        hub.SetUnitData(kOutput32, DataBlock(Bytes{0, 0, 0, 0x04, 0, 0, 0, 0}.data(), 8, kUnitOutputForce,
+                                             DataBlock::kModeOffset, 4, DataBlock::kSelectorEdit)));
     Refresh();
     ClickCell(2, false);
     EXPECT_EQ(Block(kOutput32, false), (Bytes{0, 0, 0, 0x00, 0, 0, 0, 0x04}));
@@ -161,8 +163,9 @@ TEST_F(ForcedIoTest, UnitButtonsFillBothEditBlocksAndApplySendsAfterTheQuestion)
     Press(CForceDlg::kApplyButton);
     EXPECT_TRUE(Sent().empty());
     Press(CForceDlg::kApplyButton);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"ComSendData(5121,2,2,1,3,0)", "ComSendData(5021,0,2,0,0,1)",
-                                                "ComSendData(5122,2,2,1,3,0)", "ComSendData(5022,0,2,0,0,1)"}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"ComSendData(5121,2,2,1,3,0)", "ComSendData(5021,0,2,0,0,1)",
+                                        "ComSendData(5122,2,2,1,3,0)", "ComSendData(5022,0,2,0,0,1)"}));
     ASSERT_EQ(answerer.Seen().size(), 2u);
     const SeenMsgBox& box = answerer.Seen()[0];
     EXPECT_EQ(box.caption, "KSVTools ");
@@ -179,11 +182,10 @@ TEST_F(ForcedIoTest, AllUnitCancelReleasesEveryUnitButSendsNothingToAMasterWaiti
             Bytes block = Block(unit, input);
             if (block.empty()) continue;
             std::fill(block.begin(), block.end(), 0xFF);
-            ASSERT_TRUE(hub.SetUnitData(unit, DataBlock(block.data(), static_cast<uint16_t>(block.size()),
-                                                        input ? kUnitInputForce : kUnitOutputForce,
-                                                        DataBlock::kModeOffset,
-                                                        static_cast<uint16_t>(block.size() / 2),
-                                                        DataBlock::kSelectorEdit)));
+            ASSERT_TRUE(hub.SetUnitData(
+                unit, DataBlock(block.data(), static_cast<uint16_t>(block.size()),
+                                input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModeOffset,
+                                static_cast<uint16_t>(block.size() / 2), DataBlock::kSelectorEdit)));
         }
     }
     hub.ClearCalls();
@@ -196,15 +198,14 @@ TEST_F(ForcedIoTest, AllUnitCancelReleasesEveryUnitButSendsNothingToAMasterWaiti
         for (const bool input : {true, false})
             for (uint8_t byte : Block(unit, input)) EXPECT_EQ(byte, 0) << int(unit);
     const std::vector<std::string> sent = Sent();
-    EXPECT_EQ(sent, (std::vector<std::string>{
-                        "ComSendData(5122,8,1,4,3,0)", "ComSendData(5022,0,1,0,0,1)",
-                        "ComSendData(5121,2,2,1,3,0)", "ComSendData(5021,0,2,0,0,1)",
-                        "ComSendData(5122,2,2,1,3,0)", "ComSendData(5022,0,2,0,0,1)",
-                        "ComSendData(5121,16,3,8,3,0)", "ComSendData(5021,0,3,0,0,1)",
-                        "ComSendData(5121,8,4,4,3,0)", "ComSendData(5021,0,4,0,0,1)",
-                        "ComSendData(5121,4,5,2,3,0)", "ComSendData(5021,0,5,0,0,1)",
-                        "ComSendData(5122,4,5,2,3,0)", "ComSendData(5022,0,5,0,0,1)",
-                        "ComSendData(5122,4,7,2,3,0)", "ComSendData(5022,0,7,0,0,1)"}));
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{
+                  "ComSendData(5122,8,1,4,3,0)", "ComSendData(5022,0,1,0,0,1)", "ComSendData(5121,2,2,1,3,0)",
+                  "ComSendData(5021,0,2,0,0,1)", "ComSendData(5122,2,2,1,3,0)", "ComSendData(5022,0,2,0,0,1)",
+                  "ComSendData(5121,16,3,8,3,0)", "ComSendData(5021,0,3,0,0,1)",
+                  "ComSendData(5121,8,4,4,3,0)", "ComSendData(5021,0,4,0,0,1)", "ComSendData(5121,4,5,2,3,0)",
+                  "ComSendData(5021,0,5,0,0,1)", "ComSendData(5122,4,5,2,3,0)", "ComSendData(5022,0,5,0,0,1)",
+                  "ComSendData(5122,4,7,2,3,0)", "ComSendData(5022,0,7,0,0,1)"}));
 
     // Without a master waiting, the text is the question alone; No sends nothing.
     ASSERT_TRUE(hub.Deliver(UnitStatusLine(kIolinkWaiting, 0)));
@@ -259,13 +260,20 @@ TEST_F(ForcedIoTest, ParsingRefusesWhatIsNotATwoByteNumber) {
         CForceDlg::ParseResult result;
         uint16_t value;
     } cases[] = {
-        {"7FFF", CForceDlg::ParseResult::kValue, 0x7FFF},    {"0x12ab", CForceDlg::ParseResult::kValue, 0x12AB},
-        {"065535", CForceDlg::ParseResult::kValue, 0xFFFF},  {"1.5e+3", CForceDlg::ParseResult::kValue, 1500},
-        {"-00001", CForceDlg::ParseResult::kValue, 0xFFFF},  {"12345", CForceDlg::ParseResult::kNotTwoBytes, 0},
-        {"", CForceDlg::ParseResult::kNotTwoBytes, 0},       {"9e9999", CForceDlg::ParseResult::kNotNumber, 0},
-        {"-1e308", CForceDlg::ParseResult::kNotNumber, 0},   {"9.3e18", CForceDlg::ParseResult::kNotNumber, 0},
-        {"-inf00", CForceDlg::ParseResult::kNotNumber, 0},   {"nan000", CForceDlg::ParseResult::kNotNumber, 0},
-        {"GHIJ", CForceDlg::ParseResult::kNotNumber, 0},     {"0x 123", CForceDlg::ParseResult::kNotNumber, 0},
+        {"7FFF", CForceDlg::ParseResult::kValue, 0x7FFF},
+        {"0x12ab", CForceDlg::ParseResult::kValue, 0x12AB},
+        {"065535", CForceDlg::ParseResult::kValue, 0xFFFF},
+        {"1.5e+3", CForceDlg::ParseResult::kValue, 1500},
+        {"-00001", CForceDlg::ParseResult::kValue, 0xFFFF},
+        {"12345", CForceDlg::ParseResult::kNotTwoBytes, 0},
+        {"", CForceDlg::ParseResult::kNotTwoBytes, 0},
+        {"9e9999", CForceDlg::ParseResult::kNotNumber, 0},
+        {"-1e308", CForceDlg::ParseResult::kNotNumber, 0},
+        {"9.3e18", CForceDlg::ParseResult::kNotNumber, 0},
+        {"-inf00", CForceDlg::ParseResult::kNotNumber, 0},
+        {"nan000", CForceDlg::ParseResult::kNotNumber, 0},
+        {"GHIJ", CForceDlg::ParseResult::kNotNumber, 0},
+        {"0x 123", CForceDlg::ParseResult::kNotNumber, 0},
     };
     for (const auto& c : cases) {
         uint16_t value = 0;
@@ -298,8 +306,8 @@ TEST_F(ForcedIoTest, SetAllInTheValueDialogWritesEveryChannelOfTheSide) {
     });
     UserClick(Page().ValueDialogButton());
     Refresh();
-    EXPECT_EQ(Block(kAnalogIn4, true), (Bytes{0x03, 0xE8, 0x03, 0xE8, 0x03, 0xE8, 0x03, 0xE8, 0xFF, 0xFF, 0xFF, 0xFF,
-                                              0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Block(kAnalogIn4, true), (Bytes{0x03, 0xE8, 0x03, 0xE8, 0x03, 0xE8, 0x03, 0xE8, 0xFF, 0xFF,
+                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_FALSE(Page().Editor()->isVisible());
     EXPECT_FALSE(Page().ValueDialogButton()->isVisible());
 }
@@ -350,6 +358,22 @@ TEST_F(ForcedIoTest, TheTipAndTheHandFollowTheCellUnderTheMouse) {
     EnterValue("0001");
     QTest::mouseMove(Page().EditList()->viewport(), Cell(0, true).rect.center());
     EXPECT_EQ(Page().EditList()->toolTip(), Text(409));
+}
+
+TEST_F(ForcedIoTest, APaintAfterTheUnitsWereDroppedDrawsNothingOfThem) {
+    Open(kOutput32);
+    ClickCell(3, false);
+    ASSERT_FALSE(Page().EditList()->GetCellAreas().empty());
+    // A reconnect: the hub now knows only a terminal; the page has not refreshed yet.
+    hub.Model().ClearUnits();
+    ASSERT_TRUE(hub.Deliver(UnitOrderLine({0x07000000})));
+    Page().EditList()->viewport()->repaint();
+    Page().DeviceList()->viewport()->repaint();
+    EXPECT_TRUE(Page().EditList()->GetCellAreas().empty());
+    EXPECT_TRUE(Page().DeviceList()->GetCellAreas().empty());
+    Refresh();
+    EXPECT_TRUE(Page().EditList()->GetCellAreas().empty());
+    EXPECT_FALSE(Page().EditList()->ShownRow().parts[0].IsUsed());
 }
 
 TEST_F(ForcedIoTest, WithoutAConnectionApplyAndAllUnitCancelAreDisabled) {
