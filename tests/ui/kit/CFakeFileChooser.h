@@ -5,7 +5,7 @@
 
 #include "ui/framework/FileChooserIF.h"
 
-// Stands in for the Open and Save dialogs while it lives: each call takes the next scripted
+// Stands in for the Open, Save and folder dialogs while it lives: each call takes the next scripted
 // path, or cancels when Cancel() was scripted or nothing is left, and records what it was asked.
 class CFakeFileChooser : public FileChooserIF {
 public:
@@ -28,7 +28,13 @@ public:
         return Next(owner, filter, defaultExtension);
     }
 
-    // Open dialogs asked for.
+    QString ChooseFolder(QWidget* owner, const QString& startFolder) override {
+        ++m_nCalls;
+        m_lastStartFolder = startFolder;
+        return Next(owner, QString(), QString());
+    }
+
+    // Open and folder dialogs asked for.
     int Calls() const { return m_nCalls; }
     int SaveCalls() const { return m_nSaveCalls; }
     QWidget* LastOwner() const { return m_pLastOwner; }
@@ -37,6 +43,8 @@ public:
     // Of the last Save dialog.
     const QString& LastDefaultPath() const { return m_lastDefaultPath; }
     bool LastConfirmOverwrite() const { return m_bLastConfirmOverwrite; }
+    // Of the last folder dialog.
+    const QString& LastStartFolder() const { return m_lastStartFolder; }
 
 private:
     QString Next(QWidget* owner, const QString& filter, const QString& defaultExtension) {
@@ -57,4 +65,5 @@ private:
     QString m_lastExtension;
     QString m_lastDefaultPath;
     bool m_bLastConfirmOverwrite = false;
+    QString m_lastStartFolder;
 };
