@@ -12,7 +12,6 @@
 // as a push button that follows the mouse. Rows that ISDU cannot reach are drawn grey. The page
 // rewrites every row record on each refresh.
 class IoddDeviceCnfListClass : public CSetList {
-    Q_OBJECT
 public:
     static constexpr int kButtonHover = 0;
     static constexpr int kButtonReleased = 1;

@@ -106,7 +106,7 @@ bool CIoddDeviceList::OnInitDialog() {
 }
 
 IoddDeviceCnfListClass* CIoddDeviceList::List() const {
-    return qobject_cast<IoddDeviceCnfListClass*>(GetDlgItem(kParamList));
+    return dynamic_cast<IoddDeviceCnfListClass*>(GetDlgItem(kParamList));
 }
 CCloseUpComboBox* CIoddDeviceList::ValueCombo() const {
     return qobject_cast<CCloseUpComboBox*>(GetDlgItem(kValueCombo));
