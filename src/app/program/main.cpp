@@ -1,8 +1,10 @@
-#include <cstdio>
+#include <QApplication>
 
-// The program's entry. Its windows are built step by step; until the main window is there the
-// program says so and ends.
-int main() {
-    std::fputs("KSVTools: the main window is not built yet; nothing to show.\n", stderr);
+#include "app/CKSVToolsApp.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    CKSVToolsApp app;
+    app.InitInstance();
     return 0;
 }

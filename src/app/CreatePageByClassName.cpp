@@ -1,0 +1,28 @@
+#include "app/CreatePageByClassName.h"
+
+#include <map>
+
+#include "app/CEmptyPage.h"
+
+namespace {
+
+using PageMaker = std::unique_ptr<CDlgTmpTab> (*)(CTmplDlg* parent);
+
+template <typename Page>
+std::unique_ptr<CDlgTmpTab> Make(CTmplDlg* parent) {
+    return std::make_unique<Page>(parent);
+}
+
+// One row per page class, {"CTabPosi", &Make<CTabPosi>}, with its header included above.
+const std::map<std::string, PageMaker>& PageMakers() {
+    static const std::map<std::string, PageMaker> makers{};
+    return makers;
+}
+
+}  // namespace
+
+std::unique_ptr<CDlgTmpTab> CreatePageByClassName(const std::string& className, int templateId, CTmplDlg* parent) {
+    const auto found = PageMakers().find(className);
+    if (found != PageMakers().end()) return found->second(parent);
+    return std::make_unique<CEmptyPage>(templateId, parent);
+}
