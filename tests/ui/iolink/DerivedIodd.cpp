@@ -12,13 +12,15 @@ std::string DerivedIodd::Make(const std::string& sourcePath, const std::string& 
     std::string content = text.str();
     size_t from = 0;
     for (const Edit& edit : edits) {
-        const size_t at = content.find(edit.first, from);
-        if (at == std::string::npos) {
-            ADD_FAILURE() << "no \"" << edit.first << "\" in " << sourcePath;
+        const size_t at = content.find(edit.from, from);
+        const size_t until = edit.until.empty() ? at : content.find(edit.until, at);
+        if (at == std::string::npos || until == std::string::npos) {
+            ADD_FAILURE() << "no \"" << edit.from << "\" (until \"" << edit.until << "\") in " << sourcePath;
             return {};
         }
-        content.replace(at, edit.first.size(), edit.second);
-        from = at + edit.second.size();
+        const size_t end = edit.until.empty() ? at + edit.from.size() : until + edit.until.size();
+        content.replace(at, end - at, edit.to);
+        from = at + edit.to.size();
     }
     const std::string path = Folder() + "/" + name;
     std::ofstream(path, std::ios::binary) << content;
