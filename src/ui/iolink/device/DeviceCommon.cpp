@@ -12,6 +12,7 @@
 #include "ui/framework/FolderOpenerIF.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
+#include "ui/framework/lists/CListHeadr.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
@@ -54,8 +55,10 @@ std::vector<ListColumnDef> Columns(const std::array<ColumnText, N>& table) {
     return columns;
 }
 
-// A list's height for its header and rows.
-int ListHeight(int rows) { return (rows + 1) * kListRowHeight + 4; }
+// A list's height for its header and rows, without a scroll bar.
+int ListHeight(const CListCtrl_Base& list, int rows) {
+    return list.Header()->sizeHint().height() + rows * list.RowHeight() + 2 * list.frameWidth() + 2;
+}
 
 }  // namespace
 
@@ -125,6 +128,11 @@ void DeviceCommon::ResizeLists() {
 }
 
 // The lists on the left, one above the other under their captions; the three pictures on the right.
+void DeviceCommon::OnShowWindow(bool shown) {
+    if (shown) ResizeLists();
+    CIolinkDlgTmpTab::OnShowWindow(shown);
+}
+
 void DeviceCommon::OnSize(int width, int) {
     if (List(kIdentificationList) == nullptr) return;
     const int listWidth = std::max(0, width - 3 * kMargin - kPictureSize);
@@ -132,8 +140,9 @@ void DeviceCommon::OnSize(int width, int) {
     const auto place = [&](int captionId, int listId, int rows) {
         GetDlgItem(captionId)->setGeometry(kMargin, y, listWidth, kCaptionHeight);
         y += kCaptionHeight;
-        List(listId)->setGeometry(kMargin, y, listWidth, ListHeight(rows));
-        y += ListHeight(rows) + kMargin;
+        const int height = ListHeight(*List(listId), rows);
+        List(listId)->setGeometry(kMargin, y, listWidth, height);
+        y += height + kMargin;
     };
     place(kOverviewCaption, kIdentificationList, kIdentificationRows);
     place(kIoddFileCaption, kIoddFileList, kIoddFileRows);

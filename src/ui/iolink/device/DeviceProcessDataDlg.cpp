@@ -59,6 +59,11 @@ void DeviceProcessDataDlg::ResizeLists() {
     if (CListCtrl_Base* list = List()) list->FitColumnWidths();
 }
 
+void DeviceProcessDataDlg::OnShowWindow(bool shown) {
+    if (shown) ResizeLists();
+    CIolinkDlgTmpTab::OnShowWindow(shown);
+}
+
 void DeviceProcessDataDlg::OnSize(int width, int height) {
     if (CListCtrl_Base* list = List())
         list->setGeometry(kMargin, kMargin, std::max(0, width - 2 * kMargin), std::max(0, height - 2 * kMargin));

@@ -30,6 +30,8 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnSize(int width, int height) override;
+    // Columns laid out while the page was hidden are fitted again once its lists have their size.
+    void OnShowWindow(bool shown) override;
 
 private:
     void RefreshProcessData();

@@ -162,6 +162,11 @@ void CIoddDeviceList::ResizeLists() {
 }
 
 // The check box and the two buttons in a row above the list, which takes the rest.
+void CIoddDeviceList::OnShowWindow(bool shown) {
+    if (shown) ResizeLists();
+    CIolinkDlgTmpTab::OnShowWindow(shown);
+}
+
 void CIoddDeviceList::OnSize(int width, int height) {
     if (List() == nullptr) return;
     int x = kMargin;

@@ -63,6 +63,8 @@ protected:
     bool OnInitDialog() override;
     void OnTimer(int id) override;
     void OnSize(int width, int height) override;
+    // Columns laid out while the page was hidden are fitted again once its lists have their size.
+    void OnShowWindow(bool shown) override;
 
 private:
     // Menu rows.
