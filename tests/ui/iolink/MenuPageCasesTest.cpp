@@ -227,6 +227,7 @@ TEST_F(MenuPageCasesTest, ApplyAllIsDisabledWhileNotConnected) {
     EXPECT_FALSE(applyAll->isEnabled());
     EXPECT_FALSE(page->GetDlgItem(CIoddDeviceList::kReadAllButton)->isEnabled());
     EXPECT_FALSE(page->GetDlgItem(CIoddDeviceList::kSequentialCheck)->isEnabled());
+    EXPECT_EQ(page->GetDlgItem(CIoddDeviceList::kReadAllButton)->toolTip(), QStringLiteral("No communication with KS."));
     page->NotifyState(0, 2);
     page->UpdateView();
     EXPECT_TRUE(applyAll->isEnabled());
@@ -296,6 +297,26 @@ TEST_F(MenuPageCasesTest, AValueOfMoreThan232BytesIsRefused) {
     Store(QStringLiteral("Location Tag"), QStringLiteral("x"));
     EXPECT_TRUE(Queue().empty());
     EXPECT_TRUE(station.hub.CallsStartingWith("SetIolinkdevice(1,0,V_CP_LocationTag,2)").empty());
+}
+
+TEST_F(MenuPageCasesTest, TheProcessDataRowOfExample09ShowsThePortsInputWithoutStatus) {
+    Open(0, Example09(), kObservationRole);
+    // The input and the output part, each one value of a simple type.
+    ASSERT_EQ(List().GetItemCount(), 2);
+    // The kit's port 0 delivers 10 20 30 40: a signed 32-bit number.
+    EXPECT_EQ(List().GetCellText(0, kCurrent), QStringLiteral("270544960"));
+    for (int row = 0; row < 2; ++row) EXPECT_EQ(List().GetCellText(row, kStatus), QString());
+}
+
+TEST_F(MenuPageCasesTest, TheHandCursorShowsOverRowsAndTheRefreshTimerRunsWhileShown) {
+    Open(0, Example09(), kParameterRole);
+    EXPECT_EQ(page->Timers().PeriodOf(CDlgTmpTab::kRefreshTimer), 200);
+    QTest::mouseMove(List().viewport(), List().GetCellRect(0, kName).center());
+    QTRY_COMPARE(List().viewport()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(List().viewport(), QPoint(5, List().GetItemRect(List().GetItemCount() - 1).bottom() + 30));
+    QTRY_COMPARE(List().viewport()->cursor().shape(), Qt::ArrowCursor);
+    page->Window()->hide();
+    EXPECT_FALSE(page->Timers().IsRunning(CDlgTmpTab::kRefreshTimer));
 }
 
 }  // namespace
