@@ -152,6 +152,14 @@ TEST_F(ProcessDataPageTest, TheConditionChoosesTheProcessDataAndNothingHoldingKe
     EXPECT_EQ(Column(0), shown);
 }
 
+TEST_F(ProcessDataPageTest, Example09ShowsTheInputBytesAsASignedNumber) {
+    Open(Example09());
+    // The kit's port 0 delivers 10 20 30 40 and 55 66.
+    ASSERT_EQ(Column(0).size(), 4);
+    EXPECT_EQ(Column(0)[0], QStringLiteral("PD Input"));
+    EXPECT_EQ(Column(1)[1], QStringLiteral("270544960"));
+}
+
 TEST_F(ProcessDataPageTest, APortWithoutIoddShowsNothing) {
     Open(std::string());
     EXPECT_EQ(page->List()->GetItemCount(), 0);
