@@ -140,8 +140,11 @@ bool CIoddDeviceList::IsOwnControl(QWidget* control) {
 }
 
 void CIoddDeviceList::UpdateView() {
-    RefreshRows();
-    UpdateApplyAllButton();
+    // One list of the shown entries serves both halves of the refresh.
+    if (m_menuId.empty() || List() == nullptr) return;
+    const std::vector<MenuVariableEntry> shown = ShownEntries();
+    RefreshRows(shown);
+    UpdateApplyAllButton(shown);
 }
 
 void CIoddDeviceList::SetTexts() {
@@ -341,11 +344,9 @@ QString CIoddDeviceList::GetButtonValueName(const MenuVariableEntry& entry) cons
 
 // ---- Refresh and requests ----
 
-void CIoddDeviceList::RefreshRows() {
+void CIoddDeviceList::RefreshRows(const std::vector<MenuVariableEntry>& shown) {
     IoddDeviceCnfListClass* list = List();
-    if (m_menuId.empty() || list == nullptr) return;
     list->SetIoddLayout();
-    const std::vector<MenuVariableEntry> shown = ShownEntries();
     SetRowRecords(shown);
     for (int row = 0; row < static_cast<int>(shown.size()); ++row) WriteRow(row, shown[row]);
     list->viewport()->repaint();
@@ -368,14 +369,18 @@ void CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
 }
 
 void CIoddDeviceList::UpdateApplyAllButton() {
+    UpdateApplyAllButton(ShownEntries());
+}
+
+void CIoddDeviceList::UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown) {
     QAbstractButton* button = Button(kApplyAllButton);
     if (button == nullptr) return;
-    button->setEnabled(!AllRwValuesUnchanged() && ConnectionState() != 0);
+    button->setEnabled(!AllRwValuesUnchanged(shown) && ConnectionState() != 0);
     button->repaint();
 }
 
-bool CIoddDeviceList::AllRwValuesUnchanged() {
-    for (const MenuVariableEntry& entry : ShownEntries()) {
+bool CIoddDeviceList::AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown) {
+    for (const MenuVariableEntry& entry : shown) {
         if (!entry.isduAccess || AccessRightsOf(entry) != "rw") continue;
         if (!IsSetValueUnchanged(GetPort(), entry.id, entry.subindex)) return false;
     }

@@ -86,10 +86,11 @@ private:
     std::vector<std::string> SortedValueKeys(const SingleValueMap& values) const;
 
     // Refresh and requests.
-    void RefreshRows();
+    void RefreshRows(const std::vector<MenuVariableEntry>& shown);
     void WriteRow(int row, const MenuVariableEntry& entry);
     void UpdateApplyAllButton();
-    bool AllRwValuesUnchanged();
+    void UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown);
+    bool AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown);
     std::string RequestSubindex(const MenuVariableEntry& entry) const;
     void StartFastRefresh();
 
