@@ -35,7 +35,7 @@ const std::map<std::string, std::unique_ptr<SingleValueT>>& Prototypes() {
 bool SingleValueManage::ReadSingleValue(const XmlElement& child, IoddTypeCode typeCode) {
     if (child.name != "SingleValue") return true;
     const std::string className =
-        child.HasAttribute("xsi:type") ? child.GetAttribute("xsi:type").second : DefaultClassName(typeCode);
+        child.HasAttribute("xsi:type") ? std::string(child.GetAttribute("xsi:type").second) : DefaultClassName(typeCode);
     const auto prototype = Prototypes().find(className);
     if (prototype == Prototypes().end()) return false;
     std::unique_ptr<SingleValueT> value = prototype->second->CreateNew();

@@ -32,7 +32,7 @@ const std::map<std::string, std::unique_ptr<ValueRangeT>>& Prototypes() {
 bool ValueRangeManage::ReadValueRange(const XmlElement& child, IoddTypeCode typeCode) {
     if (child.name != "ValueRange") return true;
     const std::string className =
-        child.HasAttribute("xsi:type") ? child.GetAttribute("xsi:type").second : DefaultClassName(typeCode);
+        child.HasAttribute("xsi:type") ? std::string(child.GetAttribute("xsi:type").second) : DefaultClassName(typeCode);
     const auto prototype = Prototypes().find(className);
     if (prototype == Prototypes().end()) return false;
     std::unique_ptr<ValueRangeT> range = prototype->second->CreateNew();
