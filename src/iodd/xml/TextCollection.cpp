@@ -7,10 +7,12 @@ bool TextCollection::ReadFromXml(const XmlElement& primaryLanguage) {
     for (const XmlElement& child : primaryLanguage.children) {
         // The schema requires both attributes; a "Text" without an id names nothing and is skipped.
         if (child.name != "Text" || !child.HasAttribute("id")) continue;
-        const std::string& id = child.GetAttribute("id").second;
-        const std::string& value = child.GetAttribute("value").second;
-        if (platform::IsDebugOutputOn()) platform::WriteDebugOutput(id + "\r\n" + value + "\r\n");
-        m_texts[id] = value;
+        const std::string_view id = child.GetAttribute("id").second;
+        const std::string_view value = child.GetAttribute("value").second;
+        if (platform::IsDebugOutputOn()) {
+            platform::WriteDebugOutput(std::string(id) + "\r\n" + std::string(value) + "\r\n");
+        }
+        m_texts.insert_or_assign(std::string(id), std::string(value));
     }
     return true;
 }
