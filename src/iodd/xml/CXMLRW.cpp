@@ -1,7 +1,5 @@
 #include "iodd/xml/CXMLRW.h"
 
-#include <algorithm>
-#include <iterator>
 #include <pugixml.hpp>
 #include <utility>
 
@@ -68,15 +66,20 @@ int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int dep
         return 1;
     }
     // Counted first, so that neither list grows, and moves what it holds, while it is filled.
-    const auto attributes = node.attributes();
-    element.attributes.reserve(static_cast<size_t>(std::distance(attributes.begin(), attributes.end())));
-    for (const pugi::xml_attribute& attribute : attributes) {
+    size_t attributeCount = 0;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        ++attributeCount;
+    }
+    element.attributes.reserve(attributeCount);
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         element.attributes.emplace_back(View(attribute.name()), View(attribute.value()));
     }
-    const auto children = node.children();
-    element.children.reserve(static_cast<size_t>(std::count_if(
-        children.begin(), children.end(), [](const pugi::xml_node& child) { return child.type() == pugi::node_element; })));
-    for (const pugi::xml_node& child : children) {
+    size_t childCount = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) ++childCount;
+    }
+    element.children.reserve(childCount);
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         switch (child.type()) {
         case pugi::node_element: {
             XmlElement& childElement = element.children.emplace_back();

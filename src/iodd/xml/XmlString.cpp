@@ -1,16 +1,17 @@
 #include "iodd/xml/XmlString.h"
 
+#include <cstring>
 #include <utility>
 
-XmlString::XmlString(std::string text) : m_own(std::make_shared<const std::string>(std::move(text))) {
-    std::string_view::operator=(*m_own);
+XmlString::XmlString(std::string_view text, Holding holding) : std::string_view(text) {
+    if (holding == kView || text.empty()) return;
+    m_own = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(m_own.get(), text.data(), text.size());
+    std::string_view::operator=(std::string_view(m_own.get(), text.size()));
 }
 
-// Owned texts are shared, being never changed; a view is copied out.
-XmlString::XmlString(const XmlString& other) : std::string_view(other), m_own(other.m_own) {
-    if (m_own || empty()) return;
-    m_own = std::make_shared<const std::string>(other);
-    std::string_view::operator=(*m_own);
+XmlString::XmlString(XmlString&& other) noexcept : std::string_view(other), m_own(std::move(other.m_own)) {
+    other.std::string_view::operator=(std::string_view());
 }
 
 XmlString& XmlString::operator=(const XmlString& other) {
@@ -18,4 +19,10 @@ XmlString& XmlString::operator=(const XmlString& other) {
     return *this;
 }
 
-XmlString XmlString::View(const char* text) { return XmlString(text, nullptr); }
+XmlString& XmlString::operator=(XmlString&& other) noexcept {
+    if (this == &other) return *this;
+    std::string_view::operator=(other);
+    m_own = std::move(other.m_own);
+    other.std::string_view::operator=(std::string_view());
+    return *this;
+}

@@ -11,23 +11,24 @@
 class XmlString : public std::string_view {
 public:
     XmlString() = default;
-    XmlString(const char* text) : XmlString(std::string(text)) {}
-    XmlString(std::string text);
-    XmlString(const XmlString& other);
-    XmlString(XmlString&& other) noexcept = default;
+    XmlString(const char* text) : XmlString(std::string_view(text), kOwn) {}
+    XmlString(const std::string& text) : XmlString(std::string_view(text), kOwn) {}
+    XmlString(const XmlString& other) : XmlString(other, kOwn) {}
+    XmlString(XmlString&& other) noexcept;
     XmlString& operator=(const XmlString& other);
-    XmlString& operator=(XmlString&& other) noexcept = default;
+    XmlString& operator=(XmlString&& other) noexcept;
     ~XmlString() = default;
 
     // A view of a terminated text that must outlive it and every move of it.
-    static XmlString View(const char* text);
+    static XmlString View(const char* text) { return XmlString(std::string_view(text), kView); }
 
     operator std::string() const { return std::string(data(), size()); }
     // Terminated, as every text it holds or views is.
     const char* c_str() const { return data() != nullptr ? data() : ""; }
 
 private:
-    XmlString(const char* text, std::nullptr_t) : std::string_view(text) {}
+    enum Holding { kView, kOwn };
+    XmlString(std::string_view text, Holding holding);
 
-    std::shared_ptr<const std::string> m_own;
+    std::unique_ptr<char[]> m_own;
 };
