@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Installs the packages, builds with warnings as errors under ASan and UBSan, runs every test,
-# and builds the release configuration as well.
+# Installs the packages, builds with warnings as errors under ASan and UBSan and in the release
+# configuration, then runs every test. Fails when either build or any test fails.
+#   KSV_BUILD_DIR sets the sanitizer build folder (default build/test), KSV_JOBS the number of
+#   parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 
+jobs=${KSV_JOBS:-$(nproc)}
 build_dir=${KSV_BUILD_DIR:-build/test}
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKSV_SANITIZE=ON
-fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+# Configured every time: a subsystem folder added since the last run is only picked up then.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKSV_SANITIZE=ON > /dev/null
+cmake --build "$build_dir" --parallel "$jobs"
+KSV_JOBS=$jobs bash scripts/build-release.sh
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
-
-bash scripts/build-release.sh
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"

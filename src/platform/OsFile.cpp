@@ -55,11 +55,7 @@ long OsFile::Read(int handle, void* buffer, size_t size) {
     }
 }
 
-bool OsFile::TruncateHereAndRewind(int handle) {
-    const off_t position = ::lseek(handle, 0, SEEK_CUR);
-    if (position < 0 || ::ftruncate(handle, position) != 0) return false;
-    return ::lseek(handle, 0, SEEK_SET) == 0;
-}
+bool OsFile::RewindAndTruncate(int handle) { return ::lseek(handle, 0, SEEK_SET) == 0 && ::ftruncate(handle, 0) == 0; }
 
 bool OsFile::Close(int handle) {
     return handle >= 0 && ::close(handle) == 0;

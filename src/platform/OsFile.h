@@ -27,10 +27,10 @@ public:
     static bool Write(int handle, std::string_view bytes);
     // Reads up to size bytes; returns the count (0 at the end) or -1 on failure.
     static long Read(int handle, void* buffer, size_t size);
-    // Sets the end of the file at the current position and moves the position back to 0.
-    static bool TruncateHereAndRewind(int handle);
     // False when the handle is invalid or the system reports a failed close (data not written).
     static bool Close(int handle);
+    // Moves the position back to 0 and sets the end of the file there: the file is empty.
+    static bool RewindAndTruncate(int handle);
 
     static std::string LastErrorText();
 };

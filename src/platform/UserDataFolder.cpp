@@ -27,4 +27,12 @@ std::string UserDataFolder() {
     return maker.empty() ? std::string() : maker + "/KSVTools/";
 }
 
+std::string RuntimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || runtime[0] != '/') return UserDataFolder();
+    std::string folder(runtime);
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
 }  // namespace platform

@@ -1,8 +1,14 @@
-#include <cstdio>
+#include <QApplication>
+#include <utility>
 
-// The program's entry. Its windows are built step by step; until the main window is there the
-// program says so and ends.
-int main() {
-    std::fputs("KSVTools: the main window is not built yet; nothing to show.\n", stderr);
+#include "app/CKSVToolsApp.h"
+
+int main(int argc, char** argv) {
+    // Taken before Qt removes the options it knows: the run mode is chosen from all of them.
+    CKSVToolsApp::Environment environment;
+    environment.arguments.assign(argv + 1, argv + argc);
+    QApplication application(argc, argv);
+    CKSVToolsApp app(std::move(environment));
+    app.InitInstance();
     return 0;
 }

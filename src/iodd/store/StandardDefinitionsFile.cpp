@@ -1,19 +1,19 @@
 #include "iodd/store/StandardDefinitionsFile.h"
 
-#include <array>
 #include <filesystem>
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "platform/ProgramFolder.h"
 
-std::string StandardDefinitionsFile::Find(const std::string& fileName) {
-    const std::array<std::string, 4> candidates{
-        fileName,
-        platform::ProgramFolder() + fileName,
-        std::string(KSV_BUILD_DATA_DIR) + "/" + fileName,
-        std::string(KSV_INSTALL_DATA_DIR) + "/" + fileName,
-    };
-    for (const std::string& candidate : candidates) {
+std::vector<std::string> StandardDefinitionsFile::SearchFolders() {
+    return {"", platform::ProgramFolder(), std::string(KSV_BUILD_DATA_DIR) + "/", std::string(KSV_INSTALL_DATA_DIR) + "/"};
+}
+
+std::string StandardDefinitionsFile::Find(const std::string& fileName) { return Find(fileName, SearchFolders()); }
+
+std::string StandardDefinitionsFile::Find(const std::string& fileName, const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        const std::string candidate = folder + fileName;
         std::error_code error;
         if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     }

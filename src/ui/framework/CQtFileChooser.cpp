@@ -7,8 +7,7 @@ QString CQtFileChooser::ChooseOpenFile(QWidget* owner, const QString& filter, co
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(defaultExtension);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
+    return Run(dialog);
 }
 
 QString CQtFileChooser::ChooseSaveFile(QWidget* owner, const QString& defaultPath, const QString& filter,
@@ -18,14 +17,17 @@ QString CQtFileChooser::ChooseSaveFile(QWidget* owner, const QString& defaultPat
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultExtension);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
+    return Run(dialog);
 }
 
 QString CQtFileChooser::ChooseFolder(QWidget* owner, const QString& startFolder) {
     QFileDialog dialog(owner, QString(), startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    return Run(dialog);
+}
+
+QString CQtFileChooser::Run(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().constFirst();
 }

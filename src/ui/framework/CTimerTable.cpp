@@ -1,7 +1,14 @@
 #include "ui/framework/CTimerTable.h"
 
 #include <QTimer>
+#include <atomic>
 #include <utility>
+
+namespace {
+
+std::atomic<bool> g_clockPaused{false};
+
+}  // namespace
 
 CTimerTable::CTimerTable(std::function<void(int)> onTimer) : m_onTimer(std::move(onTimer)) {}
 
@@ -14,8 +21,11 @@ void CTimerTable::Set(int id) {
         QObject::connect(timer, &QTimer::timeout, &m_context, [this, id] { Fire(id); });
         found = m_timers.emplace(id, timer).first;
     }
-    found->second->start(id);
+    found->second->setInterval(id);
+    if (!g_clockPaused.load()) found->second->start();
 }
+
+void CTimerTable::PauseClock(bool paused) { g_clockPaused.store(paused); }
 
 void CTimerTable::Kill(int id) {
     auto found = m_timers.find(id);

@@ -28,6 +28,9 @@ public:
     void Fire(int id);
     // Any thread: the timer is killed on the UI thread once it handles its events.
     void RequestKill(int id);
+    // While paused, timers set are in the table but the clock fires none of them: tests then
+    // fire every tick themselves. Process-wide.
+    static void PauseClock(bool paused);
 
 private:
     std::function<void(int)> m_onTimer;

@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// The Open and Save file dialogs and the folder dialog. The program uses Qt's; tests install a
-// fake with SetCurrent.
+// The Open file, Save file and choose-folder dialogs. The program uses Qt's; tests install a fake
+// with SetCurrent.
 class FileChooserIF {
 public:
     // The chosen existing file, or a null text when the user cancelled.

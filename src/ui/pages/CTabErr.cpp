@@ -141,7 +141,7 @@ void CTabErr::NotifyState(int kind, int value) {
         if (value != 0) {
             CurrentErrorList()->SelectRow(-1);
             m_nSelectedRow = -1;
-            DetailList()->SetDetailText(QString());
+            ShowDetail(QString());
         }
     }
     SetTexts();

@@ -182,9 +182,12 @@ void CTabFile::HideResult() {
     PathLabel()->hide();
 }
 
+// A path longer than the label keeps its start and its file name; the tip holds it whole.
 void CTabFile::ShowPath(const QString& path) {
-    PathLabel()->setText(path);
-    PathLabel()->show();
+    QLabel& label = *PathLabel();
+    label.setText(label.fontMetrics().elidedText(path, Qt::ElideMiddle, label.contentsRect().width()));
+    label.setToolTip(path);
+    label.show();
 }
 
 bool CTabFile::HasCnfExtension(const QString& name) {

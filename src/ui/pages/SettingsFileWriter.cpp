@@ -71,7 +71,11 @@ bool SettingsFileWriter::WriteSettingLines(uint8_t unitCount) {
                         DataBlock::kSelectorDevice);
         m_pHub->GetUnitData(unit, &block);
         if (block.pData == nullptr) return false;
-        if (!WriteLine("\"" + HexBytes(block.pData, block.wLength) + "\"END")) return false;
+        // Appended, not "..." + text: the optimiser's overlap check (-Wrestrict) misreads that form.
+        std::string line = "\"";
+        line += HexBytes(block.pData, block.wLength);
+        line += "\"END";
+        if (!WriteLine(line)) return false;
     }
     return true;
 }

@@ -27,6 +27,8 @@ public:
     void ClearCalls() { m_calls.clear(); }
     // The recorded calls whose text starts with prefix.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
+    // Every request mail SendIsduRequest stored, in hexadecimal, oldest first.
+    const std::vector<std::string>& Mails() const { return m_mails; }
 
     void SelfTest() override;
     bool SetUnitData(int32_t index, DataBlock block) override;
@@ -70,4 +72,5 @@ private:
 
     CDataMgr m_model;
     std::vector<std::string> m_calls;
+    std::vector<std::string> m_mails;
 };

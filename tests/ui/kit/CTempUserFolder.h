@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <string>
+#include <utility>
+#include <vector>
 
-// A temporary per-user data folder for a test: $XDG_DATA_HOME points into a fresh folder,
-// removed with everything in it (and the variable restored) when the scope ends.
+// A temporary per-user data folder and runtime folder for a test: $XDG_DATA_HOME points into a
+// fresh folder and $XDG_RUNTIME_DIR to a folder "run" in it (where the single-instance lock is
+// taken), removed with everything in them (and the variables restored) when the scope ends.
 class CTempUserFolder {
 public:
     CTempUserFolder();
@@ -17,9 +20,13 @@ public:
     std::string DataHome() const;
     // The program's own folder in it, as the program finds it (ends with '/').
     std::string UserFolder() const;
+    // The runtime folder ($XDG_RUNTIME_DIR).
+    std::string RuntimeFolder() const;
 
 private:
+    void Set(const char* name, const QString& value);
+
     QTemporaryDir m_dir;
-    bool m_bHadValue;
-    QByteArray m_previous;
+    // Each variable set, with its earlier value if it had one.
+    std::vector<std::pair<const char*, std::pair<bool, QByteArray>>> m_previous;
 };

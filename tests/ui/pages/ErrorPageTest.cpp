@@ -1,9 +1,12 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <vector>
 
+#include "ui/framework/lists/CEventHook.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/ErrorLogFixture.h"
 #include "ui/kit/ExportStation.h"
@@ -138,6 +141,23 @@ TEST_F(ErrorPageTest, AClickBelowTheRowsClearsTheHighlightAndTheDetail) {
     ClickRow(below);
     EXPECT_EQ(Errors().SelectedRow(), -1);
     EXPECT_TRUE(page.DetailList()->DetailText().isEmpty());
+}
+
+TEST_F(ErrorPageTest, ANewConnectionClearsTheDetailOnTheScreen) {
+    Show(page);
+    ClickRow(0);
+    ASSERT_FALSE(page.DetailList()->DetailText().isEmpty());
+    QCoreApplication::processEvents();
+    int paints = 0;
+    CEventHook counter(nullptr, [&paints](QObject*, QEvent* event) {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    });
+    counter.Watch(page.DetailList()->viewport());
+    page.NotifyState(0, 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page.DetailList()->DetailText().isEmpty());
+    EXPECT_GT(paints, 0) << "the old remedy text stays on the screen";
 }
 
 TEST_F(ErrorPageTest, TheDetailFollowsTheSelectedIndexAsTheErrorsShrinkAndGrowBack) {

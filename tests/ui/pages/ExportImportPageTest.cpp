@@ -122,6 +122,23 @@ TEST_F(ExportImportPageTest, ExportWarnsFirstThenWritesEveryUnitByteForByteOwner
     EXPECT_TRUE(hub.CallsStartingWith("ComSendData").empty());
 }
 
+TEST_F(ExportImportPageTest, ALongPathIsShortenedInItsMiddleToFitItsLabelAndWholeInTheTip) {
+    Show(page);
+    const std::string folder = PathIn(std::string(120, 'f').c_str());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/station.cnf";
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(1);
+    Export(path);
+    ASSERT_TRUE(page.SuccessLabel()->isVisible());
+    const QLabel& label = *page.PathLabel();
+    EXPECT_EQ(label.toolTip(), QString::fromStdString(path));
+    const std::string shown = label.text().toStdString();
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width()) << shown;
+    EXPECT_TRUE(label.text().startsWith(QString::fromStdString(path).left(8))) << shown;
+    EXPECT_TRUE(label.text().endsWith(QStringLiteral("/station.cnf"))) << shown;
+}
+
 TEST_F(ExportImportPageTest, ExportFailuresLeaveNoFileAndSayWhy) {
     const struct {
         const char* name;

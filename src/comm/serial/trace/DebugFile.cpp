@@ -88,7 +88,7 @@ bool DebugFile::Rewind() {
     FlushLocked();
     const int handle = m_handle.load();
     if (handle < 0) return false;
-    return platform::OsFile::TruncateHereAndRewind(handle);
+    return platform::OsFile::RewindAndTruncate(handle);
 }
 
 void DebugFile::Close() {

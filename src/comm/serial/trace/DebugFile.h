@@ -26,7 +26,7 @@ public:
     bool Create(const std::string& path, bool buffered = false);
     // Writes the bytes, or adds them to the buffer; a failed write reports "File NG".
     void Write(std::string_view bytes);
-    // Cuts the file at the current position and writes from its start again.
+    // Empties the file; the next lines are written from its start.
     bool Rewind();
     // Traces the end line and closes the file; runs once at process end.
     void Close();

@@ -1,0 +1,724 @@
+#include "app/CUIModShowDlg.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QWidget>
+#include <algorithm>
+#include <cstring>
+
+#include "app/CBandedWindow.h"
+#include "app/CSubDlg.h"
+#include "app/CreatePageByClassName.h"
+#include "ui/pages/CTabPosi.h"
+#include "comm/serial/trace/CommCounter.h"
+#include "comm/serial/trace/DebugFile.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/LogManager.h"
+#include "data/CUItoDataIF.h"
+#include "data/DataBlock.h"
+#include "data/RequestGroup.h"
+#include "iodd/store/StandardDefinitionsFile.h"
+#include "ui/dialogs/CProgDlg.h"
+#include "ui/dialogs/CSoftSet.h"
+#include "ui/dialogs/DialogIcon.h"
+#include "ui/dialogs/PassAndIdDlg.h"
+#include "ui/framework/CDlgTmpTab.h"
+#include "ui/framework/CFontHelper.h"
+#include "ui/framework/CMsgBox.h"
+#include "ui/framework/CPictureProvider.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/SetItemTextFromId.h"
+#include "ui/texts/LoadStringById.h"
+#include "ui/units/UnitCatalogue.h"
+
+namespace {
+
+constexpr unsigned kTextVersion = 101;
+constexpr unsigned kTextCurrently = 106;
+constexpr unsigned kTextInError = 127;
+constexpr unsigned kTextInComm = 129;
+constexpr unsigned kTextWeb = 130;
+constexpr unsigned kTextError = 131;
+constexpr unsigned kTextFilesMissing = 164;
+constexpr unsigned kTextCannotOpenFile = 252;
+constexpr unsigned kTextNoResponse = 275;
+constexpr unsigned kTextNoError = 276;
+constexpr unsigned kTextErrorsOccurred = 279;
+constexpr unsigned kTextOffline = 282;
+constexpr unsigned kTextForcedExit = 300;
+constexpr unsigned kTextUnitInfoFailed = 469;
+constexpr unsigned kTextOldSoftware = 486;
+
+constexpr unsigned kOkCancel = 0x01;
+constexpr unsigned kRetryCancel = 0x05;
+constexpr unsigned kExclamation = 0x30;
+constexpr unsigned kInformation = 0x40;
+
+constexpr int kConnectPicture = 195;
+constexpr int kUnitWordBytes = 72;
+constexpr uint16_t kForceProbeBytes = 512;
+constexpr int kErrorLogTab = 3;
+constexpr uint8_t kResendGivenUp = 3;
+const char* const kVersionText = "2.0.2";
+
+// The five station pages in tab order: class, template and tab title.
+struct MainPage {
+    const char* className;
+    int templateId;
+    unsigned titleId;
+};
+
+constexpr MainPage kMainPages[CUIModShowDlg::kPageCount] = {
+    {"CTabPosi", 130, 264}, {"CTabIOMntr", 132, 265}, {"CTabIOMem", 133, 266},
+    {"CTabErr", 134, 267},  {"CTabFile", 138, 268},
+};
+
+QString Text(unsigned textId) {
+    QString text;
+    return LoadStringById(text, textId);
+}
+
+QColor FromColorRef(uint32_t colorRef) {
+    return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
+                  static_cast<int>((colorRef >> 16) & 0xFF));
+}
+
+QFont StatusFont(int pixelSize, QFont::Weight weight) {
+    QFont font = CFontHelper::DialogFont();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+bool IsTerminalWord(uint32_t word) { return (word >> 29) == 0; }
+
+uint32_t TerminalClass(uint32_t word) { return (word >> 16) & 0x1F; }
+
+}  // namespace
+
+CUIModShowDlg::CUIModShowDlg(CTmplDlg* parent)
+    : CDlgHaveTab(kTemplateId, parent),
+      m_pSoftSet(std::make_unique<CSoftSet>(this)),
+      m_pLogin(std::make_unique<PassAndIdDlg>(this)),
+      m_worker([this] { WorkerLoop(); }) {
+    for (int tab = 0; tab < kPageCount; ++tab)
+        m_pageObjects[static_cast<size_t>(tab)] =
+            CreatePageByClassName(kMainPages[tab].className, kMainPages[tab].templateId, this);
+}
+
+CUIModShowDlg::~CUIModShowDlg() {
+    m_worker.Stop();
+    EndRun();
+}
+
+void CUIModShowDlg::EndRun() {
+    SetPolling(false);
+    ForEachBoundSubWindow([](CSubDlg& sub) { sub.DestroyPages(); });
+    m_nBoundCount = 0;
+    DestroyPages();
+    DestroyWindow();
+}
+
+void CUIModShowDlg::SetComAndData(CUItoDataIF* hub) {
+    m_pHub = hub;
+    m_pSoftSet->SetHub(hub);
+    m_pSoftSet->SetOwner(this);
+}
+
+CDlgTmpTab* CUIModShowDlg::PageObject(int tab) const {
+    return tab >= 0 && tab < kPageCount ? m_pageObjects[static_cast<size_t>(tab)].get() : nullptr;
+}
+
+QLabel* CUIModShowDlg::Control(int controlId) const { return qobject_cast<QLabel*>(GetDlgItem(controlId)); }
+
+QWidget* CUIModShowDlg::MakeWindow(QWidget* parentWindow) {
+    auto* window = new CBandedWindow(parentWindow, this, CBandedWindow::Bands{10, 10, 5});
+    window->OnCloseRequest([this] { return OnClose(); });
+    return window;
+}
+
+// ---- opening, layout and texts ----
+
+bool CUIModShowDlg::OnInitDialog() {
+    BuildControls();
+    SetDialogIcon(*this);
+    WirePages();
+    SetupTabs(true);
+    SetLampText(kWebLampId, QStringLiteral("―"), kGrey);
+    SetLampText(kConnLampId, QStringLiteral("●"), kRed);
+    m_dwStatusColor = kBlack;
+    if (!OpenStation()) {
+        m_bEndedWhileOpening = true;
+        EndDialog(IDOK);
+        return true;
+    }
+    SetTexts();
+    return true;
+}
+
+void CUIModShowDlg::BuildControls() {
+    QWidget* window = Window();
+    window->setWindowTitle(QStringLiteral("VRK KSVTools MainWindow"));
+    window->setMinimumSize(kMinWidth, kMinHeight);
+    window->resize(kMinWidth, kMinHeight);
+    auto* title = new QLabel(QStringLiteral("KSVTools"), window);
+    title->setFont(StatusFont(20, QFont::Bold));
+    RegisterControl(kTitleId, title);
+    for (int id : {kCommLabelId, kConnLampId, kWebLabelId, kWebLampId}) RegisterControl(id, new QLabel(window));
+    auto* group = new QGroupBox(window);
+    RegisterControl(kErrorGroupId, group);
+    for (int id : {kStatusLine1Id, kStatusLine2Id}) {
+        auto* line = new QLabel(group);
+        line->setFont(StatusFont(18, QFont::Normal));
+        RegisterControl(id, line);
+    }
+    auto* connect = new QPushButton(window);
+    connect->setIcon(QIcon(QPixmap::fromImage(CPictureProvider::Instance().Picture(kConnectPicture))));
+    connect->setIconSize(QSize(40, 40));
+    connect->setFlat(true);
+    QObject::connect(connect, &QPushButton::clicked, [this] {
+        RunConnectDialog();
+        ShowMainWindow();
+    });
+    RegisterControl(kConnectButtonId, connect);
+    CreateTabCtrl(kTabCtrlId);
+    auto* about = new QAction(window);
+    QObject::connect(about, &QAction::triggered, [this] { ShowAboutBox(); });
+    window->addAction(about);
+    window->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void CUIModShowDlg::OnSize(int width, int height) {
+    const auto place = [this](int id, int x, int y, int w, int h) {
+        if (QWidget* control = GetDlgItem(id)) control->setGeometry(x, y, w, h);
+    };
+    place(kTitleId, 16, 28, 130, 30);
+    place(kCommLabelId, 16, 64, 80, 24);
+    place(kConnLampId, 98, 64, 24, 24);
+    place(kWebLabelId, 130, 64, 50, 24);
+    place(kWebLampId, 182, 64, 24, 24);
+    place(kConnectButtonId, 222, 30, 56, 56);
+    place(kErrorGroupId, 292, 24, width - 308, 72);
+    place(kStatusLine1Id, 12, 18, width - 332, 24);
+    place(kStatusLine2Id, 12, 44, width - 332, 24);
+    place(kTabCtrlId, 8, 104, width - 16, height - 104 - 28);
+}
+
+bool CUIModShowDlg::OpenStation() {
+    std::string folder;
+    if (!m_ioddStore.EnsureIoddFolder(folder)) {
+        ShowMsgBox(Text(kTextCannotOpenFile), kExclamation);
+        return false;
+    }
+    return LoadStdDefinitions() && RunConnectDialog();
+}
+
+void CUIModShowDlg::WirePages() {
+    AllocPages(kPageCount);
+    for (int tab = 0; tab < kPageCount; ++tab) {
+        m_pageObjects[static_cast<size_t>(tab)]->SetDataIF(m_pHub);
+        SetPage(tab, m_pageObjects[static_cast<size_t>(tab)].get());
+    }
+    // The unit configuration page opens sub-windows through this window.
+    if (auto* posi = dynamic_cast<CTabPosi*>(m_pageObjects[0].get())) posi->SetMainWindow(this);
+}
+
+void CUIModShowDlg::SetupTabs(bool create) {
+    DisableSomeTabsCtrl* tabs = TabCtrl();
+    if (tabs == nullptr) return;
+    if (create) {
+        for (int tab = 0; tab < kPageCount; ++tab) tabs->InsertItem(tab, Text(kMainPages[tab].titleId));
+        for (int tab = 0; tab < kPageCount; ++tab) CreatePageWindow(tab);
+        tabs->SetCurSel(0);
+        ShowSelectedPage();
+        return;
+    }
+    if (tabs->TabBar()->tabText(0) == Text(kMainPages[0].titleId)) return;
+    for (int tab = 0; tab < kPageCount; ++tab) tabs->SetItemText(tab, Text(kMainPages[tab].titleId));
+    tabs->update();
+}
+
+void CUIModShowDlg::SetTexts() {
+    SetItemTextFromId(kTextInComm, kCommLabelId, this);
+    SetItemTextFromId(kTextWeb, kWebLabelId, this);
+    if (auto* group = qobject_cast<QGroupBox*>(GetDlgItem(kErrorGroupId))) group->setTitle(Text(kTextError));
+    if (QAction* about = HasWindow() && !Window()->actions().isEmpty() ? Window()->actions().first() : nullptr)
+        about->setText(Text(kTextVersion));
+    SetupTabs(false);
+    RefreshStatus();
+}
+
+bool CUIModShowDlg::LoadStdDefinitions() {
+    const std::vector<std::string> folders =
+        m_stdDefFolders.empty() ? StandardDefinitionsFile::SearchFolders() : m_stdDefFolders;
+    const struct {
+        const char* version;
+        const char* fileName;
+        IoddDocument* document;
+    } definitions[] = {
+        {"1.0", StandardDefinitionsFile::kRevision10File, &m_stdDefinition10},
+        {"1.1", StandardDefinitionsFile::kRevision11File, &m_stdDefinition11},
+    };
+    for (const auto& definition : definitions) {
+        if (m_stdDefinitions.count(definition.version) != 0) continue;
+        const std::string path = StandardDefinitionsFile::Find(definition.fileName, folders);
+        if (path.empty() || !definition.document->Load(path)) {
+            CMsgBox::Run(Window(), QString::fromLatin1(CMsgBox::kPlainCaption), Text(kTextFilesMissing), 0);
+            return false;
+        }
+        DebugTrace("標準定義ファイル読込 %s\r\n", path.c_str());
+        m_stdDefinitions[definition.version] = definition.document;
+    }
+    return true;
+}
+
+// ---- status area ----
+
+void CUIModShowDlg::SetLampText(int controlId, const QString& text, uint32_t color) {
+    if (controlId == kWebLampId) m_dwWebLampColor = color;
+    if (controlId == kConnLampId) m_dwConnLampColor = color;
+    QLabel* lamp = Control(controlId);
+    if (lamp == nullptr) return;
+    QPalette palette = lamp->palette();
+    palette.setColor(QPalette::WindowText, FromColorRef(color));
+    lamp->setPalette(palette);
+    lamp->setText(text);
+}
+
+void CUIModShowDlg::SetStatusLines(const QString& first, const QString& second) {
+    if (QLabel* line = Control(kStatusLine1Id)) {
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::WindowText, FromColorRef(m_dwStatusColor));
+        line->setPalette(palette);
+        line->setText(first);
+    }
+    if (QLabel* line = Control(kStatusLine2Id)) line->setText(second);
+}
+
+std::vector<uint32_t> CUIModShowDlg::UnitIdWords() {
+    DataBlock block(nullptr, kUnitWordBytes, kStationUnitWords, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    if (m_pHub != nullptr) m_pHub->GetStationData(&block);
+    std::vector<uint32_t> words(block.pData == nullptr ? 0 : block.wLength / sizeof(uint32_t));
+    if (!words.empty()) std::memcpy(words.data(), block.pData, words.size() * sizeof(uint32_t));
+    return words;
+}
+
+uint32_t CUIModShowDlg::FindTerminalUnitId() {
+    for (uint32_t word : UnitIdWords())
+        if (IsTerminalWord(word)) return word;
+    return 0;
+}
+
+void CUIModShowDlg::ResetWebLamp() {
+    SetLampText(kWebLampId, QStringLiteral("―"), TerminalClass(FindTerminalUnitId()) == 0 ? kGrey : kBlack);
+}
+
+void CUIModShowDlg::RefreshStatus() {
+    if (m_pHub == nullptr) return;
+    m_errors = m_pHub->GetErrorList();
+    if (m_nConnState != 0) {
+        QString first;
+        QString second;
+        MakeErrorSummary(first, second);
+        SetStatusLines(first, second);
+    }
+    ResetWebLamp();
+    for (const UnitErrorEntry& entry : m_errors) {
+        if (!IsTerminalWord(entry.dwUnitIdWord)) continue;
+        if (TerminalClass(entry.dwUnitIdWord) == 0) {
+            SetLampText(kWebLampId, QStringLiteral("―"), kGrey);
+        } else if ((entry.wErrorBits & 0x10) != 0) {
+            SetLampText(kWebLampId, QStringLiteral("●"), kRed);
+            break;
+        }
+    }
+}
+
+void CUIModShowDlg::MakeErrorSummary(QString& first, QString& second) {
+    m_dwStatusColor = kRed;
+    first = Text(kTextInError);
+    if (m_pHub != nullptr && m_pHub->HasUnknownUnit()) {
+        second = Text(kTextOldSoftware);
+        return;
+    }
+    if (m_errors.empty()) {
+        m_dwStatusColor = kBlack;
+        first = Text(kTextNoError);
+        second.clear();
+        return;
+    }
+    if (m_errors.size() > 1) {
+        second = QString::asprintf("%3d ", static_cast<int>(m_errors.size())) + Text(kTextErrorsOccurred);
+        return;
+    }
+    const UnitErrorEntry& entry = m_errors.front();
+    std::vector<StatusItem> items;
+    m_errorDisplays.GetActiveStatusItems(entry.dwUnitIdWord, entry.wErrorBits, items);
+    if (items.size() != 1) {
+        second = QStringLiteral(" ") + Text(kTextCurrently) + QString::asprintf("%3d", static_cast<int>(items.size())) +
+                 Text(kTextErrorsOccurred);
+        return;
+    }
+    second = MakeUnitTitle(entry.dwUnitIdWord);
+    if (entry.byChannel != UnitErrorEntry::kWholeUnit) second += QString::asprintf(" %3d", entry.byChannel);
+}
+
+bool CUIModShowDlg::IsOwnControl(QWidget* control) {
+    return control != nullptr && (control == GetDlgItem(kTabCtrlId) || control == GetDlgItem(kConnectButtonId));
+}
+
+void CUIModShowDlg::ShowAboutBox() {
+    CMsgBox::Run(Window(), QString::fromLatin1(CMsgBox::kPlainCaption),
+                 Text(kTextVersion) + QStringLiteral(" ") + QString::fromLatin1(kVersionText), kInformation);
+}
+
+// ---- closing ----
+
+bool CUIModShowDlg::HasForcedUnit() {
+    const int count = m_pHub == nullptr ? 0 : m_pHub->GetUnitCount();
+    for (int unit = 0; unit < count; ++unit) {
+        for (int32_t kind : {kUnitInputForce, kUnitOutputForce}) {
+            DataBlock block(nullptr, kForceProbeBytes, kind, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
+            m_pHub->GetUnitData(unit, &block);
+            if (block.pData == nullptr || block.wLength <= block.wOffset) continue;
+            const uint8_t* masks = block.pData + block.wOffset;
+            const uint16_t length = std::min<uint16_t>(block.wLength - block.wOffset, kForceProbeBytes);
+            if (std::any_of(masks, masks + length, [](uint8_t byte) { return byte != 0; })) return true;
+        }
+    }
+    return false;
+}
+
+bool CUIModShowDlg::OnClose() {
+    if (!HasForcedUnit()) return true;
+    return ShowPlainMsgBox(Text(kTextForcedExit), kOkCancel | kExclamation) == IDOK;
+}
+
+// ---- sub-windows ----
+
+void CUIModShowDlg::ForEachBoundSubWindow(const std::function<void(CSubDlg&)>& visit) {
+    for (int i = 0; i < m_nBoundCount && i < kSubWindowCount; ++i)
+        if (CSubDlg* sub = m_subWindows[static_cast<size_t>(i)]) visit(*sub);
+}
+
+void CUIModShowDlg::ShowSubWindow(int index) {
+    if (index < 0 || index >= kSubWindowCount) return;
+    CSubDlg* sub = m_subWindows[static_cast<size_t>(index)];
+    if (sub == nullptr || !sub->HasWindow()) return;
+    sub->Window()->show();
+    sub->Window()->raise();
+    ForEachBoundSubWindow([this](CSubDlg& bound) { bound.NotifyState(0, m_nConnState); });
+}
+
+void CUIModShowDlg::ShowMainWindow() {
+    if (!HasWindow()) return;
+    Window()->showNormal();
+    Window()->raise();
+}
+
+// ---- worker, timers and the connection life cycle ----
+
+// One pass of the worker thread: the hub's send and receive steps, nothing else.
+void CUIModShowDlg::WorkerLoop() {
+    m_pHub->SendNext();
+    if (!m_pHub->Receive()) {
+        SetPolling(false);
+        Timers().RequestKill(kAnalysisTimer);
+        if (!m_bAuthLost.exchange(true)) PostAppMessage(kAuthLost);
+    }
+    if (LogManager::GetInstance().m_sendFailed != 0) {
+        SetPolling(false);
+        PostAppMessage(kCommLost);
+        PostAppMessage(kNoResponse);
+    }
+}
+
+void CUIModShowDlg::OnTimer(int id) {
+    switch (id) {
+    case kAnalysisTimer:
+        SetPolling(false);
+        m_pHub->AnalyzeReceived();
+        CheckResend();
+        // Not while the link is down, a login is asked for or a failed send waits for its box.
+        if (Timers().IsRunning(kAnalysisTimer) && !m_bAuthLost.load() && LogManager::GetInstance().m_sendFailed == 0)
+            SetPolling(true);
+        break;
+    case kStartupTimer:
+        StepStartup();
+        break;
+    case kStatusTimer:
+        RefreshStatus();
+        break;
+    case kGroup0Timer:
+        m_pHub->RequestSequence(kGroupCyclic);
+        m_worker.Wake();
+        break;
+    case kGroup1Timer:
+        m_pHub->RequestSequence(kGroupChecksums);
+        m_worker.Wake();
+        break;
+    case kGroup2Timer:
+        m_pHub->RequestSequence(kGroupKeepAlive);
+        m_worker.Wake();
+        break;
+    case kRewindTimer:
+        RewindDebugFile();
+        break;
+    default:
+        break;
+    }
+}
+
+void CUIModShowDlg::OnAppMessage(int number) {
+    switch (number) {
+    case kBindNext:
+        BindNextSubWindow();
+        break;
+    case kAuthLost:
+        OnAuthLost();
+        break;
+    case kNoResponse:
+        if (LogManager::GetInstance().m_sendFailed != 0) {
+            LogManager::GetInstance().m_sendFailed = 0;
+            AskReconnect();
+        }
+        break;
+    case kCommLost:
+        Disconnect();
+        break;
+    default:
+        break;
+    }
+}
+
+void CUIModShowDlg::CheckResend() {
+    LogManager& status = LogManager::GetInstance();
+    const auto resends = static_cast<uint8_t>(m_pHub->CheckTimeout());
+    if (resends > 0) {
+        ComErrInfo& error = status.m_comErr;
+        if (error.kind == 0) error.Set(error.code, error.unit, ComErrInfo::kResent, 1);
+        m_pHub->RequestSequence(kGroupCommandError);
+    }
+    if (resends == kResendGivenUp || status.m_transferState == LogManager::kTransferTimedOut) {
+        DebugTrace("再送の回数が3回を超えたので切断\r\n");
+        Disconnect();
+        status.m_resendLimit = 1;
+        AskReconnect();
+    }
+}
+
+void CUIModShowDlg::StartComm() {
+    SetTimer(kAnalysisTimer);
+    CommCounter::GetInstance().Reset(1);
+    m_pHub->RequestSequence(kGroupOnConnect);
+    SetTimer(kStartupTimer);
+    SetTimer(kRewindTimer);
+    m_nStartupState = 1;
+    m_bAuthLost.store(false);
+    LogManager& status = LogManager::GetInstance();
+    status.m_resendLimit = 0;
+    status.m_comErr.Reset();
+    // An abandoned multi-line request of the last connection must not end this one.
+    status.m_transferState = LogManager::kTransferIdle;
+    SetPolling(true);
+}
+
+void CUIModShowDlg::HideForConnect() {
+    Window()->hide();
+    ForEachBoundSubWindow([](CSubDlg& sub) {
+        if (sub.HasWindow()) sub.Window()->hide();
+        sub.DestroyPages();
+    });
+}
+
+void CUIModShowDlg::SetConnState(int state) {
+    if (state != 0) {
+        StartComm();
+        HideForConnect();
+    } else {
+        for (int timer : {kGroup0Timer, kGroup1Timer, kGroup2Timer, kAnalysisTimer}) KillTimer(timer);
+        m_bAuthLost.store(false);
+        SetPolling(false);
+        Window()->update();
+    }
+    NotifyPages(0, state);
+    ForEachBoundSubWindow([state](CSubDlg& sub) { sub.NotifyState(0, state); });
+    m_pSoftSet->NotifyState(0, state);
+    m_dwStatusColor = kRed;
+    SetStatusLines(Text(kTextOffline), QString());
+    if (QWidget* lamp = GetDlgItem(kConnLampId)) lamp->update();
+}
+
+void CUIModShowDlg::NotifyState(int kind, int value) {
+    if (!HasWindow()) return;
+    if (kind == 0) {
+        SetLampText(kConnLampId, QStringLiteral("●"), value != 0 ? kGreen : kRed);
+        SetConnState(value);
+        m_nConnState = value;
+    } else if (kind == 1 && m_nStartupState == 8) {
+        SetTexts();
+        NotifyPages(1, value);
+        ForEachBoundSubWindow([value](CSubDlg& sub) {
+            if (sub.HasWindow()) sub.NotifyState(1, value);
+        });
+    }
+}
+
+void CUIModShowDlg::Disconnect() {
+    m_pHub->Disconnect();
+    SetPolling(false);
+    NotifyState(0, 0);
+    RefreshStatus();
+}
+
+void CUIModShowDlg::StepStartup() {
+    switch (m_nStartupState) {
+    case 1: {
+        const int count = m_pHub->GetUnitCount();
+        if (m_pHub->HasUnknownUnit())
+            StartStationPolling(0, false);
+        else if (count > 0)
+            StartStationPolling(0, true);
+        else if (count == 0)
+            StartStationPolling(kErrorLogTab, false);
+        break;
+    }
+    case 5: {
+        const CommCounter& counter = CommCounter::GetInstance();
+        if (counter.GetAnswered() >= counter.GetSent()) m_nStartupState = 2;
+        break;
+    }
+    case 2:
+        PrepareBinding();
+        break;
+    case 8:
+        KillTimer(kStartupTimer);
+        break;
+    default:
+        break;
+    }
+}
+
+// The end of state 1: the tab to show, and whether the station has units to poll and bind.
+void CUIModShowDlg::StartStationPolling(int tab, bool units) {
+    TabCtrl()->SetCurSel(tab);
+    if (units) TabCtrl()->show();
+    ShowSelectedPage();
+    CommCounter& counter = CommCounter::GetInstance();
+    if (!units) {
+        m_pHub->RequestSequence(kGroupNoUnits);
+        counter.StopAccumulate();
+        TabCtrl()->setEnabled(false);
+        m_nStartupState = 3;
+        return;
+    }
+    m_pHub->RequestSequence(kGroupUnitsKnown);
+    counter.AddExpected(static_cast<uint16_t>(m_pHub->GetUnitCount()));
+    counter.StopAccumulate();
+    for (int timer : {kGroup0Timer, kGroup1Timer, kGroup2Timer}) SetTimer(timer);
+    m_nStartupState = 5;
+    m_worker.Wake();
+}
+
+void CUIModShowDlg::PrepareBinding() {
+    ResetWebLamp();
+    m_dwStatusColor = kBlack;
+    m_nBoundCount = 0;
+    m_nStartupState = 4;
+    PostAppMessage(kBindNext);
+}
+
+void CUIModShowDlg::BindNextSubWindow() {
+    const std::vector<uint32_t> words = UnitIdWords();
+    const int index = m_nBoundCount;
+    CSubDlg* sub = index < kSubWindowCount ? m_subWindows[static_cast<size_t>(index)] : nullptr;
+    if (sub != nullptr && index < static_cast<int>(words.size())) {
+        sub->SetMainWindow(this);
+        sub->SetDataIF(m_pHub);
+        for (const auto& definition : m_stdDefinitions) sub->AddStdDefLoader(definition);
+        sub->SetUnit(words[static_cast<size_t>(index)], static_cast<uint8_t>(index));
+        if (sub->HasWindow()) sub->Window()->hide();
+    }
+    CommCounter::GetInstance().CountReceive();
+    ++m_nBoundCount;
+    if (m_nBoundCount < std::min(m_pHub->GetUnitCount(), kSubWindowCount))
+        PostAppMessage(kBindNext);
+    else
+        m_nStartupState = 8;
+}
+
+void CUIModShowDlg::OnAuthLost() {
+    if (RunModal(*m_pLogin) == IDOK) {
+        m_pHub->SetUserAndPassword(m_pLogin->UserName().toStdString(), m_pLogin->Password().toStdString());
+        m_bAuthLost.store(false);
+        SetPolling(true);
+        SetTimer(kAnalysisTimer);
+        return;
+    }
+    Disconnect();
+}
+
+// A dialog of the connection whose modal run is still on the stack: a reconnect must wait until
+// it has returned, since a dialog cannot be run again from inside its own run.
+bool CUIModShowDlg::ConnectDialogsOpen() { return m_pSoftSet->HasWindow() || m_pSoftSet->ProgressDialog().HasWindow(); }
+
+void CUIModShowDlg::AskReconnect() {
+    if (m_pHub->GetUnitCount() > 0) ShowMainWindow();
+    if (ShowMsgBox(Text(kTextNoResponse), kRetryCancel | kExclamation) != IDRETRY) {
+        LogManager::GetInstance().WriteLog(TRACE, "通信失敗したorキャンセルした");
+        return;
+    }
+    m_bReconnectPending = true;
+    if (ConnectDialogsOpen()) {
+        m_pSoftSet->EndOpenDialogs();
+        return;
+    }
+    RunPendingReconnect();
+}
+
+void CUIModShowDlg::RunPendingReconnect() {
+    while (m_bReconnectPending && !ConnectDialogsOpen()) {
+        m_bReconnectPending = false;
+        if (!Reconnect()) LogManager::GetInstance().WriteLog(TRACE, "通信失敗したorキャンセルした");
+    }
+}
+
+bool CUIModShowDlg::Reconnect() {
+    if (m_pSoftSet->Connect(m_pSoftSet->StoredAddress())) {
+        ShowMainWindow();
+        LogManager::GetInstance().WriteLog(TRACE, "再接続した");
+        return true;
+    }
+    ShowUnitInfoFailed();
+    ShowMainWindow();
+    return false;
+}
+
+void CUIModShowDlg::ShowUnitInfoFailed() {
+    if (QLabel* line = Control(kStatusLine2Id)) line->setText(Text(kTextUnitInfoFailed));
+    TabCtrl()->SetCurSel(0);
+    ShowSelectedPage();
+    if (CDlgTmpTab* page = Page(0); page != nullptr && page->HasWindow()) page->Window()->hide();
+    TabCtrl()->hide();
+}
+
+bool CUIModShowDlg::RunConnectDialog() {
+    KillTimer(kStatusTimer);
+    const int result = RunModal(*m_pSoftSet);
+    SetTimer(kStatusTimer);
+    RunPendingReconnect();
+    if (result == IDCANCEL) {
+        if (m_pSoftSet->IsConnected()) ShowUnitInfoFailed();
+        return false;
+    }
+    return true;
+}
+
+bool CUIModShowDlg::RewindDebugFile() {
+    DebugFile& file = DebugFile::GetInstance();
+    return file.GetHandle() >= 0 && file.Rewind();
+}

@@ -1,0 +1,9 @@
+#include "ui/dialogs/FileNotCreatedBox.h"
+
+#include <QString>
+
+#include "ui/framework/CMsgBox.h"
+
+void ShowFileNotCreatedBox() {
+    CMsgBox::Run(nullptr, QStringLiteral("エラー"), QStringLiteral("ファイルを作成できませんでした"), 0);
+}

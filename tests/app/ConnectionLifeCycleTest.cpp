@@ -1,0 +1,295 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <unistd.h>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "app/MainWindowFixture.h"
+#include "comm/serial/trace/DebugFile.h"
+#include "data/RequestGroup.h"
+#include "ui/dialogs/PassAndIdDlg.h"
+#include "ui/framework/CDlgTmpTab.h"
+#include "ui/texts/LoadStringById.h"
+
+namespace {
+
+using Main = CUIModShowDlg;
+
+// Time-outs: the answers of the time-out check on successive ticks of timer 100 and what follows.
+struct TimeoutCase {
+    const char* name;
+    std::deque<int32_t> answers;
+    int32_t transferState;
+    size_t errorReports;
+    uint8_t errorKind;
+    size_t disconnects;
+    uint8_t resendLimit;
+    size_t boxes;
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* out) { *out << c.name; }
+
+const TimeoutCase kTimeoutCases[] = {
+    {"TwoResendsThenAnAnswer", {1, 2, 0}, LogManager::kTransferIdle, 2, 1, 0, 0, 0},
+    {"ThirdTimeOutGivesUp", {1, 2, 3}, LogManager::kTransferIdle, 3, 1, 1, 1, 1},
+    {"WebApiInFlightIsNoGiveUp", {4, 4, 4}, LogManager::kTransferIdle, 3, 1, 0, 0, 0},
+    {"AbandonedMultiLineRequest", {0}, LogManager::kTransferTimedOut, 0, 0, 1, 1, 1},
+};
+
+class TimeOuts : public MainWindowFixture, public testing::WithParamInterface<TimeoutCase> {};
+
+TEST_P(TimeOuts, ReportResendsAndGiveUpOnTheThirdOrAnAbandonedTransfer) {
+    const TimeoutCase& c = GetParam();
+    OpenConnected();
+    m_hub.ClearCalls();
+    m_hub.ScriptTimeouts(c.answers);
+    LogManager::GetInstance().m_transferState = c.transferState;
+    for (size_t i = 0; i < c.boxes; ++i) m_boxes.Answer(IDCANCEL);
+    for (size_t tick = 0; tick < c.answers.size(); ++tick) Fire(Main::kAnalysisTimer);
+
+    EXPECT_EQ(Count("RequestSequence(6)"), c.errorReports);
+    EXPECT_EQ(LogManager::GetInstance().m_comErr.kind, c.errorKind);
+    EXPECT_EQ(Count("Disconnect()"), c.disconnects);
+    EXPECT_EQ(LogManager::GetInstance().m_resendLimit, c.resendLimit);
+    ASSERT_EQ(m_boxes.Seen().size(), c.boxes);
+    if (c.boxes == 0) return;
+    const SeenMsgBox& box = m_boxes.Seen().front();
+    EXPECT_EQ(box.text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(box.caption, QStringLiteral("KSVTools "));
+    EXPECT_EQ(box.buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(m_main->Control(Main::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
+    EXPECT_EQ(m_main->ConnLampColor(), Main::kRed);
+    EXPECT_FALSE(m_main->Timers().IsRunning(Main::kAnalysisTimer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TimeOuts, testing::ValuesIn(kTimeoutCases),
+                         [](const testing::TestParamInfo<TimeoutCase>& info) { return std::string(info.param.name); });
+
+class LifeCycle : public MainWindowFixture {};
+
+// Fills the login dialog as a user would and presses the button.
+void AnswerLogin(PassAndIdDlg& login, const QString& user, const QString& password, int button) {
+    login.UserNameBox()->setText(user);
+    login.MaskedPasswordBox()->setText(password);
+    QTest::mouseClick(qobject_cast<QPushButton*>(login.GetDlgItem(button)), Qt::LeftButton);
+}
+
+TEST_F(LifeCycle, FailedReceiveStopsTheAnalysisAndAsksForTheLoginOnceThenOkResumesPolling) {
+    OpenConnected(2);
+    bool analysisRanWhileAsked = true;
+    bool pollingWhileAsked = true;
+    int loginsAsked = 0;
+    CUiScript script;
+    script.When("login dialog", [this] { return m_main->LoginDialog().HasWindow() && m_main->LoginDialog().Window()->isVisible(); },
+                [&] {
+                    ++loginsAsked;
+                    analysisRanWhileAsked = m_main->Timers().IsRunning(Main::kAnalysisTimer);
+                    // A tick that comes meanwhile does not start the worker again.
+                    Fire(Main::kAnalysisTimer);
+                    pollingWhileAsked = m_main->IsPolling();
+                    AnswerLogin(m_main->LoginDialog(), QStringLiteral("admin"), QStringLiteral("secret"), PassAndIdDlg::kOkId);
+                });
+    m_hub.FailReceives(1);
+    QTRY_VERIFY_WITH_TIMEOUT(script.Done() && !m_main->LoginDialog().HasWindow(), 60000);
+    const int receivesAfterOk = m_hub.ReceiveCount();
+    QTRY_VERIFY(m_hub.ReceiveCount() > receivesAfterOk + 2);
+
+    EXPECT_EQ(loginsAsked, 1);
+    EXPECT_FALSE(analysisRanWhileAsked);
+    EXPECT_FALSE(pollingWhileAsked);
+    EXPECT_EQ(m_hub.CallsStartingWith("SetUserAndPassword("), std::vector<std::string>{"SetUserAndPassword(admin)"});
+    EXPECT_EQ(m_hub.Password(), "secret");
+    EXPECT_FALSE(m_main->IsAuthLost());
+    EXPECT_TRUE(m_main->IsPolling());
+    EXPECT_TRUE(m_main->Timers().IsRunning(Main::kAnalysisTimer));
+    EXPECT_EQ(Count("Disconnect()"), 0u);
+}
+
+TEST_F(LifeCycle, LoginCancelledDisconnects) {
+    OpenConnected(2);
+    CUiScript script;
+    script.When("login dialog", [this] { return m_main->LoginDialog().HasWindow() && m_main->LoginDialog().Window()->isVisible(); },
+                [this] { AnswerLogin(m_main->LoginDialog(), QString(), QString(), PassAndIdDlg::kCancelId); });
+    m_hub.FailReceives(1);
+    QTRY_VERIFY_WITH_TIMEOUT(script.Done() && !m_main->LoginDialog().HasWindow(), 60000);
+    QTRY_COMPARE(Count("Disconnect()"), 1u);
+    EXPECT_EQ(m_main->ConnState(), 0);
+    EXPECT_FALSE(m_main->IsPolling());
+}
+
+TEST_F(LifeCycle, FailedSendDisconnectsThenAsksOnceToReconnectWithTheFlagCleared) {
+    OpenConnected();
+    m_boxes.Answer(IDCANCEL);
+    LogManager::GetInstance().m_sendFailed = 1;
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.Seen().size(), size_t{1}, 60000);
+    EXPECT_EQ(m_boxes.Seen().front().text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(Count("Disconnect()"), 1u);
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
+    EXPECT_EQ(m_main->ConnState(), 0);
+}
+
+TEST_F(LifeCycle, SendFlagClearedBetweenTheTwoMessagesShowsNoBox) {
+    OpenConnected();
+    m_main->Disconnect();
+    m_hub.ClearCalls();
+    LogManager::GetInstance().m_sendFailed = 1;
+    m_main->PostAppMessage(Main::kCommLost);
+    QTRY_COMPARE(Count("Disconnect()"), 1u);
+    LogManager::GetInstance().m_sendFailed = 0;
+    m_main->PostAppMessage(Main::kNoResponse);
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes.Seen().empty());
+}
+
+TEST_F(LifeCycle, UnitsStepTheStartUpThroughCountedRepliesAndBindEveryUnit) {
+    OpenConnected();
+    CommCounter& counter = CommCounter::GetInstance();
+    for (int i = 0; i < 4; ++i) counter.CountSend();  // the replies group 3 awaits
+    m_hub.ScriptUnitCounts({-1, -1, 3});
+    std::vector<int> states;
+    for (int tick = 0; tick < 3; ++tick) {
+        Fire(Main::kStartupTimer);
+        states.push_back(m_main->StartupState());
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 1, 5}));
+    EXPECT_EQ(Count("RequestSequence(3)"), 1u);
+    EXPECT_EQ(Count("RequestSequence(4)"), 1u);
+    for (int timer : {Main::kGroup0Timer, Main::kGroup1Timer, Main::kGroup2Timer})
+        EXPECT_TRUE(m_main->Timers().IsRunning(timer)) << timer;
+    EXPECT_EQ(counter.GetExpected(), 4 + 3);
+
+    Fire(Main::kStartupTimer);
+    EXPECT_EQ(m_main->StartupState(), 5);  // four sends unanswered
+    for (int i = 0; i < 4; ++i) counter.CountReceive();
+    Fire(Main::kStartupTimer);
+    EXPECT_EQ(m_main->StartupState(), 2);
+    const uint16_t receivedBefore = counter.GetReceived();
+    Fire(Main::kStartupTimer);
+    EXPECT_EQ(m_main->StartupState(), 4);
+    QTRY_COMPARE(m_main->StartupState(), 8);
+    EXPECT_EQ(m_main->BoundCount(), 3);
+    EXPECT_EQ(counter.GetReceived() - receivedBefore, 3);
+    EXPECT_EQ(m_subs[2]->UnitIdWord(), 0x2C100002u);
+    EXPECT_EQ(m_subs[3]->UnitIdWord(), 0u);
+    Fire(Main::kStartupTimer);
+    EXPECT_FALSE(m_main->Timers().IsRunning(Main::kStartupTimer));
+
+    m_hub.ClearCalls();
+    Fire(Main::kGroup0Timer);
+    Fire(Main::kGroup1Timer);
+    Fire(Main::kGroup2Timer);
+    EXPECT_EQ(m_hub.CallsStartingWith("RequestSequence("),
+              (std::vector<std::string>{"RequestSequence(0)", "RequestSequence(1)", "RequestSequence(2)"}));
+}
+
+struct NoUsableUnitCase {
+    const char* name;
+    int32_t units;
+    bool unknown;
+    int tab;
+};
+
+void PrintTo(const NoUsableUnitCase& c, std::ostream* out) { *out << c.name; }
+
+class NoUsableUnit : public MainWindowFixture, public testing::WithParamInterface<NoUsableUnitCase> {};
+
+TEST_P(NoUsableUnit, StopsInStateThreeWithTheTabControlDisabled) {
+    const NoUsableUnitCase& c = GetParam();
+    OpenConnected();
+    m_hub.ScriptUnitCounts({c.units});
+    m_hub.SetUnknownUnit(c.unknown);
+    Fire(Main::kStartupTimer);
+    Fire(Main::kStartupTimer);
+    EXPECT_EQ(m_main->StartupState(), 3);
+    EXPECT_EQ(m_main->TabCtrl()->GetCurSel(), c.tab);
+    EXPECT_FALSE(m_main->TabCtrl()->isEnabled());
+    EXPECT_EQ(Count("RequestSequence(5)"), 1u);
+    EXPECT_EQ(Count("RequestSequence(4)"), 0u);
+    for (int timer : {Main::kGroup0Timer, Main::kGroup1Timer, Main::kGroup2Timer})
+        EXPECT_FALSE(m_main->Timers().IsRunning(timer)) << timer;
+}
+
+const NoUsableUnitCase kNoUsableUnitCases[] = {
+    {"ZeroUnits", 0, false, 3},
+    {"UnknownUnit", 6, true, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, NoUsableUnit, testing::ValuesIn(kNoUsableUnitCases),
+                         [](const testing::TestParamInfo<NoUsableUnitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LifeCycle, LanguageChangeReachesTheWindowsOnlyOnceTheStartUpHasFinished) {
+    OpenConnected();
+    const auto changeTo = [this](int index) {
+        const auto id = static_cast<int>(LanguageIdFromIndex(index));
+        GetLanguageHolder().SetUiLanguage(id);
+        m_main->NotifyState(1, id);
+    };
+    const QString englishLabel = m_main->Control(Main::kCommLabelId)->text();
+    changeTo(1);
+    EXPECT_EQ(m_main->Control(Main::kCommLabelId)->text(), englishLabel);  // state 1
+    changeTo(0);
+
+    RunStartUp(6);
+    const QString englishTab = m_subs[0]->TabCtrl()->TabBar()->tabText(0);
+    changeTo(1);
+    EXPECT_EQ(m_main->Control(Main::kCommLabelId)->text(), QStringLiteral("通信中"));
+    EXPECT_EQ(m_main->TabCtrl()->TabBar()->tabText(0), QStringLiteral(" ユニット構成 "));
+    for (int unit = 0; unit < 6; ++unit) EXPECT_NE(m_subs[static_cast<size_t>(unit)]->TabCtrl()->TabBar()->tabText(0), englishTab);
+    EXPECT_EQ(m_subs[0]->ViewMainButton()->text(), QStringLiteral("メイン画面表示"));
+    changeTo(0);
+}
+
+TEST_F(LifeCycle, ReconnectToFewerUnitsLeavesTheSurplusSubWindowsHiddenWithoutPages) {
+    OpenConnected();
+    RunStartUp(6);
+    m_main->ShowSubWindow(5);
+    ASSERT_TRUE(m_subs[5]->Window()->isVisible());
+
+    m_main->Disconnect();
+    m_main->NotifyState(0, 1);
+    EXPECT_FALSE(m_subs[5]->Window()->isVisible());
+    for (const auto& sub : m_subs) EXPECT_EQ(sub->PageCount(), 0);
+    RunStartUp(4);
+    EXPECT_EQ(m_main->BoundCount(), 4);
+    EXPECT_GT(m_subs[3]->PageCount(), 0);
+    EXPECT_EQ(m_subs[4]->PageCount(), 0);
+    EXPECT_EQ(m_subs[5]->PageCount(), 0);
+    EXPECT_FALSE(m_subs[5]->Window()->isVisible());
+    m_main->ShowSubWindow(0);
+    EXPECT_TRUE(m_subs[0]->Window()->isVisible());
+    m_subs[0]->Window()->hide();
+}
+
+TEST_F(LifeCycle, EveryConnectRestartsTheHourlyRewindWhichEmptiesTheDebugFile) {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("DebugFile.dbg").toStdString();
+    DebugFile& file = DebugFile::GetInstance();
+    ASSERT_TRUE(file.Create(path));
+    OpenConnected();
+    EXPECT_TRUE(m_main->Timers().IsRunning(Main::kRewindTimer));
+    const auto fileText = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    file.Write("a line before the rewind\r\n");
+    ASSERT_NE(fileText().find("a line before the rewind"), std::string::npos);
+    Fire(Main::kRewindTimer);
+    file.Write("a line after it\r\n");
+    EXPECT_EQ(fileText().find("a line before the rewind"), std::string::npos);
+    EXPECT_NE(fileText().find("a line after it"), std::string::npos);
+    ::close(file.GetHandle());
+    file.SetHandle(DebugFile::kNoFile);
+    EXPECT_FALSE(m_main->RewindDebugFile());
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/CSubDlg.h"
+#include "app/CUIModShowDlg.h"
+#include "iodd/IoddDocument.h"
+#include "iodd/variables/VariableCollection.h"
+#include "platform/Clock.h"
+#include "sim/SerialStation.h"
+#include "ui/dialogs/CProgDlg.h"
+#include "ui/dialogs/CSoftSet.h"
+#include "ui/framework/CDlgTmpTab.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/iolink/CDeviceDlg.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/kit/shell/CShellRun.h"
+#include "ui/units/CUIDataCnv.h"
+#include "ui/units/UnitCatalogue.h"
+
+namespace {
+
+using Main = CUIModShowDlg;
+
+constexpr uint32_t kPastTheTimeOut = 3001;
+constexpr int kIolinkMasterIndex = 4;  // in the sample station
+
+bool Shown(const CTmplDlg& dialog) { return dialog.HasWindow() && dialog.Window()->isVisible(); }
+
+bool StartedUp(const CShellRun& run) {
+    return run.Main().StartupState() == 8 && run.Main().Window()->isVisible() && !run.Main().SoftSet().HasWindow();
+}
+
+int StationLinesOf(const ksvsim::SerialStation& station, const std::string& code) {
+    const auto lines = station.ReceivedLines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& line) { return line.rfind("CMD:" + code + ",", 0) == 0; }));
+}
+
+class EndToEndSerial : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        platform::Clock::SetFakeTick(1000);
+        std::string error;
+        auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
+        ASSERT_TRUE(model) << error;
+        m_station = std::make_unique<ksvsim::SerialStation>(std::move(*model));
+        ASSERT_TRUE(m_station->Start(error)) << error;
+        m_run = std::make_unique<CShellRun>();
+        m_run->AddStationPort(m_station->SlavePath());
+    }
+    void TearDown() override {
+        m_run.reset();
+        m_station->Stop();
+        platform::Clock::UseSystemClock();
+        GuiTest::TearDown();
+    }
+
+    // Every unit bound to its sub-window, titled and with the tabs of its display.
+    void ExpectEveryUnitBound(int units) {
+        CUIDataCnv displays;
+        EXPECT_EQ(m_run->Main().BoundCount(), units);
+        for (int unit = 0; unit < units; ++unit) {
+            SCOPED_TRACE(unit);
+            const CSubDlg& sub = m_run->Sub(unit);
+            ASSERT_NE(sub.UnitIdWord(), 0u);
+            EXPECT_EQ(sub.TitleLabel()->text(), QString::asprintf("NO.%02d ", unit) + MakeUnitTitle(sub.UnitIdWord()));
+            std::vector<int> ids;
+            displays.GetSubPageIds(sub.UnitIdWord(), ids);
+            ASSERT_EQ(sub.TabCtrl()->GetItemCount(), static_cast<int>(ids.size()));
+            for (size_t i = 0; i < ids.size(); ++i)
+                EXPECT_EQ(sub.TabCtrl()->TabBar()->tabText(static_cast<int>(i)), CSubDlg::SubPageTitle(ids[i]));
+        }
+    }
+
+    std::unique_ptr<ksvsim::SerialStation> m_station;
+    std::unique_ptr<CShellRun> m_run;
+};
+
+TEST_F(EndToEndSerial, ConnectsBindsEveryUnitThenAnswersASilentStationWithOneReconnectBox) {
+    CShellRun& run = *m_run;
+    bool hiddenDuringProgress = false;
+    bool silent = false;
+    int connectsBeforeRetry = 0;
+    // While the station is silent, the clock moves past each time-out.
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (silent) platform::Clock::AdvanceFakeTick(kPastTheTimeOut);
+    });
+    clock.start(150);
+
+    run.Script()
+        .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+              [&] {
+                  CSoftSet& dialog = run.Main().SoftSet();
+                  EXPECT_EQ(run.Main().StdDefinitionMap().size(), 2u);
+                  for (const char* version : {"1.0", "1.1"}) {
+                      ASSERT_EQ(run.Main().StdDefinitionMap().count(version), 1u);
+                      const VariableCollection* variables = nullptr;
+                      const DatatypeMap* datatypes = nullptr;
+                      ASSERT_TRUE(run.Main().StdDefinitionMap().at(version)->GetVariableCollections(variables, datatypes));
+                      EXPECT_EQ(variables->GetVariables().count("V_VendorName"), 1u) << version;
+                  }
+                  ASSERT_EQ(dialog.PortList()->count(), 1);
+                  QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
+              })
+        .When("progress dialog", [&] { return Shown(run.Main().SoftSet().ProgressDialog()); },
+              [&] { hiddenDuringProgress = !run.Main().Window()->isVisible(); })
+        .When("started up", [&] { return StartedUp(run); },
+              [&] {
+                  ExpectEveryUnitBound(5);
+                  const CSubDlg& master = run.Sub(kIolinkMasterIndex);
+                  for (int port = 0; port < CSubDlg::kPortCount; ++port) {
+                      ASSERT_NE(master.Document(port), nullptr);
+                      ASSERT_NE(master.DeviceWindow(port), nullptr);
+                      EXPECT_FALSE(master.DeviceWindow(port)->Window()->isVisible());
+                  }
+                  run.Main().ShowSubWindow(1);
+                  CDlgTmpTab* first = run.Sub(1).Page(0);
+                  EXPECT_TRUE(first->Window()->isVisible());
+                  EXPECT_TRUE(first->Timers().IsRunning(CDlgTmpTab::kRefreshTimer));
+                  run.Sub(1).Window()->hide();
+                  connectsBeforeRetry = StationLinesOf(*m_station, "2000");
+                  m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, std::nullopt, -1));
+                  silent = true;
+              })
+        .When("started up again",
+              [&] { return StationLinesOf(*m_station, "2000") > connectsBeforeRetry && StartedUp(run); },
+              [&] {
+                  EXPECT_EQ(StationLinesOf(*m_station, "2000"), connectsBeforeRetry + 1);
+                  EXPECT_EQ(run.Main().SoftSet().StoredAddress().toStdString(), run.PortPath());
+                  ExpectEveryUnitBound(5);
+                  m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, std::nullopt, -1));
+                  silent = true;
+              })
+        .When("off-line after Cancel", [&] { return run.Boxes().Seen().size() == 2 && run.Main().ConnState() == 0; },
+              [&] {
+                  EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
+                  EXPECT_TRUE(run.Main().Window()->isVisible());
+                  run.Main().EndDialog(IDCANCEL);
+              });
+    const auto offLineBox = [&](QMessageBox& box) {
+        silent = false;
+        EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
+        EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        m_station->ClearFaults();
+    };
+    run.Boxes()
+        .Then([&](QMessageBox& box) {
+            offLineBox(box);
+            CMsgBoxAnswerer::Click(box, IDRETRY);
+        })
+        .Then([&](QMessageBox& box) {
+            offLineBox(box);
+            CMsgBoxAnswerer::Click(box, IDCANCEL);
+        });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(hiddenDuringProgress);
+    ASSERT_EQ(run.Boxes().Seen().size(), 2u);
+    for (const SeenMsgBox& box : run.Boxes().Seen()) {
+        EXPECT_EQ(box.text, QStringLiteral("No response from KS and timed out."));
+        EXPECT_EQ(box.buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include <QLabel>
+#include <QMessageBox>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/MainWindowFixture.h"
+#include "ui/units/CUIDataCnv.h"
+#include "ui/units/UnitCatalogue.h"
+
+namespace {
+
+using Main = CUIModShowDlg;
+
+constexpr uint32_t kAnalogInput = 0x51080400;
+
+// A diagnosis bit of the unit that makes exactly one active status item.
+uint16_t OneItemBit(uint32_t word) {
+    CUIDataCnv displays;
+    for (int bit = 0; bit < 16; ++bit) {
+        std::vector<StatusItem> items;
+        displays.GetActiveStatusItems(word, static_cast<uint16_t>(1u << bit), items);
+        if (items.size() == 1) return static_cast<uint16_t>(1u << bit);
+    }
+    return 0;
+}
+
+struct SummaryCase {
+    const char* name;
+    std::vector<UnitErrorEntry> errors;
+    bool unknownUnit;
+    const char* first;
+    QString second;
+    uint32_t color;
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<SummaryCase> SummaryCases() {
+    const uint16_t bit = OneItemBit(kAnalogInput);
+    const QString title = MakeUnitTitle(kAnalogInput);
+    return {
+        {"NoEntry", {}, false, "No error", QString(), Main::kBlack},
+        {"OneItemOnChannel3", {{bit, 3, kAnalogInput, 3}}, false, "In error", title + QStringLiteral("   3"), Main::kRed},
+        {"OneItemOnTheWholeUnit", {{bit, 255, kAnalogInput, 3}}, false, "In error", title, Main::kRed},
+        {"TwoEntries", {{bit, 0, kAnalogInput, 3}, {bit, 1, kAnalogInput, 3}}, false, "In error",
+         QStringLiteral("  2  errors are occurred."), Main::kRed},
+        {"UnknownUnit", {}, true, "In error", QStringLiteral("Previous software version. Please update."), Main::kRed},
+    };
+}
+
+class ErrorSummary : public MainWindowFixture, public testing::WithParamInterface<SummaryCase> {};
+
+TEST_P(ErrorSummary, ShowsTheStationsCurrentErrorsInTwoLines) {
+    const SummaryCase& c = GetParam();
+    ASSERT_NE(OneItemBit(kAnalogInput), 0);
+    OpenConnected();
+    m_hub.SetErrorList(c.errors);
+    m_hub.SetUnknownUnit(c.unknownUnit);
+    Fire(Main::kStatusTimer);
+    EXPECT_EQ(m_main->Control(Main::kStatusLine1Id)->text(), QString::fromUtf8(c.first));
+    EXPECT_EQ(m_main->Control(Main::kStatusLine2Id)->text(), c.second);
+    EXPECT_EQ(m_main->StatusColor(), c.color);
+    const QColor shown = m_main->Control(Main::kStatusLine1Id)->palette().color(QPalette::WindowText);
+    EXPECT_EQ(shown.rgb() & 0xFFFFFF, c.color == Main::kRed ? 0xFF3D00u : 0x000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ErrorSummary, testing::ValuesIn(SummaryCases()),
+                         [](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
+
+struct WebLampCase {
+    const char* name;
+    uint32_t terminal;
+    uint16_t terminalErrorBits;
+    const char* text;
+    uint32_t color;
+};
+
+void PrintTo(const WebLampCase& c, std::ostream* out) { *out << c.name; }
+
+const WebLampCase kWebLampCases[] = {
+    {"ClassZeroStaysGreyEvenWithBit10", 0x07000000, 0x10, "―", Main::kGrey},
+    {"NetworkTerminalWithoutErrorIsBlack", 0x07010000, 0x00, "―", Main::kBlack},
+    {"NetworkTerminalWithBit10IsRed", 0x07010000, 0x10, "●", Main::kRed},
+    {"NetworkTerminalWithOtherBitsIsBlack", 0x07010000, 0x01, "―", Main::kBlack},
+};
+
+class WebLamp : public MainWindowFixture, public testing::WithParamInterface<WebLampCase> {};
+
+TEST_P(WebLamp, FollowsTheTerminalsClassAndItsErrorBit10) {
+    const WebLampCase& c = GetParam();
+    char reply[80];
+    std::snprintf(reply, sizeof reply, "CMD=2000,CNT=01,DATA=00%08X;012B080100", c.terminal);
+    ASSERT_TRUE(m_hub.Deliver(reply));
+    OpenConnected();
+    std::vector<UnitErrorEntry> errors;
+    if (c.terminalErrorBits != 0) errors.push_back({c.terminalErrorBits, 255, c.terminal, 0});
+    m_hub.SetErrorList(errors);
+    Fire(Main::kStatusTimer);
+    EXPECT_EQ(m_main->Control(Main::kWebLampId)->text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(m_main->WebLampColor(), c.color);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WebLamp, testing::ValuesIn(kWebLampCases),
+                         [](const testing::TestParamInfo<WebLampCase>& info) { return std::string(info.param.name); });
+
+class MainWindow : public MainWindowFixture {};
+
+TEST_F(MainWindow, ConnectionLampIsGreenWhileConnectedAndRedAfterADisconnect) {
+    OpenConnected();
+    EXPECT_EQ(m_main->Control(Main::kConnLampId)->text(), QStringLiteral("●"));
+    EXPECT_EQ(m_main->ConnLampColor(), Main::kGreen);
+    m_main->Disconnect();
+    EXPECT_EQ(m_main->ConnLampColor(), Main::kRed);
+    EXPECT_EQ(m_main->Control(Main::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
+    EXPECT_EQ(m_main->Control(Main::kStatusLine2Id)->text(), QString());
+}
+
+TEST_F(MainWindow, RefusesSizesBelowItsMinimum) {
+    OpenConnected();
+    m_main->Window()->resize(400, 300);
+    EXPECT_GE(m_main->Window()->width(), 720);
+    EXPECT_GE(m_main->Window()->height(), 680);
+    m_subs[0]->Window()->resize(300, 200);
+    EXPECT_GE(m_subs[0]->Window()->width(), 640);
+    EXPECT_GE(m_subs[0]->Window()->height(), 640);
+}
+
+TEST_F(MainWindow, ClosingWithoutForcedBitsAsksNothing) {
+    ASSERT_TRUE(m_hub.Deliver("CMD=5021,UNIT=01,DATA=00,DATA2=00"));
+    ASSERT_TRUE(m_hub.Deliver("CMD=5022,UNIT=05,DATA=0000000000000000,DATA2=0000000000000000"));
+    OpenConnected();
+    RunStartUp(6);
+    m_main->Window()->close();
+    EXPECT_FALSE(m_main->Window()->isVisible());
+    EXPECT_TRUE(m_boxes.Seen().empty());
+}
+
+TEST_F(MainWindow, ClosingWithForcedBitsInTwoUnitsAsksOnceAndCancelKeepsTheWindow) {
+    OpenConnected();
+    RunStartUp(6);
+    m_boxes.Answer(IDCANCEL).Answer(IDOK);
+    m_main->Window()->close();
+    ASSERT_EQ(m_boxes.Seen().size(), 1u);
+    EXPECT_TRUE(m_main->Window()->isVisible());
+    const SeenMsgBox& box = m_boxes.Seen().front();
+    EXPECT_EQ(box.text, QStringLiteral("There is a unit with forced I/O status. Exit KSVTools?"));
+    EXPECT_EQ(box.caption, QStringLiteral("KSVTools"));
+    EXPECT_EQ(box.buttons, (std::vector<int>{IDOK, IDCANCEL}));
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    m_main->Window()->close();
+    EXPECT_EQ(m_boxes.Seen().size(), 2u);
+    EXPECT_FALSE(m_main->Window()->isVisible());
+}
+
+TEST_F(MainWindow, AboutBoxShowsTheVersion) {
+    OpenConnected();
+    m_boxes.Answer(IDOK);
+    ASSERT_FALSE(m_main->Window()->actions().isEmpty());
+    QAction* about = m_main->Window()->actions().first();
+    EXPECT_EQ(about->text(), QStringLiteral("KSVTools version:"));
+    about->trigger();
+    ASSERT_EQ(m_boxes.Seen().size(), 1u);
+    EXPECT_EQ(m_boxes.Seen().front().text, QStringLiteral("KSVTools version: 2.0.2"));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <vector>
+
+#include "app/MainWindowFixture.h"
+#include "iodd/IoddDocument.h"
+#include "ui/framework/CDlgTmpTab.h"
+#include "ui/iolink/CDeviceDlg.h"
+#include "ui/units/CUIDataCnv.h"
+#include "ui/units/UnitCatalogue.h"
+
+namespace {
+
+using Main = CUIModShowDlg;
+
+constexpr int kIolinkMaster = 5;
+
+std::vector<QString> TabTexts(const CSubDlg& sub) {
+    std::vector<QString> texts;
+    for (int i = 0; i < sub.TabCtrl()->GetItemCount(); ++i) texts.push_back(sub.TabCtrl()->TabBar()->tabText(i));
+    return texts;
+}
+
+class SubWindow : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        OpenConnected();
+        RunStartUp(6);
+    }
+};
+
+TEST_F(SubWindow, EveryUnitIsBoundWithItsTitleAndTheTabsOfItsDisplay) {
+    CUIDataCnv displays;
+    for (int unit = 0; unit < 6; ++unit) {
+        SCOPED_TRACE(unit);
+        const CSubDlg& sub = *m_subs[static_cast<size_t>(unit)];
+        const uint32_t word = sub.UnitIdWord();
+        ASSERT_NE(word, 0u);
+        EXPECT_EQ(sub.UnitNumber(), unit);
+        EXPECT_EQ(sub.TitleLabel()->text(), QString::asprintf("NO.%02d ", unit) + MakeUnitTitle(word));
+        std::vector<int> ids;
+        displays.GetSubPageIds(word, ids);
+        std::vector<QString> expected;
+        for (int id : ids) expected.push_back(CSubDlg::SubPageTitle(id));
+        EXPECT_EQ(TabTexts(sub), expected);
+        EXPECT_EQ(sub.PageCount(), static_cast<int>(ids.size()));
+        EXPECT_EQ(sub.DataIF(), &m_hub);
+        EXPECT_EQ(sub.StdDefinitionMap().size(), 2u);
+        EXPECT_FALSE(sub.Window()->isVisible());
+        EXPECT_EQ(sub.DeviceWindow(0) != nullptr, unit == kIolinkMaster);
+    }
+    EXPECT_EQ(m_subs[0]->TitleLabel()->text().left(6), QStringLiteral("NO.00 "));
+}
+
+TEST_F(SubWindow, IolinkMasterHasItsSixTabsEightDocumentsAndEightHiddenDeviceWindows) {
+    const CSubDlg& sub = *m_subs[kIolinkMaster];
+    EXPECT_EQ(TabTexts(sub), (std::vector<QString>{QStringLiteral(" Unit current status "), QStringLiteral(" Port-each SETS "),
+                                                    QStringLiteral(" Forced I/O SETS "), QStringLiteral(" Device SETS "),
+                                                    QStringLiteral("Get error log"), QStringLiteral("  ISDU  ")}));
+    for (int port = 0; port < CSubDlg::kPortCount; ++port) {
+        SCOPED_TRACE(port);
+        ASSERT_NE(sub.Document(port), nullptr);
+        EXPECT_FALSE(sub.Document(port)->IsLoaded());
+        const CDeviceDlg* device = sub.DeviceWindow(port);
+        ASSERT_NE(device, nullptr);
+        EXPECT_TRUE(device->HasWindow());
+        EXPECT_FALSE(device->Window()->isVisible());
+        EXPECT_EQ(device->DataInterface(), &m_hub);
+        EXPECT_EQ(device->UnitIdWord(), sub.UnitIdWord());
+        EXPECT_EQ(device->UnitNumber(), kIolinkMaster);
+        EXPECT_EQ(device->Port(), port);
+        EXPECT_EQ(device->SubWindow(), &sub);
+        EXPECT_EQ(device->MainWindow(), m_main.get());
+        for (int other = 0; other < CSubDlg::kPortCount; ++other) EXPECT_EQ(device->Document(other), sub.Document(other));
+    }
+}
+
+TEST_F(SubWindow, BindingTheIolinkMasterAgainReplacesEveryDocumentAndDeviceWindow) {
+    CSubDlg& sub = *m_subs[kIolinkMaster];
+    std::vector<QPointer<QWidget>> oldWindows;
+    for (int port = 0; port < CSubDlg::kPortCount; ++port) oldWindows.emplace_back(sub.DeviceWindow(port)->Window());
+    sub.SetUnit(sub.UnitIdWord(), kIolinkMaster);
+    for (int port = 0; port < CSubDlg::kPortCount; ++port) {
+        EXPECT_TRUE(oldWindows[static_cast<size_t>(port)].isNull()) << port;
+        ASSERT_NE(sub.DeviceWindow(port), nullptr);
+        EXPECT_EQ(sub.DeviceWindow(port)->Document(port), sub.Document(port));
+    }
+    EXPECT_EQ(TabTexts(sub).size(), 6u);
+}
+
+TEST_F(SubWindow, LanguageChangeRetitlesTheTabs) {
+    const auto changeTo = [this](int index) {
+        const auto id = static_cast<int>(LanguageIdFromIndex(index));
+        GetLanguageHolder().SetUiLanguage(id);
+        m_main->NotifyState(1, id);
+    };
+    changeTo(1);
+    EXPECT_EQ(TabTexts(*m_subs[kIolinkMaster]).front(), QStringLiteral(" ユニット現在状態 "));
+    EXPECT_EQ(TabTexts(*m_subs[kIolinkMaster]).back(), QStringLiteral("  ISDU  "));
+    changeTo(0);
+    EXPECT_EQ(TabTexts(*m_subs[kIolinkMaster]).front(), QStringLiteral(" Unit current status "));
+}
+
+TEST_F(SubWindow, CloseBoxHidesItAndOpeningAgainShowsTheLastSelectedTab) {
+    CSubDlg& sub = *m_subs[kIolinkMaster];
+    m_main->ShowSubWindow(kIolinkMaster);
+    ASSERT_TRUE(sub.Window()->isVisible());
+    sub.TabCtrl()->SetCurSel(2);
+    EXPECT_TRUE(sub.Page(2)->Window()->isVisible());
+    sub.Window()->close();
+    EXPECT_FALSE(sub.Window()->isVisible());
+    EXPECT_NE(sub.UnitIdWord(), 0u);
+    m_main->ShowSubWindow(kIolinkMaster);
+    EXPECT_EQ(sub.TabCtrl()->GetCurSel(), 2);
+    EXPECT_TRUE(sub.Page(2)->Window()->isVisible());
+    EXPECT_FALSE(sub.Page(0)->Window()->isVisible());
+    sub.Window()->hide();
+}
+
+TEST_F(SubWindow, ViewMainWindowShowsTheMainWindow) {
+    CSubDlg& sub = *m_subs[1];
+    m_main->Window()->hide();
+    m_main->ShowSubWindow(1);
+    QTest::mouseClick(sub.ViewMainButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_main->Window()->isVisible());
+    EXPECT_EQ(sub.ViewMainButton()->text(), QStringLiteral("View Main window"));
+    sub.Window()->hide();
+}
+
+}  // namespace

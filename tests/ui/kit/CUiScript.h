@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <string>
+
+// Test steps that run while the program's own modal loops run. Each step waits until its
+// condition holds (looked at every 10 ms on the UI thread, from whatever event loop is running)
+// and then runs its action once, from an event of its own, so that an action may open a modal
+// loop while the following steps go on being looked at.
+class CUiScript : public QObject {
+public:
+    CUiScript();
+
+    CUiScript& When(std::string name, std::function<bool()> condition, std::function<void()> action);
+    bool Done() const { return m_steps.empty(); }
+    // The name of the step waited for, empty when done.
+    std::string Waiting() const { return m_steps.empty() ? std::string() : m_steps.front().name; }
+
+private:
+    struct Step {
+        std::string name;
+        std::function<bool()> condition;
+        std::function<void()> action;
+    };
+
+    void Look();
+
+    QTimer m_timer;
+    std::deque<Step> m_steps;
+};

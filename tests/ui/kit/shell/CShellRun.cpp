@@ -1,0 +1,60 @@
+#include "ui/kit/shell/CShellRun.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/CUIModShowDlg.h"
+#include "ui/dialogs/UserFiles.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/GuiApplication.h"
+
+CShellRun::CShellRun()
+    : m_sysfs(m_sysfsFolder.path().toStdString()), m_previousFolder(std::filesystem::current_path()) {
+    EnsureGuiApplication();
+    m_pScript = std::make_unique<CUiScript>();
+    m_pBoxes = std::make_unique<CMsgBoxAnswerer>();
+    std::filesystem::current_path(m_currentFolder.path().toStdString());
+    std::filesystem::create_directories(m_userFolder.UserFolder());
+    WriteLanguageFile(0);
+    m_environment.portSource = {m_sysfsFolder.path().toStdString(), m_deviceFolder.path().toStdString()};
+}
+
+CShellRun::~CShellRun() { std::filesystem::current_path(m_previousFolder); }
+
+void CShellRun::AddStationPort(const std::string& devicePath, const std::string& tty) {
+    m_sysfs.AddUsbTty(tty, "3a7f", "0001", "0000", "KS-EC");
+    std::filesystem::create_symlink(devicePath, PortPath(tty));
+}
+
+std::string CShellRun::PortPath(const std::string& tty) const {
+    return m_deviceFolder.path().toStdString() + "/" + tty;
+}
+
+void CShellRun::Run() {
+    CKSVToolsApp::Environment environment = m_environment;
+    environment.onWindowsMade = [this, chained = m_environment.onWindowsMade](
+                                    CUIModShowDlg& mainWindow, const CKSVToolsApp::SubWindowTable& subWindows) {
+        m_pMain = &mainWindow;
+        m_subWindows = subWindows;
+        if (chained) chained(mainWindow, subWindows);
+    };
+    // A run that does not end by itself fails the test and is wound down, dialog by dialog.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QTimer windDown;
+    QObject::connect(&deadline, &QTimer::timeout, [this, &windDown] {
+        ADD_FAILURE() << "the run did not end; waiting for: " << m_pScript->Waiting();
+        windDown.start(100);
+    });
+    QObject::connect(&windDown, &QTimer::timeout, [this] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible()) dialog->reject();
+        if (m_pMain != nullptr) m_pMain->EndDialog(IDCANCEL);
+    });
+    deadline.start(kDeadlineMs);
+    CKSVToolsApp(std::move(environment)).InitInstance();
+    m_pMain = nullptr;
+    m_subWindows = {};
+}
