@@ -59,12 +59,25 @@ protected:
     std::unique_ptr<CShellRun> m_run;
 };
 
-TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsTheVendorNameOfPort2) {
+TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsAndWritesTheDeviceOnPort2) {
     CShellRun& run = *m_run;
     CIOLnkMstrISDU* page = nullptr;
+    const auto item = [&](int id) { return page->GetDlgItem(id); };
     const auto result = [&] {
-        QWidget* label = page->GetDlgItem(CIOLnkMstrISDU::kResultStatic);
+        QWidget* label = item(CIOLnkMstrISDU::kResultStatic);
         return label->isVisible() ? label->property("text").toString() : QString();
+    };
+    const auto start = [&](const QString& index) {
+        auto* edit = qobject_cast<QLineEdit*>(item(CIOLnkMstrISDU::kIndexEdit));
+        edit->clear();
+        QTest::keyClicks(edit, index);
+        QTest::mouseClick(item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+    };
+    const auto readCells = [&](int count, int format) {
+        page->ReadList()->SetDisplayFormat(format);
+        QString cells;
+        for (int i = 0; i < count; ++i) cells += page->ReadList()->GetCellText(1 + i / 16, 1 + i % 16);
+        return cells;
     };
     run.Script()
         .When(
@@ -80,22 +93,45 @@ TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsTheVendorNameOfPort2) {
                 for (int index = 0; index < sub.PageCount(); ++index)
                     if (sub.Page(index) == page) sub.TabCtrl()->SetCurSel(index);
                 ASSERT_TRUE(page->Window()->isVisible());
-                auto* ports = qobject_cast<CCloseUpComboBox*>(page->GetDlgItem(CIOLnkMstrISDU::kPortBox));
+                auto* ports = qobject_cast<CCloseUpComboBox*>(item(CIOLnkMstrISDU::kPortBox));
                 ports->setCurrentIndex(2);
                 ports->hidePopup();
                 page->Timers().Fire(CDlgTmpTab::kRefreshTimer);
-                QTest::keyClicks(page->GetDlgItem(CIOLnkMstrISDU::kIndexEdit), "16");
-                QTest::mouseClick(page->GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+                start("16");
             })
         .When(
-            "the reply shown", [&] { return !result().isEmpty(); },
+            "the read shown", [&] { return !result().isEmpty(); },
             [&] {
                 EXPECT_EQ(result(), "Succeeded");
-                QString characters;
-                page->ReadList()->SetDisplayFormat(3);
-                for (int i = 0; i < 17; ++i)
-                    characters += page->ReadList()->GetCellText(1 + i / 16, 1 + i % 16);
-                EXPECT_EQ(characters, "IO-Link Community");
+                EXPECT_EQ(readCells(17, 3), "IO-Link Community");
+                QTest::mouseClick(item(CIOLnkMstrISDU::kWriteRadio), Qt::LeftButton);
+                QTest::keyClicks(item(CIOLnkMstrISDU::kSizeEdit), "4");
+                CListBinary* list = page->WriteList();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 1).center());
+                QTest::keyClicks(list, "01020304");
+                start("68");
+            })
+        .When(
+            "the write shown", [&] { return !result().isEmpty(); },
+            [&] {
+                EXPECT_EQ(result(), "Succeeded");
+                EXPECT_EQ(m_station->ModelSnapshot().Units()[1].ports[2].isdu[3].bytes,
+                          (ksvsim::Bytes{1, 2, 3, 4}));
+                QTest::mouseClick(item(CIOLnkMstrISDU::kReadRadio), Qt::LeftButton);
+                start("68");
+            })
+        .When(
+            "the written bytes read back", [&] { return !result().isEmpty(); },
+            [&] {
+                EXPECT_EQ(readCells(4, 1), "01020304");
+                start("300");
+            })
+        .When(
+            "an unknown index", [&] { return !result().isEmpty(); },
+            [&] {
+                EXPECT_EQ(result(), "Failed");
+                EXPECT_EQ(item(CIOLnkMstrISDU::kErrorCode)->property("text").toString(), "0x80");
+                EXPECT_EQ(item(CIOLnkMstrISDU::kAdditionalCode)->property("text").toString(), "0x11");
                 run.Sub(kMaster).Window()->hide();
                 run.Main().EndDialog(IDCANCEL);
             });
@@ -103,10 +139,13 @@ TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsTheVendorNameOfPort2) {
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    const std::string line = LineWithMail(*m_station, "4953020010000000");
-    EXPECT_NE(line.find("CMD:E210,"), std::string::npos) << line;
-    EXPECT_NE(line.find("RES:ON"), std::string::npos) << line;
-    EXPECT_NE(line.find("DATA2:06"), std::string::npos) << line;
+    const std::string read = LineWithMail(*m_station, "4953020010000000");
+    EXPECT_NE(read.find("CMD:E210,"), std::string::npos) << read;
+    EXPECT_NE(read.find("LEN:0008"), std::string::npos) << read;
+    EXPECT_NE(read.find("RES:ON"), std::string::npos) << read;
+    EXPECT_NE(read.find("DATA2:06"), std::string::npos) << read;
+    const std::string write = LineWithMail(*m_station, "49538200440004000102030400000000");
+    EXPECT_NE(write.find("LEN:0010"), std::string::npos) << write;
 }
 
 }  // namespace
