@@ -1,7 +1,9 @@
 #include "iodd/xml/CXMLRW.h"
 
+#include <memory>
 #include <pugixml.hpp>
 #include <utility>
+#include <vector>
 
 #include "comm/serial/trace/DebugTrace.h"
 
@@ -41,7 +43,36 @@ bool WalkWithin(const pugi::xml_node& node, int depth, const std::string& name, 
 
 XmlString View(const char* text) { return XmlString::View(text); }
 
+// How many elements and attributes the document holds, walked without recursion.
+class NodeCounter : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() != pugi::node_element) return true;
+        ++elements;
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            ++attributes;
+        }
+        return true;
+    }
+
+    size_t elements = 0;
+    size_t attributes = 0;
+};
+
 }  // namespace
+
+// The elements and attributes of one document, each element's children and attributes side by
+// side, handed out in document order.
+struct CXMLRW::Blocks {
+    explicit Blocks(const NodeCounter& counted)
+        : elements(std::make_unique<XmlElement[]>(counted.elements)),
+          attributes(std::make_unique<XmlAttributePair[]>(counted.attributes)) {}
+
+    std::unique_ptr<XmlElement[]> elements;
+    std::unique_ptr<XmlAttributePair[]> attributes;
+    size_t elementsUsed = 0;
+    size_t attributesUsed = 0;
+};
 
 CXMLRW::CXMLRW() = default;
 CXMLRW::~CXMLRW() = default;
@@ -50,41 +81,48 @@ bool CXMLRW::LoadFile(std::string filePath) {
     auto document = std::make_unique<pugi::xml_document>();
     if (!ParseDocument(filePath, *document)) return false;
     const pugi::xml_node documentElement = document->document_element();
+    NodeCounter counter;
+    document->traverse(counter);
+    auto blocks = std::make_unique<Blocks>(counter);
 
     XmlElement root;
     root.name = View(documentElement.name());
-    if (ConvertNode(documentElement, root, 1) != 0) return false;
+    if (ConvertNode(documentElement, root, 1, *blocks) != 0) return false;
     m_root = std::move(root);
     m_document = std::move(document);
+    m_blocks = std::move(blocks);
     return true;
 }
 
-int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth) {
+int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth, Blocks& blocks) {
     if (!node) return 1;
     if (depth > kMaxDepth) {
         TraceTooDeep(__LINE__);
         return 1;
     }
-    // Counted first, so that neither list grows, and moves what it holds, while it is filled.
+    XmlAttributePair* attributes = blocks.attributes.get() + blocks.attributesUsed;
     size_t attributeCount = 0;
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        ++attributeCount;
+        attributes[attributeCount++] = {View(attribute.name()), View(attribute.value())};
     }
-    element.attributes.reserve(attributeCount);
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        element.attributes.emplace_back(View(attribute.name()), View(attribute.value()));
-    }
+    blocks.attributesUsed += attributeCount;
+    element.attributes = XmlList<XmlAttributePair>::View(attributes, attributeCount);
+
+    // The children's places are taken before any child takes places for its own.
     size_t childCount = 0;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) ++childCount;
     }
-    element.children.reserve(childCount);
+    XmlElement* children = blocks.elements.get() + blocks.elementsUsed;
+    blocks.elementsUsed += childCount;
+    element.children = XmlList<XmlElement>::View(children, childCount);
+    size_t filled = 0;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         switch (child.type()) {
         case pugi::node_element: {
-            XmlElement& childElement = element.children.emplace_back();
+            XmlElement& childElement = children[filled++];
             childElement.name = View(child.name());
-            if (ConvertNode(child, childElement, depth + 1) != 0) return 1;
+            if (ConvertNode(child, childElement, depth + 1, blocks) != 0) return 1;
             break;
         }
         case pugi::node_pcdata:
@@ -108,11 +146,11 @@ const XmlElement* CXMLRW::FindElementIn(const std::string& name, const XmlElemen
 
 const XmlElement* CXMLRW::FindElement(const std::string& name) const {
     if (m_root.name == name) return &m_root;
-    const XmlElement* last = nullptr;
-    for (const XmlElement& child : m_root.children) {
-        if (const XmlElement* found = FindElementIn(name, &child)) last = found;
+    // From the last child back: the first subtree with a match is the last one that has one.
+    for (auto child = m_root.children.rbegin(); child != m_root.children.rend(); ++child) {
+        if (const XmlElement* found = FindElementIn(name, &*child)) return found;
     }
-    return last;
+    return nullptr;
 }
 
 bool CXMLRW::ReadElement(const std::string& filePath, const std::string& name, XmlElement& element) {
@@ -134,9 +172,11 @@ bool CXMLRW::ReadElement(const std::string& filePath, const std::string& name, X
     if (!found) return false;
     element = XmlElement();
     element.name = found.name();
+    std::vector<XmlAttributePair> attributes;
     for (const pugi::xml_attribute& attribute : found.attributes()) {
-        element.attributes.emplace_back(attribute.name(), attribute.value());
+        attributes.emplace_back(attribute.name(), attribute.value());
     }
+    element.attributes = XmlList<XmlAttributePair>(std::move(attributes));
     for (const pugi::xml_node& child : found.children()) {
         if (child.type() == pugi::node_pcdata) element.text = child.value();
     }
