@@ -1,5 +1,6 @@
 #include "iodd/xml/CXMLRW.h"
 
+#include <algorithm>
 #include <memory>
 #include <pugixml.hpp>
 #include <utility>
@@ -43,35 +44,36 @@ bool WalkWithin(const pugi::xml_node& node, int depth, const std::string& name, 
 
 XmlString View(const char* text) { return XmlString::View(text); }
 
-// How many elements and attributes the document holds, walked without recursion.
-class NodeCounter : public pugi::xml_tree_walker {
+// Items handed out in runs that lie side by side, from chunks that are never moved.
+template <typename T>
+class ChunkPool {
 public:
-    bool for_each(pugi::xml_node& node) override {
-        if (node.type() != pugi::node_element) return true;
-        ++elements;
-        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-            ++attributes;
+    T* Take(size_t count) {
+        if (count == 0) return nullptr;
+        if (m_capacity - m_used < count) {
+            m_capacity = std::max(count, kChunkItems);
+            m_chunks.push_back(std::make_unique<T[]>(m_capacity));
+            m_used = 0;
         }
-        return true;
+        T* run = m_chunks.back().get() + m_used;
+        m_used += count;
+        return run;
     }
 
-    size_t elements = 0;
-    size_t attributes = 0;
+private:
+    static constexpr size_t kChunkItems = 512;
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    size_t m_used = 0;
+    size_t m_capacity = 0;
 };
 
 }  // namespace
 
-// The elements and attributes of one document, each element's children and attributes side by
-// side, handed out in document order.
+// The elements and attributes of one document: each element's children, and its attributes,
+// side by side.
 struct CXMLRW::Blocks {
-    explicit Blocks(const NodeCounter& counted)
-        : elements(std::make_unique<XmlElement[]>(counted.elements)),
-          attributes(std::make_unique<XmlAttributePair[]>(counted.attributes)) {}
-
-    std::unique_ptr<XmlElement[]> elements;
-    std::unique_ptr<XmlAttributePair[]> attributes;
-    size_t elementsUsed = 0;
-    size_t attributesUsed = 0;
+    ChunkPool<XmlElement> elements;
+    ChunkPool<XmlAttributePair> attributes;
 };
 
 CXMLRW::CXMLRW() = default;
@@ -81,9 +83,7 @@ bool CXMLRW::LoadFile(std::string filePath) {
     auto document = std::make_unique<pugi::xml_document>();
     if (!ParseDocument(filePath, *document)) return false;
     const pugi::xml_node documentElement = document->document_element();
-    NodeCounter counter;
-    document->traverse(counter);
-    auto blocks = std::make_unique<Blocks>(counter);
+    auto blocks = std::make_unique<Blocks>();
 
     XmlElement root;
     root.name = View(documentElement.name());
@@ -100,12 +100,16 @@ int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int dep
         TraceTooDeep(__LINE__);
         return 1;
     }
-    XmlAttributePair* attributes = blocks.attributes.get() + blocks.attributesUsed;
+    // Counted first, so that each list takes one run.
     size_t attributeCount = 0;
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        attributes[attributeCount++] = {View(attribute.name()), View(attribute.value())};
+        ++attributeCount;
     }
-    blocks.attributesUsed += attributeCount;
+    XmlAttributePair* attributes = blocks.attributes.Take(attributeCount);
+    size_t attributeAt = 0;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        attributes[attributeAt++] = {View(attribute.name()), View(attribute.value())};
+    }
     element.attributes = XmlList<XmlAttributePair>::View(attributes, attributeCount);
 
     // The children's places are taken before any child takes places for its own.
@@ -113,8 +117,7 @@ int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int dep
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) ++childCount;
     }
-    XmlElement* children = blocks.elements.get() + blocks.elementsUsed;
-    blocks.elementsUsed += childCount;
+    XmlElement* children = blocks.elements.Take(childCount);
     element.children = XmlList<XmlElement>::View(children, childCount);
     size_t filled = 0;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
