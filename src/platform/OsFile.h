@@ -19,6 +19,9 @@ public:
     static int OpenExisting(const std::string& path, Access access);
     // Opens the file for writing, creating it when missing; truncate empties an existing one.
     static int OpenOrCreate(const std::string& path, bool truncate);
+    // Creates or empties the file, readable and writable by its owner only, also when it
+    // replaces a file others could read.
+    static int CreatePrivate(const std::string& path);
 
     // Writes every byte or fails.
     static bool Write(int handle, std::string_view bytes);
@@ -26,7 +29,8 @@ public:
     static long Read(int handle, void* buffer, size_t size);
     // Sets the end of the file at the current position and moves the position back to 0.
     static bool TruncateHereAndRewind(int handle);
-    static void Close(int handle);
+    // False when the handle is invalid or the system reports a failed close (data not written).
+    static bool Close(int handle);
 
     static std::string LastErrorText();
 };

@@ -12,6 +12,9 @@ public:
 
     // The revert arrow of the settings pages' revert button.
     static constexpr int kRevertPicture = 229;
+    // The settings file and the station beside the export and import page's unit lists.
+    static constexpr int kSettingsFilePicture = 181;
+    static constexpr int kStationPicture = 184;
 
     static CPictureProvider& Instance();
 

@@ -5,8 +5,8 @@
 
 #include "ui/framework/FileChooserIF.h"
 
-// Stands in for the Open dialog while it lives: each call takes the next scripted path, or
-// cancels when Cancel() was scripted or nothing is left, and records what it was asked.
+// Stands in for the Open and Save dialogs while it lives: each call takes the next scripted
+// path, or cancels when Cancel() was scripted or nothing is left, and records what it was asked.
 class CFakeFileChooser : public FileChooserIF {
 public:
     CFakeFileChooser() { SetCurrent(this); }
@@ -17,6 +17,29 @@ public:
 
     QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) override {
         ++m_nCalls;
+        return Next(owner, filter, defaultExtension);
+    }
+
+    QString ChooseSaveFile(QWidget* owner, const QString& defaultPath, const QString& filter,
+                           const QString& defaultExtension, bool confirmOverwrite) override {
+        ++m_nSaveCalls;
+        m_lastDefaultPath = defaultPath;
+        m_bLastConfirmOverwrite = confirmOverwrite;
+        return Next(owner, filter, defaultExtension);
+    }
+
+    // Open dialogs asked for.
+    int Calls() const { return m_nCalls; }
+    int SaveCalls() const { return m_nSaveCalls; }
+    QWidget* LastOwner() const { return m_pLastOwner; }
+    const QString& LastFilter() const { return m_lastFilter; }
+    const QString& LastExtension() const { return m_lastExtension; }
+    // Of the last Save dialog.
+    const QString& LastDefaultPath() const { return m_lastDefaultPath; }
+    bool LastConfirmOverwrite() const { return m_bLastConfirmOverwrite; }
+
+private:
+    QString Next(QWidget* owner, const QString& filter, const QString& defaultExtension) {
         m_pLastOwner = owner;
         m_lastFilter = filter;
         m_lastExtension = defaultExtension;
@@ -26,15 +49,12 @@ public:
         return answer;
     }
 
-    int Calls() const { return m_nCalls; }
-    QWidget* LastOwner() const { return m_pLastOwner; }
-    const QString& LastFilter() const { return m_lastFilter; }
-    const QString& LastExtension() const { return m_lastExtension; }
-
-private:
     std::deque<QString> m_answers;
     int m_nCalls = 0;
+    int m_nSaveCalls = 0;
     QWidget* m_pLastOwner = nullptr;
     QString m_lastFilter;
     QString m_lastExtension;
+    QString m_lastDefaultPath;
+    bool m_bLastConfirmOverwrite = false;
 };
