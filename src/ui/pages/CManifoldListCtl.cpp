@@ -18,8 +18,8 @@ CManifoldListCtl::CManifoldListCtl(QWidget* parent) : CListCtrl_Base(parent) { S
 
 void CManifoldListCtl::SetupColumns(bool create) {
     const ListColumnDef columns[] = {
-        {0.05, QStringLiteral("NO.")}, {0.15, Text(230)}, {0.27, Text(231)}, {0.11, Text(288)},
-        {0.11, Text(289)},             {0.13, Text(238)}, {0.17, Text(272)},
+        {0.045, QStringLiteral("NO.")}, {0.145, Text(230)}, {0.27, Text(231)}, {0.115, Text(288)},
+        {0.115, Text(289)},             {0.11, Text(238)},  {0.17, Text(272)},
     };
     if (create) {
         CListCtrl_Base::SetupColumns(columns, 7);

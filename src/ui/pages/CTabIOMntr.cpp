@@ -64,8 +64,8 @@ bool CTabIOMntr::OnInitDialog() {
 
 void CTabIOMntr::SetupColumns(bool create) {
     const ListColumnDef columns[] = {
-        {0.05, QStringLiteral("NO.")}, {0.14, Text(118)}, {0.24, Text(231)}, {0.05, QStringLiteral("IO")},
-        {0.51, Text(243)},
+        {0.05, QStringLiteral("NO.")}, {0.135, Text(118)}, {0.235, Text(231)}, {0.05, QStringLiteral("IO")},
+        {0.5, Text(243)},
     };
     if (create) {
         List()->SetupColumns(columns, 5);

@@ -1,5 +1,6 @@
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
 #include <QTest>
 #include <vector>
 
@@ -123,14 +124,18 @@ TEST_F(IoMemoryTest, HeadingsAndTextsFitTheirColumnsInEveryLanguage) {
         GetLanguageHolder().SetUiLanguage(language);
         page->NotifyState(1, language);
         page->UpdateView();
+        int total = 0;
         for (int column = 0; column < list.GetColumnCount(); ++column) {
             const int width = list.GetColumnWidth(column);
+            total += width;
             EXPECT_LT(metrics.horizontalAdvance(list.GetColumnHeading(column).trimmed()), width)
                 << language << " heading " << column;
             for (int row = 0; row < list.GetItemCount(); ++row)
                 EXPECT_LT(metrics.horizontalAdvance(list.GetItemText(row, column)), width)
                     << language << " " << list.GetItemText(row, column).toStdString();
         }
+        // Room is left for the vertical scroll bar that more units bring.
+        EXPECT_LE(total, list.ClientWidth() - list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     }
     GetLanguageHolder().SetUiLanguage(0x0009);
 }

@@ -1,4 +1,5 @@
 #include <QFontMetrics>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -179,9 +180,14 @@ TEST_F(IoMonitorTest, HeadingsFitTheirColumnsInEveryLanguage) {
     for (const int language : {0x0009, 0x0011, 0x20004}) {
         GetLanguageHolder().SetUiLanguage(language);
         page->NotifyState(1, language);
-        for (int column = 0; column < list.GetColumnCount(); ++column)
+        int total = 0;
+        for (int column = 0; column < list.GetColumnCount(); ++column) {
             EXPECT_LT(metrics.horizontalAdvance(list.GetColumnHeading(column)), list.GetColumnWidth(column))
                 << language << " heading " << column;
+            total += list.GetColumnWidth(column);
+        }
+        // Room is left for the vertical scroll bar that more units bring.
+        EXPECT_LE(total, list.ClientWidth() - list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     }
     GetLanguageHolder().SetUiLanguage(0x0009);
 }
