@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ShellStationTest.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "iodd/IoddDocument.h"
@@ -20,7 +21,6 @@
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
-#include "ui/kit/GuiTest.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/units/CUIDataCnv.h"
 #include "ui/units/UnitCatalogue.h"
@@ -44,24 +44,11 @@ int StationLinesOf(const ksvsim::SerialStation& station, const std::string& code
                                           [&](const std::string& line) { return line.rfind("CMD:" + code + ",", 0) == 0; }));
 }
 
-class EndToEndSerial : public GuiTest {
+class EndToEndSerial : public ShellStationTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        platform::Clock::SetFakeTick(1000);
-        std::string error;
-        auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
-        ASSERT_TRUE(model) << error;
-        m_station = std::make_unique<ksvsim::SerialStation>(std::move(*model));
-        ASSERT_TRUE(m_station->Start(error)) << error;
-        m_run = std::make_unique<CShellRun>();
-        m_run->AddStationPort(m_station->SlavePath());
-    }
-    void TearDown() override {
-        m_run.reset();
-        m_station->Stop();
-        platform::Clock::UseSystemClock();
-        GuiTest::TearDown();
+        StartStation("sample.json");
     }
 
     // Every unit bound to its sub-window, titled and with the tabs of its display.
@@ -81,8 +68,6 @@ protected:
         }
     }
 
-    std::unique_ptr<ksvsim::SerialStation> m_station;
-    std::unique_ptr<CShellRun> m_run;
 };
 
 TEST_F(EndToEndSerial, ConnectsBindsEveryUnitThenAnswersASilentStationWithOneReconnectBox) {

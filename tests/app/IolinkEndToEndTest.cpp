@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "ShellStationTest.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
-#include "platform/Clock.h"
-#include "sim/SerialStation.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
-#include "ui/kit/GuiTest.h"
-#include "ui/kit/shell/CShellRun.h"
 
 namespace {
 
@@ -34,29 +31,12 @@ std::string LineWithMail(const ksvsim::SerialStation& station, const std::string
 }
 
 // The program, started in-process, against the simulated IO-Link master over a pseudo-terminal.
-class IolinkShellEndToEnd : public GuiTest {
+class IolinkShellEndToEnd : public ShellStationTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        platform::Clock::SetFakeTick(1000);
-        std::string error;
-        auto model =
-            ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/iolink.json", error);
-        ASSERT_TRUE(model) << error;
-        m_station = std::make_unique<ksvsim::SerialStation>(std::move(*model));
-        ASSERT_TRUE(m_station->Start(error)) << error;
-        m_run = std::make_unique<CShellRun>();
-        m_run->AddStationPort(m_station->SlavePath());
+        StartStation("iolink.json");
     }
-    void TearDown() override {
-        m_run.reset();
-        m_station->Stop();
-        platform::Clock::UseSystemClock();
-        GuiTest::TearDown();
-    }
-
-    std::unique_ptr<ksvsim::SerialStation> m_station;
-    std::unique_ptr<CShellRun> m_run;
 };
 
 TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsAndWritesTheDeviceOnPort2) {
