@@ -180,7 +180,9 @@ TEST_F(ChannelSettingsPageTest, ACancelledChoiceSendsNothingAndARefusedMailOnlyT
         UserClick(ButtonTexted(window, LoadStringById(cancel, 125)));
     });
     Press(CSetCHDlg::kWriteDeviceConfigButton);
-    EXPECT_TRUE(hub.Calls().empty());
+    // The page's refresh may read the hub while the dialog runs; nothing may be mailed or sent.
+    EXPECT_TRUE(hub.CallsStartingWith("SetUnitMail").empty());
+    EXPECT_TRUE(Sends().empty());
 
     CMailRefusingHub refusing;
     ASSERT_TRUE(refusing.LoadStation(kName));
