@@ -3,6 +3,9 @@
 #include <map>
 
 #include "app/CEmptyPage.h"
+#include "ui/pages/CForceDlg.h"
+#include "ui/pages/CForceIOLDlg.h"
+#include "ui/pages/CNowUnit.h"
 #include "ui/pages/CTabIOMem.h"
 #include "ui/pages/CTabIOMntr.h"
 #include "ui/pages/CTabPosi.h"
@@ -19,16 +22,17 @@ std::unique_ptr<CDlgTmpTab> Make(CTmplDlg* parent) {
 // One row per page class, {"CTabPosi", &Make<CTabPosi>}, with its header included above.
 const std::map<std::string, PageMaker>& PageMakers() {
     static const std::map<std::string, PageMaker> makers{
-        {"CTabPosi", &Make<CTabPosi>},
-        {"CTabIOMntr", &Make<CTabIOMntr>},
-        {"CTabIOMem", &Make<CTabIOMem>},
+        {"CTabPosi", &Make<CTabPosi>},   {"CTabIOMntr", &Make<CTabIOMntr>},
+        {"CTabIOMem", &Make<CTabIOMem>}, {"CNowUnit", &Make<CNowUnit>},
+        {"CForceDlg", &Make<CForceDlg>}, {"CForceIOLDlg", &Make<CForceIOLDlg>},
     };
     return makers;
 }
 
 }  // namespace
 
-std::unique_ptr<CDlgTmpTab> CreatePageByClassName(const std::string& className, int templateId, CTmplDlg* parent) {
+std::unique_ptr<CDlgTmpTab> CreatePageByClassName(const std::string& className, int templateId,
+                                                  CTmplDlg* parent) {
     const auto found = PageMakers().find(className);
     if (found != PageMakers().end()) return found->second(parent);
     return std::make_unique<CEmptyPage>(templateId, parent);
