@@ -1,0 +1,219 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CSubDlg.h"
+#include "app/CUIModShowDlg.h"
+#include "platform/Clock.h"
+#include "sim/SerialStation.h"
+#include "sim/WebStation.h"
+#include "ui/dialogs/CSoftSet.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/lists/CListCtrl_Base.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/kit/shell/CShellRun.h"
+#include "ui/pages/CForceDlg.h"
+#include "ui/pages/CForceList.h"
+#include "ui/pages/CManifoldListCtl.h"
+#include "ui/pages/CNowUnit.h"
+#include "ui/pages/CTabIOMem.h"
+#include "ui/pages/CTabIOMntr.h"
+#include "ui/pages/CTabPosi.h"
+#include "ui/units/SubPageId.h"
+
+namespace {
+
+constexpr int kOutput16 = 1;
+
+bool Shown(const CTmplDlg& dialog) {
+    return dialog.HasWindow() && dialog.Window()->isVisible();
+}
+
+ksvsim::StationModel ForcingStation() {
+    std::string error;
+    auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/forcing16.json", error);
+    EXPECT_TRUE(model) << error;
+    return model ? *model : ksvsim::StationModel();
+}
+
+std::optional<ForceCellArea> CellOf(const CForceList& list, uint32_t point) {
+    for (const ForceCellArea& area : list.GetCellAreas())
+        if (area.index == point) return area;
+    return std::nullopt;
+}
+
+bool MonitorMarks(CTabIOMntr& monitor) {
+    monitor.UpdateView();
+    for (int row = 0; row < monitor.List()->GetItemCount(); ++row) {
+        const IoListRow& shown = monitor.List()->Row(row);
+        if (shown.byUnitNumber == kOutput16 && (shown.parts[0].forceMask[1] & 0x04) != 0) return true;
+    }
+    return false;
+}
+
+// What the I/O memory page says of the unit's forcing.
+QString MemoryMark(CShellRun& run) {
+    auto* memory = dynamic_cast<CTabIOMem*>(run.Main().PageObject(2));
+    if (memory == nullptr || !memory->HasWindow()) return QStringLiteral("no page");
+    memory->UpdateView();
+    return memory->UnitList()->GetItemText(kOutput16, 6);
+}
+
+// The whole program, started in-process against the simulated station with a 16-point output
+// unit: its output point 2 forced through the unit's sub-window, over the station's pty or its
+// web API, and released again.
+class ForcingThroughTheProgram : public GuiTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(m_serial.Start(error)) << error;
+        ASSERT_TRUE(m_web.Start(error)) << error;
+        m_run = std::make_unique<CShellRun>();
+        m_run->AddStationPort(m_serial.SlavePath());
+        m_run->Environment().webPort = static_cast<uint16_t>(m_web.Port());
+    }
+    void TearDown() override {
+        m_run.reset();
+        m_serial.Stop();
+        m_web.Stop();
+        GuiTest::TearDown();
+    }
+    bool OverWeb() const { return GetParam(); }
+    ksvsim::Bytes StationMasks() const {
+        const ksvsim::StationModel model = OverWeb() ? m_web.ModelSnapshot() : m_serial.ModelSnapshot();
+        return model.Units()[kOutput16].outputForce.masks;
+    }
+    void Connect() {
+        CSoftSet& dialog = m_run->Main().SoftSet();
+        if (OverWeb()) {
+            dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
+            emit dialog.KindList()->activated(CSoftSet::kKindNetwork);
+            dialog.AddressBox()->lineEdit()->clear();
+            QTest::keyClicks(dialog.AddressBox()->lineEdit(), QStringLiteral("127.0.0.1"));
+        }
+        QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
+    }
+    CSubDlg& Sub() { return m_run->Sub(kOutput16); }
+    CForceDlg& ForcePage() { return *dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); }
+    void ClickPoint(uint32_t point) {
+        CForceList& list = *ForcePage().EditList();
+        list.viewport()->repaint();
+        const std::optional<ForceCellArea> cell = CellOf(list, point);
+        ASSERT_TRUE(cell);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell->rect.center());
+    }
+
+    ksvsim::SerialStation m_serial{ForcingStation()};
+    ksvsim::WebStation m_web{ForcingStation()};
+    std::unique_ptr<CShellRun> m_run;
+};
+
+TEST_P(ForcingThroughTheProgram, APointForcedInTheSubWindowReachesTheStationAndIsReleased) {
+    CShellRun& run = *m_run;
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+            [&] { Connect(); })
+        .When(
+            "started up",
+            [&] {
+                return run.Main().StartupState() == 8 && run.Main().Window()->isVisible() &&
+                       !run.Main().SoftSet().HasWindow() && run.Main().BoundCount() == 2;
+            },
+            [&] {
+                auto* posi = dynamic_cast<CTabPosi*>(run.Main().PageObject(0));
+                ASSERT_NE(posi, nullptr);
+                posi->Window()->repaint();
+                const auto& areas = posi->PictureAreas();
+                const auto unit = std::find_if(areas.begin(), areas.end(), [](const UnitPictureArea& area) {
+                    return area.nPosition == kOutput16;
+                });
+                ASSERT_NE(unit, areas.end());
+                QTest::mouseDClick(posi->Window(), Qt::LeftButton, {},
+                                   QPoint((unit->left + unit->right) / 2, (unit->top + unit->bottom) / 2));
+                ASSERT_TRUE(Sub().Window()->isVisible());
+                int forcedTab = -1;
+                for (int tab = 0; tab < Sub().TabCtrl()->GetItemCount(); ++tab)
+                    if (Sub().TabCtrl()->TabBar()->tabText(tab) == CSubDlg::SubPageTitle(kSubPageForcedIo))
+                        forcedTab = tab;
+                ASSERT_GE(forcedTab, 0);
+                Sub().TabCtrl()->SetCurSel(forcedTab);
+            })
+        .When(
+            "forced I/O page drawn",
+            [&] {
+                if (!ForcePage().Window()->isVisible()) return false;
+                ForcePage().EditList()->viewport()->repaint();
+                return CellOf(*ForcePage().EditList(), 2).has_value();
+            },
+            [&] {
+                ClickPoint(2);
+                ClickPoint(2);
+                ForcePage().EditList()->viewport()->repaint();
+                const std::optional<ForceCellArea> cell = CellOf(*ForcePage().EditList(), 2);
+                ASSERT_TRUE(cell);
+                EXPECT_EQ(cell->forced, 1);
+                EXPECT_EQ(cell->style & CForceList::kStyleOn, CForceList::kStyleOn);
+                run.Boxes().Answer(IDYES);
+                QTest::mouseClick(static_cast<QPushButton*>(ForcePage().GetDlgItem(CForceDlg::kApplyButton)),
+                                  Qt::LeftButton);
+            })
+        .When(
+            "forced at the station and read back",
+            [&] {
+                if (StationMasks() != ksvsim::Bytes{0x04, 0x00}) return false;
+                ForcePage().DeviceList()->viewport()->repaint();
+                const std::optional<ForceCellArea> cell = CellOf(*ForcePage().DeviceList(), 2);
+                return cell && cell->forced == 1;
+            },
+            [&] {
+                EXPECT_EQ(CellOf(*ForcePage().DeviceList(), 2)->style & CForceList::kStyleOn,
+                          CForceList::kStyleOn);
+                auto* status = dynamic_cast<CNowUnit*>(Sub().PageOfClass("CNowUnit"));
+                ASSERT_NE(status, nullptr);
+                status->UpdateView();
+                EXPECT_TRUE(status->GetDlgItem(CNowUnit::kForcedLabel)->isVisibleTo(status->Window()));
+                auto* monitor = dynamic_cast<CTabIOMntr*>(run.Main().PageObject(1));
+                ASSERT_NE(monitor, nullptr);
+                EXPECT_TRUE(MonitorMarks(*monitor));
+                EXPECT_EQ(MemoryMark(run), QStringLiteral("I/O forcing"));
+                run.Boxes().Answer(IDYES);
+                QTest::mouseClick(
+                    static_cast<QPushButton*>(ForcePage().GetDlgItem(CForceDlg::kAllUnitCancelButton)),
+                    Qt::LeftButton);
+            })
+        .When(
+            "released at the station and read back",
+            [&] {
+                if (StationMasks() != ksvsim::Bytes{0x00, 0x00}) return false;
+                ForcePage().DeviceList()->viewport()->repaint();
+                const std::optional<ForceCellArea> cell = CellOf(*ForcePage().DeviceList(), 2);
+                return cell && cell->forced == 0;
+            },
+            [&] {
+                auto* status = dynamic_cast<CNowUnit*>(Sub().PageOfClass("CNowUnit"));
+                status->UpdateView();
+                EXPECT_FALSE(status->GetDlgItem(CNowUnit::kForcedLabel)->isVisibleTo(status->Window()));
+                EXPECT_FALSE(MonitorMarks(*dynamic_cast<CTabIOMntr*>(run.Main().PageObject(1))));
+                EXPECT_EQ(MemoryMark(run), QString());
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
+    run.Run();
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoads, ForcingThroughTheProgram, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WebApi") : std::string("Usb");
+                         });
+
+}  // namespace
