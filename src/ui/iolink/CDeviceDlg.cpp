@@ -187,6 +187,10 @@ void CDeviceDlg::NotifyState(int kind, int value) {
     }
 }
 
+void CDeviceDlg::HideWindow() {
+    if (HasWindow()) Window()->hide();
+}
+
 void CDeviceDlg::BringToTop(CTmplDlg* window) {
     if (window == nullptr || !window->HasWindow()) return;
     window->Window()->show();

@@ -9,6 +9,7 @@
 
 #include "iodd/menus/RoleMenuEntry.h"
 #include "ui/framework/CDlgHaveTab.h"
+#include "ui/iolink/registration/DeviceWindowIF.h"
 
 class CEventHook;
 class CIolinkDlgTmpTab;
@@ -22,7 +23,7 @@ class IoddDocument;
 // window that its unit's sub-window creates hidden at every binding. After each device scan its
 // tabs follow the port's IODD: the overview, the process data and one page for each role menu
 // the IODD defines (Identification, Parameter, Observation, Diagnosis).
-class CDeviceDlg : public CDlgHaveTab {
+class CDeviceDlg : public CDlgHaveTab, public DeviceWindowIF {
 public:
     static constexpr int kTemplateId = 219;
     static constexpr int kPortCount = 8;
@@ -56,8 +57,13 @@ public:
     CTmplDlg* MainWindow() const { return m_pMainWindow; }
     IoddDocument* Document(int port) const;
 
+    // What the registration page does with the window after a scan and on request.
+    bool IsWindowCreated() const override { return HasWindow(); }
+    void HideWindow() override;
+    void ShowOnTop() override { BringToTop(this); }
+    void DestroyPages() override { CDlgHaveTab::DestroyPages(); }
     // Builds the tabs and their pages for the port's document; the window must exist.
-    void BuildPages();
+    void BuildPages() override;
     // Ignored until the unit is set; else passed to the pages, and a language change re-titles
     // the window.
     void NotifyState(int kind, int value) override;

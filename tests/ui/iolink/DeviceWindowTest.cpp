@@ -42,15 +42,17 @@ protected:
         window->SetIoddDocuments(station.Documents());
         window->Window()->hide();
     }
-    // What a device scan does with the window.
+    // What a device scan does with the window, through the registration page's interface.
     void Scan(const std::string& path) {
         if (!path.empty()) {
             ASSERT_TRUE(station.LoadDevice(window->Port(), path));
         }
-        window->Window()->hide();
-        window->DestroyPages();
-        window->BuildPages();
-        window->NotifyState(0, 1);
+        DeviceWindowIF& device = *window;
+        ASSERT_TRUE(device.IsWindowCreated());
+        device.HideWindow();
+        device.DestroyPages();
+        device.BuildPages();
+        device.NotifyState(0, 1);
     }
     void Show() {
         window->Window()->show();
@@ -193,6 +195,11 @@ TEST_F(DeviceWindowTest, ViewButtonsBringTheOwnersToTheFrontWhereTheyAre) {
         owner->Window()->hide();
     }
     Show();
+    window->Window()->move(30, 40);
+    window->HideWindow();
+    static_cast<DeviceWindowIF&>(*window).ShowOnTop();
+    EXPECT_TRUE(window->Window()->isVisible());
+    EXPECT_EQ(window->Window()->pos(), QPoint(30, 40));
     const QRect subPlace = subWindow.Window()->geometry();
     QTest::mouseClick(static_cast<QPushButton*>(window->GetDlgItem(CDeviceDlg::kSubWindowButton)), Qt::LeftButton);
     EXPECT_TRUE(subWindow.Window()->isVisible());
