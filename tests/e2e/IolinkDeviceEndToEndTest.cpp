@@ -1,4 +1,8 @@
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 #include <array>
 #include <filesystem>
@@ -11,6 +15,8 @@
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/iolink/CDeviceDlg.h"
+#include "ui/iolink/device/DeviceProcessDataDlg.h"
+#include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
@@ -127,6 +133,8 @@ TEST_F(IolinkDeviceEndToEnd, ReadAllShowsTheStationsValuesDecodedByTheIodd) {
     EXPECT_EQ(tabs, (QStringList{" Common ", " ProcessData ", " Identification ", " Parameter ", " Observation ",
                                  " Diagnosis "}));
     EXPECT_EQ(device().TabCtrl()->GetCurSel(), 0);
+    EXPECT_EQ(static_cast<QLabel*>(device().GetDlgItem(CDeviceDlg::kTitleStatic))->text(),
+              QStringLiteral("NO.01 ") + MakeUnitTitle(kMasterWord) + QStringLiteral("  Port 0"));
     OpenParameters();
     const QString enumeration = QStringLiteral("Enumeration Param");
     ASSERT_GE(RowNamed(enumeration), 0);
@@ -171,6 +179,80 @@ TEST_F(IolinkDeviceEndToEnd, AChosenValueIsWrittenAndReadBack) {
     EXPECT_EQ(list().GetCellText(row, kCurrent), QStringLiteral("Slow"));
     EXPECT_EQ(list().GetCellText(row, kSet), QStringLiteral("Slow"));
     EXPECT_EQ(list().GetCellText(row, kStatus), QStringLiteral("OK"));
+}
+
+TEST_F(IolinkDeviceEndToEnd, StoredEditsGoOutWithApplyAllAndButtonsAtOnce) {
+    OpenParameters();
+    parameters().ReadAll();
+    Answer();
+    static_cast<QCheckBox*>(parameters().GetDlgItem(CIoddDeviceList::kSequentialCheck))->setChecked(false);
+    NewLines();
+    const QString integer = QStringLiteral("Integer Param");
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(RowNamed(integer), kSet).center());
+    QLineEdit* edit = parameters().ValueEdit();
+    ASSERT_TRUE(edit->isVisible());
+    edit->setText(QStringLiteral("123456"));
+    list().setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!edit->isVisible());
+    Answer();
+    EXPECT_TRUE(MailsSent().empty());
+    EXPECT_EQ(Cell(integer, kSet), QStringLiteral("12.3456"));
+    EXPECT_FALSE(list().IsCellUnchanged(RowNamed(integer), kSet));
+    QWidget* applyAll = parameters().GetDlgItem(CIoddDeviceList::kApplyAllButton);
+    ASSERT_TRUE(applyAll->isEnabled());
+    QTest::mouseClick(static_cast<QAbstractButton*>(applyAll), Qt::LeftButton);
+    Answer();
+    std::vector<std::string> mails = MailsSent();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].substr(0, 24), "49538000440004000001E240");
+    EXPECT_EQ(mails[1].substr(0, 16), "4953000044000000");
+    EXPECT_EQ(Cell(integer, kCurrent), QStringLiteral("12.3456"));
+    EXPECT_TRUE(list().IsCellUnchanged(RowNamed(integer), kSet));
+
+    const int button = RowNamed(QStringLiteral("System Command"));
+    ASSERT_GE(button, 0);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(button, kSet).center());
+    Answer();
+    mails = MailsSent();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].substr(0, 18), "495380000200010081");
+}
+
+TEST_F(IolinkDeviceEndToEnd, AWriteTheStationRefusesLeavesTheSetValueChanged) {
+    OpenParameters();
+    parameters().ReadAll();
+    Answer();
+    const QString floating = QStringLiteral("Float Param");
+    const QString before = Cell(floating, kCurrent);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(RowNamed(floating), kSet).center());
+    CCloseUpComboBox* combo = parameters().ValueCombo();
+    ASSERT_TRUE(combo->isVisible());
+    combo->setCurrentIndex(combo->count() - 1);
+    combo->hidePopup();
+    Answer();
+    EXPECT_EQ(Cell(floating, kCurrent), before);
+    EXPECT_NE(Cell(floating, kSet), before);
+    EXPECT_FALSE(list().IsCellUnchanged(RowNamed(floating), kSet));
+}
+
+TEST_F(IolinkDeviceEndToEnd, ProcessDataAndObservationShowThePortsInput) {
+    device().TabCtrl()->SetCurSel(1);
+    device().ShowSelectedPage();
+    ASSERT_TRUE(RunUntilQuiet());
+    device().ProcessDataPage().UpdateView();
+    CListCtrl_Base* data = device().ProcessDataPage().List();
+    ASSERT_GE(data->GetItemCount(), 2);
+    EXPECT_EQ(data->GetItemText(0, 0), QStringLiteral("PD Input"));
+    bool number = false;
+    data->GetItemText(1, 1).toLongLong(&number);
+    EXPECT_TRUE(number) << data->GetItemText(1, 1).toStdString();
+    CIoddDeviceList& observation = device().MenuPage(2);
+    device().TabCtrl()->SetCurSel(4);
+    device().ShowSelectedPage();
+    observation.UpdateView();
+    ASSERT_GE(observation.List()->GetItemCount(), 1);
+    EXPECT_EQ(observation.List()->GetCellText(0, kCurrent), data->GetItemText(1, 1));
+    EXPECT_EQ(observation.List()->GetCellText(0, kStatus), QString());
 }
 
 }  // namespace
