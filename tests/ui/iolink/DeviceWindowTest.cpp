@@ -111,6 +111,19 @@ TEST_F(DeviceWindowTest, TabsFollowTheRoleMenusOfThePortsIodd) {
     EXPECT_EQ(window->MenuPage(3).MenuId(), "M_MSR_Diag");
 }
 
+TEST_F(DeviceWindowTest, AClickOnATabShowsItsPageAlone) {
+    Scan(Example09());
+    Show();
+    QTabBar* bar = window->TabCtrl()->TabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    EXPECT_EQ(window->TabCtrl()->GetCurSel(), 3);
+    for (int i = 0; i < window->PageCount(); ++i) EXPECT_EQ(window->Page(i)->Window()->isVisible(), i == 3) << i;
+    EXPECT_TRUE(window->IsOwnControl(window->TabCtrl()));
+    EXPECT_TRUE(window->IsOwnControl(window->GetDlgItem(CDeviceDlg::kMainWindowButton)));
+    EXPECT_FALSE(window->IsOwnControl(window->GetDlgItem(CDeviceDlg::kSubWindowButton)));
+    window->Window()->hide();
+}
+
 TEST_F(DeviceWindowTest, BeforeTheFirstScanTheWindowHasTitleAndButtonsButNoTabs) {
     Show();
     EXPECT_EQ(window->TabCtrl()->GetItemCount(), 0);
