@@ -66,6 +66,10 @@ protected:
         page.SetDeviceWindows(windowPointers.data(), 8);
         Show(page, kMasterWord);
         Scan();
+        // Its own refresh would read the ports' names meanwhile; what it queued goes out first.
+        page.Window()->hide();
+        ASSERT_TRUE(RunUntilQuiet());
+        NewLines();
         device().Window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(device().Window()));
     }
@@ -144,7 +148,7 @@ TEST_F(IolinkDeviceEndToEnd, ReadAllShowsTheStationsValuesDecodedByTheIodd) {
     EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("Sending"));
     Answer();
     const std::vector<std::string> mails = MailsSent();
-    ASSERT_EQ(mails.size(), 9u);
+    ASSERT_EQ(mails.size(), 9u) << testing::PrintToString(mails);
     EXPECT_EQ(mails.back().substr(0, 16), "4953000040000000");
     EXPECT_EQ(Cell(enumeration, kCurrent), QStringLiteral("Fast"));
     EXPECT_EQ(Cell(QStringLiteral("UInteger Param"), kCurrent), QStringLiteral("5.00"));
