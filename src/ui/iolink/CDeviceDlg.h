@@ -57,6 +57,11 @@ public:
     CTmplDlg* MainWindow() const { return m_pMainWindow; }
     IoddDocument* Document(int port) const;
 
+    // What the registration page does with the window after a scan and on request.
+    bool IsWindowCreated() const override { return HasWindow(); }
+    void HideWindow() override;
+    void ShowOnTop() override { BringToTop(this); }
+    void DestroyPages() override { CDlgHaveTab::DestroyPages(); }
     // Builds the tabs and their pages for the port's document; the window must exist.
     void BuildPages() override;
     // Ignored until the unit is set; else passed to the pages, and a language change re-titles

@@ -42,15 +42,17 @@ protected:
         window->SetIoddDocuments(station.Documents());
         window->Window()->hide();
     }
-    // What a device scan does with the window.
+    // What a device scan does with the window, through the registration page's interface.
     void Scan(const std::string& path) {
         if (!path.empty()) {
             ASSERT_TRUE(station.LoadDevice(window->Port(), path));
         }
-        window->Window()->hide();
-        window->DestroyPages();
-        window->BuildPages();
-        window->NotifyState(0, 1);
+        DeviceWindowIF& device = *window;
+        ASSERT_TRUE(device.IsWindowCreated());
+        device.HideWindow();
+        device.DestroyPages();
+        device.BuildPages();
+        device.NotifyState(0, 1);
     }
     void Show() {
         window->Window()->show();
@@ -107,6 +109,19 @@ TEST_F(DeviceWindowTest, TabsFollowTheRoleMenusOfThePortsIodd) {
     EXPECT_EQ(window->Page(2), static_cast<CDlgTmpTab*>(&window->MenuPage(0)));
     EXPECT_EQ(window->Page(3), static_cast<CDlgTmpTab*>(&window->MenuPage(3)));
     EXPECT_EQ(window->MenuPage(3).MenuId(), "M_MSR_Diag");
+}
+
+TEST_F(DeviceWindowTest, AClickOnATabShowsItsPageAlone) {
+    Scan(Example09());
+    Show();
+    QTabBar* bar = window->TabCtrl()->TabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    EXPECT_EQ(window->TabCtrl()->GetCurSel(), 3);
+    for (int i = 0; i < window->PageCount(); ++i) EXPECT_EQ(window->Page(i)->Window()->isVisible(), i == 3) << i;
+    EXPECT_TRUE(window->IsOwnControl(window->TabCtrl()));
+    EXPECT_TRUE(window->IsOwnControl(window->GetDlgItem(CDeviceDlg::kMainWindowButton)));
+    EXPECT_FALSE(window->IsOwnControl(window->GetDlgItem(CDeviceDlg::kSubWindowButton)));
+    window->Window()->hide();
 }
 
 TEST_F(DeviceWindowTest, BeforeTheFirstScanTheWindowHasTitleAndButtonsButNoTabs) {
@@ -193,6 +208,11 @@ TEST_F(DeviceWindowTest, ViewButtonsBringTheOwnersToTheFrontWhereTheyAre) {
         owner->Window()->hide();
     }
     Show();
+    window->Window()->move(30, 40);
+    window->HideWindow();
+    static_cast<DeviceWindowIF&>(*window).ShowOnTop();
+    EXPECT_TRUE(window->Window()->isVisible());
+    EXPECT_EQ(window->Window()->pos(), QPoint(30, 40));
     const QRect subPlace = subWindow.Window()->geometry();
     QTest::mouseClick(static_cast<QPushButton*>(window->GetDlgItem(CDeviceDlg::kSubWindowButton)), Qt::LeftButton);
     EXPECT_TRUE(subWindow.Window()->isVisible());

@@ -187,6 +187,22 @@ TEST_F(IoddDeviceCnfListTest, RowClickTellsTheDataRowAndWhetherItIsAButton) {
     EXPECT_FALSE(list->OnRowClick(-1, &buttonRow, &dataRow));
 }
 
+// The menu page makes no group headers; the list still opens and closes a group on a click.
+TEST_F(IoddDeviceCnfListTest, AGroupHeaderClosesAndOpensItsRows) {
+    Fill({{"", "", "", false}, {"rw", "1", "2", true}, {"rw", "3", "3", false}, {"", "", "", false}});
+    list->SetRowInfo(false, true, false, true, IoddDeviceCnfListClass::kButtonNormal, 0);
+    list->SetRowInfo(false, true, false, true, IoddDeviceCnfListClass::kButtonNormal, 3);
+    int buttonRow = 0;
+    int dataRow = -1;
+    EXPECT_FALSE(list->OnRowClick(0, &buttonRow, &dataRow));
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->DataRowOf(1), 3);
+    EXPECT_FALSE(list->IsGroupUnchanged(0, kSetValue));
+    EXPECT_FALSE(list->OnRowClick(0, &buttonRow, &dataRow));
+    EXPECT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(dataRow, -1);
+}
+
 TEST_F(IoddDeviceCnfListTest, BaseRowWordsAndAListWithoutColumnsMakeNoRows) {
     Fill({{"rw", "1", "2", true}});
     list->SetRowAttr(0x000100, 0);

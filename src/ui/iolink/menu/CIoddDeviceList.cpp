@@ -220,7 +220,7 @@ void CIoddDeviceList::ShowMenu(const std::string& menuId) {
     SetRowRecords(shown);
 }
 
-std::vector<MenuVariableEntry> CIoddDeviceList::GetPageMenuEntries() const {
+std::vector<MenuVariableEntry> CIoddDeviceList::GetPageMenuEntries() {
     std::vector<MenuVariableEntry> entries;
     const IoddDocument* document = Document(GetPort());
     if (document == nullptr || m_menuId.empty()) return entries;
@@ -238,13 +238,12 @@ std::vector<MenuVariableEntry> CIoddDeviceList::GetPageMenuEntries() const {
 
 // One entry per item of the port's process-data part, the first subindex last.
 void CIoddDeviceList::AppendProcessDataItems(const MenuVariableEntry& entry, bool input,
-                                             std::vector<MenuVariableEntry>& entries) const {
+                                             std::vector<MenuVariableEntry>& entries) {
     std::string processDataId;
     std::vector<std::string> subindexes;
     const IoddDocument* document = Document(GetPort());
-    // Choosing the entry may queue a read of a Condition's variable: that is the page's own work.
-    auto* self = const_cast<CIoddDeviceList*>(this);
-    if (!self->FindProcessDataId(processDataId) ||
+    // Choosing the entry may queue a read of a Condition's variable.
+    if (!FindProcessDataId(processDataId) ||
         !document->GetProcessDataSubindexList(processDataId, input, subindexes) || subindexes.empty()) {
         entries.push_back(entry);
         return;

@@ -68,9 +68,8 @@ protected:
 
 private:
     // Menu rows.
-    std::vector<MenuVariableEntry> GetPageMenuEntries() const;
-    void AppendProcessDataItems(const MenuVariableEntry& entry, bool input,
-                                std::vector<MenuVariableEntry>& entries) const;
+    std::vector<MenuVariableEntry> GetPageMenuEntries();
+    void AppendProcessDataItems(const MenuVariableEntry& entry, bool input, std::vector<MenuVariableEntry>& entries);
     bool ConditionHolds(const IoddCondition* condition);
     std::vector<MenuVariableEntry> ShownEntries();
     void SetRowRecords(const std::vector<MenuVariableEntry>& entries);
