@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -190,6 +195,35 @@ TEST_F(RunModeProcessTest, InstanceKilledWithSigkillDoesNotBlockTheNextStart) {
     killed->Kill();
     auto next = StartUp({}, NewFolder());
     EXPECT_TRUE(LockIsHeld());
+}
+
+// A test process that dies before its teardown must not leave the program running: a process
+// that started one is killed, and the program has to end with it.
+TEST(ProgramProcessTest, ProgramEndsWhenTheProcessThatStartedItDies) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        ProgramProcess program("/bin/sleep", {"1000"}, "/", {});
+        const pid_t pid = program.Pid();
+        if (write(report[1], &pid, sizeof pid) != sizeof pid) _exit(1);
+        for (;;) pause();
+    }
+    close(report[1]);
+    pid_t program = 0;
+    const bool reported = read(report[0], &program, sizeof program) == sizeof program;
+    close(report[0]);
+    const int programHandle = reported && program > 0 ? static_cast<int>(syscall(SYS_pidfd_open, program, 0)) : -1;
+    kill(starter, SIGKILL);
+    waitpid(starter, nullptr, 0);
+    ASSERT_GE(programHandle, 0);
+
+    pollfd ended{programHandle, POLLIN, 0};
+    const bool endedWithIt = poll(&ended, 1, static_cast<int>(kGenerous.count())) == 1;
+    if (!endedWithIt) syscall(SYS_pidfd_send_signal, programHandle, SIGKILL, nullptr, 0);
+    close(programHandle);
+    EXPECT_TRUE(endedWithIt);
 }
 
 }  // namespace
