@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +14,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/ProgramProcess.h"
@@ -101,14 +101,26 @@ protected:
         return held;
     }
 
-    // The debug file writes at least once a second: waits until it holds the text.
+    // The debug file writes at least once a second: waits, on the folder's change events, until
+    // the file holds the text.
     static bool WaitForFileText(const std::filesystem::path& path, const std::string& text) {
-        const auto end = std::chrono::steady_clock::now() + kGenerous;
-        while (std::chrono::steady_clock::now() < end) {
-            if (Content(path).value_or("").find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(milliseconds(20));
+        const int changes = inotify_init1(IN_CLOEXEC);
+        if (changes < 0 || inotify_add_watch(changes, path.parent_path().c_str(), IN_MODIFY | IN_CREATE) < 0) {
+            if (changes >= 0) close(changes);
+            return false;
         }
-        return false;
+        const auto end = std::chrono::steady_clock::now() + kGenerous;
+        bool found = false;
+        for (;;) {
+            found = Content(path).value_or("").find(text) != std::string::npos;
+            const auto left = std::chrono::duration_cast<milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd changed{changes, POLLIN, 0};
+            if (found || left.count() <= 0 || poll(&changed, 1, static_cast<int>(left.count())) != 1) break;
+            alignas(inotify_event) char events[4096];
+            if (read(changes, events, sizeof events) <= 0) break;
+        }
+        close(changes);
+        return found;
     }
 
     static constexpr const char* kProgram = KSV_BINARY_DIR "/KSVTools";
