@@ -224,7 +224,9 @@ TEST(ProgramProcessTest, ProgramEndsWhenTheProcessThatStartedItDies) {
     }
     close(report[1]);
     pid_t program = 0;
-    const bool reported = read(report[0], &program, sizeof program) == sizeof program;
+    pollfd sent{report[0], POLLIN, 0};
+    const bool reported = poll(&sent, 1, static_cast<int>(kGenerous.count())) == 1 &&
+                          read(report[0], &program, sizeof program) == sizeof program;
     close(report[0]);
     const int programHandle = reported && program > 0 ? static_cast<int>(syscall(SYS_pidfd_open, program, 0)) : -1;
     kill(starter, SIGKILL);
