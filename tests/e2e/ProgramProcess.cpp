@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,8 +43,11 @@ ProgramProcess::ProgramProcess(const std::string& program, const std::vector<std
     std::vector<char*> envp = Pointers(variables);
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0) return;
+    const pid_t tests = getpid();
     m_pid = fork();
     if (m_pid == 0) {
+        // A test process that crashes or is killed on a time-out takes the program with it.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != tests) _exit(125);
         if (chdir(folder.c_str()) != 0) _exit(126);
         dup2(output[1], STDOUT_FILENO);
         dup2(output[1], STDERR_FILENO);

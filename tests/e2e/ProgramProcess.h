@@ -12,7 +12,8 @@
 #include <vector>
 
 // The KSVTools program run as a process of its own, in a given current folder with its
-// environment changed as asked, its standard output and error collected as they come.
+// environment changed as asked, its standard output and error collected as they come. The
+// program is killed when this object goes, and also when the test process dies.
 class ProgramProcess {
 public:
     // Variables to set (or, with a null value, to remove) in the program's environment.
@@ -26,6 +27,7 @@ public:
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
     // Waits until the output holds the text; false when the program ended or the guard ran out
     // first.
     bool WaitForOutput(const std::string& text, std::chrono::milliseconds guard);

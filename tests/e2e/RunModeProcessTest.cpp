@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,7 +14,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/ProgramProcess.h"
@@ -96,14 +101,26 @@ protected:
         return held;
     }
 
-    // The debug file writes at least once a second: waits until it holds the text.
+    // The debug file writes at least once a second: waits, on the folder's change events, until
+    // the file holds the text.
     static bool WaitForFileText(const std::filesystem::path& path, const std::string& text) {
-        const auto end = std::chrono::steady_clock::now() + kGenerous;
-        while (std::chrono::steady_clock::now() < end) {
-            if (Content(path).value_or("").find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(milliseconds(20));
+        const int changes = inotify_init1(IN_CLOEXEC);
+        if (changes < 0 || inotify_add_watch(changes, path.parent_path().c_str(), IN_MODIFY | IN_CREATE) < 0) {
+            if (changes >= 0) close(changes);
+            return false;
         }
-        return false;
+        const auto end = std::chrono::steady_clock::now() + kGenerous;
+        bool found = false;
+        for (;;) {
+            found = Content(path).value_or("").find(text) != std::string::npos;
+            const auto left = std::chrono::duration_cast<milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd changed{changes, POLLIN, 0};
+            if (found || left.count() <= 0 || poll(&changed, 1, static_cast<int>(left.count())) != 1) break;
+            alignas(inotify_event) char events[4096];
+            if (read(changes, events, sizeof events) <= 0) break;
+        }
+        close(changes);
+        return found;
     }
 
     static constexpr const char* kProgram = KSV_BINARY_DIR "/KSVTools";
@@ -190,6 +207,37 @@ TEST_F(RunModeProcessTest, InstanceKilledWithSigkillDoesNotBlockTheNextStart) {
     killed->Kill();
     auto next = StartUp({}, NewFolder());
     EXPECT_TRUE(LockIsHeld());
+}
+
+// A test process that dies before its teardown must not leave the program running: a process
+// that started one is killed, and the program has to end with it.
+TEST(ProgramProcessTest, ProgramEndsWhenTheProcessThatStartedItDies) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        ProgramProcess program("/bin/sleep", {"1000"}, "/", {});
+        const pid_t pid = program.Pid();
+        if (write(report[1], &pid, sizeof pid) != sizeof pid) _exit(1);
+        for (;;) pause();
+    }
+    close(report[1]);
+    pid_t program = 0;
+    pollfd sent{report[0], POLLIN, 0};
+    const bool reported = poll(&sent, 1, static_cast<int>(kGenerous.count())) == 1 &&
+                          read(report[0], &program, sizeof program) == sizeof program;
+    close(report[0]);
+    const int programHandle = reported && program > 0 ? static_cast<int>(syscall(SYS_pidfd_open, program, 0)) : -1;
+    kill(starter, SIGKILL);
+    waitpid(starter, nullptr, 0);
+    ASSERT_GE(programHandle, 0);
+
+    pollfd ended{programHandle, POLLIN, 0};
+    const bool endedWithIt = poll(&ended, 1, static_cast<int>(kGenerous.count())) == 1;
+    if (!endedWithIt) syscall(SYS_pidfd_send_signal, programHandle, SIGKILL, nullptr, 0);
+    close(programHandle);
+    EXPECT_TRUE(endedWithIt);
 }
 
 }  // namespace
