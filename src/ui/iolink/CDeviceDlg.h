@@ -68,11 +68,6 @@ public:
     // the window.
     void NotifyState(int kind, int value) override;
     bool IsOwnControl(QWidget* control) override;
-    // What the registration page does with the window after a device scan and on request.
-    bool IsWindowCreated() const override { return HasWindow(); }
-    void HideWindow() override;
-    void ShowOnTop() override { BringToTop(this); }
-    void DestroyPages() override { CDlgHaveTab::DestroyPages(); }
 
     // Common and ProcessData, then one entry per role menu of the port's document.
     std::vector<RoleMenuEntry> BuildTabList() const;
