@@ -72,6 +72,7 @@ private:
     std::vector<int> SubPageIds() const;
     void AddPage(int index, SubPageId id);
     void ReleaseIolinkObjects(int port);
+    void WidenForTabs();
     void ShowMainWindow();
 
     uint32_t m_dwUnitIdWord = 0;
