@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <map>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -29,9 +31,9 @@
 
 namespace {
 
-// Processor seconds this process has used so far.
-double CpuSeconds() {
-    std::ifstream file("/proc/self/stat");
+// Processor seconds the process (or one of its threads) has used so far.
+double CpuSeconds(const std::string& statPath = "/proc/self/stat") {
+    std::ifstream file(statPath);
     const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
     std::string field;
@@ -45,12 +47,29 @@ double CpuSeconds() {
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Processor seconds of each thread, by thread id.
+std::map<std::string, double> ThreadCpuSeconds() {
+    std::map<std::string, double> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        threads[task.path().filename().string()] = CpuSeconds(task.path().string() + "/stat");
+    return threads;
+}
+
 // Measures over the seconds while the run goes on, then calls done with the share of one core.
 void Measure(int seconds, std::function<void(double)> done) {
     const double cpuBefore = CpuSeconds();
+    const std::map<std::string, double> threadsBefore = ThreadCpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
     QTimer::singleShot(seconds * 1000, [=] {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        for (const auto& [thread, cpu] : ThreadCpuSeconds()) {
+            const auto before = threadsBefore.find(thread);
+            const double used = cpu - (before == threadsBefore.end() ? 0.0 : before->second);
+            std::ifstream name("/proc/self/task/" + thread + "/comm");
+            std::string threadName;
+            std::getline(name, threadName);
+            if (used > 0) std::printf("    thread %s: %.2f %% of one core\n", threadName.c_str(), 100.0 * used / wall);
+        }
         done(100.0 * (CpuSeconds() - cpuBefore) / wall);
     });
 }
