@@ -4,8 +4,17 @@
 // post-reply step. The reference is the time the same reply takes on the wire at 115200 baud,
 // 10 bits a character. Goals: at most 1/1000 of the wire time for each reply of the cyclic poll
 // (6000, 6010, 3000, 7010), at most 1/250 for the shortest reply (1000, 32 characters).
+// The clock starts once the reply has arrived, that is once the pseudo-terminal has handed the
+// written bytes on to the port's input queue: otherwise the first read waits for the kernel's
+// hand-off of the writing side, and the thread CPU of that wait (a switch away and back, longer
+// the busier the machine) would be charged to the road.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "PathTiming.h"
@@ -21,6 +30,32 @@ namespace {
 
 using namespace station_fixture;
 
+// A second reader of the port's terminal that only looks: how many bytes its input queue holds.
+class ArrivalWatch {
+public:
+    explicit ArrivalWatch(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK)) {}
+    ~ArrivalWatch() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ArrivalWatch(const ArrivalWatch&) = delete;
+    ArrivalWatch& operator=(const ArrivalWatch&) = delete;
+
+    // Waits until the queue holds count bytes: poll hands pending bytes on, the count says all did.
+    bool WaitFor(size_t count) const {
+        for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+            pollfd waiting{m_fd, POLLIN, 0};
+            ::poll(&waiting, 1, 1);
+            int queued = 0;
+            if (::ioctl(m_fd, FIONREAD, &queued) == 0 && static_cast<size_t>(queued) >= count) return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kMostAttempts = 5000;
+    int m_fd;
+};
+
 class SerialStation {
 public:
     SerialStation() : m_handOver(m_hub) {
@@ -34,14 +69,18 @@ public:
     }
     ~SerialStation() { m_port.ClosePort(); }
 
-    bool Open() { return !m_pty.Path().empty() && m_port.OpenPort(m_pty.Path()); }
+    bool Open() {
+        if (m_pty.Path().empty() || !m_port.OpenPort(m_pty.Path())) return false;
+        m_arrival = std::make_unique<ArrivalWatch>(m_pty.Path());
+        return true;
+    }
     CDataMgr& Hub() { return m_hub; }
 
     // The station writes the reply; the figure is the thread CPU from the first read until the
     // hub has taken it.
     bool Deliver(const Exchange& exchange, double& cpuMicros) {
         m_sent.Add(exchange.sent);
-        if (!m_pty.Send(exchange.wire)) return false;
+        if (!m_pty.Send(exchange.wire) || !m_arrival->WaitFor(exchange.wire.size())) return false;
         const double start = PathTiming::ThreadCpuMicros();
         for (int call = 0; m_queue.GetCount() == 0; ++call) {
             if (call == kMostReads || !m_port.ReceiveCmd()) return false;
@@ -64,6 +103,7 @@ private:
     CPartCmdStore m_store;
     CSaveComList m_port;
     CAnalyzeRcvCmd m_analysis;
+    std::unique_ptr<ArrivalWatch> m_arrival;
 };
 
 struct ReplyKind {

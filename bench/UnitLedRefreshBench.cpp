@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/serial/MemValSet.h"
+#include "DeliverReply.h"
 #include "data/CDataMgr.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/CPictureProvider.h"
@@ -30,20 +30,6 @@ public:
     explicit CBenchPage(CUItoDataIF* hub) : CBitMapTmpDlg(0, nullptr) { SetDataIF(hub); }
     bool IsOwnControl(QWidget*) override { return false; }
 };
-
-void Deliver(CDataMgr& hub, const std::string& line) {
-    std::vector<MemValSet> sets;
-    size_t start = 0;
-    while (start <= line.size()) {
-        const size_t comma = std::min(line.find(',', start), line.size());
-        const std::string pair = line.substr(start, comma - start);
-        const size_t equals = pair.find('=');
-        sets.emplace_back();
-        sets.back().SetMemVal(pair.substr(0, equals), pair.substr(equals + 1));
-        start = comma + 1;
-    }
-    hub.ReceiveReply(sets.data(), static_cast<int>(sets.size()));
-}
 
 std::string Bytes(size_t count, const char* pair) {
     std::string text;
@@ -65,9 +51,9 @@ void LoadStation(CDataMgr& hub) {
         inputs += in;
         outputs += out;
     }
-    Deliver(hub, order);
-    Deliver(hub, "CMD=1000,DATA=00");
-    Deliver(hub, "CMD=6000,DATA=" + Bytes(outputs, "5A") + ",DATA2=" + Bytes(inputs, "C3"));
+    DeliverReply(hub, order);
+    DeliverReply(hub, "CMD=1000,DATA=00");
+    DeliverReply(hub, "CMD=6000,DATA=" + Bytes(outputs, "5A") + ",DATA2=" + Bytes(inputs, "C3"));
 }
 
 QApplication& Application() {

@@ -10,9 +10,8 @@ bash scripts/deps.sh
 
 jobs=${KSV_JOBS:-$(nproc)}
 build_dir=${KSV_BUILD_DIR:-build/test}
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKSV_SANITIZE=ON
-fi
+# Configured every time: a subsystem folder added since the last run is only picked up then.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKSV_SANITIZE=ON > /dev/null
 cmake --build "$build_dir" --parallel "$jobs"
 KSV_JOBS=$jobs bash scripts/build-release.sh
 

@@ -13,6 +13,7 @@
 #include "app/CBandedWindow.h"
 #include "app/CSubDlg.h"
 #include "app/CreatePageByClassName.h"
+#include "ui/pages/CTabPosi.h"
 #include "comm/serial/trace/CommCounter.h"
 #include "comm/serial/trace/DebugFile.h"
 #include "comm/serial/trace/DebugTrace.h"
@@ -222,6 +223,8 @@ void CUIModShowDlg::WirePages() {
         m_pageObjects[static_cast<size_t>(tab)]->SetDataIF(m_pHub);
         SetPage(tab, m_pageObjects[static_cast<size_t>(tab)].get());
     }
+    // The unit configuration page opens sub-windows through this window.
+    if (auto* posi = dynamic_cast<CTabPosi*>(m_pageObjects[0].get())) posi->SetMainWindow(this);
 }
 
 void CUIModShowDlg::SetupTabs(bool create) {

@@ -16,6 +16,7 @@
 #include "iodd/IoddDocument.h"
 #include "iodd/store/ReadWriteIoddMapFile.h"
 #include "ui/dialogs/CConnectionOwnerIF.h"
+#include "ui/pages/SubWindowShowIF.h"
 #include "ui/framework/CDlgHaveTab.h"
 #include "ui/units/CUIDataCnv.h"
 
@@ -31,7 +32,7 @@ class QLabel;
 // new connection through its start-up, binding every unit to its sub-window. Its status area
 // shows the link, the web interface's lamp and the station's error summary above the five
 // station pages.
-class CUIModShowDlg : public CDlgHaveTab, public CConnectionOwnerIF {
+class CUIModShowDlg : public CDlgHaveTab, public CConnectionOwnerIF, public SubWindowShowIF {
 public:
     static constexpr int kTemplateId = 103;
     static constexpr int kSubWindowCount = 18;
@@ -87,7 +88,7 @@ public:
     void Disconnect() override;
     void StopStatusTimer() override { KillTimer(kStatusTimer); }
     bool IsOwnControl(QWidget* control) override;
-    void ShowSubWindow(int index);
+    void ShowSubWindow(int index) override;
 
     // The window asked during its opening to end the program.
     bool EndedWhileOpening() const { return m_bEndedWhileOpening; }

@@ -3,6 +3,17 @@
 #include <map>
 
 #include "app/CEmptyPage.h"
+#include "ui/pages/CForceDlg.h"
+#include "ui/pages/CForceIOLDlg.h"
+#include "ui/pages/CNowUnit.h"
+#include "ui/pages/CSetCHDlg.h"
+#include "ui/pages/CSetUnitDlg.h"
+#include "ui/pages/CTabErr.h"
+#include "ui/pages/CTabFile.h"
+#include "ui/pages/CTabIOMem.h"
+#include "ui/pages/CTabIOMntr.h"
+#include "ui/pages/CTabPosi.h"
+#include "ui/pages/SetConnectorDlg.h"
 
 namespace {
 
@@ -15,7 +26,19 @@ std::unique_ptr<CDlgTmpTab> Make(CTmplDlg* parent) {
 
 // One row per page class, {"CTabPosi", &Make<CTabPosi>}, with its header included above.
 const std::map<std::string, PageMaker>& PageMakers() {
-    static const std::map<std::string, PageMaker> makers{};
+    static const std::map<std::string, PageMaker> makers{
+        {"CTabPosi", &Make<CTabPosi>},
+        {"CTabIOMntr", &Make<CTabIOMntr>},
+        {"CTabIOMem", &Make<CTabIOMem>},
+        {"CTabErr", &Make<CTabErr>},
+        {"CTabFile", &Make<CTabFile>},
+        {"CNowUnit", &Make<CNowUnit>},
+        {"CSetUnitDlg", &Make<CSetUnitDlg>},
+        {"CSetCHDlg", &Make<CSetCHDlg>},
+        {"SetConnectorDlg", &Make<SetConnectorDlg>},
+        {"CForceDlg", &Make<CForceDlg>},
+        {"CForceIOLDlg", &Make<CForceIOLDlg>},
+    };
     return makers;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/OsFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,18 @@ int OsFile::OpenExisting(const std::string& path, Access access) {
 int OsFile::OpenOrCreate(const std::string& path, bool truncate) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
     return ::open(path.c_str(), flags, 0644);
+}
+
+int OsFile::CreatePrivate(const std::string& path) {
+    const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (handle < 0) return kInvalidFile;
+    // The mode given to open counts only for a new file; a replaced one keeps its own, so it is
+    // set before the old content goes, and a file whose mode cannot be set is left as it was.
+    if (::fchmod(handle, 0600) != 0 || ::ftruncate(handle, 0) != 0) {
+        ::close(handle);
+        return kInvalidFile;
+    }
+    return handle;
 }
 
 bool OsFile::Write(int handle, std::string_view bytes) {
@@ -44,8 +57,8 @@ long OsFile::Read(int handle, void* buffer, size_t size) {
 
 bool OsFile::RewindAndTruncate(int handle) { return ::lseek(handle, 0, SEEK_SET) == 0 && ::ftruncate(handle, 0) == 0; }
 
-void OsFile::Close(int handle) {
-    if (handle >= 0) ::close(handle);
+bool OsFile::Close(int handle) {
+    return handle >= 0 && ::close(handle) == 0;
 }
 
 std::string OsFile::LastErrorText() { return std::strerror(errno); }

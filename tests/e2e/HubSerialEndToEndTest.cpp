@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HubReadings.h"
+#include "RunUntilQuiet.h"
 #include "comm/serial/ComManager.h"
 #include "comm/serial/trace/LogManager.h"
 #include "comm/serial/TransportMocks.h"
@@ -20,8 +21,6 @@
 #include "sim/SerialStation.h"
 
 namespace {
-
-constexpr std::chrono::milliseconds kGenerous{10000};  // a bound against hanging, never a speed goal
 
 // A station of other units than the sample: terminal, 4-channel analog input, 16-point output.
 const char* const kOtherStation = R"({
@@ -75,17 +74,7 @@ protected:
 
     // The worker's send and receive steps and the UI's 100 ms steps, until every queued request
     // has been answered and swept.
-    bool RunUntilQuiet() {
-        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-        while (m_usb.GetReservedCount() > 0 || m_usb.GetSentCount() > 0 || m_usb.GetReceivedCount() > 0) {
-            if (!m_hub.SendNext()) return false;
-            m_hub.Receive();
-            if (m_usb.GetReceivedCount() > 0) m_hub.AnalyzeReceived();
-            if (m_hub.CheckTimeout() != 0) return false;
-            if (std::chrono::steady_clock::now() > deadline) return false;
-        }
-        return true;
-    }
+    bool RunUntilQuiet() { return ::RunUntilQuiet(m_hub, m_usb); }
 
     testing::NiceMock<MockHttpComMng> m_http;
     UsbComMng m_usb;

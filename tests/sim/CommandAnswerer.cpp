@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/IolinkMail.h"
+
 namespace ksvsim {
 
 namespace {
@@ -330,9 +332,14 @@ CommandAnswerer::Reply CommandAnswerer::Mail(const MemberList& request, MemberLi
     if (unit && mail) unit->lastMail = *mail;
     reply.push_back({"UNIT", ValueOr(request, "UNIT")});
     if (!unit || !mail) return {With(reply, {kResNg})};
+    const bool iolinkMaster = !unit->ports.empty() && mail->size() >= 2;
+    const std::string kind = iolinkMaster ? std::string(mail->begin(), mail->begin() + 2) : std::string();
+    if (kind == "SW") IolinkMail::Scan(*unit, *mail);
     if (ValueOr(request, "RES") != "ON") return {With(reply, {kResOk})};
-    return {With(reply, {{"LEN", ToHex(static_cast<std::uint32_t>(unit->mailReply.size()), 4)},
-                         {"DATA", ToHex(unit->mailReply)}})};
+    const Bytes answer = kind == "IS"   ? IolinkMail::AnswerIsdu(*unit, *mail)
+                         : kind == "PE" ? IolinkMail::AnswerErrorLog(*unit, *mail)
+                                        : unit->mailReply;
+    return {With(reply, {{"LEN", ToHex(static_cast<std::uint32_t>(answer.size()), 4)}, {"DATA", ToHex(answer)}})};
 }
 
 CommandAnswerer::Reply CommandAnswerer::ReadRegisters(const MemberList& request, MemberList reply) {

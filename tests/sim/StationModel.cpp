@@ -1,5 +1,7 @@
 #include "sim/StationModel.h"
 
+#include "sim/IolinkMail.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -91,10 +93,100 @@ public:
                 unit.channelDiagnosis.push_back(static_cast<std::uint16_t>(word));
             }
         }
+        if (object.contains("ports") && !ReadPorts(object.at("ports"), where + ".ports", unit)) return false;
         const size_t inputSize = unit.InputSize();
         const size_t outputSize = unit.OutputSize();
         unit.inputForce = {Bytes(inputSize, 0), Bytes(inputSize, 0)};
         unit.outputForce = {Bytes(outputSize, 0), Bytes(outputSize, 0)};
+        return true;
+    }
+
+    bool ReadPorts(const json& list, const std::string& where, StationUnit& unit) {
+        if (!list.is_array() || list.size() > 8) return Fail(where, "must be a list of at most 8 ports");
+        for (size_t index = 0; index < list.size(); ++index) {
+            IolinkPort port;
+            if (!ReadPort(list[index], where + "[" + std::to_string(index) + "]", port)) return false;
+            unit.ports.push_back(std::move(port));
+        }
+        // The master sends its status bytes bit-reversed: port n's bit is 1 << n on the wire.
+        if (unit.input.size() > 3) unit.input[3] = IolinkMail::InvalidPortBits(unit);
+        IolinkMail::WriteConfiguredPorts(unit);
+        return true;
+    }
+
+    bool ReadPort(const json& object, const std::string& where, IolinkPort& port) {
+        if (!object.is_object()) return Fail(where, "must be an object");
+        unsigned mode = 0, vendorId = 0, deviceId = 0, inputSize = 0, outputSize = 0;
+        if (!ReadNumber(object, "mode", where, 7, mode) || !ReadNumber(object, "vendorId", where, 0xFFFF, vendorId) ||
+            !ReadNumber(object, "deviceId", where, 0xFFFFFF, deviceId) ||
+            !ReadNumber(object, "inputSize", where, 32, inputSize) ||
+            !ReadNumber(object, "outputSize", where, 32, outputSize)) {
+            return false;
+        }
+        port.mode = static_cast<std::uint8_t>(mode);
+        port.vendorId = static_cast<std::uint16_t>(vendorId);
+        port.deviceId = deviceId;
+        port.inputSize = static_cast<std::uint16_t>(inputSize);
+        port.outputSize = static_cast<std::uint16_t>(outputSize);
+        if (object.contains("invalid")) {
+            if (!object.at("invalid").is_boolean()) return Fail(where + ".invalid", "must be true or false");
+            port.invalid = object.at("invalid").get<bool>();
+        }
+        return ReadList(object, "isdu", where, [&](const json& item, const std::string& at) {
+            IsduEntry entry;
+            return ReadIsduEntry(item, at, entry) && (port.isdu.push_back(entry), true);
+        }) && ReadList(object, "log", where, [&](const json& item, const std::string& at) {
+            PortLogEntry entry;
+            return ReadPortLogEntry(item, at, entry) && (port.log.push_back(entry), true);
+        });
+    }
+
+    template <typename ReadItem>
+    bool ReadList(const json& object, const char* key, const std::string& where, ReadItem readItem) {
+        if (!object.contains(key)) return true;
+        const json& list = object.at(key);
+        if (!list.is_array()) return Fail(where + "." + key, "must be a list");
+        for (size_t index = 0; index < list.size(); ++index)
+            if (!readItem(list[index], where + "." + key + "[" + std::to_string(index) + "]")) return false;
+        return true;
+    }
+
+    bool ReadIsduEntry(const json& object, const std::string& where, IsduEntry& entry) {
+        if (!object.is_object()) return Fail(where, "must be an object");
+        unsigned index = 0, subindex = 0;
+        if (!ReadNumber(object, "index", where, 0xFFFF, index) || !ReadNumber(object, "subindex", where, 255, subindex) ||
+            !ReadBytes(object, "bytes", where, 232, 0, entry.bytes)) {
+            return false;
+        }
+        if (object.contains("text")) {
+            if (!object.at("text").is_string()) return Fail(where + ".text", "must be a text");
+            const std::string text = object.at("text").get<std::string>();
+            if (text.size() > 232) return Fail(where + ".text", "at most 232 bytes");
+            entry.bytes.assign(text.begin(), text.end());
+        }
+        if (object.contains("readOnly")) {
+            if (!object.at("readOnly").is_boolean()) return Fail(where + ".readOnly", "must be true or false");
+            entry.readOnly = object.at("readOnly").get<bool>();
+        }
+        entry.index = static_cast<std::uint16_t>(index);
+        entry.subindex = static_cast<std::uint8_t>(subindex);
+        return true;
+    }
+
+    bool ReadPortLogEntry(const json& object, const std::string& where, PortLogEntry& entry) {
+        if (!object.is_object()) return Fail(where, "must be an object");
+        std::uint32_t first = 0, code = 0, error = 0, additional = 0;
+        entry.isEvent = object.contains("qualifier");
+        if (!entry.isEvent && !object.contains("service")) return Fail(where, "needs \"qualifier\" or \"service\"");
+        if (!ReadHexNumber(object, entry.isEvent ? "qualifier" : "service", where, 2, first) ||
+            !ReadHexNumber(object, "code", where, 4, code) || !ReadHexNumber(object, "error", where, 2, error) ||
+            !ReadHexNumber(object, "additional", where, 2, additional)) {
+            return false;
+        }
+        entry.qualifierOrService = static_cast<std::uint8_t>(first);
+        entry.code = static_cast<std::uint16_t>(code);
+        entry.errorCode = static_cast<std::uint8_t>(error);
+        entry.additionalCode = static_cast<std::uint8_t>(additional);
         return true;
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/Hex.h"
+#include "sim/IolinkPort.h"
 
 namespace ksvsim {
 
@@ -32,6 +33,7 @@ struct StationUnit {
     Bytes lastMail;                          // the last mail the unit received
     ForceBlock inputForce;
     ForceBlock outputForce;
+    std::vector<IolinkPort> ports;           // an IO-Link master's ports, at most 8
 
     std::uint16_t InputSize() const;
     std::uint16_t OutputSize() const;
@@ -68,7 +70,16 @@ struct ErrorLogEntry {
 //                "input": "0F", "output": "F0"   at most the word's input and output sizes
 //                "diagnosis": "0000", "channelDiagnosis": ["0000", "0004"]
 //                "current": "..."            up to 16 bytes
-//                "mailReply": "..."          the unit's answer to a mail that asks for one } ]
+//                "mailReply": "..."          the unit's answer to a mail that asks for one
+//                "ports": [ { "mode": 1, "vendorId": 65535, "deviceId": 9, "inputSize": 4,
+//                             "outputSize": 2, "invalid": false,
+//                             "isdu": [ { "index": 16, "subindex": 0, "text": "ASCII" or
+//                                         "bytes": "hex", "readOnly": true } ],
+//                             "log": [ { "qualifier": "51", "code": "1800" },
+//                                      { "service": "0D", "error": "80", "additional": "11" } ] } ]
+//                  an IO-Link master's ports: its input byte 3 gets a bit (1 << port) for each port
+//                  that does not talk IO-Link; ISDU, error-log and scan mails are answered from them
+//              } ]
 //   "errorLog": [ { "days": 8766, "hour": 12, "minute": 34, "second": 56, "hundredths": 78,
 //                   "code": "1001", "unit": 1, "channel": 0, "unitWord": "..." } ]
 //                 (unitWord defaults to the word of the unit named)

@@ -6,8 +6,13 @@
 #include "comm/serial/trace/DebugTrace.h"
 
 void MemValSet::Clear() {
-    std::memset(szMember, 0, sizeof(szMember));
-    std::memset(szValue, 0, sizeof(szValue));
+    std::memset(szMember, 0, strnlen(szMember, kMemberSize));
+    std::memset(szValue, 0, strnlen(szValue, kValueSize));
+}
+
+void MemValSet::SetFrom(const MemValSet& other) {
+    SetMemVal({other.szMember, strnlen(other.szMember, kMaxMemberLength)},
+              {other.szValue, strnlen(other.szValue, kMaxValueLength)});
 }
 
 bool MemValSet::SetMemVal(std::string_view member, std::string_view value) {

@@ -11,13 +11,15 @@ struct MemValSet {
     static constexpr size_t kMaxMemberLength = kMemberSize - 1;
     static constexpr size_t kMaxValueLength = kValueSize - 1;
 
-    char szMember[kMemberSize];
-    char szValue[kValueSize];
+    // Every byte past a text's end is zero, from the start and after every change.
+    char szMember[kMemberSize]{};
+    char szValue[kValueSize]{};
 
-    MemValSet() { Clear(); }
-
+    // Clears the bytes of the texts; the rest is zero already.
     void Clear();
     // Replaces both texts. A name over 15 or a value over 2048 characters is refused (false)
     // and leaves the record as it was.
     bool SetMemVal(std::string_view member, std::string_view value);
+    // Takes both texts of another record, writing only the bytes either text covers.
+    void SetFrom(const MemValSet& other);
 };

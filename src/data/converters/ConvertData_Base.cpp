@@ -42,16 +42,18 @@ int32_t ConvertData_Base::Convert() {
 
 void ConvertData_Base::SetReply(const MemValSet* sets, int count) {
     m_byError = 0;
+    const int32_t rowsInUse = m_nSetCount;
     m_nSetCount = 0;
     if (!m_replyTable) {
         // Without a table there is nothing to convert from: the reply is refused.
         m_byError = 1;
         return;
     }
-    for (int i = 0; i < kMaxSets; ++i) m_replyTable[i].Clear();
-    if (sets == nullptr || count <= 0) return;
-    m_nSetCount = std::min(count, kMaxSets);
-    std::copy(sets, sets + m_nSetCount, m_replyTable.get());
+    const int32_t taken = sets == nullptr || count <= 0 ? 0 : std::min(count, kMaxSets);
+    // Rows past the last reply's are clear already; only the texts' bytes are written.
+    for (int32_t i = 0; i < taken; ++i) m_replyTable[i].SetFrom(sets[i]);
+    for (int32_t i = taken; i < rowsInUse; ++i) m_replyTable[i].Clear();
+    m_nSetCount = taken;
 }
 
 void ConvertData_Base::FreeBuffer() { m_heapBuffer.reset(); }

@@ -15,9 +15,9 @@
 namespace {
 
 // The kinds by their type name, made once and shared read only by every DatatypeManager.
-const std::map<std::string, std::unique_ptr<DatatypeT>>& Prototypes() {
+const std::map<std::string, std::unique_ptr<DatatypeT>, std::less<>>& Prototypes() {
     static const auto prototypes = [] {
-        std::map<std::string, std::unique_ptr<DatatypeT>> table;
+        std::map<std::string, std::unique_ptr<DatatypeT>, std::less<>> table;
         table.emplace("BooleanT", std::make_unique<BooleanT>());
         table.emplace("OctetStringT", std::make_unique<OctetStringT>());
         table.emplace("StringT", std::make_unique<StringT>());
@@ -43,7 +43,7 @@ bool DatatypeManager::ReadFromXml(const XmlElement& element) {
     }
     if (!element.HasAttribute("xsi:type")) return false;
     Clear();
-    const auto prototype = Prototypes().find(element.GetAttribute("xsi:type").second);
+    const auto prototype = Prototypes().find(std::string_view(element.GetAttribute("xsi:type").second));
     if (prototype == Prototypes().end()) return false;
     m_datatype = prototype->second->CreateNew();
     m_datatype->ReadFromXml(element);

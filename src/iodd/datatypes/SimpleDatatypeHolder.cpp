@@ -12,9 +12,9 @@
 namespace {
 
 // The kinds by their type name, made once and shared read only by every SimpleDatatypeHolder.
-const std::map<std::string, std::unique_ptr<SimpleDatatype>>& Prototypes() {
+const std::map<std::string, std::unique_ptr<SimpleDatatype>, std::less<>>& Prototypes() {
     static const auto prototypes = [] {
-        std::map<std::string, std::unique_ptr<SimpleDatatype>> table;
+        std::map<std::string, std::unique_ptr<SimpleDatatype>, std::less<>> table;
         table.emplace("IntegerT", std::make_unique<IntegerT>());
         table.emplace("UIntegerT", std::make_unique<UIntegerT>());
         table.emplace("Float32T", std::make_unique<Float32T>());
@@ -33,7 +33,7 @@ const std::map<std::string, std::unique_ptr<SimpleDatatype>>& Prototypes() {
 bool SimpleDatatypeHolder::ReadFromXml(const XmlElement& element) {
     if (element.name != "SimpleDatatype") return true;
     if (!element.HasAttribute("xsi:type")) return false;
-    const auto prototype = Prototypes().find(element.GetAttribute("xsi:type").second);
+    const auto prototype = Prototypes().find(std::string_view(element.GetAttribute("xsi:type").second));
     if (prototype == Prototypes().end()) return false;
     m_datatype = prototype->second->CreateNewSimple();
     m_datatype->ReadFromXml(element);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string DefaultClassName(IoddTypeCode typeCode) {
+std::string_view DefaultClassName(IoddTypeCode typeCode) {
     switch (typeCode) {
     case IoddType::kBooleanT: return "BooleanValueT";
     case IoddType::kIntegerT: return "IntegerValueT";
@@ -18,9 +18,9 @@ std::string DefaultClassName(IoddTypeCode typeCode) {
 }
 
 // The kinds by their type name, made once and shared read only by every SingleValueManage.
-const std::map<std::string, std::unique_ptr<SingleValueT>>& Prototypes() {
+const std::map<std::string, std::unique_ptr<SingleValueT>, std::less<>>& Prototypes() {
     static const auto prototypes = [] {
-        std::map<std::string, std::unique_ptr<SingleValueT>> table;
+        std::map<std::string, std::unique_ptr<SingleValueT>, std::less<>> table;
         table.emplace("IntegerValueT", std::make_unique<IntegerValueT>());
         table.emplace("UIntegerValueT", std::make_unique<UIntegerValueT>());
         table.emplace("Folat32ValueT", std::make_unique<Folat32ValueT>());
@@ -34,8 +34,8 @@ const std::map<std::string, std::unique_ptr<SingleValueT>>& Prototypes() {
 
 bool SingleValueManage::ReadSingleValue(const XmlElement& child, IoddTypeCode typeCode) {
     if (child.name != "SingleValue") return true;
-    const std::string className =
-        child.HasAttribute("xsi:type") ? child.GetAttribute("xsi:type").second : DefaultClassName(typeCode);
+    const std::string_view className =
+        child.HasAttribute("xsi:type") ? std::string_view(child.GetAttribute("xsi:type").second) : DefaultClassName(typeCode);
     const auto prototype = Prototypes().find(className);
     if (prototype == Prototypes().end()) return false;
     std::unique_ptr<SingleValueT> value = prototype->second->CreateNew();

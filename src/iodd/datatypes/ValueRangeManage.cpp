@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string DefaultClassName(IoddTypeCode typeCode) {
+std::string_view DefaultClassName(IoddTypeCode typeCode) {
     switch (typeCode) {
     case IoddType::kIntegerT: return "IntegerValueRangeT";
     case IoddType::kUIntegerT: return "UIntegerValueRangeT";
@@ -16,9 +16,9 @@ std::string DefaultClassName(IoddTypeCode typeCode) {
 }
 
 // The kinds by their type name, made once and shared read only by every ValueRangeManage.
-const std::map<std::string, std::unique_ptr<ValueRangeT>>& Prototypes() {
+const std::map<std::string, std::unique_ptr<ValueRangeT>, std::less<>>& Prototypes() {
     static const auto prototypes = [] {
-        std::map<std::string, std::unique_ptr<ValueRangeT>> table;
+        std::map<std::string, std::unique_ptr<ValueRangeT>, std::less<>> table;
         table.emplace("IntegerValueRangeT", std::make_unique<IntegerValueRangeT>());
         table.emplace("UIntegerValueRangeT", std::make_unique<UIntegerValueRangeT>());
         table.emplace("Float32ValueRangeT", std::make_unique<Float32ValueRangeT>());
@@ -31,8 +31,8 @@ const std::map<std::string, std::unique_ptr<ValueRangeT>>& Prototypes() {
 
 bool ValueRangeManage::ReadValueRange(const XmlElement& child, IoddTypeCode typeCode) {
     if (child.name != "ValueRange") return true;
-    const std::string className =
-        child.HasAttribute("xsi:type") ? child.GetAttribute("xsi:type").second : DefaultClassName(typeCode);
+    const std::string_view className =
+        child.HasAttribute("xsi:type") ? std::string_view(child.GetAttribute("xsi:type").second) : DefaultClassName(typeCode);
     const auto prototype = Prototypes().find(className);
     if (prototype == Prototypes().end()) return false;
     std::unique_ptr<ValueRangeT> range = prototype->second->CreateNew();

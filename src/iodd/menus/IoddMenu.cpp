@@ -2,8 +2,10 @@
 
 namespace {
 
+// Made only for an element of its name: most children are of another kind.
 template <typename Reference>
 void AppendIfRead(std::vector<std::unique_ptr<Reference>>& references, const XmlElement& child) {
+    if (child.name != Reference::kElementName) return;
     auto reference = std::make_unique<Reference>();
     if (reference->ReadFromXml(child)) references.push_back(std::move(reference));
 }

@@ -2,7 +2,7 @@
 
 bool IoddMenuRef::ReadFromXml(const XmlElement& element) {
     Clear();
-    if (element.name != "MenuRef") return false;
+    if (element.name != kElementName) return false;
     m_menuId.ReadFromElement(element);
     for (const XmlElement& child : element.children) m_condition.ReadFromXml(child);
     return true;

@@ -8,6 +8,8 @@
 // A menu's "MenuRef": a sub-menu, shown under its condition.
 class IoddMenuRef {
 public:
+    static constexpr const char* kElementName = "MenuRef";
+
     bool ReadFromXml(const XmlElement& element);
     void Clear();
     void GetMenuId(std::string& menuId) const { menuId = m_menuId.GetValue(); }

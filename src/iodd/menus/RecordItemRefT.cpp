@@ -7,7 +7,7 @@ void RecordItemRefT::Clear() {
 
 bool RecordItemRefT::ReadFromXml(const XmlElement& element) {
     Clear();
-    if (element.name != "RecordItemRef") return false;
+    if (element.name != kElementName) return false;
     if (!m_subindex.ReadFromElement(element)) return false;
     return ReadAttributes(element);
 }

@@ -12,7 +12,7 @@ void VariableRefT::Clear() {
 
 bool VariableRefT::ReadFromXml(const XmlElement& element) {
     Clear();
-    if (element.name != "VariableRef") return false;
+    if (element.name != kElementName) return false;
     return ReadAttributes(element);
 }
 

@@ -9,6 +9,8 @@
 // format, access restriction) and an optional command button.
 class VariableRefT {
 public:
+    static constexpr const char* kElementName = "VariableRef";
+
     VariableRefT() = default;
     VariableRefT(const VariableRefT&) = delete;
     VariableRefT& operator=(const VariableRefT&) = delete;

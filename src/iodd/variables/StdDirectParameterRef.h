@@ -6,5 +6,7 @@
 // index. Kept, but no query of the collection answers for its id.
 class StdDirectParameterRef : public Variable {
 public:
+    static constexpr const char* kElementName = "StdDirectParameterRef";
+
     bool ReadFromXml(const XmlElement& element) override;
 };

@@ -7,7 +7,7 @@ Variable::~Variable() {
 }
 
 bool Variable::ReadFromXml(const XmlElement& element) {
-    return ReadElement(element, "Variable", true);
+    return ReadElement(element, kElementName, true);
 }
 
 bool Variable::ReadElement(const XmlElement& element, const char* elementName, bool withIndex) {

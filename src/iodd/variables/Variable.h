@@ -20,6 +20,8 @@
 // datatype id) to resolve in the datatype collection.
 class Variable {
 public:
+    static constexpr const char* kElementName = "Variable";
+
     Variable();
     Variable(const Variable&) = delete;
     Variable& operator=(const Variable&) = delete;

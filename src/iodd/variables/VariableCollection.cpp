@@ -6,8 +6,12 @@
 
 namespace {
 
+// Made only for an element of its name: most children are of another kind.
 template <typename Entry>
-void KeepFirstOfId(std::map<std::string, std::unique_ptr<Entry>>& entries, std::unique_ptr<Entry> entry) {
+void KeepFirstOfId(std::map<std::string, std::unique_ptr<Entry>>& entries, const XmlElement& child) {
+    if (child.name != Entry::kElementName) return;
+    auto entry = std::make_unique<Entry>();
+    if (!entry->ReadFromXml(child)) return;
     std::string id;
     entry->GetId(id);
     entries.try_emplace(id, std::move(entry));
@@ -28,11 +32,8 @@ bool VariableCollection::ReadFromXml(const XmlElement& element) {
     if (element.name != "VariableCollection") return false;
     RemoveAll();
     for (const XmlElement& child : element.children) {
-        auto directParameterRef = std::make_unique<StdDirectParameterRef>();
-        if (directParameterRef->ReadFromXml(child))
-            KeepFirstOfId(m_directParameterRefs, std::move(directParameterRef));
-        auto variable = std::make_unique<Variable>();
-        if (variable->ReadFromXml(child)) KeepFirstOfId(m_variables, std::move(variable));
+        KeepFirstOfId(m_directParameterRefs, child);
+        KeepFirstOfId(m_variables, child);
         std::string referencedId;
         if (StdVariableRefList::PeekId(child, referencedId)) AddStdVariableRef(child, referencedId);
     }

@@ -1,7 +1,5 @@
 #include "iodd/xml/CXMLRW.h"
 
-#include <algorithm>
-#include <iterator>
 #include <pugixml.hpp>
 #include <utility>
 
@@ -41,17 +39,23 @@ bool WalkWithin(const pugi::xml_node& node, int depth, const std::string& name, 
     return true;
 }
 
+XmlString View(const char* text) { return XmlString::View(text); }
+
 }  // namespace
 
+CXMLRW::CXMLRW() = default;
+CXMLRW::~CXMLRW() = default;
+
 bool CXMLRW::LoadFile(std::string filePath) {
-    pugi::xml_document document;
-    if (!ParseDocument(filePath, document)) return false;
-    const pugi::xml_node documentElement = document.document_element();
+    auto document = std::make_unique<pugi::xml_document>();
+    if (!ParseDocument(filePath, *document)) return false;
+    const pugi::xml_node documentElement = document->document_element();
 
     XmlElement root;
-    root.name = documentElement.name();
+    root.name = View(documentElement.name());
     if (ConvertNode(documentElement, root, 1) != 0) return false;
     m_root = std::move(root);
+    m_document = std::move(document);
     return true;
 }
 
@@ -62,24 +66,29 @@ int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int dep
         return 1;
     }
     // Counted first, so that neither list grows, and moves what it holds, while it is filled.
-    const auto attributes = node.attributes();
-    element.attributes.reserve(static_cast<size_t>(std::distance(attributes.begin(), attributes.end())));
-    for (const pugi::xml_attribute& attribute : attributes) {
-        element.attributes.emplace_back(attribute.name(), attribute.value());
+    size_t attributeCount = 0;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        ++attributeCount;
     }
-    const auto children = node.children();
-    element.children.reserve(static_cast<size_t>(std::count_if(
-        children.begin(), children.end(), [](const pugi::xml_node& child) { return child.type() == pugi::node_element; })));
-    for (const pugi::xml_node& child : children) {
+    element.attributes.reserve(attributeCount);
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        element.attributes.emplace_back(View(attribute.name()), View(attribute.value()));
+    }
+    size_t childCount = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) ++childCount;
+    }
+    element.children.reserve(childCount);
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         switch (child.type()) {
         case pugi::node_element: {
             XmlElement& childElement = element.children.emplace_back();
-            childElement.name = child.name();
+            childElement.name = View(child.name());
             if (ConvertNode(child, childElement, depth + 1) != 0) return 1;
             break;
         }
         case pugi::node_pcdata:
-            element.text = child.value();
+            element.text = View(child.value());
             break;
         default:
             break;

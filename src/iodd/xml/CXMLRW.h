@@ -1,21 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "iodd/xml/XmlElement.h"
 
 namespace pugi {
+class xml_document;
 class xml_node;
 }
 
-// Reads one XML file and keeps it as a tree of XmlElement; the parser is not consulted after the
-// load. Base of the IODD document.
+// Reads one XML file and keeps it as a tree of XmlElement whose texts view the parsed document,
+// kept with it; the parser is not consulted after the load. Base of the IODD document.
 class CXMLRW {
 public:
-    CXMLRW() = default;
+    CXMLRW();
     CXMLRW(const CXMLRW&) = delete;
     CXMLRW& operator=(const CXMLRW&) = delete;
-    ~CXMLRW() = default;
+    ~CXMLRW();
 
     // Parses the file and replaces the tree. A failed load leaves the earlier tree as it was.
     // Files with a document type declaration are refused: IODD files have none, and a DTD is how
@@ -43,5 +45,7 @@ public:
 private:
     static int ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth);
 
+    // Declared before the tree, so that the tree viewing it goes first.
+    std::unique_ptr<pugi::xml_document> m_document;
     XmlElement m_root;
 };

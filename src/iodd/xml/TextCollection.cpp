@@ -2,15 +2,37 @@
 
 #include "platform/DebugOutput.h"
 
+namespace {
+
+// The schema requires both attributes; a "Text" without an id names nothing and is skipped.
+bool IsText(const XmlElement& child) { return child.name == "Text" && child.HasAttribute("id"); }
+
+}  // namespace
+
 bool TextCollection::ReadFromXml(const XmlElement& primaryLanguage) {
     m_texts.clear();
+    m_chars.clear();
+    size_t size = 0;
+    size_t count = 0;
     for (const XmlElement& child : primaryLanguage.children) {
-        // The schema requires both attributes; a "Text" without an id names nothing and is skipped.
-        if (child.name != "Text" || !child.HasAttribute("id")) continue;
-        const std::string& id = child.GetAttribute("id").second;
-        const std::string& value = child.GetAttribute("value").second;
-        if (platform::IsDebugOutputOn()) platform::WriteDebugOutput(id + "\r\n" + value + "\r\n");
-        m_texts[id] = value;
+        if (!IsText(child)) continue;
+        size += child.GetAttribute("id").second.size() + child.GetAttribute("value").second.size();
+        ++count;
+    }
+    // Reserved whole, so that appending never moves what the views look at.
+    m_chars.reserve(size);
+    m_texts.reserve(count);
+    for (const XmlElement& child : primaryLanguage.children) {
+        if (!IsText(child)) continue;
+        const std::string_view id = child.GetAttribute("id").second;
+        const std::string_view value = child.GetAttribute("value").second;
+        if (platform::IsDebugOutputOn()) {
+            platform::WriteDebugOutput(std::string(id) + "\r\n" + std::string(value) + "\r\n");
+        }
+        const size_t at = m_chars.size();
+        m_chars.append(id).append(value);
+        const std::string_view kept(m_chars);
+        m_texts.insert_or_assign(kept.substr(at, id.size()), kept.substr(at + id.size(), value.size()));
     }
     return true;
 }

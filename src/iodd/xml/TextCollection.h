@@ -1,7 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "iodd/xml/XmlElement.h"
 
@@ -21,6 +22,8 @@ public:
     bool SetLinked(const TextCollection* linked);
 
 private:
-    std::map<std::string, std::string> m_texts;
+    // The texts' characters in one buffer, filled once per read, and each id's text viewing it.
+    std::string m_chars;
+    std::unordered_map<std::string_view, std::string_view> m_texts;
     const TextCollection* m_linked = nullptr;
 };

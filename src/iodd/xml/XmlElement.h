@@ -5,15 +5,18 @@
 #include <utility>
 #include <vector>
 
-// One attribute of an element: (name, value), both exactly as the file writes them.
-using XmlAttributePair = std::pair<std::string, std::string>;
+#include "iodd/xml/XmlString.h"
 
-// An XML element copied out of the parsed document: its qualified name (prefix kept), its
-// character content, its attributes in document order (namespace declarations among them) and
-// its element children in document order. Copies are deep.
+// One attribute of an element: (name, value), both exactly as the file writes them.
+using XmlAttributePair = std::pair<XmlString, XmlString>;
+
+// An XML element of the parsed document: its qualified name (prefix kept), its character
+// content, its attributes in document order (namespace declarations among them) and its element
+// children in document order. The reader's tree views the document the reader keeps; copies are
+// deep and own their texts.
 struct XmlElement {
-    std::string name;
-    std::string text;
+    XmlString name;
+    XmlString text;
     std::vector<XmlAttributePair> attributes;
     std::vector<XmlElement> children;
 

@@ -73,8 +73,8 @@ bool MakeCmdTransDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MakeCmdTransDlg::OnChooseFile() {
-    const QString chosen = FileChooserIF::Current().ChooseSaveFile(this, QStringLiteral("csv file (*.csv)"),
-                                                                   QStringLiteral("csv"), DefaultFileName());
+    const QString chosen = FileChooserIF::Current().ChooseSaveFile(
+        this, DefaultFileName(), QStringLiteral("csv file (*.csv)"), QStringLiteral("csv"), true);
     if (!chosen.isNull()) m_pFileName->setText(chosen);
 }
 

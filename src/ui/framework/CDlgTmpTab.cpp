@@ -268,6 +268,14 @@ bool CDlgTmpTab::ChooseOpenFile(char* buffer, size_t capacity, const QString& fi
     return true;
 }
 
+QString CDlgTmpTab::ChooseSaveFile(const QString& defaultPath, const QString& filter,
+                                   const QString& defaultExtension) {
+    const QString chosen =
+        FileChooserIF::Current().ChooseSaveFile(Window(), defaultPath, filter, defaultExtension, true);
+    if (chosen.size() > kMaxPathCharacters) return QString();
+    return chosen;
+}
+
 QString CDlgTmpTab::GetProgramFolder() { return QString::fromStdString(platform::ProgramFolder()); }
 
 uint8_t CDlgTmpTab::FindColumnByHeaderText(const QString& text, const CListCtrl_Base* list) {

@@ -65,6 +65,10 @@ public:
     // The chosen path as UTF-8 with its terminating zero, when it fits the buffer; Cancel or a
     // path that does not fit answers false and leaves the buffer as it was.
     bool ChooseOpenFile(char* buffer, size_t capacity, const QString& filter, const QString& defaultExtension);
+    // The Save dialog owned by the page, starting at defaultPath, asking before an existing file
+    // is replaced; a null text on Cancel and for a path of more than kMaxPathCharacters.
+    QString ChooseSaveFile(const QString& defaultPath, const QString& filter, const QString& defaultExtension);
+    static constexpr int kMaxPathCharacters = 259;
     // The program file's folder with a final "/"; empty when it cannot be read.
     static QString GetProgramFolder();
     // The first of the list's first 255 columns whose heading (as far as its first 127

@@ -58,6 +58,9 @@ void CTmplDlg::DestroyWindow() {
     m_controls.clear();
     if (!HasWindow()) return;
     DetachWindow();
+    // A window being torn down reports nothing more: a combo box closing its pop-up as it goes
+    // would call back into an owner that may be half destroyed.
+    for (QObject* child : m_pWindow->findChildren<QObject*>()) child->blockSignals(true);
     delete m_pWindow.data();
     m_pWindow.clear();
 }

@@ -149,6 +149,7 @@ TEST_F(CmdTraceDialogTest, ChooserOffersTodaysNameInTheProgramFolderAndFillsTheN
     EXPECT_EQ(chooser.LastFilter(), "csv file (*.csv)");
     EXPECT_EQ(chooser.LastExtension(), "csv");
     EXPECT_EQ(chooser.LastOwner(), &*m_dialog);
+    EXPECT_TRUE(chooser.LastConfirmOverwrite());
     EXPECT_EQ(m_dialog->FileNameBox()->text(), "kept.csv");
 
     chooser.Choose(QString::fromStdString(Path("chosen.csv")));

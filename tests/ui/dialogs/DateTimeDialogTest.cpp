@@ -11,6 +11,7 @@
 #include "ui/dialogs/HostedDialogTest.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/CFakeClockScope.h"
+#include "ui/kit/CTimeZoneScope.h"
 #include "ui/kit/UserClick.h"
 
 namespace {
@@ -27,26 +28,6 @@ platform::LocalTime At(int year, int month, int day, int hour, int minute, int s
     time.dayOfWeek = QDate(year, month, day).dayOfWeek() % 7;
     return time;
 }
-
-// Sets TZ for a test and puts it back.
-class CTimeZoneScope {
-public:
-    explicit CTimeZoneScope(const char* zone) : m_bHad(std::getenv("TZ") != nullptr), m_previous(m_bHad ? std::getenv("TZ") : "") {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~CTimeZoneScope() {
-        if (m_bHad)
-            setenv("TZ", m_previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_bHad;
-    std::string m_previous;
-};
 
 class DateTimeDialogTest : public HostedDialogTest {
 protected:

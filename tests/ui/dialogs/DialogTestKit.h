@@ -10,6 +10,7 @@
 
 #include "ui/dialogs/CConnectionOwnerIF.h"
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/WhenOpen.h"
 
 class CSoftSet;
 class CTmplDlg;
@@ -57,8 +58,6 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
 };
 
-// Runs action once the dialog's modal run has started and its window is exposed.
-void WhenOpen(CTmplDlg& dialog, std::function<void()> action);
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadBytes(const std::string& path);

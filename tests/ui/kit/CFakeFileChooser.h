@@ -5,7 +5,7 @@
 
 #include "ui/framework/FileChooserIF.h"
 
-// Stands in for the Open and Save dialogs while it lives: each call takes the next scripted
+// Stands in for the Open, Save and folder dialogs while it lives: each call takes the next scripted
 // path, or cancels when Cancel() was scripted or nothing is left, and records what it was asked.
 class CFakeFileChooser : public FileChooserIF {
 public:
@@ -16,27 +16,38 @@ public:
     void Cancel() { m_answers.push_back(QString()); }
 
     QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) override {
-        return Answer(owner, filter, defaultExtension);
+        ++m_nCalls;
+        return Next(owner, filter, defaultExtension);
     }
 
-    QString ChooseSaveFile(QWidget* owner, const QString& filter, const QString& defaultExtension,
-                           const QString& defaultPath) override {
+    QString ChooseSaveFile(QWidget* owner, const QString& defaultPath, const QString& filter,
+                           const QString& defaultExtension, bool confirmOverwrite) override {
         ++m_nSaveCalls;
         m_lastDefaultPath = defaultPath;
-        return Answer(owner, filter, defaultExtension);
+        m_bLastConfirmOverwrite = confirmOverwrite;
+        return Next(owner, filter, defaultExtension);
     }
 
-    // Calls counts both kinds; SaveCalls only the Save dialog's.
+    QString ChooseFolder(QWidget* owner, const QString& startFolder) override {
+        ++m_nCalls;
+        m_lastStartFolder = startFolder;
+        return Next(owner, QString(), QString());
+    }
+
+    // Open and folder dialogs asked for.
     int Calls() const { return m_nCalls; }
     int SaveCalls() const { return m_nSaveCalls; }
     QWidget* LastOwner() const { return m_pLastOwner; }
     const QString& LastFilter() const { return m_lastFilter; }
     const QString& LastExtension() const { return m_lastExtension; }
+    // Of the last Save dialog.
     const QString& LastDefaultPath() const { return m_lastDefaultPath; }
+    bool LastConfirmOverwrite() const { return m_bLastConfirmOverwrite; }
+    // Of the last folder dialog.
+    const QString& LastStartFolder() const { return m_lastStartFolder; }
 
 private:
-    QString Answer(QWidget* owner, const QString& filter, const QString& defaultExtension) {
-        ++m_nCalls;
+    QString Next(QWidget* owner, const QString& filter, const QString& defaultExtension) {
         m_pLastOwner = owner;
         m_lastFilter = filter;
         m_lastExtension = defaultExtension;
@@ -53,4 +64,6 @@ private:
     QString m_lastFilter;
     QString m_lastExtension;
     QString m_lastDefaultPath;
+    bool m_bLastConfirmOverwrite = false;
+    QString m_lastStartFolder;
 };

@@ -225,7 +225,19 @@ bool CFakeHub::GetIolinkdevice(uint8_t unit, uint8_t port, const std::string& na
 bool CFakeHub::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
                                bool read, uint16_t* mailLength) {
     Record("SendIsduRequest(" + Args({unit, port}) + "," + name + "," + subindex + "," + Args({read}) + ")");
-    return m_model.SendIsduRequest(unit, port, name, subindex, read, mailLength);
+    const bool stored = m_model.SendIsduRequest(unit, port, name, subindex, read, mailLength);
+    if (stored) {
+        DataBlock mail(nullptr, 0xFFFF, kUnitMail, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
+        m_model.GetUnitData(unit, &mail);
+        std::string hex;
+        char pair[3];
+        for (uint16_t i = 0; mail.pData != nullptr && i < mail.wLength; ++i) {
+            std::snprintf(pair, sizeof(pair), "%02X", mail.pData[i]);
+            hex += pair;
+        }
+        m_mails.push_back(hex);
+    }
+    return stored;
 }
 
 bool CFakeHub::SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,

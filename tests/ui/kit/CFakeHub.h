@@ -29,6 +29,8 @@ public:
     void ClearCalls();
     // The recorded calls whose text starts with prefix.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
+    // Every request mail SendIsduRequest stored, in hexadecimal, oldest first.
+    const std::vector<std::string>& Mails() const { return m_mails; }
 
     void SelfTest() override;
     bool SetUnitData(int32_t index, DataBlock block) override;
@@ -73,4 +75,5 @@ private:
     CDataMgr m_model;
     mutable std::mutex m_callsMutex;
     std::vector<std::string> m_calls;
+    std::vector<std::string> m_mails;
 };

@@ -53,6 +53,10 @@ int NeededWidth(const QWidget& control) {
     return 0;
 }
 
+// The ids the program loads without a text in any language: the empty categories of the status
+// items that the error and status pages list.
+bool IsEmptyByDesign(unsigned id) { return id == 208 || id == 209 || id == 210; }
+
 int ControlIdOf(const QWidget* control) {
     for (; control != nullptr; control = control->parentWidget()) {
         const QVariant id = control->property("ksvControlId");
@@ -94,9 +98,11 @@ void CShotRunner::RunOne(const ShotSample& sample, const char* language) {
         if (window.grab().save(file)) ++m_nWritten;
         ++captured;
         Check(sample.name, window, language);
-        for (unsigned id : TakeMissingTextIds()) Problem(sample.name, ControlWithText(window, id), id, language, "no text");
+        for (unsigned id : TakeMissingTextIds())
+            if (!IsEmptyByDesign(id)) Problem(sample.name, ControlWithText(window, id), id, language, "no text");
     });
-    for (unsigned id : TakeMissingTextIds()) Problem(sample.name, nullptr, id, language, "no text");
+    for (unsigned id : TakeMissingTextIds())
+        if (!IsEmptyByDesign(id)) Problem(sample.name, nullptr, id, language, "no text");
 }
 
 void CShotRunner::Check(const std::string& window, QWidget& root, const char* language) {

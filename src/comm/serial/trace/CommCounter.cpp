@@ -27,6 +27,20 @@ void CommCounter::AddExpected(uint16_t n) {
     TraceCounts();
 }
 
+void CommCounter::AddManualExpected() {
+    if (m_byEnabled != 0 || m_byAccumulate != 0) return;
+    ++m_wExpected;
+    ++m_wSent;
+    TraceCounts();
+}
+
+void CommCounter::AddManualDone() {
+    if (m_byEnabled != 0 || m_byAccumulate != 0) return;
+    ++m_wReceived;
+    ++m_wAnswered;
+    TraceCounts();
+}
+
 void CommCounter::Reset(uint8_t enable) {
     m_wExpected = 0;
     m_wReceived = 0;

@@ -16,6 +16,10 @@ public:
     // Expects n further replies, only while enabled and accumulating.
     void AddExpected(uint16_t n);
     void StopAccumulate() { m_byAccumulate = 0; }
+    // Steps counted by hand (the device scan's port steps), only while neither enabled nor
+    // accumulating: one more expected (and sent), one more received (and answered).
+    void AddManualExpected();
+    void AddManualDone();
     // Zeroes the four counts; enabled and accumulating both follow the switch.
     void Reset(uint8_t enable);
 

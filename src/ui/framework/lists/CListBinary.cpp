@@ -67,7 +67,10 @@ QString CListBinary::GetCellText(int row, int column) {
     const int index = (row - 1) * kBytesPerRow + column - 1;
     if (index >= m_wLength) return {};
     if (index == m_nCursor && !m_pending.isEmpty()) return QStringLiteral(" ") + m_pending;
-    const uint8_t byte = m_data[index];
+    return FormatByte(m_data[index]);
+}
+
+QString CListBinary::FormatByte(uint8_t byte) const {
     switch (m_nDisplayFormat) {
         case 1:
             return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
@@ -97,6 +100,7 @@ void CListBinary::DrawItem(const ListDrawItem& item) {
             if (index >= m_wValidCount) painter.fillRect(cell, kBeyondValid);
             DrawRangeBars(painter, cell, index);
         }
+        painter.setPen(CellTextColour(row, column, painter.pen().color()));
         painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, GetCellText(row, column));
     }
 }

@@ -44,11 +44,16 @@ public:
     virtual bool OnClearKey(int key);
 
 protected:
+    // The colour of a cell's text; standard is the colour the list would use.
+    virtual QColor CellTextColour(int /*row*/, int /*column*/, const QColor& standard) { return standard; }
+
     void DrawItem(const ListDrawItem& item) override;
     void OnClick(int row, int column) override;
     bool OnKeyDown(int key) override;
 
     void StorePendingDigit();
+    // The byte in the list's display format.
+    QString FormatByte(uint8_t byte) const;
     static int HexDigitOf(int key);
 
     std::array<uint8_t, kCapacity> m_data{};

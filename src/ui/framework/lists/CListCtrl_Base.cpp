@@ -65,6 +65,14 @@ int CListCtrl_Base::GetColumnCount() const {
     return m_headerModel.columnCount();
 }
 
+void CListCtrl_Base::DeleteAllColumns() {
+    m_headerModel.setColumnCount(0);
+    m_widthFractions.clear();
+    for (QStringList& texts : m_items) texts.clear();
+    LayoutHeader();
+    viewport()->update();
+}
+
 void CListCtrl_Base::SetItemCountTo(int n) {
     while (GetItemCount() < n) InsertItem(0, QStringLiteral(" "));
     while (GetItemCount() > n) DeleteItem(0);

@@ -36,6 +36,8 @@ public:
     // Widths from the kept fractions (resize).
     void FitColumnWidths();
     int GetColumnCount() const;
+    // Removes every column with its width fraction; the rows stay, without texts.
+    void DeleteAllColumns();
     // Inserts rows of " " at row 0 while there are fewer than n rows, deletes row 0 while more.
     void SetItemCountTo(int n);
     void SetRowHeight(int height);

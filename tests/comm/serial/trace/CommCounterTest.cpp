@@ -93,4 +93,32 @@ TEST_F(CommCounterTest, ResetZeroesCountsAndFollowsTheSwitch) {
     EXPECT_TRUE(counter.IsAccumulating());
 }
 
+TEST_F(CommCounterTest, ManualStepsCountOnlyWhileTheCounterIsOff) {
+    counter.Reset(0);
+    for (int i = 0; i < 3; ++i) counter.AddManualExpected();
+    counter.AddManualDone();
+    ExpectCounts(counter, 3, 3, 1, 1);
+    // While the transports count, manual steps would count twice.
+    counter.Reset(1);
+    counter.AddManualExpected();
+    counter.AddManualDone();
+    ExpectCounts(counter, 0, 0, 0, 0);
+    counter.StopAccumulate();
+    counter.AddManualExpected();
+    counter.AddManualDone();
+    ExpectCounts(counter, 0, 0, 0, 0);
+}
+
+TEST_F(CommCounterTest, ManualStepsTraceExpectedAndReceived) {
+    counter.Reset(0);
+    testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    counter.AddManualExpected();
+    counter.AddManualDone();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "09:05:03:007 (man) 1  /(all) 0 \r\n"
+              "09:05:03:007 (man) 1  /(all) 1 \r\n");
+    testing::internal::CaptureStderr();
+}
+
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A text of the XML tree: read as a string_view. The reader's tree views the parsed document it
+// keeps, so that loading a file copies no names or values; a copy, or a text made from a
+// string, holds its own characters, so that an element copied out of the tree outlives the
+// reader.
+class XmlString : public std::string_view {
+public:
+    XmlString() = default;
+    XmlString(const char* text) : XmlString(std::string_view(text), kOwn) {}
+    XmlString(const std::string& text) : XmlString(std::string_view(text), kOwn) {}
+    XmlString(const XmlString& other) : XmlString(other, kOwn) {}
+    XmlString(XmlString&& other) noexcept;
+    XmlString& operator=(const XmlString& other);
+    XmlString& operator=(XmlString&& other) noexcept;
+    ~XmlString() = default;
+
+    // A view of a terminated text that must outlive it and every move of it.
+    static XmlString View(const char* text) { return XmlString(std::string_view(text), kView); }
+
+    operator std::string() const { return std::string(data(), size()); }
+    // Terminated, as every text it holds or views is.
+    const char* c_str() const { return data() != nullptr ? data() : ""; }
+
+private:
+    enum Holding { kView, kOwn };
+    XmlString(std::string_view text, Holding holding);
+
+    std::unique_ptr<char[]> m_own;
+};

@@ -1,0 +1,404 @@
+#include "ui/iolink/base/CIolinkDlgTmpTab.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "comm/serial/trace/DebugTrace.h"
+#include "data/CUItoDataIF.h"
+#include "data/DataBlock.h"
+#include "iodd/IoddDocument.h"
+#include "iodd/menus/IoddCondition.h"
+#include "ui/framework/CopyBits.h"
+#include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/base/SizeInfoOf.h"
+#include "ui/iolink/base/StringText.h"
+
+namespace {
+
+constexpr uint16_t kInputHeader = 6;
+constexpr uint16_t kOutputHeader = 2;
+constexpr uint16_t kInputValidityByte = 3;
+constexpr uint16_t kSettingPendingBit = 0x0100;
+constexpr unsigned kSendingTextId = 132;
+constexpr size_t kProductIdCharacters = 1024;
+constexpr size_t kValueBufferBytes = 256;
+constexpr SendCmdCode kSendMailCode{14, 2, 1, 0};
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+// A tail of at most two decimal digits.
+bool IsShortDigitTail(const QString& tail) {
+    if (tail.size() > 2) return false;
+    return std::all_of(tail.begin(), tail.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString HexText(uint32_t value, const QString& width) {
+    QString digits = QString::number(value, 16).toUpper();
+    const int wanted = width.isEmpty() ? 0 : width.toInt();
+    // printf pads with zeros only when the width starts with one.
+    const QChar pad = width.startsWith(u'0') ? u'0' : u' ';
+    return QStringLiteral("0x") + digits.rightJustified(wanted, pad);
+}
+
+}  // namespace
+
+CIolinkDlgTmpTab::CIolinkDlgTmpTab(int templateId, CTmplDlg* parent) : CDlgTmpTab(templateId, parent) {}
+
+void CIolinkDlgTmpTab::SetIoddDocuments(IoddDocument* const* documents, int count) {
+    const int copied = std::clamp(count, 0, static_cast<int>(kPortCount));
+    std::copy(documents, documents + copied, m_documents.begin());
+}
+
+const uint8_t* CIolinkDlgTmpTab::UnitData(int32_t kind, uint16_t& length) {
+    DataBlock block(nullptr, 64, kind, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    if (DataIF() != nullptr) DataIF()->GetUnitData(UnitNumber(), &block);
+    length = block.pData == nullptr ? 0 : block.wLength;
+    return block.pData;
+}
+
+bool CIolinkDlgTmpTab::GetPortProcessData(uint8_t* input, uint16_t& inputLength, uint8_t* output,
+                                          uint16_t& outputLength) {
+    uint16_t inputSize = 0;
+    uint16_t outputSize = 0;
+    inputLength = 0;
+    outputLength = 0;
+    const uint8_t port = GetPort();
+    if (GetPortModeAndSizes(port, inputSize, outputSize) != 1) return false;
+    if (inputSize > kMaxPortData || outputSize > kMaxPortData) return false;
+    int inputStart = kInputHeader;
+    int outputStart = kOutputHeader;
+    for (uint8_t lower = 0; lower < port; ++lower) {
+        uint16_t lowerInput = 0;
+        uint16_t lowerOutput = 0;
+        GetPortModeAndSizes(lower, lowerInput, lowerOutput);
+        inputStart += lowerInput;
+        outputStart += lowerOutput;
+    }
+    uint16_t inputHeld = 0;
+    uint16_t outputHeld = 0;
+    const uint8_t* inputData = UnitData(kUnitInputData, inputHeld);
+    const uint8_t* outputData = UnitData(kUnitOutputData, outputHeld);
+    if (inputStart + inputSize > inputHeld || outputStart + outputSize > outputHeld) return false;
+    if (inputSize > 0) std::memcpy(input, inputData + inputStart, inputSize);
+    if (outputSize > 0) std::memcpy(output, outputData + outputStart, outputSize);
+    inputLength = inputSize;
+    outputLength = outputSize;
+    return true;
+}
+
+bool CIolinkDlgTmpTab::IsIolinkPort(uint8_t port) {
+    uint16_t length = 0;
+    const uint8_t* data = UnitData(kUnitInputData, length);
+    if (port >= kPortCount || length <= kInputValidityByte) return false;
+    return (data[kInputValidityByte] & (0x80u >> port)) == 0;
+}
+
+bool CIolinkDlgTmpTab::IsPortSettingPending(uint8_t port) {
+    const uint16_t* words = nullptr;
+    uint8_t byteLength = 0;
+    GetUnitStatusWords(UnitNumber(), nullptr, &words, &byteLength);
+    if (words == nullptr || (port + 1u) * 2u > byteLength) return false;
+    return (words[port] & kSettingPendingBit) != 0;
+}
+
+int CIolinkDlgTmpTab::GetPortIsduState(uint8_t port) {
+    if (IsPortSettingPending(port)) return kPortSettingPending;
+    uint16_t inputSize = 0;
+    uint16_t outputSize = 0;
+    return GetPortModeAndSizes(port, inputSize, outputSize) == 1 ? kPortIsduReady : kPortNotIolink;
+}
+
+bool CIolinkDlgTmpTab::FindProcessDataId(std::string& processDataId) {
+    std::map<std::string, const IoddCondition*> table;
+    IoddDocument* document = Document(GetPort());
+    if (document != nullptr) document->GetProcessDataTable(table);
+    for (const auto& [id, condition] : table) {
+        if (condition == nullptr) {
+            DebugTrace("%s(%d) conditionが無かったのでID確定\r\n", "CIolinkDlgTmpTab::FindProcessDataId", __LINE__);
+            processDataId = id;
+            return true;
+        }
+        if (MatchCondition(*condition)) {
+            DebugTrace("%s(%d) 一致\r\n", "CIolinkDlgTmpTab::FindProcessDataId", __LINE__);
+            processDataId = id;
+            return true;
+        }
+    }
+    DebugTrace("%s(%d) 該当するプロセスデータが無かった\r\n", "CIolinkDlgTmpTab::FindProcessDataId", __LINE__);
+    return false;
+}
+
+bool CIolinkDlgTmpTab::MatchCondition(const IoddCondition& condition) {
+    if (!condition.IsPresent()) return true;
+    std::string variableId;
+    std::string subindex;
+    condition.GetVariableId(variableId);
+    condition.GetSubindex(subindex);
+    const uint8_t port = GetPort();
+    IsduItemInfo info;
+    IolinkDeviceQuery query;
+    if (!QueryValue(port, variableId, subindex, kDeviceValue, info, query)) return false;
+    if (query.nState == 3) RequestVariableIsdu(port, variableId, subindex, true);
+    std::string valueText;
+    IoddDocument* document = Document(port);
+    if (document == nullptr ||
+        !document->DecodeVariableToPlainText(variableId, subindex, query.pValue, query.byLength, valueText)) {
+        DebugTrace("%s(%d)データ変換出来ず\r\n", "CIolinkDlgTmpTab::MatchCondition", __LINE__);
+        return false;
+    }
+    return condition.Matches(variableId, valueText);
+}
+
+QString CIolinkDlgTmpTab::GetValueText(uint8_t port, const std::string& variableId, const std::string& subindex,
+                                       int32_t kind, bool& isProcessData) {
+    IoddDocument* document = Document(port);
+    if (document == nullptr || !document->IsLoaded()) return QString();
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    document->GetVariableTypeCode(variableId, typeCode);
+    isProcessData = typeCode == IoddType::kProcessDataInUnionT || typeCode == IoddType::kProcessDataOutUnionT;
+    if (isProcessData) return GetProcessDataValueText(variableId, subindex, typeCode);
+    return GetVariableValueText(port, variableId, subindex, kind);
+}
+
+QString CIolinkDlgTmpTab::GetVariableValueText(uint8_t port, const std::string& variableId,
+                                               const std::string& subindex, int32_t kind) {
+    IsduItemInfo info;
+    IolinkDeviceQuery query;
+    IoddDocument* document = Document(port);
+    if (document == nullptr || !QueryValue(port, variableId, subindex, kind, info, query)) return QString();
+    const uint8_t* bytes = query.pValue;
+    uint8_t itemBytes[kValueBufferBytes] = {};
+    if (info.isSubElement != 0 && query.pValue != nullptr) {
+        // The item's bits, counted from the end of the record's bytes, right-aligned in them.
+        const uint32_t recordBits = 8u * info.byteLength;
+        const uint32_t heldBits = 8u * query.byLength;
+        const uint32_t itemEnd = recordBits - std::min<uint32_t>(info.bitOffset, recordBits);
+        const uint32_t itemStart = itemEnd - std::min<uint32_t>(info.bitLength, itemEnd);
+        CopyBits(itemBytes, sizeof(itemBytes) * 8, recordBits - (itemEnd - itemStart), query.pValue, heldBits,
+                 itemStart, itemEnd - itemStart);
+        bytes = itemBytes;
+    }
+    std::string valueText;
+    bool isTextId = false;
+    if (!document->DecodeVariableToText(variableId, subindex, bytes, query.byLength, valueText, isTextId))
+        return QString();
+    if (isTextId && !valueText.empty()) return GetDocumentText(port, valueText);
+    return QString::fromStdString(valueText);
+}
+
+QString CIolinkDlgTmpTab::GetProcessDataValueText(const std::string& /*variableId*/, const std::string& subindex,
+                                                  IoddTypeCode typeCode) {
+    std::string processDataId;
+    if (!FindProcessDataId(processDataId)) return QString();
+    uint8_t input[kMaxPortData] = {};
+    uint8_t output[kMaxPortData] = {};
+    uint16_t inputLength = 0;
+    uint16_t outputLength = 0;
+    if (!GetPortProcessData(input, inputLength, output, outputLength)) return QString();
+    const bool isInput = typeCode == IoddType::kProcessDataInUnionT;
+    std::string text;
+    IoddDocument* document = Document(GetPort());
+    if (!document->GetProcessDataItemText(processDataId, subindex, isInput, isInput ? input : output,
+                                          static_cast<uint8_t>(isInput ? inputLength : outputLength), text)) {
+        return QString();
+    }
+    return QString::fromStdString(text);
+}
+
+bool CIolinkDlgTmpTab::GetItemNameText(const std::string& variableId, const std::string& subindex,
+                                       QString& name) {
+    IoddDocument* document = Document(GetPort());
+    if (document == nullptr) return false;
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    document->GetVariableTypeCode(variableId, typeCode);
+    std::string text;
+    if (typeCode == IoddType::kProcessDataInUnionT || typeCode == IoddType::kProcessDataOutUnionT) {
+        std::string processDataId;
+        if (!FindProcessDataId(processDataId)) return false;
+        document->GetProcessDataItemName(processDataId, subindex, typeCode == IoddType::kProcessDataInUnionT, text);
+        name = QString::fromStdString(text);
+        return true;
+    }
+    if (!document->GetVariableItemName(variableId, subindex, text)) {
+        name.clear();
+        return false;
+    }
+    name = QString::fromStdString(text);
+    return true;
+}
+
+QString CIolinkDlgTmpTab::GetDocumentText(uint8_t port, const std::string& textId) const {
+    const IoddDocument* document = Document(port);
+    return document == nullptr ? QString() : QString::fromStdString(document->GetText(textId));
+}
+
+QString CIolinkDlgTmpTab::GetProductIdText(uint8_t port) {
+    IsduItemInfo info;
+    IolinkDeviceQuery query;
+    if (!QueryValue(port, "V_ProductID", std::string(), kDeviceValue, info, query) || query.pValue == nullptr)
+        return QString();
+    const char* bytes = reinterpret_cast<const char*>(query.pValue);
+    // A string value ends at its first zero byte, as it would in a character buffer.
+    const size_t length = std::find(bytes, bytes + query.byLength, '\0') - bytes;
+    return QString::fromUtf8(bytes, static_cast<qsizetype>(length)).left(kProductIdCharacters);
+}
+
+bool CIolinkDlgTmpTab::FormatScaledValue(const QString& value, const QString& offset, const QString& gradient,
+                                         QString& out) {
+    long double number = 0;
+    long double factor = 1;
+    long double shift = 0;
+    const bool readable = CLocaleNumber::ReadWholeReal(Utf8(value), number) &&
+                          (gradient.isEmpty() || CLocaleNumber::ReadWholeReal(Utf8(gradient), factor)) &&
+                          (offset.isEmpty() || CLocaleNumber::ReadWholeReal(Utf8(offset), shift));
+    if ((gradient.isEmpty() && offset.isEmpty()) || !readable) {
+        out = value;
+        return false;
+    }
+    const float result = static_cast<float>(number) * static_cast<float>(factor) + static_cast<float>(shift);
+    out = QString::fromStdString(CLocaleNumber::FormatFixed(result, 6));
+    return true;
+}
+
+bool CIolinkDlgTmpTab::FormatValueByType(const QString& value, const std::string& variableId, QString& out) {
+    IoddDocument* document = Document(GetPort());
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    if (document == nullptr || !document->IsLoaded() || !document->GetVariableTypeCode(variableId, typeCode))
+        return false;
+    const std::string text = Utf8(value);
+    out = value;
+    if (typeCode == IoddType::kBooleanT) {
+        uint64_t number = 0;
+        if (CLocaleNumber::ReadLeadingUnsigned(text, number)) out = number != 0 ? "true" : "false";
+    } else if (typeCode == IoddType::kIntegerT) {
+        int64_t number = 0;
+        if (CLocaleNumber::ReadLeadingSigned(text, number))
+            out = QString::fromStdString(CLocaleNumber::FormatInteger(number));
+    } else if (typeCode == IoddType::kUIntegerT) {
+        uint64_t number = 0;
+        if (CLocaleNumber::ReadLeadingUnsigned(text, number))
+            out = QString::fromStdString(CLocaleNumber::FormatUnsigned(number));
+    } else if (typeCode == IoddType::kFloat32T) {
+        long double number = 0;
+        if (CLocaleNumber::ReadLeadingReal(text, number))
+            out = QString::fromStdString(CLocaleNumber::FormatFixed(number, 6));
+    }
+    return true;
+}
+
+bool CIolinkDlgTmpTab::FormatByDisplayFormat(const QString& value, const QString& displayFormat, QString& out) {
+    out = value;
+    if (displayFormat.isEmpty() || value.isEmpty()) return false;
+    const std::string text = Utf8(value);
+    // printf would read its width or precision from what follows the format's first three letters.
+    const QString tail = displayFormat.mid(3);
+    if (displayFormat.contains(u"Bin")) {
+        uint64_t number = 0;
+        if (!CLocaleNumber::ReadWholeUnsigned(text, number)) return false;
+        out = QStringLiteral("0b") + QString::number(number & 0xFFu, 2).rightJustified(8, u'0');
+        return true;
+    }
+    if (displayFormat.contains(u"Hex")) {
+        uint64_t number = 0;
+        if (!IsShortDigitTail(tail) || !CLocaleNumber::ReadWholeUnsigned(text, number)) return false;
+        out = HexText(static_cast<uint32_t>(number), tail);
+        return true;
+    }
+    if (!displayFormat.contains(u"Dec")) return true;
+    long double number = 0;
+    if (!CLocaleNumber::ReadWholeReal(text, number)) return false;
+    if (displayFormat.contains(u"Dec.")) {
+        if (!tail.startsWith(u'.') || !IsShortDigitTail(tail.mid(1))) return false;
+        out = QString::fromStdString(CLocaleNumber::FormatFixed(number, tail.mid(1).toInt()));
+        return true;
+    }
+    // The cut toward zero must fit in 64 bits.
+    if (!(number > -9.2e18L && number < 9.2e18L)) return false;
+    out = QString::fromStdString(CLocaleNumber::FormatInteger(static_cast<int64_t>(number)));
+    return true;
+}
+
+QString CIolinkDlgTmpTab::GetIsduStatusText(uint8_t port, const std::string& variableId,
+                                            const std::string& subindex) {
+    IsduItemInfo info;
+    IolinkDeviceQuery query;
+    QueryValue(port, variableId, subindex, kDeviceValue, info, query);
+    switch (query.nState) {
+        case 0:
+            return QStringLiteral("Error");
+        case 1:
+            return QStringLiteral("OK");
+        case 2:
+            return StringText(kSendingTextId);
+        case IolinkDeviceQuery::kStateNew:
+            return QString(QChar(0xFF1F));
+        default:
+            return QStringLiteral("-");
+    }
+}
+
+void CIolinkDlgTmpTab::RequestVariableIsdu(uint8_t port, const std::string& variableId,
+                                           const std::string& subindex, bool front) {
+    RequestIsdu(port, variableId, subindex, true, front ? SendQueuePosition::Front : SendQueuePosition::BehindFront);
+}
+
+void CIolinkDlgTmpTab::RequestVariableIsduWrite(uint8_t port, const std::string& variableId,
+                                                const std::string& subindex) {
+    RequestIsdu(port, variableId, subindex, false, SendQueuePosition::Front);
+}
+
+void CIolinkDlgTmpTab::RequestIsdu(uint8_t port, const std::string& variableId, const std::string& subindex,
+                                   bool read, SendQueuePosition position) {
+    uint16_t mailLength = 0;
+    if (DataIF() == nullptr) return;
+    // A refused request stores no mail: E210 would carry the unit's previous one again.
+    if (!DataIF()->SendIsduRequest(UnitNumber(), port, variableId, subindex, read, &mailLength)) return;
+    SendStoredMail(mailLength, position);
+}
+
+void CIolinkDlgTmpTab::SendStoredMail(uint16_t mailLength, SendQueuePosition position) {
+    if (DataIF() == nullptr || mailLength == 0) return;
+    SendCmdParams params;
+    params.wP1 = mailLength;
+    params.dwP2 = UnitNumber();
+    params.wP3 = 1;
+    DataIF()->ComSendData(kSendMailCode, params, position);
+}
+
+bool CIolinkDlgTmpTab::MarkIsduSending(uint8_t port, const std::string& variableId, const std::string& subindex) {
+    if (DataIF() == nullptr) return false;
+    const IsduItemInfo info = SizeOf(port, variableId, subindex);
+    return DataIF()->SetIoinkDeviceIsduStatus(UnitNumber(), port, variableId, info.subindex, 2, 0, 0);
+}
+
+bool CIolinkDlgTmpTab::IsSetValueUnchanged(uint8_t port, const std::string& variableId,
+                                           const std::string& subindex) {
+    IsduItemInfo info;
+    IolinkDeviceQuery setValue;
+    IolinkDeviceQuery deviceValue;
+    if (!QueryValue(port, variableId, subindex, kSetValue, info, setValue) ||
+        !QueryValue(port, variableId, subindex, kDeviceValue, info, deviceValue)) {
+        return true;
+    }
+    if (deviceValue.byLength == 0) return true;
+    if (setValue.pValue == nullptr || deviceValue.pValue == nullptr || setValue.byLength < deviceValue.byLength)
+        return false;
+    return std::memcmp(setValue.pValue, deviceValue.pValue, deviceValue.byLength) == 0;
+}
+
+IsduItemInfo CIolinkDlgTmpTab::SizeOf(uint8_t port, const std::string& variableId,
+                                      const std::string& subindex) const {
+    IsduItemInfo info;
+    const IoddDocument* document = Document(port);
+    if (!subindex.empty() && document != nullptr) document->GetVariableSize(variableId, subindex, info);
+    return info;
+}
+
+bool CIolinkDlgTmpTab::QueryValue(uint8_t port, const std::string& variableId, const std::string& subindex,
+                                  int32_t kind, IsduItemInfo& info, IolinkDeviceQuery& query) {
+    info = SizeOf(port, variableId, subindex);
+    if (DataIF() == nullptr) return false;
+    DatatypeSizeInfo size = SizeInfoOf(info);
+    return DataIF()->GetIolinkdevice(UnitNumber(), port, variableId, &size, &query, kind);
+}

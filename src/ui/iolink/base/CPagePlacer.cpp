@@ -1,0 +1,14 @@
+#include "ui/iolink/base/CPagePlacer.h"
+
+#include <QWidget>
+
+#include "ui/framework/CTmplDlg.h"
+
+CPagePlacer::CPagePlacer(CTmplDlg& page) : m_page(page), m_units(page.Window()->font()) {}
+
+QWidget* CPagePlacer::Parent() const { return m_page.Window(); }
+
+void CPagePlacer::Place(int controlId, QWidget* control, int x, int y, int width, int height) {
+    control->setGeometry(m_units.ToPixels(x, y, width, height));
+    if (controlId != 0) m_page.RegisterControl(controlId, control);
+}

@@ -1,0 +1,336 @@
+#include "ui/iolink/isdu/CIOLnkMstrISDU.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "data/CUItoDataIF.h"
+#include "data/DataBlock.h"
+#include "data/IsduRequest.h"
+#include "data/units/UnitIdWord.h"
+#include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/SetItemTextFromId.h"
+#include "ui/framework/lists/CListBinary.h"
+#include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/base/CPagePlacer.h"
+#include "ui/iolink/base/StringText.h"
+#include "ui/iolink/isdu/IsDecimalDigits.h"
+
+namespace {
+
+constexpr uint16_t kReplyBlockSize = 256;
+constexpr int kReplyDataStart = 8;
+constexpr int kReplyDataMax = kReplyBlockSize - kReplyDataStart;
+// The hub appends the request's big-endian ISDU index and its subindex behind an "IS" reply.
+constexpr uint16_t kAppendedBytes = 3;
+constexpr uint8_t kWriteBit = 0x80;
+constexpr uint8_t kLastStatus = 3;
+constexpr QColor kWriteCells{239, 193, 196};
+constexpr QColor kReadCells{156, 167, 226};
+
+constexpr unsigned kEnterIndex = 371;
+constexpr unsigned kEnterNumber = 292;
+constexpr unsigned kEnterDecimal = 375;
+constexpr unsigned kSizeRange = 432;
+constexpr unsigned kNoCommunication = 463;
+
+unsigned StatusTextId(uint8_t status) {
+    switch (status) {
+        case 1:
+            return 377;  // In process
+        case 2:
+            return 477;  // Succeeded
+        default:
+            return 294;  // Failed
+    }
+}
+
+}  // namespace
+
+CIOLnkMstrISDU::CIOLnkMstrISDU(CTmplDlg* parent) : CIolinkDlgTmpTab(kTemplateId, parent) {}
+
+CCloseUpComboBox* CIOLnkMstrISDU::PortBox() const { return qobject_cast<CCloseUpComboBox*>(GetDlgItem(kPortBox)); }
+
+CCloseUpComboBox* CIOLnkMstrISDU::FormatBox() const {
+    return qobject_cast<CCloseUpComboBox*>(GetDlgItem(kFormatBox));
+}
+
+QLineEdit* CIOLnkMstrISDU::Edit(int id) const { return qobject_cast<QLineEdit*>(GetDlgItem(id)); }
+
+CListBinary* CIOLnkMstrISDU::ReadList() const { return qobject_cast<CListBinary*>(GetDlgItem(kReadList)); }
+
+CListBinary* CIOLnkMstrISDU::WriteList() const { return qobject_cast<CListBinary*>(GetDlgItem(kWriteList)); }
+
+void CIOLnkMstrISDU::BuildControls() {
+    CPagePlacer placer(*this);
+    auto label = [&](int id, const QString& text, int x, int y, int width) {
+        placer.Place(id, new QLabel(text, Window()), x, y, width, 10);
+    };
+    placer.Add<CCloseUpComboBox>(kPortBox, 7, 7, 60, 14);
+    placer.Place(kReadRadio, new QRadioButton(QStringLiteral("Read"), Window()), 75, 9, 45, 10);
+    placer.Place(kWriteRadio, new QRadioButton(QStringLiteral("Write"), Window()), 122, 9, 45, 10);
+    placer.Add<CCloseUpComboBox>(kFormatBox, 225, 7, 60, 14);
+    label(0, QStringLiteral("Index"), 7, 28, 30);
+    placer.Add<QLineEdit>(kIndexEdit, 38, 25, 42, 14);
+    label(0, QStringLiteral("SubIndex"), 86, 28, 36);
+    placer.Add<QLineEdit>(kSubindexEdit, 123, 25, 30, 14);
+    label(kSizeCaption, QString(), 159, 28, 24);
+    placer.Add<QLineEdit>(kSizeEdit, 184, 25, 30, 14);
+    placer.Add<QPushButton>(kStartButton, 225, 25, 60, 14);
+    label(kResultStatic, QString(), 7, 46, 70);
+    label(kErrorCaption, QStringLiteral("Error code"), 80, 46, 48);
+    label(kErrorCode, QString(), 128, 46, 24);
+    label(kAdditionalCaption, QStringLiteral("Additional code "), 160, 46, 68);
+    label(kAdditionalCode, QString(), 230, 46, 24);
+    label(kModeNotice, QString(), 7, 60, 278);
+    placer.Add<CListBinary>(kWriteList, 7, 74, 278, 170);
+    placer.Add<CListBinary>(kReadList, 7, 74, 278, 170);
+}
+
+bool CIOLnkMstrISDU::OnInitDialog() {
+    CIolinkDlgTmpTab::OnInitDialog();
+    BuildControls();
+    FormatBox()->addItems({QStringLiteral("HEX"), QStringLiteral("DEC"), QStringLiteral("ASCII")});
+    FormatBox()->setCurrentIndex(0);
+    auto* readRadio = qobject_cast<QRadioButton*>(GetDlgItem(kReadRadio));
+    auto* writeRadio = qobject_cast<QRadioButton*>(GetDlgItem(kWriteRadio));
+    readRadio->setChecked(true);
+    const std::array<uint8_t, kMaxWriteBytes> zeros{};
+    WriteList()->InitLayout(0, QStringLiteral("Write"));
+    WriteList()->SetReadOnly(false);
+    WriteList()->SetCellBkColor(kWriteCells);
+    WriteList()->SetData(zeros.data(), kMaxWriteBytes);
+    WriteList()->hide();
+    ReadList()->InitLayout(0, QStringLiteral("Read"));
+    ReadList()->SetReadOnly(true);
+    ReadList()->SetCellBkColor(kReadCells);
+    ReadList()->SetData(zeros.data(), kMaxWriteBytes);
+    GetDlgItem(kSizeEdit)->setEnabled(false);
+    GetDlgItem(kSizeCaption)->setEnabled(false);
+    for (int id : {kResultStatic, kErrorCode, kAdditionalCode, kErrorCaption, kAdditionalCaption, kModeNotice})
+        GetDlgItem(id)->hide();
+    QObject::connect(readRadio, &QRadioButton::clicked, [this] { OnDirectionChosen(false); });
+    QObject::connect(writeRadio, &QRadioButton::clicked, [this] { OnDirectionChosen(true); });
+    QObject::connect(qobject_cast<QPushButton*>(GetDlgItem(kStartButton)), &QPushButton::clicked,
+                     [this] { OnStart(); });
+    QObject::connect(FormatBox(), &CCloseUpComboBox::closedUp, [this] { OnFormatChosen(); });
+    QObject::connect(PortBox(), &CCloseUpComboBox::closedUp, [this] { UpdateModeNotice(); });
+    return true;
+}
+
+bool CIOLnkMstrISDU::IsOwnControl(QWidget* control) {
+    for (int id : {kFormatBox, kReadRadio, kWriteRadio, kWriteList, kIndexEdit, kSubindexEdit, kSizeEdit, kReadList,
+                   kModeNotice, kStartButton, kPortBox}) {
+        if (control != nullptr && control == GetDlgItem(id)) return true;
+    }
+    return false;
+}
+
+void CIOLnkMstrISDU::NotifyState(int kind, int value) {
+    if (!HasWindow()) return;
+    CIolinkDlgTmpTab::NotifyState(kind, value);
+    if (kind == 0) EnableWithTip(kStartButton, value != 0, kNoCommunication);
+}
+
+void CIOLnkMstrISDU::SetTexts() {
+    if (!HasWindow()) return;
+    SetItemTextFromId(419, kStartButton, this);
+    SetItemTextFromId(418, kSizeCaption, this);
+    SetItemTextFromId(441, kModeNotice, this);
+    if (m_byLastStatus <= kLastStatus) SetItemTextFromId(StatusTextId(m_byLastStatus), kResultStatic, this);
+}
+
+void CIOLnkMstrISDU::ResizeLists() {
+    for (CListBinary* list : {WriteList(), ReadList()})
+        if (list != nullptr) list->FitColumnsToWidth();
+}
+
+void CIOLnkMstrISDU::UpdateView() {
+    if (!HasWindow()) return;
+    CCloseUpComboBox* box = PortBox();
+    const int channels = GetChannelCount(::UnitIdWord(UnitIdWord()));
+    // Refilled only when the port count changed, so that an open pop-up survives the refresh.
+    if (box->count() != channels) {
+        const int selected = box->currentIndex();
+        box->clear();
+        for (int port = 0; port < channels; ++port) box->addItem(QStringLiteral("%1 Port").arg(port));
+        box->setCurrentIndex(selected >= 0 && selected < channels ? selected : 0);
+    }
+    UpdateModeNotice();
+    if (ConnectionState() != 0)
+        GetDlgItem(kStartButton)->setEnabled(GetPortIsduState(SelectedPort()) == kPortIsduReady);
+}
+
+void CIOLnkMstrISDU::UpdateModeNotice() {
+    QWidget* notice = GetDlgItem(kModeNotice);
+    if (notice == nullptr) return;
+    if (IsPortSettingPending(SelectedPort())) {
+        SetItemTextFromId(441, kModeNotice, this);
+        notice->show();
+    } else {
+        notice->hide();
+    }
+}
+
+uint8_t CIOLnkMstrISDU::SelectedPort() const {
+    const CCloseUpComboBox* box = PortBox();
+    return static_cast<uint8_t>(box == nullptr ? 0 : box->currentIndex());
+}
+
+void CIOLnkMstrISDU::OnTimer(int id) {
+    if (id == kRefreshTimer) {
+        UpdateView();
+        SetTexts();
+        if (WriteList()->isVisible()) WriteList()->viewport()->update();
+    } else if (id == kPollTimer) {
+        if (PollReply()) {
+            KillTimer(kPollTimer);
+            KillTimer(kTimeoutTimer);
+        }
+    } else if (id == kTimeoutTimer) {
+        KillTimer(kPollTimer);
+        KillTimer(kTimeoutTimer);
+    }
+}
+
+void CIOLnkMstrISDU::OnDirectionChosen(bool write) {
+    ReadList()->setVisible(!write);
+    WriteList()->setVisible(write);
+    GetDlgItem(kSizeEdit)->setEnabled(write);
+    GetDlgItem(kSizeCaption)->setEnabled(write);
+}
+
+void CIOLnkMstrISDU::OnFormatChosen() {
+    const int format = FormatBox()->currentIndex() + 1;
+    for (CListBinary* list : {WriteList(), ReadList()}) {
+        list->SetDisplayFormat(format);
+        list->viewport()->update();
+    }
+}
+
+bool CIOLnkMstrISDU::ParseWholeNumber(const QString& text, int32_t& value) {
+    if (text.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    long double number = 0;
+    if (!CLocaleNumber::ReadWholeReal(text.toStdString(), number)) return false;
+    const long double whole = std::trunc(number);
+    // Infinities, not-a-numbers and values beyond 32 bits have no whole number to cut to.
+    if (!std::isfinite(whole) || whole < INT32_MIN || whole > INT32_MAX) return false;
+    value = static_cast<int32_t>(whole);
+    return true;
+}
+
+void CIOLnkMstrISDU::ShowMessage(const QString& caption, unsigned textId) { ShowMsgBoxOk(caption + StringText(textId)); }
+
+void CIOLnkMstrISDU::OnStart() {
+    const QString indexText = Edit(kIndexEdit)->text();
+    const QString subindexText = Edit(kSubindexEdit)->text();
+    const uint8_t port = SelectedPort();
+    int32_t index = 0;
+    int32_t subindex = 0;
+    if (indexText.isEmpty()) {
+        ShowMsgBoxOk(StringText(kEnterIndex));
+        return;
+    }
+    if (!ParseWholeNumber(indexText, index)) return ShowMessage(QStringLiteral("Index: "), kEnterNumber);
+    if (!ParseWholeNumber(subindexText, subindex)) return ShowMessage(QStringLiteral("Sub index: "), kEnterNumber);
+    if (static_cast<uint32_t>(index) > 0xFFFFu) return ShowMessage(QStringLiteral("Index: "), kEnterNumber);
+    if (static_cast<uint32_t>(subindex) > 0xFFu) {
+        ShowPlainMsgBox(QStringLiteral("Sub index: ") + StringText(kEnterNumber), 0);
+        return;
+    }
+    const bool write = qobject_cast<QRadioButton*>(GetDlgItem(kWriteRadio))->isChecked();
+    const bool sent = write ? SendWriteRequest(port, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex))
+                            : SendReadRequest(port, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex));
+    if (!sent) return;
+    m_request = Request{port, write, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex)};
+    ClearResult();
+    KillTimer(kTimeoutTimer);
+    KillTimer(kPollTimer);
+    SetTimer(kTimeoutTimer);
+    SetTimer(kPollTimer);
+}
+
+bool CIOLnkMstrISDU::SendReadRequest(uint8_t port, uint16_t index, uint8_t subindex) {
+    return SendRequest(IsduRequest::Make(port, true, index, subindex, nullptr, 0));
+}
+
+bool CIOLnkMstrISDU::SendWriteRequest(uint8_t port, uint16_t index, uint8_t subindex) {
+    const QString sizeText = Edit(kSizeEdit)->text();
+    if (!IsDecimalDigits(sizeText)) {
+        ShowMessage(QStringLiteral("Size:"), kEnterDecimal);
+        return false;
+    }
+    // Digits only: too long a text is simply too large.
+    const int size = sizeText.size() > 3 ? kMaxWriteBytes + 1 : sizeText.toInt();
+    if (size < 1 || size > kMaxWriteBytes) {
+        ShowMessage(QStringLiteral("Size:"), kSizeRange);
+        return false;
+    }
+    std::array<uint8_t, CListBinary::kCapacity> bytes{};
+    WriteList()->GetData(bytes.data());
+    return SendRequest(IsduRequest::Make(port, false, index, subindex, bytes.data(), static_cast<uint8_t>(size)));
+}
+
+bool CIOLnkMstrISDU::SendRequest(const std::vector<uint8_t>& payload) {
+    if (DataIF() == nullptr) return false;
+    UnitMailParams params;
+    params.pPayload = payload.data();
+    params.wPayloadLength = static_cast<uint16_t>(payload.size());
+    const uint16_t mailLength = DataIF()->SetUnitMail(UnitNumber(), kMailIsduRequest, params);
+    // No mail stored: E210 would carry the unit's previous mail again.
+    if (mailLength == 0) return false;
+    SendStoredMail(mailLength, SendQueuePosition::Front);
+    return true;
+}
+
+void CIOLnkMstrISDU::ClearResult() {
+    for (int id : {kResultStatic, kErrorCode, kAdditionalCode, kErrorCaption, kAdditionalCaption})
+        GetDlgItem(id)->hide();
+    const std::array<uint8_t, kReplyBlockSize> zeros{};
+    ReadList()->SetValidCount(kReplyBlockSize);
+    ReadList()->SetData(zeros.data(), kReplyBlockSize);
+}
+
+bool CIOLnkMstrISDU::IsOwnReply(const uint8_t* reply, uint16_t length) const {
+    if (length < 4 + kAppendedBytes || reply[0] != 'I' || reply[1] != 'S') return false;
+    if ((reply[2] & 0x7Fu) != SelectedPort() || ((reply[2] & kWriteBit) != 0) != m_request.write) return false;
+    const uint16_t index = static_cast<uint16_t>(reply[length - 3] << 8 | reply[length - 2]);
+    return index == m_request.index && reply[length - 1] == m_request.subindex;
+}
+
+bool CIOLnkMstrISDU::PollReply() {
+    DataBlock block(nullptr, kReplyBlockSize, kUnitMail, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    if (DataIF() != nullptr) DataIF()->GetUnitData(UnitNumber(), &block);
+    std::array<uint8_t, kReplyBlockSize> reply{};
+    const uint16_t length = block.pData == nullptr ? 0 : std::min(block.wLength, kReplyBlockSize);
+    if (length > 0) std::memcpy(reply.data(), block.pData, length);
+    if (!IsOwnReply(reply.data(), length) || reply[3] > kLastStatus) return false;
+    m_byLastStatus = reply[3];
+    ShowStatusText();
+    GetDlgItem(kErrorCode)->setProperty("text", QString::asprintf("0x%02X", reply[4]));
+    GetDlgItem(kAdditionalCode)->setProperty("text", QString::asprintf("0x%02X", reply[5]));
+    for (int id : {kErrorCode, kAdditionalCode, kErrorCaption, kAdditionalCaption}) GetDlgItem(id)->show();
+    // The block holds at most 248 data bytes from byte 8, whatever byte 6 claims.
+    const int count = std::min<int>(reply[6], kReplyDataMax);
+    if ((reply[2] & kWriteBit) == 0) {
+        ReadList()->SetValidCount(static_cast<uint16_t>(count));
+        ReadList()->SetData(reply.data() + kReplyDataStart, count);
+    } else if (count > 0) {
+        WriteList()->SetData(reply.data() + kReplyDataStart, count);
+    }
+    return true;
+}
+
+void CIOLnkMstrISDU::ShowStatusText() {
+    SetItemTextFromId(StatusTextId(m_byLastStatus), kResultStatic, this);
+    GetDlgItem(kResultStatic)->show();
+}

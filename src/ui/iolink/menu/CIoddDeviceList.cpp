@@ -1,0 +1,630 @@
+#include "ui/iolink/menu/CIoddDeviceList.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <algorithm>
+#include <charconv>
+#include <span>
+
+#include "comm/serial/trace/DebugTrace.h"
+#include "data/CUItoDataIF.h"
+#include "iodd/IoddDocument.h"
+#include "iodd/menus/IoddCondition.h"
+#include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/CopyBits.h"
+#include "ui/framework/lists/CEventHook.h"
+#include "ui/iolink/IoddDeviceCnfListClass.h"
+#include "ui/iolink/base/SizeInfoOf.h"
+#include "ui/texts/LoadStringById.h"
+
+namespace {
+
+constexpr unsigned kNameText = 568;
+constexpr unsigned kCurrentValueText = 260;
+constexpr unsigned kSetValueText = 259;
+constexpr unsigned kStatusText = 569;
+constexpr unsigned kUnitText = 570;
+constexpr unsigned kSequentialText = 171;
+constexpr unsigned kReadAllText = 176;
+constexpr unsigned kApplyAllText = 110;
+constexpr unsigned kNoCommunicationText = 463;
+// The largest value one ISDU request carries.
+constexpr int kIsduValueBytes = 232;
+constexpr int kMargin = 8;
+constexpr int kGap = 6;
+
+QString Text(unsigned id) {
+    QString text;
+    return LoadStringById(text, id);
+}
+
+// The decimal value of a subindex text in 8 bits; 0 for an empty text.
+uint8_t SubindexOf(const std::string& text) {
+    unsigned value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return static_cast<uint8_t>(value);
+}
+
+// A value longer than a cell holds shows its beginning and an ellipsis.
+QString FitToCell(const QString& text) {
+    if (text.size() <= CIoddDeviceList::kCellCharacters) return text;
+    return text.left(CIoddDeviceList::kCellCharacters - 1) + QChar(0x2026);
+}
+
+}  // namespace
+
+CIoddDeviceList::CIoddDeviceList(CTmplDlg* parent) : CIolinkDlgTmpTab(kTemplateId, parent) {}
+
+// The window goes while this object is whole: its edit field loses the focus as it is deleted.
+CIoddDeviceList::~CIoddDeviceList() {
+    delete m_pHook.data();
+    DestroyWindow();
+}
+
+bool CIoddDeviceList::OnInitDialog() {
+    CIolinkDlgTmpTab::OnInitDialog();
+    auto* check = new QCheckBox(Window());
+    auto* readAll = new QPushButton(Window());
+    auto* applyAll = new QPushButton(Window());
+    auto* list = new IoddDeviceCnfListClass(Window());
+    auto* combo = new CCloseUpComboBox(list->viewport());
+    auto* edit = new QLineEdit(list->viewport());
+    combo->hide();
+    edit->hide();
+    RegisterControl(kSequentialCheck, check);
+    RegisterControl(kReadAllButton, readAll);
+    RegisterControl(kApplyAllButton, applyAll);
+    RegisterControl(kParamList, list);
+    RegisterControl(kValueCombo, combo);
+    RegisterControl(kValueEdit, edit);
+
+    list->InitStyle();
+    std::vector<ListColumnDef> columns{{0.2, QString()}, {0.05, QString()}, {0.3, QString()},
+                                       {0.3, QString()}, {0.05, QString()}, {0.05, QString()}};
+    list->SetupColumns(columns.data(), kColumnCount);
+    list->SetIoddLayout();
+    check->setChecked(true);
+    m_nEditRow = -1;
+    m_nEditColumn = -1;
+
+    m_pHook = new CEventHook(Window(), [this](QObject* watched, QEvent* event) { return HandleEvent(watched, event); });
+    m_pHook->Watch(edit);
+    m_pHook->Watch(list->viewport());
+    QObject::connect(readAll, &QAbstractButton::clicked, m_pHook, [this] { ReadAll(); });
+    QObject::connect(applyAll, &QAbstractButton::clicked, m_pHook, [this] { ApplyAll(); });
+    QObject::connect(list, &CListCtrl_Base::itemClicked, m_pHook,
+                     [this](int row, int, const QPoint&) { OnListClick(row); });
+    QObject::connect(list, &CListCtrl_Base::beginScroll, m_pHook, [this] { CloseEditors(); });
+    QObject::connect(combo, &CCloseUpComboBox::closedUp, m_pHook, [this] { OnValueComboCloseUp(); });
+    SetTexts();
+    return true;
+}
+
+IoddDeviceCnfListClass* CIoddDeviceList::List() const {
+    return dynamic_cast<IoddDeviceCnfListClass*>(GetDlgItem(kParamList));
+}
+CCloseUpComboBox* CIoddDeviceList::ValueCombo() const {
+    return qobject_cast<CCloseUpComboBox*>(GetDlgItem(kValueCombo));
+}
+QLineEdit* CIoddDeviceList::ValueEdit() const {
+    return qobject_cast<QLineEdit*>(GetDlgItem(kValueEdit));
+}
+QAbstractButton* CIoddDeviceList::Button(int controlId) const {
+    return qobject_cast<QAbstractButton*>(GetDlgItem(controlId));
+}
+QCheckBox* CIoddDeviceList::SequentialCheck() const {
+    return qobject_cast<QCheckBox*>(GetDlgItem(kSequentialCheck));
+}
+
+// ---- Tab-page protocol ----
+
+void CIoddDeviceList::NotifyState(int kind, int value) {
+    if (!HasWindow()) return;
+    if (kind == 0) {
+        for (int id : {kReadAllButton, kApplyAllButton, kSequentialCheck})
+            EnableWithTip(id, value != 0, kNoCommunicationText);
+        CIolinkDlgTmpTab::NotifyState(kind, value);
+    } else if (kind == 1) {
+        SetTexts();
+    }
+}
+
+bool CIoddDeviceList::IsOwnControl(QWidget* control) {
+    return control != nullptr && (control == GetDlgItem(kSequentialCheck) || control == GetDlgItem(kReadAllButton) ||
+                                  control == GetDlgItem(kApplyAllButton));
+}
+
+void CIoddDeviceList::UpdateView() {
+    // One list of the shown entries serves both halves of the refresh.
+    if (m_menuId.empty() || List() == nullptr) return;
+    const std::vector<MenuVariableEntry> shown = ShownEntries();
+    RefreshRows(shown);
+    UpdateApplyAllButton(shown);
+}
+
+void CIoddDeviceList::SetTexts() {
+    IoddDeviceCnfListClass* list = List();
+    if (list == nullptr) return;
+    const std::vector<ListColumnDef> columns{{0.2, Text(kNameText)},         {0.05, QStringLiteral("R/W")},
+                                             {0.3, Text(kCurrentValueText)}, {0.3, Text(kSetValueText)},
+                                             {0.05, Text(kStatusText)},      {0.05, Text(kUnitText)}};
+    list->SetColumnTitles(columns.data());
+    Button(kReadAllButton)->setText(Text(kReadAllText));
+    Button(kApplyAllButton)->setText(Text(kApplyAllText));
+    Button(kSequentialCheck)->setText(Text(kSequentialText));
+    OnSize(Window()->width(), Window()->height());
+}
+
+void CIoddDeviceList::ResizeLists() {
+    if (IoddDeviceCnfListClass* list = List()) list->FitColumnWidths();
+}
+
+// The check box and the two buttons in a row above the list, which takes the rest.
+void CIoddDeviceList::OnShowWindow(bool shown) {
+    if (shown) ResizeLists();
+    CIolinkDlgTmpTab::OnShowWindow(shown);
+}
+
+void CIoddDeviceList::OnSize(int width, int height) {
+    if (List() == nullptr) return;
+    int x = kMargin;
+    int rowHeight = 0;
+    for (int id : {kSequentialCheck, kReadAllButton, kApplyAllButton}) {
+        QWidget* control = GetDlgItem(id);
+        const QSize size = control->sizeHint();
+        control->setGeometry(x, kMargin, size.width() + (id == kSequentialCheck ? 0 : 2 * kGap), size.height());
+        x += control->width() + kGap;
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    const int top = kMargin + rowHeight + kGap;
+    List()->setGeometry(kMargin, top, std::max(0, width - 2 * kMargin), std::max(0, height - top - kMargin));
+    ResizeLists();
+}
+
+void CIoddDeviceList::OnTimer(int id) {
+    if (id == kRefreshTimer) {
+        SetTexts();
+        UpdateView();
+    } else if (id == kFastTimer) {
+        UpdateView();
+    } else if (id == kFastEndTimer) {
+        KillTimer(kFastTimer);
+        KillTimer(kFastEndTimer);
+    }
+}
+
+// ---- Menu rows ----
+
+void CIoddDeviceList::RegisterMenu(const std::string& menuId) {
+    m_menuId = menuId;
+    IoddDocument* document = Document(GetPort());
+    if (document == nullptr || m_menuId.empty() || DataIF() == nullptr) return;
+    for (const MenuVariableEntry& entry : GetPageMenuEntries()) {
+        IsduItemInfo info;
+        if (!document->GetVariableSize(entry.id, entry.subindex, info)) continue;
+        DatatypeSizeInfo size = SizeInfoOf(info);
+        DataIF()->SetIolinkdevice(UnitNumber(), GetPort(), entry.id, &size, 1);
+    }
+}
+
+void CIoddDeviceList::ShowMenu(const std::string& menuId) {
+    IoddDeviceCnfListClass* list = List();
+    if (menuId.empty() || list == nullptr) return;
+    const std::vector<MenuVariableEntry> shown = ShownEntries();
+    list->InitTable(static_cast<int>(shown.size()));
+    SetRowRecords(shown);
+}
+
+std::vector<MenuVariableEntry> CIoddDeviceList::GetPageMenuEntries() const {
+    std::vector<MenuVariableEntry> entries;
+    const IoddDocument* document = Document(GetPort());
+    if (document == nullptr || m_menuId.empty()) return entries;
+    for (const MenuVariableEntry& entry : document->GetMenuEntries(m_menuId)) {
+        IoddTypeCode typeCode = IoddType::kUnknown;
+        const bool processData = entry.subindex.empty() && document->GetVariableTypeCode(entry.id, typeCode) &&
+                                 (typeCode == IoddType::kProcessDataInUnionT || typeCode == IoddType::kProcessDataOutUnionT);
+        if (processData)
+            AppendProcessDataItems(entry, typeCode == IoddType::kProcessDataInUnionT, entries);
+        else
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+// One entry per item of the port's process-data part, the first subindex last.
+void CIoddDeviceList::AppendProcessDataItems(const MenuVariableEntry& entry, bool input,
+                                             std::vector<MenuVariableEntry>& entries) const {
+    std::string processDataId;
+    std::vector<std::string> subindexes;
+    const IoddDocument* document = Document(GetPort());
+    // Choosing the entry may queue a read of a Condition's variable: that is the page's own work.
+    auto* self = const_cast<CIoddDeviceList*>(this);
+    if (!self->FindProcessDataId(processDataId) ||
+        !document->GetProcessDataSubindexList(processDataId, input, subindexes) || subindexes.empty()) {
+        entries.push_back(entry);
+        return;
+    }
+    for (auto subindex = subindexes.rbegin(); subindex != subindexes.rend(); ++subindex) {
+        MenuVariableEntry item = entry;
+        item.subindex = *subindex;
+        document->GetProcessDataRefInfo(processDataId, *subindex, input, item.gradient, item.offset, item.unitCode,
+                                        item.displayFormat);
+        entries.push_back(item);
+    }
+}
+
+bool CIoddDeviceList::ConditionHolds(const IoddCondition* condition) {
+    if (condition == nullptr || !condition->IsPresent()) return true;
+    std::string variableId;
+    std::string subindex;
+    condition->GetVariableId(variableId);
+    condition->GetSubindex(subindex);
+    if (DataIF() == nullptr) return false;
+    DatatypeSizeInfo info;
+    info.bySubIndex = SubindexOf(subindex);
+    IolinkDeviceQuery query;
+    if (!DataIF()->GetIolinkdevice(UnitNumber(), GetPort(), variableId, &info, &query, kDeviceValue)) return false;
+    if (query.pValue == nullptr || query.byLength == 0) return false;
+    return condition->Matches(variableId, std::to_string(query.pValue[0]));
+}
+
+std::vector<MenuVariableEntry> CIoddDeviceList::ShownEntries() {
+    std::vector<MenuVariableEntry> shown;
+    for (MenuVariableEntry& entry : GetPageMenuEntries())
+        if (ConditionHolds(entry.condition)) shown.push_back(std::move(entry));
+    return shown;
+}
+
+void CIoddDeviceList::SetRowRecords(const std::vector<MenuVariableEntry>& entries) {
+    IoddDeviceCnfListClass* list = List();
+    for (int row = 0; row < static_cast<int>(entries.size()); ++row)
+        list->SetRowInfo(true, false, entries[row].hasButton, entries[row].isduAccess,
+                         IoddDeviceCnfListClass::kButtonNormal, row);
+}
+
+std::string CIoddDeviceList::AccessRightsOf(const MenuVariableEntry& entry) const {
+    const std::string& known = entry.accessRightRestriction;
+    if (known == "wo" || known == "ro" || known == "rw") return known;
+    std::string rights;
+    const IoddDocument* document = Document(GetPort());
+    if (document == nullptr || !document->GetVariableAccessRights(entry.id, entry.subindex, rights)) return {};
+    return rights;
+}
+
+bool CIoddDeviceList::GetRowEntry(int row, MenuVariableEntry& entry) {
+    if (IoddDeviceCnfListClass* list = List()) list->SetIoddLayout();
+    std::vector<MenuVariableEntry> shown = ShownEntries();
+    if (row < 0 || row >= static_cast<int>(shown.size())) return false;
+    entry = shown[row];
+    entry.accessRightRestriction = AccessRightsOf(entry);
+    return true;
+}
+
+QString CIoddDeviceList::ValueText(const MenuVariableEntry& entry, int32_t kind, bool byDisplayFormat,
+                                   bool& isProcessData) {
+    const QString value = GetValueText(GetPort(), entry.id, entry.subindex, kind, isProcessData);
+    QString scaled = value;
+    FormatScaledValue(value, QString::fromStdString(entry.offset), QString::fromStdString(entry.gradient), scaled);
+    QString formatted = scaled;
+    if (entry.displayFormat.empty() && !byDisplayFormat)
+        FormatValueByType(scaled, entry.id, formatted);
+    else
+        FormatByDisplayFormat(scaled, QString::fromStdString(entry.displayFormat), formatted);
+    return formatted;
+}
+
+QString CIoddDeviceList::ShownText(const SingleValueEntry& value) const {
+    if (value.isTextId != 0) return GetDocumentText(GetPort(), value.text);
+    return QString::fromStdString(value.text);
+}
+
+std::vector<std::string> CIoddDeviceList::SortedValueKeys(const SingleValueMap& values) const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values) keys.push_back(key);
+    std::stable_sort(keys.begin(), keys.end(), [&values](const std::string& a, const std::string& b) {
+        return values.at(a).order < values.at(b).order;
+    });
+    return keys;
+}
+
+QString CIoddDeviceList::GetButtonValueName(const MenuVariableEntry& entry) const {
+    const IoddDocument* document = Document(GetPort());
+    int32_t kind = 0;
+    SingleValueMap values;
+    if (document == nullptr || !document->GetVariableSingleValues(entry.id, entry.subindex, kind, values))
+        return {};
+    const auto found = values.find(entry.buttonValue);
+    return found == values.end() ? QString() : ShownText(found->second);
+}
+
+// ---- Refresh and requests ----
+
+void CIoddDeviceList::RefreshRows(const std::vector<MenuVariableEntry>& shown) {
+    IoddDeviceCnfListClass* list = List();
+    list->SetIoddLayout();
+    SetRowRecords(shown);
+    for (int row = 0; row < static_cast<int>(shown.size()); ++row) WriteRow(row, shown[row]);
+    list->viewport()->repaint();
+}
+
+void CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
+    QString name;
+    if (!GetItemNameText(entry.id, entry.subindex, name)) name.clear();
+    const std::string rights = AccessRightsOf(entry);
+    bool isProcessData = false;
+    const QString current = IsReadable(rights) ? ValueText(entry, kDeviceValue, false, isProcessData) : QString();
+    QString set;
+    if (entry.hasButton)
+        set = GetButtonValueName(entry);
+    else if (IsWritable(rights))
+        set = ValueText(entry, kSetValue, false, isProcessData);
+    const QString status = isProcessData ? QString() : GetIsduStatusText(GetPort(), entry.id, entry.subindex);
+    const QString cells[] = {name, QString::fromStdString(rights), current, set, status};
+    for (int column = 0; column < 5; ++column) List()->SetCellText(row, column, FitToCell(cells[column]));
+}
+
+void CIoddDeviceList::UpdateApplyAllButton() {
+    UpdateApplyAllButton(ShownEntries());
+}
+
+void CIoddDeviceList::UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown) {
+    QAbstractButton* button = Button(kApplyAllButton);
+    if (button == nullptr) return;
+    button->setEnabled(!AllRwValuesUnchanged(shown) && ConnectionState() != 0);
+    button->repaint();
+}
+
+bool CIoddDeviceList::AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown) {
+    for (const MenuVariableEntry& entry : shown) {
+        if (!entry.isduAccess || AccessRightsOf(entry) != "rw") continue;
+        if (!IsSetValueUnchanged(GetPort(), entry.id, entry.subindex)) return false;
+    }
+    return true;
+}
+
+// An item of a record read and written whole travels as its record.
+std::string CIoddDeviceList::RequestSubindex(const MenuVariableEntry& entry) const {
+    IsduItemInfo info;
+    const IoddDocument* document = Document(GetPort());
+    if (document != nullptr && document->GetVariableSize(entry.id, entry.subindex, info) && info.isSubElement != 0)
+        return {};
+    return entry.subindex;
+}
+
+void CIoddDeviceList::ReadAll() {
+    for (const MenuVariableEntry& entry : ShownEntries()) {
+        if (!entry.isduAccess || !IsReadable(AccessRightsOf(entry))) continue;
+        const std::string subindex = RequestSubindex(entry);
+        MarkIsduSending(GetPort(), entry.id, subindex);
+        RequestVariableIsdu(GetPort(), entry.id, subindex, true);
+    }
+    UpdateView();
+    StartFastRefresh();
+}
+
+void CIoddDeviceList::ApplyAll() {
+    for (const MenuVariableEntry& entry : ShownEntries()) {
+        if (!entry.isduAccess || AccessRightsOf(entry) != "rw") continue;
+        if (IsSetValueUnchanged(GetPort(), entry.id, entry.subindex)) continue;
+        const std::string subindex = RequestSubindex(entry);
+        RequestVariableIsduWrite(GetPort(), entry.id, subindex);
+        RequestVariableIsdu(GetPort(), entry.id, subindex, false);
+    }
+    StartFastRefresh();
+}
+
+void CIoddDeviceList::StartFastRefresh() {
+    KillTimer(kFastEndTimer);
+    KillTimer(kFastTimer);
+    SetTimer(kFastEndTimer);
+    SetTimer(kFastTimer);
+}
+
+// ---- Editing ----
+
+void CIoddDeviceList::OnListClick(int listRow) {
+    if (m_bClickOnlyCloses) {
+        m_bClickOnlyCloses = false;
+        return;
+    }
+    if (m_nEditRow != -1 || m_nEditColumn != -1) {
+        CloseEditors();
+        return;
+    }
+    IoddDeviceCnfListClass* list = List();
+    int buttonRow = 0;
+    int dataRow = -1;
+    if (list == nullptr || !list->OnRowClick(listRow, &buttonRow, &dataRow)) return;
+    m_nEditRow = dataRow;
+    m_nEditColumn = list->ColumnCount() - 3;
+    const QRect cell = list->GetCellRect(listRow, m_nEditColumn);
+    DebugTrace("x%d :y%d   bbbbbbbb\r\n", cell.top(), cell.right());
+    MenuVariableEntry entry;
+    if (!GetRowEntry(m_nEditRow, entry) || !entry.isduAccess) {
+        EndEdit();
+        return;
+    }
+    if (buttonRow != 0) {
+        WriteValue(entry, entry.buttonValue);
+        UpdateApplyAllButton();
+        EndEdit();
+        list->viewport()->repaint();
+        return;
+    }
+    if (!IsEntryWritable(entry)) {
+        EndEdit();
+        return;
+    }
+    BeginEditCell(entry, cell);
+    list->viewport()->repaint();
+}
+
+void CIoddDeviceList::EndEdit() {
+    m_nEditRow = -1;
+    m_nEditColumn = -1;
+}
+
+bool CIoddDeviceList::IsEntryWritable(const MenuVariableEntry& entry) const {
+    return !entry.id.empty() && IsWritable(AccessRightsOf(entry));
+}
+
+void CIoddDeviceList::CloseEditors() {
+    if (ValueEdit() != nullptr && ValueEdit()->isVisible()) OnValueEditKillFocus();
+    if (ValueCombo() != nullptr && ValueCombo()->isVisible()) ValueCombo()->hidePopup();
+}
+
+void CIoddDeviceList::BeginEditCell(const MenuVariableEntry& entry, const QRect& cell) {
+    const IoddDocument* document = Document(GetPort());
+    int32_t kind = 0;
+    SingleValueMap values;
+    if (document == nullptr || !document->GetVariableSingleValues(entry.id, entry.subindex, kind, values)) {
+        EndEdit();
+    } else if (kind == 1) {
+        ShowValueCombo(entry, cell, values);
+    } else if (kind == 2) {
+        ShowValueEdit(entry, cell);
+    } else {
+        EndEdit();
+    }
+}
+
+void CIoddDeviceList::ShowValueCombo(const MenuVariableEntry& entry, const QRect& cell, const SingleValueMap& values) {
+    bool isProcessData = false;
+    const QString current =
+        IsReadable(entry.accessRightRestriction) ? ValueText(entry, kDeviceValue, true, isProcessData) : QString();
+    CCloseUpComboBox* combo = ValueCombo();
+    combo->clear();
+    int selection = 0;
+    for (const std::string& key : SortedValueKeys(values)) {
+        const QString text = ShownText(values.at(key));
+        if (text == current) selection = combo->count();
+        combo->addItem(text);
+    }
+    combo->setCurrentIndex(selection);
+    combo->setGeometry(cell);
+    combo->show();
+    if (!combo->view()->isVisible()) combo->showPopup();
+}
+
+// The editor holds the whole set value, also where the cell shows it cut.
+void CIoddDeviceList::ShowValueEdit(const MenuVariableEntry& entry, const QRect& cell) {
+    bool isProcessData = false;
+    QLineEdit* edit = ValueEdit();
+    edit->setText(ValueText(entry, kSetValue, false, isProcessData));
+    edit->setGeometry(cell);
+    edit->show();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+void CIoddDeviceList::OnValueComboCloseUp() {
+    if (m_nEditRow == -1 && m_nEditColumn == -1) return;
+    const int row = m_nEditRow;
+    // Editing ends first: hiding the box closes its pop-up once more.
+    EndEdit();
+    const int selection = ValueCombo()->currentIndex();
+    MenuVariableEntry entry;
+    std::string valueText;
+    if (selection >= 0 && GetRowEntry(row, entry) && GetChoiceValue(entry, selection, valueText)) {
+        WriteValue(entry, valueText);
+        UpdateApplyAllButton();
+    }
+    ValueCombo()->hide();
+    UpdateView();
+}
+
+bool CIoddDeviceList::GetChoiceValue(const MenuVariableEntry& entry, int selection, std::string& valueText) {
+    const IoddDocument* document = Document(GetPort());
+    int32_t kind = 0;
+    SingleValueMap values;
+    if (document == nullptr || !document->GetVariableSingleValues(entry.id, entry.subindex, kind, values))
+        return false;
+    const std::vector<std::string> keys = SortedValueKeys(values);
+    if (selection < 0 || selection >= static_cast<int>(keys.size())) return false;
+    valueText = keys[selection];
+    return true;
+}
+
+void CIoddDeviceList::OnValueEditKillFocus() {
+    if (m_nEditRow == -1 && m_nEditColumn == -1) return;
+    const int row = m_nEditRow;
+    // Editing ends first: hiding the field takes its focus once more.
+    EndEdit();
+    QLineEdit* edit = ValueEdit();
+    const std::string text = edit->text().toStdString();
+    edit->hide();
+    MenuVariableEntry entry;
+    if (text.empty() || !GetRowEntry(row, entry) || !WriteValue(entry, text)) return;
+    UpdateApplyAllButton();
+    UpdateView();
+}
+
+bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& valueText) {
+    const IoddDocument* document = Document(GetPort());
+    const DatatypeManager* datatype = nullptr;
+    if (document == nullptr || DataIF() == nullptr || !document->GetVariableDatatype(entry.id, datatype)) return false;
+    uint8_t encoding[kIsduValueBytes] = {};
+    uint8_t record[kIsduValueBytes] = {};
+    IsduItemInfo size(0, SubindexOf(entry.subindex), kIsduValueBytes, encoding);
+    if (!document->GetVariableSize(entry.id, entry.subindex, size)) return false;
+    // One request carries at most 232 value bytes: a longer value cannot be written.
+    if (size.byteLength > kIsduValueBytes) return false;
+    uint8_t encodedBytes = 0;
+    if (!document->EncodeVariableValue(entry.id, entry.subindex, valueText, std::span<uint8_t>(encoding),
+                                       encodedBytes))
+        return false;
+    size.data = encoding;
+    if (size.isSubElement != 0) {
+        if (!MergeRecordItem(entry, size, encoding, encodedBytes, record)) return false;
+        size.data = record;
+        entry.subindex.clear();
+    }
+    DatatypeSizeInfo stored = SizeInfoOf(size);
+    DataIF()->SetIolinkdevice(UnitNumber(), GetPort(), entry.id, &stored, kSetValue);
+    if (SequentialCheck()->isChecked() || entry.hasButton) {
+        RequestVariableIsduWrite(GetPort(), entry.id, entry.subindex);
+        if (IsReadable(AccessRightsOf(entry))) RequestVariableIsdu(GetPort(), entry.id, RequestSubindex(entry), false);
+        StartFastRefresh();
+    }
+    return true;
+}
+
+// The record as the hub last received it, with the item's bits replaced by the last bits of its
+// encoding; the item ends bitOffset bits before the record's end.
+bool CIoddDeviceList::MergeRecordItem(const MenuVariableEntry& entry, const IsduItemInfo& item,
+                                      const uint8_t* encoding, uint8_t encodedBytes, uint8_t* record) {
+    IsduItemInfo whole;
+    IolinkDeviceQuery query;
+    if (QueryValue(GetPort(), entry.id, entry.subindex, kDeviceValue, whole, query) && query.pValue != nullptr)
+        std::copy_n(query.pValue, std::min<int>(query.byLength, kIsduValueBytes), record);
+    else
+        DebugTrace("\r\n");
+    const int recordBits = 8 * item.byteLength;
+    const int itemStart = recordBits - item.bitOffset - item.bitLength;
+    const int sourceBits = 8 * encodedBytes;
+    if (itemStart < 0 || item.bitLength > sourceBits) return false;
+    return CopyBits(record, 8 * kIsduValueBytes, static_cast<uint32_t>(itemStart), encoding,
+                    static_cast<uint32_t>(sourceBits), static_cast<uint32_t>(sourceBits - item.bitLength),
+                    item.bitLength);
+}
+
+bool CIoddDeviceList::HandleEvent(QObject* watched, QEvent* event) {
+    IoddDeviceCnfListClass* list = List();
+    if (list == nullptr) return false;
+    if (event->type() == QEvent::FocusOut && watched == ValueEdit() && ValueEdit()->isVisible()) {
+        m_bClickOnlyCloses = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+                             QApplication::focusWidget() == list;
+        OnValueEditKillFocus();
+    } else if (event->type() == QEvent::MouseMove && watched == list->viewport()) {
+        if (list->HitTest(static_cast<QMouseEvent*>(event)->position().toPoint()) >= 0)
+            list->viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            list->viewport()->unsetCursor();
+    }
+    return false;
+}

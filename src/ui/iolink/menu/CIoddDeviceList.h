@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "iodd/datatypes/SingleValueEntry.h"
+#include "iodd/menus/MenuVariableEntry.h"
+#include "ui/iolink/base/CIolinkDlgTmpTab.h"
+
+class CCloseUpComboBox;
+class CEventHook;
+class IoddDeviceCnfListClass;
+class QAbstractButton;
+class QCheckBox;
+class QLineEdit;
+
+// The device window's page of one role menu of the port's IODD: one list row per variable,
+// record item or process-data item of the menu whose Condition holds, with its name, access
+// rights, current value, set value and ISDU status as the hub holds them. "Read all" reads every
+// readable row; a click on a writable set value opens an editor over the cell (the IODD's single
+// values, or a text field); the value is stored in the hub and, with "Sequential writing" checked
+// or for an IODD button, written at once and read back; "Apply allms" writes every changed "rw"
+// value. Each request starts the fast refresh (timer 100 until timer 6000).
+class CIoddDeviceList : public CIolinkDlgTmpTab {
+public:
+    static constexpr int kTemplateId = 221;
+    static constexpr int kSequentialCheck = 1076;
+    static constexpr int kReadAllButton = 1019;
+    static constexpr int kApplyAllButton = 1020;
+    static constexpr int kParamList = 1014;
+    static constexpr int kValueCombo = 1009;
+    static constexpr int kValueEdit = 1005;
+    static constexpr int kFastTimer = 100;
+    static constexpr int kFastEndTimer = 6000;
+    static constexpr int kColumnCount = 6;
+    // Characters a list cell holds; a longer value is cut and ends in an ellipsis.
+    static constexpr int kCellCharacters = 127;
+
+    explicit CIoddDeviceList(CTmplDlg* parent);
+    ~CIoddDeviceList() override;
+
+    void NotifyState(int kind, int value) override;
+    bool IsOwnControl(QWidget* control) override;
+    void UpdateView() override;
+    void SetTexts() override;
+    void ResizeLists() override;
+    void RegisterMenu(const std::string& menuId) override;
+    void ShowMenu(const std::string& menuId) override;
+
+    void ReadAll();
+    void ApplyAll();
+    const std::string& MenuId() const { return m_menuId; }
+    int EditRow() const { return m_nEditRow; }
+    int EditColumn() const { return m_nEditColumn; }
+    IoddDeviceCnfListClass* List() const;
+    CCloseUpComboBox* ValueCombo() const;
+    QLineEdit* ValueEdit() const;
+
+protected:
+    bool OnInitDialog() override;
+    void OnTimer(int id) override;
+    void OnSize(int width, int height) override;
+    // Columns laid out while the page was hidden are fitted again once its lists have their size.
+    void OnShowWindow(bool shown) override;
+
+private:
+    // Menu rows.
+    std::vector<MenuVariableEntry> GetPageMenuEntries() const;
+    void AppendProcessDataItems(const MenuVariableEntry& entry, bool input,
+                                std::vector<MenuVariableEntry>& entries) const;
+    bool ConditionHolds(const IoddCondition* condition);
+    std::vector<MenuVariableEntry> ShownEntries();
+    void SetRowRecords(const std::vector<MenuVariableEntry>& entries);
+    std::string AccessRightsOf(const MenuVariableEntry& entry) const;
+    static bool IsReadable(const std::string& rights) { return rights == "ro" || rights == "rw"; }
+    static bool IsWritable(const std::string& rights) { return rights == "wo" || rights == "rw"; }
+    bool GetRowEntry(int row, MenuVariableEntry& entry);
+    // The scaled and formatted value of a kind; byDisplayFormat always formats by the entry's
+    // display format, as the value choice does.
+    QString ValueText(const MenuVariableEntry& entry, int32_t kind, bool byDisplayFormat, bool& isProcessData);
+    QString GetButtonValueName(const MenuVariableEntry& entry) const;
+    QString ShownText(const SingleValueEntry& value) const;
+    std::vector<std::string> SortedValueKeys(const SingleValueMap& values) const;
+
+    // Refresh and requests.
+    void RefreshRows(const std::vector<MenuVariableEntry>& shown);
+    void WriteRow(int row, const MenuVariableEntry& entry);
+    void UpdateApplyAllButton();
+    void UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown);
+    bool AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown);
+    std::string RequestSubindex(const MenuVariableEntry& entry) const;
+    void StartFastRefresh();
+
+    // Editing.
+    void OnListClick(int listRow);
+    void CloseEditors();
+    void EndEdit();
+    bool IsEntryWritable(const MenuVariableEntry& entry) const;
+    void BeginEditCell(const MenuVariableEntry& entry, const QRect& cell);
+    void ShowValueCombo(const MenuVariableEntry& entry, const QRect& cell, const SingleValueMap& values);
+    void ShowValueEdit(const MenuVariableEntry& entry, const QRect& cell);
+    void OnValueComboCloseUp();
+    void OnValueEditKillFocus();
+    bool GetChoiceValue(const MenuVariableEntry& entry, int selection, std::string& valueText);
+    bool WriteValue(MenuVariableEntry entry, const std::string& valueText);
+    bool MergeRecordItem(const MenuVariableEntry& entry, const IsduItemInfo& item, const uint8_t* encoding,
+                         uint8_t encodedBytes, uint8_t* record);
+    bool HandleEvent(QObject* watched, QEvent* event);
+    QAbstractButton* Button(int controlId) const;
+    QCheckBox* SequentialCheck() const;
+
+    std::string m_menuId;
+    int m_nEditRow = -1;
+    int m_nEditColumn = -1;
+    // A click on the list that took the focus from the edit field only closes it.
+    bool m_bClickOnlyCloses = false;
+    QPointer<CEventHook> m_pHook;
+};

@@ -1,0 +1,491 @@
+#include "ui/iolink/registration/IolinkDeviceSubDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "comm/serial/trace/CommCounter.h"
+#include "comm/serial/trace/DebugTrace.h"
+#include "data/CUItoDataIF.h"
+#include "data/units/UnitIdWord.h"
+#include "iodd/IoddDocument.h"
+#include "ui/dialogs/CProgDlg.h"
+#include "ui/framework/FileChooserIF.h"
+#include "ui/framework/ListColumnDef.h"
+#include "ui/framework/SetItemTextFromId.h"
+#include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/base/CPagePlacer.h"
+#include "ui/iolink/base/StringText.h"
+#include "ui/iolink/base/SizeInfoOf.h"
+#include "ui/iolink/registration/DeviceWindowIF.h"
+#include "ui/iolink/registration/IolinkDevicePortsList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kFolderMissing = 114;
+constexpr unsigned kRegistered = 115;
+constexpr unsigned kNotRegisteredForIds = 124;
+constexpr unsigned kCommunicationInvalid = 133;
+constexpr unsigned kScanTheDevice = 134;
+constexpr unsigned kTargetPort = 139;
+constexpr unsigned kLoadHint = 147;
+constexpr unsigned kIoddNotRegistered = 153;
+constexpr unsigned kCannotOpen = 252;
+constexpr unsigned kFailed = 294;
+constexpr unsigned kReadAndSet = 558;
+constexpr unsigned kContinue = 559;
+constexpr unsigned kSizeMayChange = 560;
+constexpr unsigned kWarning = 0x30;
+// Yes and No, question icon, No the default.
+constexpr unsigned kConfirmFlags = 0x124;
+constexpr int kYes = 6;
+constexpr int kVendorIdSetting = 55;
+constexpr int kDeviceIdSetting = 54;
+constexpr uint8_t kAllPorts = 255;
+constexpr SendCmdCode kSendMailCode{14, 2, 1, 0};
+constexpr SendCmdCode kReadSettingsCode{3, 0, 1, 0};
+// One step per port and one per device window.
+constexpr int kScanSteps = 16;
+// Port list columns by heading: mode, vendor, device, input size, output size.
+constexpr unsigned kModeHeading = 555;
+constexpr unsigned kVendorHeading = 556;
+constexpr unsigned kDeviceHeading = 557;
+constexpr unsigned kInputHeading = 288;
+constexpr unsigned kOutputHeading = 289;
+
+std::vector<ListColumnDef> PortColumns() {
+    return {{0.05, QStringLiteral("PORT")},   {0.15, StringText(kModeHeading)},  {0.35, StringText(kVendorHeading)},
+            {0.2, StringText(kDeviceHeading)},      {0.1, StringText(kInputHeading)},  {0.1, StringText(kOutputHeading)}};
+}
+
+std::vector<ListColumnDef> DetailColumns() {
+    return {{0.1, QStringLiteral("NO.")}, {0.4, StringText(399)}, {0.55, StringText(561)}};
+}
+
+void TraceDashes() { DebugTrace("%s\r\n", std::string(40, '-').c_str()); }
+
+}  // namespace
+
+IolinkDeviceSubDlg::IolinkDeviceSubDlg(CTmplDlg* parent)
+    : CIolinkDlgTmpTab(kTemplateId, parent), m_pProgress(std::make_unique<CProgDlg>(this)) {}
+
+IolinkDeviceSubDlg::~IolinkDeviceSubDlg() = default;
+
+void IolinkDeviceSubDlg::SetDeviceWindows(DeviceWindowIF* const* windows, int count) {
+    const int copied = std::clamp(count, 0, static_cast<int>(kPortCount));
+    std::copy(windows, windows + copied, m_deviceWindows.begin());
+}
+
+void IolinkDeviceSubDlg::SetStandardDefinitions(const std::map<std::string, IoddDocument*>& documents) {
+    m_standardDefinitions = documents;
+}
+
+IolinkDevicePortsList* IolinkDeviceSubDlg::PortList() const {
+    return qobject_cast<IolinkDevicePortsList*>(GetDlgItem(kPortList));
+}
+
+CListCtrl_Base* IolinkDeviceSubDlg::DetailsList() const {
+    return qobject_cast<CListCtrl_Base*>(GetDlgItem(kDetailsList));
+}
+
+void IolinkDeviceSubDlg::BuildControls() {
+    CPagePlacer placer(*this);
+    placer.Add<QPushButton>(kLoadButton, 7, 7, 78, 14);
+    placer.Add<QPushButton>(kScanButton, 220, 7, 62, 14);
+    placer.Add<IolinkDevicePortsList>(kPortList, 7, 25, 275, 102);
+    placer.Add<QLabel>(kDetailsCaption, 7, 132, 121, 13);
+    placer.Add<QPushButton>(kSettingsButton, 220, 132, 62, 13);
+    placer.Add<CListCtrl_Base>(kDetailsList, 7, 151, 275, 93);
+}
+
+bool IolinkDeviceSubDlg::OnInitDialog() {
+    CIolinkDlgTmpTab::OnInitDialog();
+    BuildControls();
+    m_nSelectedPort = 0;
+    const std::vector<ListColumnDef> ports = PortColumns();
+    const std::vector<ListColumnDef> details = DetailColumns();
+    PortList()->InitStyle();
+    PortList()->SetupColumns(ports.data(), static_cast<int>(ports.size()));
+    PortList()->SetItemCountTo(kPortCount);
+    DetailsList()->InitStyle();
+    DetailsList()->SetupColumns(details.data(), static_cast<int>(details.size()));
+    DetailsList()->SetItemCountTo(kDetailRows);
+    SetTexts();
+    m_loaded.fill(0);
+    m_store.SyncIoddMap();
+    auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(id)); };
+    QObject::connect(button(kLoadButton), &QPushButton::clicked, [this] { ImportIoddFiles(); });
+    QObject::connect(button(kScanButton), &QPushButton::clicked, [this] { ScanDevices(); });
+    QObject::connect(button(kSettingsButton), &QPushButton::clicked, [this] { ShowDeviceWindow(); });
+    QObject::connect(PortList(), &CListCtrl_Base::itemClicked, [this](int row, int, const QPoint&) { OnPortClicked(row); });
+    QObject::connect(PortList(), &CListCtrl_Base::itemDoubleClicked, [this](int, int, const QPoint&) {
+        if (m_loaded[m_nSelectedPort] == 1) ShowDeviceWindow();
+    });
+    return true;
+}
+
+bool IolinkDeviceSubDlg::IsOwnControl(QWidget* control) {
+    for (int id : {kLoadButton, kScanButton, kSettingsButton, kPortList})
+        if (control != nullptr && control == GetDlgItem(id)) return true;
+    return false;
+}
+
+void IolinkDeviceSubDlg::NotifyState(int kind, int value) {
+    if (!HasWindow()) return;
+    CIolinkDlgTmpTab::NotifyState(kind, value);
+    if (kind == 1) UpdateView();
+    for (DeviceWindowIF* window : m_deviceWindows)
+        if (window != nullptr) window->NotifyState(kind, value);
+}
+
+void IolinkDeviceSubDlg::SetColumnTitles() {
+    const std::vector<ListColumnDef> ports = PortColumns();
+    const std::vector<ListColumnDef> details = DetailColumns();
+    PortList()->SetColumnTitles(ports.data());
+    DetailsList()->SetColumnTitles(details.data());
+}
+
+void IolinkDeviceSubDlg::SetTexts() {
+    if (!HasWindow()) return;
+    SetColumnTitles();
+    SetItemTextFromId(181, kLoadButton, this);
+    SetItemTextFromId(179, kScanButton, this);
+    SetItemTextFromId(184, kSettingsButton, this);
+    SetItemTextFromId(186, kDetailsCaption, this);
+}
+
+void IolinkDeviceSubDlg::ResizeLists() {
+    if (PortList() != nullptr) PortList()->FitColumnWidths();
+}
+
+void IolinkDeviceSubDlg::UpdateView() {
+    if (!HasWindow()) return;
+    FillPortList();
+    FillPortDetails();
+    GetDlgItem(kSettingsButton)->setEnabled(m_loaded[m_nSelectedPort] == 1);
+    GetDlgItem(kScanButton)->setEnabled(AnyPortIoddAvailable());
+}
+
+// ---- Registration of IODD files ----
+
+void IolinkDeviceSubDlg::ImportIoddFiles() {
+    std::string storeFolder;
+    if (!m_store.EnsureIoddFolder(storeFolder)) {
+        ShowMsgBox(StringText(kFolderMissing) + "\n" + QString::fromStdString(storeFolder), kWarning);
+        return;
+    }
+    QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.endsWith(u'/')) desktop += u'/';
+    const QString chosen = FileChooserIF::Current().ChooseFolder(Window(), desktop);
+    if (chosen.isNull()) return;
+    if (!CopyFolderFiles(chosen.toStdString(), storeFolder)) {
+        ShowMsgBox(StringText(kCannotOpen), kWarning);
+        m_store.SyncIoddMap();
+        return;
+    }
+    ShowMsgBoxOk(StringText(m_store.SyncIoddMap() ? kRegistered : kFailed));
+}
+
+bool IolinkDeviceSubDlg::CopyFolderFiles(const std::string& source, const std::string& storeFolder) {
+    std::error_code error;
+    fs::directory_iterator entry(source, error);
+    if (error) {
+        DebugTrace("IolinkDeviceSubDlg::CopyFolderFiles(%d) %s: %s\r\n", __LINE__, source.c_str(),
+                   error.message().c_str());
+        return false;
+    }
+    for (; entry != fs::directory_iterator(); entry.increment(error)) {
+        if (entry->is_directory(error)) continue;
+        TraceDashes();
+        DebugTrace("%s\r\n", entry->path().c_str());
+        TraceDashes();
+        const fs::path target = fs::path(storeFolder) / entry->path().filename();
+        // Never overwrite: a file of that name, or anything else of it, stays as it is.
+        if (fs::exists(fs::symlink_status(target, error))) continue;
+        if (!fs::copy_file(entry->path(), target, fs::copy_options::none, error)) {
+            DebugTrace("IolinkDeviceSubDlg::CopyFolderFiles(%d) %s: %s\r\n", __LINE__, entry->path().c_str(),
+                       error.message().c_str());
+            return false;
+        }
+    }
+    // A listing that broke off part way is a failure too.
+    return !error;
+}
+
+// ---- Device scan ----
+
+void IolinkDeviceSubDlg::ScanDevices() {
+    const QString question = StringText(kReadAndSet) + "\n" + StringText(kSizeMayChange) + "\n" + StringText(kContinue);
+    if (ShowMsgBox(question, kConfirmFlags) != kYes) return;
+    CommCounter& counter = CommCounter::GetInstance();
+    counter.Reset(1);
+    const bool sent = SendScanRequest();
+    counter.StopAccumulate();
+    if (!sent || !RunProgress()) return;
+    counter.Reset(0);
+    for (int step = 0; step < kScanSteps; ++step) counter.AddManualExpected();
+    m_missingPorts.clear();
+    m_byScanIndex = 0;
+    KillTimer(kStepTimer);
+    SetTimer(kStepTimer);
+    if (!RunProgress()) return;
+    counter.Reset(1);
+    RequestVendorAndProductNames();
+    counter.StopAccumulate();
+    RunProgress();
+}
+
+bool IolinkDeviceSubDlg::RunProgress() {
+    const int result = RunModal(*m_pProgress);
+    SetMsgOwner(this);
+    return result != CProgDlg::kFailed;
+}
+
+bool IolinkDeviceSubDlg::SendScanRequest() {
+    if (DataIF() == nullptr) return false;
+    UnitMailParams params;
+    params.dwValue = kAllPorts;
+    const uint16_t mailLength = DataIF()->SetUnitMail(UnitNumber(), kMailDeviceScan, params);
+    // No mail stored: E210 would carry the unit's previous mail again.
+    if (mailLength == 0) return false;
+    SendCmdParams scan;
+    scan.dwP2 = UnitNumber();
+    scan.dwP4 = 1;
+    DataIF()->ComSendData(kSendMailCode, scan, SendQueuePosition::Front);
+    SendCmdParams readSettings;
+    readSettings.wP1 = mailLength;
+    readSettings.dwP2 = UnitNumber();
+    DataIF()->ComSendData(kReadSettingsCode, readSettings, SendQueuePosition::BehindFront);
+    return true;
+}
+
+void IolinkDeviceSubDlg::OnTimer(int id) {
+    if (id == kStepTimer) ScanPortStep();
+    CIolinkDlgTmpTab::OnTimer(id);
+}
+
+void IolinkDeviceSubDlg::ScanPortStep() {
+    KillTimer(kStepTimer);
+    if (m_byScanIndex >= kPortCount) return;
+    if (m_byScanIndex == 0) m_store.SyncIoddMap();
+    CommCounter::GetInstance().AddManualDone();
+    const uint8_t port = m_byScanIndex;
+    if (!IsIolinkPort(port)) {
+        m_loaded[port] = 0;
+    } else if (ReadDeviceIdsAndLoadIodd(port)) {
+        RegisterDeviceParameters(port);
+        m_loaded[port] = 1;
+    } else {
+        m_missingPorts.push_back(port);
+        m_loaded[port] = 0;
+    }
+    if (++m_byScanIndex < kPortCount) {
+        SetTimer(kStepTimer);
+        return;
+    }
+    if (!m_missingPorts.empty()) ReportMissingPorts();
+    RebuildDeviceWindows();
+}
+
+void IolinkDeviceSubDlg::ReportMissingPorts() {
+    QStringList ports;
+    for (uint8_t port : m_missingPorts) ports << QString::number(port);
+    ShowMsgBox(StringText(kNotRegisteredForIds) + "\n" + StringText(kTargetPort) + "\n" + ports.join(u',') + "\n\n" +
+                   StringText(kLoadHint),
+               kWarning);
+}
+
+void IolinkDeviceSubDlg::RebuildDeviceWindows() {
+    for (DeviceWindowIF* window : m_deviceWindows) {
+        CommCounter::GetInstance().AddManualDone();
+        if (window == nullptr || !window->IsWindowCreated()) continue;
+        window->HideWindow();
+        window->DestroyPages();
+        window->BuildPages();
+        window->NotifyState(0, ConnectionState());
+    }
+}
+
+bool IolinkDeviceSubDlg::ReadDeviceIds(uint8_t port, uint16_t& vendorId, uint32_t& deviceId) {
+    vendorId = 0;
+    deviceId = 0;
+    if (DataIF() == nullptr) return false;
+    MemMapItem vendorItem(kVendorIdSetting, 0, 0, 0);
+    MemMapItem deviceItem(kDeviceIdSetting, 0, 0, 0);
+    if (!DataIF()->RetrieveMemMap(UnitNumber(), port, &vendorItem) ||
+        !DataIF()->RetrieveMemMap(UnitNumber(), port, &deviceItem)) {
+        return false;
+    }
+    uint8_t vendor[2] = {};
+    uint16_t vendorLength = sizeof(vendor);
+    ReadUnitSettingBytes(vendor, vendorLength, UnitNumber(), vendorItem, true);
+    vendorId = static_cast<uint16_t>(vendor[0] << 8 | vendor[1]);
+    // The device id's bytes stand at the end of a 4-byte big-endian field.
+    uint8_t device[4] = {};
+    uint16_t deviceLength = static_cast<uint16_t>(std::min(deviceItem.wElemWidth / 8, 4));
+    ReadUnitSettingBytes(device + 4 - deviceLength, deviceLength, UnitNumber(), deviceItem, true);
+    deviceId = static_cast<uint32_t>(device[0]) << 24 | device[1] << 16 | device[2] << 8 | device[3];
+    return true;
+}
+
+bool IolinkDeviceSubDlg::ReadDeviceIdsAndLoadIodd(uint8_t port) {
+    uint16_t vendorId = 0;
+    uint32_t deviceId = 0;
+    std::string path;
+    if (!ReadDeviceIds(port, vendorId, deviceId) || !m_store.FindFileByIds(vendorId, deviceId, path)) return false;
+    LinkStandardDefinitionsForPort(port, path);
+    return Document(port) != nullptr && Document(port)->Load(path);
+}
+
+std::string IolinkDeviceSubDlg::ReadProfileRevision(const std::string& path) {
+    XmlElement revision;
+    long double number = 0;
+    if (!CXMLRW::ReadElement(path, "ProfileRevision", revision) ||
+        !CLocaleNumber::ReadLeadingReal(revision.text, number)) {
+        return std::string();
+    }
+    return CLocaleNumber::FormatFixed(number, 1);
+}
+
+void IolinkDeviceSubDlg::LinkStandardDefinitionsForPort(uint8_t port, const std::string& path) {
+    const auto found = m_standardDefinitions.find(ReadProfileRevision(path));
+    if (found == m_standardDefinitions.end() || found->second == nullptr || Document(port) == nullptr) return;
+    const VariableCollection* variables = nullptr;
+    const DatatypeMap* datatypes = nullptr;
+    found->second->GetVariableCollections(variables, datatypes);
+    Document(port)->LinkStandardDefinitions(variables, datatypes, found->second->GetTextCollection());
+}
+
+bool IolinkDeviceSubDlg::RegisterDeviceParameters(uint8_t port) {
+    std::vector<std::string> ids;
+    IoddDocument* document = Document(port);
+    if (document == nullptr || !document->GetStandardVariableIds(ids) || ids.empty()) return false;
+    DebugTrace("ポート　%d\r\n", port);
+    DebugTrace("-----登録する-----\r\n");
+    for (const std::string& id : ids) {
+        IsduItemInfo info;
+        std::vector<std::string> subindexes;
+        if (!document->GetVariableSubindexList(id, subindexes) || subindexes.empty()) {
+            if (document->GetVariableSize(id, std::string(), info)) RegisterVariable(port, id, info);
+            continue;
+        }
+        for (const std::string& subindex : subindexes)
+            if (document->GetVariableSize(id, subindex, info)) RegisterVariable(port, id, info);
+    }
+    TraceDashes();
+    return true;
+}
+
+void IolinkDeviceSubDlg::RegisterVariable(uint8_t port, const std::string& variableId, IsduItemInfo& info) {
+    if (info.byteLength == 0) return;
+    DatatypeSizeInfo size = SizeInfoOf(info);
+    DataIF()->SetIolinkdevice(UnitNumber(), port, variableId, &size, 1);
+}
+
+void IolinkDeviceSubDlg::RequestVendorAndProductNames() {
+    const int ports = GetChannelCount(::UnitIdWord(UnitIdWord()));
+    for (int port = 0; port < ports && port < kPortCount; ++port) {
+        if (!IsIolinkPort(static_cast<uint8_t>(port))) continue;
+        RequestVariableIsdu(static_cast<uint8_t>(port), "V_VendorName", std::string(), true);
+        RequestVariableIsdu(static_cast<uint8_t>(port), "V_ProductID", std::string(), true);
+    }
+}
+
+// ---- Refresh ----
+
+void IolinkDeviceSubDlg::SetCell(CListCtrl_Base* list, int row, int column, const QString& text) {
+    if (column < 0 || column >= list->GetColumnCount() || list->GetItemText(row, column) == text) return;
+    list->SetItemText(row, column, text);
+    list->viewport()->update();
+}
+
+void IolinkDeviceSubDlg::FillPortList() {
+    const uint8_t columns[] = {
+        FindColumnByHeaderText(StringText(kModeHeading), PortList()),  FindColumnByHeaderText(StringText(kVendorHeading), PortList()),
+        FindColumnByHeaderText(StringText(kDeviceHeading), PortList()), FindColumnByHeaderText(StringText(kInputHeading), PortList()),
+        FindColumnByHeaderText(StringText(kOutputHeading), PortList()),
+    };
+    const int ports = GetChannelCount(::UnitIdWord(UnitIdWord()));
+    for (int port = 0; port < ports && port < kPortCount; ++port) FillPortRow(static_cast<uint8_t>(port), columns);
+}
+
+void IolinkDeviceSubDlg::FillPortRow(uint8_t port, const uint8_t* columns) {
+    IolinkDevicePortsList* list = PortList();
+    uint16_t inputSize = 0;
+    uint16_t outputSize = 0;
+    const uint16_t mode = GetPortModeAndSizes(port, inputSize, outputSize);
+    SetCell(list, port, 0, QString::number(port));
+    SetCell(list, port, columns[0], GetItemValueName(mode, port));
+    if (mode == 1) {
+        bool isProcessData = false;
+        QString vendor = GetValueText(port, "V_VendorName", std::string(), kDeviceValue, isProcessData);
+        const bool talks = IsIolinkPort(port);
+        if (talks && !IsPortIoddAvailable(port)) vendor = StringText(kIoddNotRegistered);
+        if (!talks) vendor += "(" + StringText(kCommunicationInvalid) + ")";
+        if (vendor.isEmpty()) vendor = StringText(kScanTheDevice);
+        SetCell(list, port, columns[1], vendor);
+        if (talks) {
+            const QString device = GetValueText(port, "V_ProductName", std::string(), kDeviceValue, isProcessData);
+            // Every refresh asks again until a name arrives.
+            if (device.isEmpty()) RequestVariableIsdu(port, "V_ProductName", std::string(), true);
+            SetCell(list, port, columns[2], device);
+        }
+    }
+    SetCell(list, port, columns[3], QString::number(inputSize));
+    SetCell(list, port, columns[4], QString::number(outputSize));
+}
+
+void IolinkDeviceSubDlg::FillPortDetails() {
+    CListCtrl_Base* list = DetailsList();
+    int row = 0;
+    IoddDocument* document = Document(static_cast<uint8_t>(m_nSelectedPort));
+    if (m_loaded[m_nSelectedPort] == 1 && document != nullptr) {
+        const std::string productId = GetProductIdText(static_cast<uint8_t>(m_nSelectedPort)).toStdString();
+        for (const char* key : IoddDocument::kIdentificationKeys) {
+            IoddInfoItem item;
+            if (!document->GetInfoItem(key, item) && !document->GetVariantInfoItem(productId, key, item)) continue;
+            const QString value = item.value.format == TextCell::kTextId
+                                      ? GetDocumentText(static_cast<uint8_t>(m_nSelectedPort), item.value.text)
+                                      : QString::fromStdString(item.value.text);
+            SetCell(list, row, 0, QString::number(row + 1));
+            SetCell(list, row, 1, QString::fromStdString(item.caption));
+            SetCell(list, row, 2, value);
+            ++row;
+        }
+    }
+    // Rows below the last one written would still show another port's device.
+    for (; row < kDetailRows; ++row)
+        for (int column = 0; column < 3; ++column) SetCell(list, row, column, QString());
+}
+
+bool IolinkDeviceSubDlg::IsPortIoddAvailable(uint8_t port) {
+    if (!IsIolinkPort(port)) return false;
+    uint16_t vendorId = 0;
+    uint32_t deviceId = 0;
+    ReadDeviceIds(port, vendorId, deviceId);
+    if (vendorId == 0 || deviceId == 0) return true;
+    std::string path;
+    return m_store.FindFileByIds(vendorId, deviceId, path);
+}
+
+bool IolinkDeviceSubDlg::AnyPortIoddAvailable() {
+    for (uint8_t port = 0; port < kPortCount; ++port)
+        if (IsPortIoddAvailable(port)) return true;
+    return false;
+}
+
+void IolinkDeviceSubDlg::OnPortClicked(int row) {
+    const uint8_t selected = static_cast<uint8_t>(row);
+    PortList()->SetSelectedRow(selected);
+    if (row >= 0 && row < kPortCount) m_nSelectedPort = row;
+}
+
+void IolinkDeviceSubDlg::ShowDeviceWindow() {
+    DeviceWindowIF* window = m_deviceWindows[m_nSelectedPort];
+    if (window != nullptr) window->ShowOnTop();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "iodd/store/ReadWriteIoddMapFile.h"
+#include "ui/iolink/base/CIolinkDlgTmpTab.h"
+
+class CListCtrl_Base;
+class CProgDlg;
+class DeviceWindowIF;
+class IolinkDevicePortsList;
+
+// The device registration and scan page of an IO-Link master's sub-window. It copies the files
+// of a chosen folder into the IODD store; scans the master's ports (the master re-reads them,
+// then each port's IODD is found by its vendor and device ids, loaded into the port's document
+// with the standard definitions of its profile revision, and its standard parameters are
+// registered with the hub); lists the ports with the identification of the selected port's
+// device; and opens the device window of a port.
+class IolinkDeviceSubDlg : public CIolinkDlgTmpTab {
+public:
+    static constexpr int kTemplateId = 208;
+    enum ControlId {
+        kDetailsList = 1003,
+        kPortList = 1014,
+        kLoadButton = 1019,
+        kScanButton = 1020,
+        kSettingsButton = 1021,
+        kDetailsCaption = 1036,
+    };
+    static constexpr int kStepTimer = 100;
+    static constexpr int kDetailRows = 10;
+
+    explicit IolinkDeviceSubDlg(CTmplDlg* parent);
+    ~IolinkDeviceSubDlg() override;
+
+    void SetDeviceWindows(DeviceWindowIF* const* windows, int count);
+    // Profile revision text ("1.0", "1.1") -> its standard-definitions document (not owned).
+    void SetStandardDefinitions(const std::map<std::string, IoddDocument*>& documents);
+
+    void NotifyState(int kind, int value) override;
+    bool IsOwnControl(QWidget* control) override;
+    void UpdateView() override;
+    void SetTexts() override;
+    void ResizeLists() override;
+
+    IolinkDevicePortsList* PortList() const;
+    CListCtrl_Base* DetailsList() const;
+    CProgDlg& Progress() { return *m_pProgress; }
+    int SelectedPort() const { return m_nSelectedPort; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnTimer(int id) override;
+
+private:
+    void BuildControls();
+    void ImportIoddFiles();
+    // Copies every file of the folder the store lacks; false when the folder cannot be listed or a
+    // copy fails.
+    static bool CopyFolderFiles(const std::string& source, const std::string& storeFolder);
+    void ScanDevices();
+    // A wait of the scan in the progress dialog; false when the communication failed.
+    bool RunProgress();
+    bool SendScanRequest();
+    void ScanPortStep();
+    void ReportMissingPorts();
+    void RebuildDeviceWindows();
+    bool ReadDeviceIds(uint8_t port, uint16_t& vendorId, uint32_t& deviceId);
+    bool ReadDeviceIdsAndLoadIodd(uint8_t port);
+    void LinkStandardDefinitionsForPort(uint8_t port, const std::string& path);
+    // The file's ProfileRevision as "%1.1f"; empty when it has none.
+    static std::string ReadProfileRevision(const std::string& path);
+    bool RegisterDeviceParameters(uint8_t port);
+    void RegisterVariable(uint8_t port, const std::string& variableId, IsduItemInfo& info);
+    void RequestVendorAndProductNames();
+    void FillPortList();
+    void FillPortRow(uint8_t port, const uint8_t* columns);
+    void FillPortDetails();
+    bool IsPortIoddAvailable(uint8_t port);
+    bool AnyPortIoddAvailable();
+    void OnPortClicked(int row);
+    void ShowDeviceWindow();
+    // Sets a cell only when its text changed.
+    static void SetCell(CListCtrl_Base* list, int row, int column, const QString& text);
+    void SetColumnTitles();
+
+    std::unique_ptr<CProgDlg> m_pProgress;
+    std::map<std::string, IoddDocument*> m_standardDefinitions;
+    ReadWriteIoddMapFile m_store;
+    int m_nSelectedPort = 0;
+    std::array<DeviceWindowIF*, kPortCount> m_deviceWindows{};
+    std::array<uint8_t, kPortCount> m_loaded{};
+    uint8_t m_byScanIndex = 0;
+    std::vector<uint8_t> m_missingPorts;
+};

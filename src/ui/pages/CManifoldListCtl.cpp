@@ -1,0 +1,59 @@
+#include "ui/pages/CManifoldListCtl.h"
+
+#include <QPainter>
+
+#include "ui/framework/ListColumnDef.h"
+#include "ui/texts/LoadStringById.h"
+
+namespace {
+
+QString Text(unsigned id) {
+    QString text;
+    return LoadStringById(text, id);
+}
+
+}  // namespace
+
+CManifoldListCtl::CManifoldListCtl(QWidget* parent) : CListCtrl_Base(parent) { SetOwnerDraw(true); }
+
+void CManifoldListCtl::SetupColumns(bool create) {
+    const ListColumnDef columns[] = {
+        {0.05, QStringLiteral("NO.")}, {0.17, Text(230)}, {0.25, Text(231)}, {0.1, Text(288)},
+        {0.1, Text(289)},              {0.15, Text(238)}, {0.15, Text(272)},
+    };
+    if (create) {
+        CListCtrl_Base::SetupColumns(columns, 7);
+    } else {
+        SetColumnTitles(columns);
+    }
+}
+
+void CManifoldListCtl::DrawItem(const ListDrawItem& item) {
+    QPainter& painter = *item.pDC;
+    const int row = item.itemID;
+    const bool selected = row == m_bySelectedRow;
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        const QRect cell = GetCellRect(row, column);
+        if (row == GetItemCount() - 1) {
+            painter.fillRect(cell, kTotalRow);
+        } else if (selected) {
+            painter.fillRect(cell, kSelectedRow);
+        } else if (row == m_byHoverRow) {
+            painter.fillRect(cell, kHoverRow);
+        }
+        painter.setPen(selected ? Qt::white : Qt::black);
+        painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, GetItemText(row, column));
+    }
+}
+
+void CManifoldListCtl::MouseMoved(Qt::MouseButtons, const QPoint& point) {
+    const int row = HitTest(point);
+    const bool unitRow = row >= 0 && row < GetItemCount() - 1;
+    if (unitRow) {
+        viewport()->setCursor(Qt::PointingHandCursor);
+    } else {
+        viewport()->unsetCursor();
+    }
+    SetHoverRow(unitRow ? static_cast<uint8_t>(row) : kNoRow);
+    viewport()->update();
+}

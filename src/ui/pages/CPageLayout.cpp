@@ -1,0 +1,11 @@
+#include "ui/pages/CPageLayout.h"
+
+#include <QWidget>
+
+CPageLayout::CPageLayout(CTmplDlg& page, int width, int height) : CTemplateLayout(page, width, height, QString()) {
+    QWidget* window = page.Window();
+    const QSize size = window->size();
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->resize(size);
+}

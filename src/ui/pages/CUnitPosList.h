@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include "ui/pages/CUnitinfoList.h"
+
+// The unit information list as drawn: a green label cell and the value beside it, per row.
+class CUnitPosList : public CUnitinfoList {
+public:
+    explicit CUnitPosList(QWidget* parent = nullptr) : CUnitinfoList(parent) {}
+
+    // The texts a row draws, in the current language.
+    QString RowLabel(int row) const;
+    QString RowValue(int row) const;
+
+protected:
+    void DrawItem(const ListDrawItem& item) override;
+};

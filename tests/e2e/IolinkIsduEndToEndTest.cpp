@@ -1,0 +1,177 @@
+#include <QLineEdit>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "IolinkStationFixture.h"
+#include "data/RequestGroup.h"
+#include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/lists/CListBinary.h"
+#include "ui/framework/lists/COwnerDrw_List.h"
+#include "ui/iolink/errorlog/CReadDeviceError.h"
+#include "ui/iolink/isdu/CIOLnkMstrISDU.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
+
+namespace {
+
+constexpr uint32_t kMasterWord = 0xD3000C06;
+
+// A page of the station's master, shown over the connected hub.
+template <typename Page>
+class IolinkPageEndToEnd : public IolinkStationFixture {
+protected:
+    void SetUp() override {
+        IolinkStationFixture::SetUp();
+        Connect("iolink.json");
+        Show(page, kMasterWord);
+    }
+    void TearDown() override {
+        Hide(page);
+        IolinkStationFixture::TearDown();
+    }
+
+    Page page{nullptr};
+};
+
+class IolinkIsduEndToEnd : public IolinkPageEndToEnd<CIOLnkMstrISDU> {
+protected:
+    QWidget* Item(int id) { return page.GetDlgItem(id); }
+    void Choose(int comboId, int index) {
+        auto* box = qobject_cast<CCloseUpComboBox*>(Item(comboId));
+        box->setCurrentIndex(index);
+        box->hidePopup();
+        page.Timers().Fire(200);
+    }
+    void Type(int id, const QString& text) {
+        auto* edit = qobject_cast<QLineEdit*>(Item(id));
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    // Starts the request with other requests already queued; the first line the station gets is
+    // the page's.
+    std::string Start(const QString& index) {
+        Type(CIOLnkMstrISDU::kIndexEdit, index);
+        m_hub.RequestSequence(kGroupCyclic);
+        QTest::mouseClick(Item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+        EXPECT_TRUE(RunUntilQuiet());
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        const std::vector<std::string> lines = NewLines();
+        return lines.empty() ? std::string() : lines.front();
+    }
+    QString Text(int id) { return Item(id)->isVisible() ? Item(id)->property("text").toString() : "(hidden)"; }
+    QString ReadCells(int count) {
+        QString cells;
+        for (int i = 0; i < count; ++i) cells += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16) + " ";
+        return cells.trimmed();
+    }
+};
+
+TEST_F(IolinkIsduEndToEnd, AReadOfIndex16ShowsTheVendorNameInEveryFormat) {
+    Choose(CIOLnkMstrISDU::kPortBox, 2);
+    ASSERT_TRUE(Item(CIOLnkMstrISDU::kStartButton)->isEnabled());
+    const std::string line = Start("16");
+    EXPECT_EQ(Member(line, "CMD"), "E210");
+    EXPECT_EQ(Member(line, "DATA"), "4953020010000000");
+    EXPECT_EQ(Member(line, "LEN"), "0008");
+    EXPECT_EQ(Member(line, "RES"), "ON");
+    EXPECT_EQ(Member(line, "DATA2"), "06");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Succeeded");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kErrorCode), "0x00");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kAdditionalCode), "0x00");
+    EXPECT_EQ(ReadCells(3), "49 4F 2D");
+    Choose(CIOLnkMstrISDU::kFormatBox, 1);
+    EXPECT_EQ(ReadCells(3), "73 79 45");
+    Choose(CIOLnkMstrISDU::kFormatBox, 2);
+    QString characters;
+    for (int i = 0; i < 17; ++i) characters += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16);
+    EXPECT_EQ(characters, "IO-Link Community");
+}
+
+TEST_F(IolinkIsduEndToEnd, AWriteOfFourBytesIsHeldByTheStationAndReadBack) {
+    Choose(CIOLnkMstrISDU::kPortBox, 2);
+    QTest::mouseClick(Item(CIOLnkMstrISDU::kWriteRadio), Qt::LeftButton);
+    Type(CIOLnkMstrISDU::kSizeEdit, "4");
+    CListBinary* list = page.WriteList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 1).center());
+    QTest::keyClicks(list, "01020304");
+    const std::string line = Start("68");
+    EXPECT_EQ(Member(line, "DATA"), "49538200440004000102030400000000");
+    EXPECT_EQ(Member(line, "LEN"), "0010");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Succeeded");
+    const ksvsim::StationModel station = m_station->ModelSnapshot();
+    EXPECT_EQ(station.Units()[1].ports[2].isdu[3].bytes, (ksvsim::Bytes{1, 2, 3, 4}));
+    QTest::mouseClick(Item(CIOLnkMstrISDU::kReadRadio), Qt::LeftButton);
+    Start("68");
+    EXPECT_EQ(ReadCells(4), "01 02 03 04");
+}
+
+TEST_F(IolinkIsduEndToEnd, AnUnknownIndexFails) {
+    Choose(CIOLnkMstrISDU::kPortBox, 2);
+    Start("300");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Failed");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kErrorCode), "0x80");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kAdditionalCode), "0x11");
+}
+
+TEST_F(IolinkIsduEndToEnd, StartIsDisabledForAPortNotInIolinkModeOrWithASettingPending) {
+    QWidget* start = Item(CIOLnkMstrISDU::kStartButton);
+    Choose(CIOLnkMstrISDU::kPortBox, 0);
+    EXPECT_FALSE(start->isEnabled());
+    Choose(CIOLnkMstrISDU::kPortBox, 1);
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kModeNotice), "Reflect setting waiting. (Restart KS to reflect the settings.)");
+}
+
+class IolinkErrorLogEndToEnd : public IolinkPageEndToEnd<CReadDeviceError> {
+protected:
+    std::string Read(int port, int answer = 6) {
+        auto* box = qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CReadDeviceError::kPortBox));
+        // Closing the box clears the lists, so it is opened only to change the port.
+        if (box->currentIndex() != port) {
+            box->setCurrentIndex(port);
+            box->hidePopup();
+        }
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(answer);
+        m_hub.RequestSequence(kGroupCyclic);
+        QTest::mouseClick(page.GetDlgItem(CReadDeviceError::kReadButton), Qt::LeftButton);
+        EXPECT_TRUE(RunUntilQuiet());
+        page.Timers().Fire(CReadDeviceError::kPollTimer);
+        const std::vector<std::string> lines = NewLines();
+        return lines.empty() ? std::string() : lines.front();
+    }
+    std::vector<std::string> Column0(COwnerDrw_List* list) {
+        std::vector<std::string> cells;
+        for (int row = 0; row < CReadDeviceError::kRows; ++row)
+            cells.push_back(list->GetItemText(row, 0).trimmed().toStdString());
+        return cells;
+    }
+    QString Result() {
+        QWidget* result = page.GetDlgItem(CReadDeviceError::kResultStatic);
+        return result->isVisible() ? result->property("text").toString() : "(hidden)";
+    }
+};
+
+TEST_F(IolinkErrorLogEndToEnd, ThePortsLogFillsTheDiagnosisAndIsduLists) {
+    const std::string line = Read(2);
+    EXPECT_EQ(Member(line, "CMD"), "E210");
+    EXPECT_EQ(Member(line, "DATA"), "5045020000000000");
+    EXPECT_EQ(Member(line, "RES"), "ON");
+    EXPECT_EQ(Column0(page.DiagnosisList()), (std::vector<std::string>{"0", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(page.DiagnosisList()->GetItemText(2, 1), "0x53");
+    EXPECT_EQ(page.DiagnosisList()->GetItemText(2, 2), "0x8C10");
+    EXPECT_EQ(Column0(page.IsduList()), (std::vector<std::string>{"1", "7", "", "", "", ""}));
+    EXPECT_EQ(page.IsduList()->GetItemText(1, 3), "0x23");
+}
+
+TEST_F(IolinkErrorLogEndToEnd, AnotherModeAnEmptyLogAndNo) {
+    Read(3);
+    EXPECT_EQ(Result(), "Failed.IO-Link mode does not operate.");
+    Read(4);
+    EXPECT_EQ(Result(), "No error");
+    Read(2);
+    EXPECT_EQ(Member(Read(2, 7), "CMD"), "1000");
+    EXPECT_EQ(Column0(page.DiagnosisList())[0], "0");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <QLineEdit>
+#include <QTest>
+#include <chrono>
+#include <string>
+
+#include "comm/serial/ComManager.h"
+#include "comm/serial/UsbComMng.h"
+#include "comm/serial/trace/LogManager.h"
+#include "comm/webapi/HttpComManager.h"
+#include "data/CDataMgr.h"
+#include "data/RequestGroup.h"
+#include "platform/Clock.h"
+#include "platform/CurlHttpTransport.h"
+#include "sim/WebStation.h"
+#include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/CDialogUnits.h"
+#include "ui/framework/lists/CListBinary.h"
+#include "ui/iolink/isdu/CIOLnkMstrISDU.h"
+#include "ui/kit/GuiTest.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kGenerous{10000};  // a bound against hanging, never a speed goal
+
+ksvsim::StationModel Master() {
+    std::string error;
+    auto model = ksvsim::StationModel::LoadFile(KSV_SIM_STATIONS_DIR "/iolink.json", error);
+    EXPECT_TRUE(model) << error;
+    return model.value_or(ksvsim::StationModel{});
+}
+
+// The hub over the web API of the simulated station on 127.0.0.1.
+class IolinkIsduWebEndToEnd : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(m_station.Start(error)) << error;
+        platform::Clock::SetFakeTick(1000);
+        LogManager::GetInstance().m_sendFailed = 0;
+        m_hub.SetComManager(&m_switch, &m_usb, &m_http);
+        m_switch.SetDataIF(&m_hub);
+        ASSERT_TRUE(m_hub.Connect(m_station.Address(), ComMode::Http));
+        for (RequestGroup group : {kGroupOnConnect, kGroupUnitsKnown, kGroupCyclic}) {
+            m_hub.RequestSequence(group);
+            ASSERT_TRUE(RunUntilQuiet()) << "group " << group;
+        }
+        page.SetDataIF(&m_hub);
+        page.SetUnit(0xD3000C06, 1);
+        page.CreateWindow();
+        page.NotifyState(0, 2);
+        const CDialogUnits units(page.Window()->font());
+        page.Window()->resize(units.X(292), units.Y(252));
+        page.Window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.Window()));
+    }
+    void TearDown() override {
+        page.Window()->hide();
+        page.DestroyWindow();
+        m_hub.Disconnect();
+        m_station.Stop();
+        platform::Clock::UseSystemClock();
+        GuiTest::TearDown();
+    }
+    bool RunUntilQuiet() {
+        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+        while (m_http.SendQueue().GetCount() > 0 || m_http.SentList().GetCount() > 0 ||
+               m_http.ReceivedList().GetCount() > 0) {
+            m_hub.SendNext();
+            m_hub.Receive();
+            m_hub.AnalyzeReceived();
+            if (std::chrono::steady_clock::now() > deadline) return false;
+        }
+        return true;
+    }
+
+    ksvsim::WebStation m_station{Master()};
+    platform::CurlHttpTransport m_transport;
+    HttpComManager m_http{m_transport};
+    UsbComMng m_usb;
+    ComManager m_switch;
+    CDataMgr m_hub;
+    CIOLnkMstrISDU page{nullptr};
+};
+
+TEST_F(IolinkIsduWebEndToEnd, AReadOfIndex16ShowsTheVendorName) {
+    auto* ports = qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CIOLnkMstrISDU::kPortBox));
+    ports->setCurrentIndex(2);
+    ports->hidePopup();
+    page.Timers().Fire(200);
+    QTest::keyClicks(page.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), "16");
+    QTest::mouseClick(page.GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+    ASSERT_TRUE(RunUntilQuiet());
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    EXPECT_EQ(page.GetDlgItem(CIOLnkMstrISDU::kResultStatic)->property("text").toString(), "Succeeded");
+    QString characters;
+    page.ReadList()->SetDisplayFormat(3);
+    for (int i = 0; i < 17; ++i) characters += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16);
+    EXPECT_EQ(characters, "IO-Link Community");
+}
+
+}  // namespace

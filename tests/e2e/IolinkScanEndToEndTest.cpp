@@ -1,0 +1,190 @@
+#include <QTest>
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IolinkStationFixture.h"
+#include "comm/serial/trace/CommCounter.h"
+#include "iodd/IoddDocument.h"
+#include "ui/dialogs/CProgDlg.h"
+#include "ui/iolink/registration/IolinkDeviceSubDlg.h"
+#include "ui/iolink/registration/IolinkDevicePortsList.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CTempUserFolder.h"
+#include "ui/kit/ProgressScript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kMasterWord = 0xD3000D05;
+
+std::string Shared(const std::string& relative) { return std::string(KSV_SHARED_DIR) + "/iodd/" + relative; }
+
+class IolinkScanEndToEnd : public IolinkStationFixture {
+protected:
+    void SetUp() override {
+        IolinkStationFixture::SetUp();
+        // The registered files: example 09 and the 1.0.1 sensor.
+        const fs::path store = user.UserFolder() + "iodd_ksvtools";
+        fs::create_directories(store);
+        for (const char* file : {"community-examples/IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml",
+                                 "devices/ifm-000317-20170707-IODD1.0.1.xml"})
+            fs::copy_file(Shared(file), store / fs::path(file).filename());
+        ASSERT_TRUE(standard10.Load(std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions1.0.1.xml"));
+        ASSERT_TRUE(standard11.Load(std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions1.1.xml"));
+        Connect("iolink-scan.json");
+        std::array<IoddDocument*, 8> pointers{};
+        for (size_t port = 0; port < 8; ++port) pointers[port] = &documents[port];
+        page.SetIoddDocuments(pointers.data(), 8);
+        page.SetStandardDefinitions({{"1.0", &standard10}, {"1.1", &standard11}});
+        Show(page, kMasterWord);
+    }
+    void TearDown() override {
+        Hide(page);
+        IolinkStationFixture::TearDown();
+    }
+    // Lets the link carry what is queued, then ticks the progress dialog.
+    void AnswerAndTick() {
+        EXPECT_TRUE(RunUntilQuiet());
+        page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+    }
+    // Answers the question; firstWait 2 cancels the first wait.
+    void Scan(int answer, int firstWait) {
+        ProgressScript progress(page.Progress(), CProgDlg::kPollTimer);
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(answer);
+        if (answer == 6) {
+            if (firstWait == 2) {
+                progress.Then([this] { page.Progress().EndDialog(2); });
+            } else {
+                progress.Then([this] {
+                    EXPECT_TRUE(RunUntilQuiet());
+                    scanLines = NewLines();
+                    EXPECT_EQ(CommCounter::GetInstance().GetExpected(), CommCounter::GetInstance().GetReceived());
+                    page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+                });
+            }
+            // The worker goes on sending while a wait runs: after a cancel the scan mail is still
+            // carried before the port steps.
+            progress.Then([this] {
+                EXPECT_TRUE(RunUntilQuiet());
+                for (int port = 0; port < 8; ++port) page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
+                page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+            });
+            progress.Then([this] { AnswerAndTick(); });
+            answerer.Answer(1);
+        }
+        QTest::mouseClick(page.GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
+        seen = answerer.Seen();
+        runs = progress.Runs();
+    }
+    void Refresh() {
+        page.Timers().Fire(200);
+        ASSERT_TRUE(RunUntilQuiet());
+        page.Timers().Fire(200);
+    }
+    bool HubKnows(uint8_t port, const std::string& variable) {
+        DatatypeSizeInfo size;
+        IolinkDeviceQuery query;
+        return m_hub.GetIolinkdevice(kMaster, port, variable, &size, &query, 3);
+    }
+    void ClickPort(int row) {
+        IolinkDevicePortsList* list = page.PortList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(row, 2).center());
+        page.Timers().Fire(200);
+    }
+    int FilledRows(CListCtrl_Base* list) {
+        int filled = 0;
+        for (int row = 0; row < list->GetItemCount(); ++row) filled += list->GetItemText(row, 1).isEmpty() ? 0 : 1;
+        return filled;
+    }
+    std::string Cell(CListCtrl_Base* list, int row, int column) {
+        return list->GetItemText(row, column).toStdString();
+    }
+
+    CTempUserFolder user;
+    IoddDocument standard10;
+    IoddDocument standard11;
+    std::array<IoddDocument, 8> documents;
+    IolinkDeviceSubDlg page{nullptr};
+    std::vector<std::string> scanLines;
+    std::vector<SeenMsgBox> seen;
+    int runs = 0;
+};
+
+TEST_F(IolinkScanEndToEnd, TheScanLoadsTheRegisteredDevicesAndTheListShowsTheirNames) {
+    ASSERT_TRUE(page.GetDlgItem(IolinkDeviceSubDlg::kScanButton)->isEnabled());
+    Scan(6, 1);
+    ASSERT_GE(scanLines.size(), 2u);
+    EXPECT_EQ(Member(scanLines[0], "CMD"), "E210");
+    EXPECT_EQ(Member(scanLines[0], "DATA"), "535701FF00000000");
+    EXPECT_EQ(Member(scanLines[0], "RES"), "OFF");
+    EXPECT_EQ(Member(scanLines[1], "CMD"), "3010");
+    EXPECT_EQ(runs, 3);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[1].text.indexOf("\nTarget port\n2\n"), -1) << seen[1].text.toStdString();
+    for (const char* variable : {"V_VendorName", "V_ProductName"}) {
+        EXPECT_TRUE(HubKnows(0, variable));
+        EXPECT_TRUE(HubKnows(1, variable));
+        for (uint8_t port = 2; port < 8; ++port) EXPECT_FALSE(HubKnows(port, variable)) << int(port);
+    }
+    // Each file found the standard definitions of its own revision: "1.1" for example 09, "1.0" for
+    // the sensor's "1.00"; each names a standard variable that only its own revision has.
+    EXPECT_TRUE(HubKnows(0, "V_ApplicationSpecificTag"));
+    EXPECT_TRUE(HubKnows(1, "V_ApplicationSpecificName"));
+    Refresh();
+    IolinkDevicePortsList* list = page.PortList();
+    EXPECT_EQ(Cell(list, 0, 1), "IO-Link mode");
+    EXPECT_EQ(Cell(list, 0, 2), "IO-Link Community");
+    EXPECT_EQ(Cell(list, 0, 3), "All Simple Datatypes Device");
+    EXPECT_EQ(Cell(list, 1, 2), "ifm electronic gmbh");
+    EXPECT_EQ(Cell(list, 1, 3), "IF6123");
+    EXPECT_EQ(Cell(list, 2, 2), "IODD file is not registered");
+    EXPECT_EQ(Cell(list, 3, 1), "DI (PNP)");
+    EXPECT_EQ(Cell(list, 4, 2), "(IO-Link communication is invalid.)");
+    EXPECT_EQ(Cell(list, 0, 4), "4");
+    EXPECT_EQ(Cell(list, 0, 5), "2");
+    EXPECT_EQ(Cell(list, 2, 4), "1");
+    EXPECT_TRUE(page.GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled());
+    // Port 0's identification, then port 1's: its product id names no variant, so it has fewer rows
+    // and none of port 0's stay below them.
+    CListCtrl_Base* details = page.DetailsList();
+    EXPECT_EQ(Cell(details, 0, 0), "1");
+    EXPECT_EQ(Cell(details, 0, 2), "9");
+    const int port0Rows = FilledRows(details);
+    ClickPort(1);
+    const int port1Rows = FilledRows(details);
+    EXPECT_GT(port1Rows, 0);
+    EXPECT_LT(port1Rows, port0Rows);
+    for (int row = port1Rows; row < IolinkDeviceSubDlg::kDetailRows; ++row) EXPECT_EQ(Cell(details, row, 2), "");
+    ClickPort(2);
+    EXPECT_FALSE(page.GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled());
+    // No refresh sends a mail for port 2, whose names the hub does not know.
+    NewLines();
+    for (int tick = 0; tick < 3; ++tick) Refresh();
+    for (const std::string& line : NewLines()) EXPECT_NE(Member(line, "DATA").substr(0, 6), "495302") << line;
+}
+
+TEST_F(IolinkScanEndToEnd, ACancelInTheFirstWaitStillRunsThePortsAndTheNames) {
+    Scan(6, 2);
+    EXPECT_EQ(runs, 3);
+    EXPECT_TRUE(documents[0].IsLoaded());
+    EXPECT_TRUE(documents[1].IsLoaded());
+    Refresh();
+    EXPECT_EQ(Cell(page.PortList(), 0, 2), "IO-Link Community");
+}
+
+TEST_F(IolinkScanEndToEnd, NoSendsNothing) {
+    NewLines();
+    Scan(7, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(RunUntilQuiet());
+    EXPECT_TRUE(NewLines().empty());
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "IolinkStationFixture.h"
+
+#include <QTest>
+#include <QWidget>
+#include <chrono>
+
+#include "comm/serial/trace/LogManager.h"
+#include "data/RequestGroup.h"
+#include "platform/Clock.h"
+#include "ui/framework/CDialogUnits.h"
+#include "ui/framework/CDlgTmpTab.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kGenerous{10000};  // a bound against hanging, never a speed goal
+
+}  // namespace
+
+void IolinkStationFixture::Connect(const std::string& stationFile) {
+    platform::Clock::SetFakeTick(1000);
+    LogManager::GetInstance().m_comErr.Reset();
+    LogManager::GetInstance().m_sendFailed = 0;
+    m_hub.SetComManager(&m_switch, &m_usb, &m_http);
+    m_switch.SetDataIF(&m_hub);
+    std::string error;
+    auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/" + stationFile, error);
+    ASSERT_TRUE(model) << error;
+    m_station = std::make_unique<ksvsim::SerialStation>(std::move(*model));
+    ASSERT_TRUE(m_station->Start(error)) << error;
+    ASSERT_TRUE(m_hub.Connect(m_station->SlavePath(), ComMode::Usb));
+    for (RequestGroup group : {kGroupOnConnect, kGroupUnitsKnown, kGroupCyclic}) {
+        m_hub.RequestSequence(group);
+        ASSERT_TRUE(RunUntilQuiet()) << "group " << group;
+    }
+    NewLines();
+}
+
+void IolinkStationFixture::TearDown() {
+    m_hub.Disconnect();
+    if (m_station) m_station->Stop();
+    platform::Clock::UseSystemClock();
+    GuiTest::TearDown();
+}
+
+bool IolinkStationFixture::RunUntilQuiet() {
+    const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+    while (m_usb.GetReservedCount() > 0 || m_usb.GetSentCount() > 0 || m_usb.GetReceivedCount() > 0) {
+        if (!m_hub.SendNext()) return false;
+        m_hub.Receive();
+        if (m_usb.GetReceivedCount() > 0) m_hub.AnalyzeReceived();
+        if (m_hub.CheckTimeout() != 0) return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+    }
+    return true;
+}
+
+void IolinkStationFixture::Show(CDlgTmpTab& page, uint32_t unitWord) {
+    page.SetDataIF(&m_hub);
+    page.SetUnit(unitWord, kMaster);
+    page.CreateWindow();
+    page.NotifyState(0, 1);
+    const CDialogUnits units(page.Window()->font());
+    page.Window()->resize(units.X(292), units.Y(252));
+    page.Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.Window()));
+}
+
+void IolinkStationFixture::Hide(CDlgTmpTab& page) {
+    if (page.HasWindow()) page.Window()->hide();
+    page.DestroyWindow();
+}
+
+std::vector<std::string> IolinkStationFixture::NewLines() {
+    const std::vector<std::string> all = m_station->ReceivedLines();
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_seenLines, all.size())),
+                                   all.end());
+    m_seenLines = all.size();
+    return fresh;
+}
+
+std::string IolinkStationFixture::Member(const std::string& line, const std::string& name) {
+    const std::string key = name + ":";
+    size_t at = line.rfind(key, 0) == 0 ? 0 : line.find("," + key);
+    if (at == std::string::npos) return std::string();
+    at += at == 0 ? key.size() : key.size() + 1;
+    const size_t end = line.find_first_of(",\r\n", at);
+    return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}

@@ -1,0 +1,267 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "IolinkPageTest.h"
+#include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/lists/CListBinary.h"
+#include "ui/iolink/isdu/CIOLnkMstrISDU.h"
+#include "ui/iolink/isdu/IsDecimalDigits.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/IolinkMailReply.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class IsduPageTest : public IolinkPageTest {
+protected:
+    void SetUp() override {
+        IolinkPageTest::SetUp();
+        Open(page);
+    }
+    void TearDown() override {
+        Close(page);
+        IolinkPageTest::TearDown();
+    }
+
+    QWidget* Item(int id) { return page.GetDlgItem(id); }
+    QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(Item(id)); }
+    void SelectPort(int port) {
+        auto* box = qobject_cast<CCloseUpComboBox*>(Item(CIOLnkMstrISDU::kPortBox));
+        box->setCurrentIndex(port);
+        box->hidePopup();
+    }
+    void Type(int id, const QString& text) {
+        Edit(id)->clear();
+        if (!text.isEmpty()) QTest::keyClicks(Edit(id), text);
+    }
+    void ChooseWrite() { QTest::mouseClick(Item(CIOLnkMstrISDU::kWriteRadio), Qt::LeftButton); }
+    void Start() { QTest::mouseClick(Item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton); }
+    // Types the bytes into the write list from its first cell.
+    void TypeBytes(const std::string& hexDigits) {
+        CListBinary* list = page.WriteList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 1).center());
+        for (char digit : hexDigits) QTest::keyClick(list, digit);
+    }
+    bool Polling() { return page.Timers().IsRunning(CIOLnkMstrISDU::kPollTimer); }
+    QString Shown(int id) { return Item(id)->isVisible() ? TextOf(Item(id)) : QStringLiteral("(hidden)"); }
+    Bytes ReadListBytes() {
+        Bytes bytes(CListBinary::kCapacity);
+        bytes.resize(page.ReadList()->GetData(bytes.data()));
+        return bytes;
+    }
+    // A reply to the page's read of index 16 on port 2.
+    bool Reply(const Bytes& mail, uint16_t index = 16, uint8_t subindex = 0) {
+        return DeliverIsduReply(station.hub, IolinkStation::kUnit, mail, index, subindex);
+    }
+    void StartRead(const QString& index, const QString& subindex = QString()) {
+        Type(CIOLnkMstrISDU::kIndexEdit, index);
+        Type(CIOLnkMstrISDU::kSubindexEdit, subindex);
+        Start();
+    }
+
+    CIOLnkMstrISDU page{nullptr};
+};
+
+struct EntryCase {
+    const char* name;
+    int port;
+    bool write;
+    QString index;
+    QString subindex;
+    QString size;
+    std::string bytes;           // typed into the write list
+    QString message;             // empty: a mail goes out
+    const char* caption = "KSVTools ";
+    Bytes mail = {};
+};
+
+TEST_F(IsduPageTest, EntriesGiveTheirMessageOrTheirMail) {
+    const QString number = "Enter the number.";
+    const std::vector<EntryCase> cases = {
+        {"index 16, subindex empty", 2, false, "16", "", "", "", "", "KSVTools ",
+         {'I', 'S', 0x02, 0x00, 0x10, 0x00, 0x00, 0x00}},
+        {"index 1e2", 0, false, "1e2", "3", "", "", "", "KSVTools ", {'I', 'S', 0x00, 0x00, 0x64, 0x03, 0x00, 0x00}},
+        {"no index", 2, false, "", "", "", "", "Enter Index."},
+        {"index 12abc", 2, false, "12abc", "", "", "", "Index: " + number},
+        {"index 65536", 2, false, "65536", "", "", "", "Index: " + number},
+        {"index -1", 2, false, "-1", "", "", "", "Index: " + number},
+        {"index inf", 2, false, "inf", "", "", "", "Index: " + number},
+        {"index nan", 2, false, "nan", "", "", "", "Index: " + number},
+        {"index 1e300", 2, false, "1e300", "", "", "", "Index: " + number},
+        {"subindex inf", 2, false, "16", "inf", "", "", "Sub index: " + number},
+        {"subindex nan", 2, false, "16", "nan", "", "", "Sub index: " + number},
+        {"subindex 1e300", 2, false, "16", "1e300", "", "", "Sub index: " + number},
+        {"subindex 256", 2, false, "16", "256", "", "", "Sub index: " + number, "KSVTools"},
+        {"size +5", 2, true, "64", "1", "+5", "", "Size:Enter in decimal"},
+        {"size 0", 2, true, "64", "1", "0", "", "Size:Specify 1-232byte"},
+        {"size 233", 2, true, "64", "1", "233", "", "Size:Specify 1-232byte"},
+        {"size empty", 2, true, "64", "1", "", "", "Size:Specify 1-232byte"},
+        {"4-byte write to port 3", 3, true, "64", "1", "4", "0A0B0C0D", "", "KSVTools ",
+         {'I', 'S', 0x83, 0x00, 0x40, 0x01, 0x04, 0x00, 0x0A, 0x0B, 0x0C, 0x0D, 0, 0, 0, 0}},
+    };
+    // Port 3's setting is applied, so that its start button is enabled too.
+    ASSERT_TRUE(station.hub.Deliver("CMD=1020,UNIT=01,CH=00,DATA=0000;0000;0000;0000;0000;0000;0000;0000"));
+    page.Timers().Fire(200);
+    for (const EntryCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        station.hub.ClearCalls();
+        SelectPort(test.port);
+        page.Timers().Fire(200);
+        if (test.write) {
+            ChooseWrite();
+            Type(CIOLnkMstrISDU::kSizeEdit, test.size);
+            if (!test.bytes.empty()) TypeBytes(test.bytes);
+        } else {
+            QTest::mouseClick(Item(CIOLnkMstrISDU::kReadRadio), Qt::LeftButton);
+        }
+        CMsgBoxAnswerer answerer;
+        if (!test.message.isEmpty()) answerer.Answer(1);
+        StartRead(test.index, test.subindex);
+        if (test.message.isEmpty()) {
+            EXPECT_TRUE(answerer.Seen().empty());
+            EXPECT_EQ(RequestMail(), test.mail);
+            EXPECT_EQ(Sent(), std::vector<std::string>{"ComSendData(E210," + std::to_string(test.mail.size()) +
+                                                       ",1,1,0,0)"});
+            EXPECT_TRUE(Polling());
+        } else {
+            ASSERT_EQ(answerer.Seen().size(), 1u);
+            EXPECT_EQ(answerer.Seen()[0].text, test.message);
+            EXPECT_EQ(answerer.Seen()[0].caption, test.caption);
+            EXPECT_TRUE(Sent().empty());
+            EXPECT_TRUE(station.hub.CallsStartingWith("SetUnitMail").empty());
+        }
+        page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+    }
+}
+
+struct ReplyCase {
+    const char* name;
+    Bytes mail;
+    uint16_t index = 16;
+    uint8_t subindex = 0;
+    bool taken = true;
+    QString result = QString();
+    int shownBytes = 0;
+};
+
+TEST_F(IsduPageTest, RepliesAreShownOnlyWhenTheyAnswerTheRequest) {
+    Bytes sixteen(16);
+    for (int i = 0; i < 16; ++i) sixteen[i] = static_cast<uint8_t>(0x41 + i);
+    Bytes claimsTooMuch = IsduReplyMail(0x02, 2, 0, 0, Bytes(20, 0x5A));
+    claimsTooMuch[6] = 255;
+    const std::vector<ReplyCase> cases = {
+        {"status 2 with 16 bytes", IsduReplyMail(0x02, 2, 0, 0, sixteen), 16, 0, true, "Succeeded", 16},
+        {"status 1", IsduReplyMail(0x02, 1, 0, 0, {}), 16, 0, true, "In process", 0},
+        {"status 3", IsduReplyMail(0x02, 3, 0x80, 0x11, {}), 16, 0, true, "Failed", 0},
+        {"byte 6 claims 255 bytes", claimsTooMuch, 16, 0, true, "Succeeded", 248},
+        {"status 4", IsduReplyMail(0x02, 4, 0, 0, {}), 16, 0, false},
+        {"another port", IsduReplyMail(0x05, 2, 0, 0, sixteen), 16, 0, false},
+        {"a write's reply", IsduReplyMail(0x82, 2, 0, 0, {}), 16, 0, false},
+        {"another index", IsduReplyMail(0x02, 2, 0, 0, sixteen), 17, 0, false},
+        {"another subindex", IsduReplyMail(0x02, 2, 0, 0, sixteen), 16, 1, false},
+    };
+    SelectPort(2);
+    for (const ReplyCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        StartRead("16");
+        ASSERT_TRUE(Polling());
+        ASSERT_TRUE(Reply(test.mail, test.index, test.subindex));
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        if (!test.taken) {
+            EXPECT_TRUE(Polling());
+            page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+            EXPECT_FALSE(Polling());
+            EXPECT_FALSE(page.Timers().IsRunning(CIOLnkMstrISDU::kTimeoutTimer));
+            EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "(hidden)");
+            EXPECT_EQ(Shown(CIOLnkMstrISDU::kErrorCode), "(hidden)");
+            continue;
+        }
+        EXPECT_FALSE(Polling());
+        EXPECT_FALSE(page.Timers().IsRunning(CIOLnkMstrISDU::kTimeoutTimer));
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), test.result);
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kErrorCode), QString::asprintf("0x%02X", test.mail[4]));
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kAdditionalCode), QString::asprintf("0x%02X", test.mail[5]));
+        EXPECT_EQ(static_cast<int>(ReadListBytes().size()), test.shownBytes);
+        if (test.shownBytes == 16) {
+            EXPECT_EQ(ReadListBytes(), sixteen);
+        }
+    }
+}
+
+TEST_F(IsduPageTest, AnErrorLogReplyOfThePortIsNotTakenAsTheIsduReply) {
+    SelectPort(2);
+    StartRead("16");
+    ASSERT_TRUE(DeliverMailReply(station.hub, IolinkStation::kUnit, {'P', 'E', 0x02, 0x00, 0, 0, 0, 0}));
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    EXPECT_TRUE(Polling());
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "(hidden)");
+}
+
+TEST_F(IsduPageTest, TheReadListShowsTheBytesAsHexDecimalsOrCharacters) {
+    SelectPort(2);
+    StartRead("16");
+    const std::string vendor = "IO-Link Community";
+    ASSERT_TRUE(Reply(IsduReplyMail(0x02, 2, 0, 0, Bytes(vendor.begin(), vendor.end()))));
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    auto* formats = qobject_cast<CCloseUpComboBox*>(Item(CIOLnkMstrISDU::kFormatBox));
+    const std::vector<std::pair<int, QString>> firstCells = {{0, "49"}, {1, "73"}, {2, "I"}};
+    for (const auto& [format, text] : firstCells) {
+        formats->setCurrentIndex(format);
+        formats->hidePopup();
+        EXPECT_EQ(page.ReadList()->GetCellText(1, 1), text);
+    }
+    QString characters;
+    for (int i = 0; i < static_cast<int>(vendor.size()); ++i)
+        characters += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16);
+    EXPECT_EQ(characters, QString::fromStdString(vendor));
+}
+
+TEST_F(IsduPageTest, StartIsDisabledForAPortNotInIolinkModeOrWithASettingPending) {
+    auto* start = Item(CIOLnkMstrISDU::kStartButton);
+    for (int port : {0, 2}) {
+        SelectPort(port);
+        page.Timers().Fire(200);
+        EXPECT_TRUE(start->isEnabled()) << port;
+        EXPECT_FALSE(Item(CIOLnkMstrISDU::kModeNotice)->isVisible()) << port;
+    }
+    SelectPort(1);
+    page.Timers().Fire(200);
+    EXPECT_FALSE(start->isEnabled());
+    SelectPort(3);
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kModeNotice), "Reflect setting waiting. (Restart KS to reflect the settings.)");
+    page.Timers().Fire(200);
+    EXPECT_FALSE(start->isEnabled());
+    // Without a connection the button is disabled and says why.
+    page.NotifyState(0, 0);
+    SelectPort(0);
+    page.Timers().Fire(200);
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(start->toolTip(), "No communication with KS.");
+}
+
+TEST_F(IsduPageTest, WriteShowsTheWriteListAndEnablesTheSize) {
+    EXPECT_TRUE(page.ReadList()->isVisible());
+    EXPECT_FALSE(page.WriteList()->isVisible());
+    EXPECT_FALSE(Item(CIOLnkMstrISDU::kSizeEdit)->isEnabled());
+    ChooseWrite();
+    EXPECT_FALSE(page.ReadList()->isVisible());
+    EXPECT_TRUE(page.WriteList()->isVisible());
+    EXPECT_TRUE(Item(CIOLnkMstrISDU::kSizeEdit)->isEnabled());
+}
+
+TEST(IsDecimalDigitsTest, TrueForTheEmptyTextAndAsciiDigitsOnly) {
+    EXPECT_TRUE(IsDecimalDigits(""));
+    EXPECT_TRUE(IsDecimalDigits("0123456789"));
+    for (const char* text : {"+5", "-1", " 5", "5 ", "1.0", "a"}) EXPECT_FALSE(IsDecimalDigits(text)) << text;
+    // Other scripts' digits are no decimal digits here.
+    EXPECT_FALSE(IsDecimalDigits(QString::fromUtf8("\xEF\xBC\x95")));
+    EXPECT_FALSE(IsDecimalDigits(QString::fromUtf8("\xD9\xA5")));
+}
+
+}  // namespace

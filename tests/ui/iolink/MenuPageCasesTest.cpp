@@ -1,0 +1,322 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "DerivedIodd.h"
+#include "MenuPageFixture.h"
+#include "ui/framework/CCloseUpComboBox.h"
+
+namespace {
+
+constexpr int kIdentificationRole = 0;
+constexpr int kParameterRole = 1;
+constexpr int kObservationRole = 2;
+
+std::string Example(const std::string& number) {
+    const std::map<std::string, std::string> files{
+        {"10", "IO-Link-10-AllComplexDatatypesDevice-20211215-IODD1.1.xml"},
+        {"15", "IO-Link-15-VariableAttributeDevice-20211215-IODD1.1.xml"},
+        {"17", "IO-Link-17-ComplexProcessDataDevice-20211215-IODD1.1.xml"},
+        {"21", "IO-Link-21-ConditionalMenuDevice-20211215-IODD1.1.xml"}};
+    return SharedIodd("community-examples/" + files.at(number));
+}
+
+std::string HubFile() { return SharedIodd("devices/Balluff-BNI_IOL-727-S51-P012-20220211-IODD1.1.xml"); }
+
+// The ISDU indexes of the mails, in queue order, with their write flag: "w40" or "r40".
+std::vector<std::string> Requests(const std::vector<std::string>& mails) {
+    std::vector<std::string> requests;
+    for (const std::string& mail : mails) requests.push_back((mail[4] == '8' ? "w" : "r") + mail.substr(8, 2));
+    return requests;
+}
+
+class MenuPageCasesTest : public MenuPageFixture {
+protected:
+    void Store(const QString& name, const QString& text) {
+        ClickCell(RowNamed(name), kSet);
+        ASSERT_TRUE(page->ValueEdit()->isVisible()) << name.toStdString();
+        page->ValueEdit()->setText(text);
+        List().setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(!page->ValueEdit()->isVisible());
+    }
+    QStringList Names() {
+        QStringList names;
+        for (int row = 0; row < List().GetItemCount(); ++row) names << List().GetCellText(row, kName);
+        return names;
+    }
+    DerivedIodd derived;
+};
+
+struct ChannelCase {
+    const char* name;
+    uint8_t atBuild;
+    uint8_t later;
+    int rows;
+    QStringList namesAfter;
+};
+
+// Example 21 shows the rows of the channel that V_X_ChannelConfig selects; the rows are counted
+// when the page is built, and a refresh fills them with the entries shown at that moment.
+TEST_F(MenuPageCasesTest, ConditionsChooseTheRowsTheRowCountStays) {
+    const QString select = QStringLiteral("Channel Select");
+    const QString teach = QStringLiteral("Teach In Selection");
+    const QString command = QStringLiteral("System Command");
+    const QString status = QStringLiteral("Teach-In Status");
+    const std::vector<ChannelCase> cases{
+        {"channel 1, then 2", 1, 2, 7,
+         {select, "Param Chan 2[1]", "Param Chan 2[2]", teach, command, status, command}},
+        {"channel 1, then none", 1, 0, 7, {select, teach, command, status, command}},
+        {"none, then channel 1", 0, 1, 5, {select, "Param Chan 1[1]", "Param Chan 1[2]", teach, command}},
+    };
+    for (const ChannelCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(station.LoadDevice(0, Example("21")));
+        ASSERT_TRUE(station.Register(0, "V_X_ChannelConfig"));
+        Reply("V_X_ChannelConfig", {test.atBuild});
+        OpenMenu(0, MenuOfRole(0, kParameterRole));
+        ASSERT_EQ(List().GetItemCount(), test.rows);
+        if (test.atBuild == 1) {
+            EXPECT_EQ(Names().mid(1, 2), (QStringList{"Param Chan 1[1]", "Param Chan 1[2]"}));
+        }
+        Reply("V_X_ChannelConfig", {test.later});
+        page->UpdateView();
+        EXPECT_EQ(List().GetItemCount(), test.rows);
+        EXPECT_EQ(Names().mid(0, static_cast<int>(test.namesAfter.size())), test.namesAfter);
+    }
+}
+
+TEST_F(MenuPageCasesTest, ProcessDataExpandsIntoItemsLastSubindexFirstWithoutStatus) {
+    const std::string path = derived.Make(
+        Example("17"), "pd-items.xml",
+        {{"<Menu id=\"M_OMSR_Observe\">", "<Menu id=\"M_OMSR_Observe\"><VariableRef variableId=\"V_ProcessDataInput\"/>"}});
+    ASSERT_FALSE(path.empty());
+    Open(0, path, kObservationRole);
+    const QStringList names = Names();
+    std::vector<std::string> subindexes;
+    ASSERT_TRUE(station.documents[0]->GetProcessDataSubindexList("P_ProcessData", true, subindexes));
+    ASSERT_EQ(subindexes.size(), 4u);
+    ASSERT_GE(names.size(), 4);
+    QString name;
+    for (int item = 0; item < 4; ++item) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(page->GetItemNameText("V_ProcessDataInput", subindexes[3 - item], name));
+        EXPECT_EQ(names[item], name);
+        EXPECT_EQ(List().GetCellText(item, kStatus), QString());
+    }
+}
+
+TEST_F(MenuPageCasesTest, DirectParametersAreGreyAndNeverReadWrittenOrEdited_SubindexConditionsNeverHold) {
+    const std::string path = derived.Make(
+        Example09(), "direct.xml",
+        {{"<Menu id=\"M_MSR_CP_Param_GeneralSettings\">",
+          "<Menu id=\"M_MSR_CP_Param_GeneralSettings\"><VariableRef variableId=\"V_DirectParameters_1\"/>"
+          "<MenuRef menuId=\"M_OMSR_CP_Diag_DeviceStatusInfo\">"
+          "<Condition variableId=\"V_X_ParamU8asEnum\" subindex=\"0\" value=\"2\"/></MenuRef>"}});
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(station.LoadDevice(0, path));
+    ASSERT_TRUE(station.Register(0, "V_X_ParamU8asEnum"));
+    Reply("V_X_ParamU8asEnum", {2});
+    OpenMenu(0, MenuOfRole(0, kParameterRole));
+    // V_DirectParameters_1 is a record of 16 items: a row each, behind the ten rows of the menu.
+    EXPECT_EQ(List().GetItemCount(), 26);
+    int direct = -1;
+    int grey = 0;
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        if (List().RowInfo(row)->byActive != 0) continue;
+        if (direct < 0) direct = row;
+        ++grey;
+    }
+    EXPECT_EQ(grey, 16);
+    ASSERT_EQ(direct, 9);
+    EXPECT_LT(RowNamed(QStringLiteral("Device Status")), 0);
+
+    ClearRequests();
+    page->ReadAll();
+    for (const std::string& request : Requests(Queue())) EXPECT_NE(request, "r00");
+    ClickCell(direct, kSet);
+    EXPECT_FALSE(page->ValueEdit()->isVisible());
+    EXPECT_FALSE(page->ValueCombo()->isVisible());
+    EXPECT_EQ(page->EditRow(), -1);
+    station.hub.ClearCalls();
+    ClearRequests();
+    page->ApplyAll();
+    for (const std::string& request : Requests(Queue())) EXPECT_NE(request, "w00");
+}
+
+TEST_F(MenuPageCasesTest, WriteOnlyValuesGoOutOnlyWithSequentialWriting) {
+    Open(0, HubFile(), kParameterRole);
+    const QString teachIn = QStringLiteral("Event Code Suprression teach-in");
+    ASSERT_GE(RowNamed(teachIn), 0);
+    EXPECT_EQ(Cell(teachIn, kRights), QStringLiteral("wo"));
+    EXPECT_EQ(Cell(teachIn, kCurrent), QString());
+
+    SetSequential(false);
+    ClearRequests();
+    Store(teachIn, QStringLiteral("7"));
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_FALSE(!List().IsCellUnchanged(RowNamed(teachIn), kSet));
+    page->ApplyAll();
+    for (const std::string& request : Requests(Queue())) EXPECT_NE(request, "w72");
+
+    SetSequential(true);
+    ClearRequests();
+    Store(teachIn, QStringLiteral("7"));
+    EXPECT_EQ(Requests(Queue()), std::vector<std::string>{"w72"});
+}
+
+TEST_F(MenuPageCasesTest, AWriteOnlyButtonWritesItsValueWithoutReadBack) {
+    Open(0, Example("15"), kParameterRole);
+    const int button = RowNamed(QStringLiteral("Teach-In Command"));
+    ASSERT_GE(button, 0);
+    SetSequential(false);
+    ClearRequests();
+    ClickCell(button, kSet);
+    const std::vector<std::string> queue = Queue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0].substr(0, 18), "495380005100010001");
+}
+
+TEST_F(MenuPageCasesTest, ApplyAllQueuesWriteAndReadPairsInReverseRowOrder) {
+    Open(0, Example09(), kIdentificationRole);
+    const std::vector<std::string> tags{"V_ApplicationSpecificTag", "V_CP_FunctionTag", "V_CP_LocationTag"};
+    for (const std::string& tag : tags) Reply(tag, std::vector<uint8_t>(32, 'a'));
+    page->UpdateView();
+    SetSequential(false);
+    for (int row = 8; row < 11; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(List().GetCellText(row, kRights), QStringLiteral("rw"));
+        Store(List().GetCellText(row, kName), QStringLiteral("changed"));
+    }
+    ClearRequests();
+    page->ApplyAll();
+    EXPECT_EQ(Requests(Queue()), (std::vector<std::string>{"w1A", "r1A", "w19", "r19", "w18", "r18"}));
+    EXPECT_TRUE(page->Timers().IsRunning(CIoddDeviceList::kFastTimer));
+}
+
+TEST_F(MenuPageCasesTest, ReadAllWithNothingReadableStillRefreshesAndRunsTheFastRefresh) {
+    ASSERT_TRUE(station.LoadDevice(0, Example09()));
+    OpenMenu(0, "M_MSR_CP_Param_GeneralSettings");
+    ASSERT_EQ(List().GetItemCount(), 1);
+    const QString name = List().GetCellText(0, kName);
+    List().SetCellText(0, kName, QStringLiteral("stale"));
+    ClearRequests();
+    page->ReadAll();
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(List().GetCellText(0, kName), name);
+    EXPECT_EQ(page->Timers().PeriodOf(CIoddDeviceList::kFastTimer), 100);
+    EXPECT_EQ(page->Timers().PeriodOf(CIoddDeviceList::kFastEndTimer), 6000);
+    List().SetCellText(0, kName, QStringLiteral("stale"));
+    page->Timers().Fire(CIoddDeviceList::kFastTimer);
+    EXPECT_EQ(List().GetCellText(0, kName), name);
+    page->Timers().Fire(CIoddDeviceList::kFastEndTimer);
+    EXPECT_FALSE(page->Timers().IsRunning(CIoddDeviceList::kFastTimer));
+    EXPECT_FALSE(page->Timers().IsRunning(CIoddDeviceList::kFastEndTimer));
+}
+
+TEST_F(MenuPageCasesTest, ApplyAllIsDisabledWhileNotConnected) {
+    Open(0, Example09(), kParameterRole);
+    Reply("V_X_ParamI32", {0, 0, 0, 1});
+    page->UpdateView();
+    SetSequential(false);
+    Store(QStringLiteral("Integer Param"), QStringLiteral("300"));
+    QWidget* applyAll = page->GetDlgItem(CIoddDeviceList::kApplyAllButton);
+    EXPECT_TRUE(applyAll->isEnabled());
+    page->NotifyState(0, 0);
+    page->UpdateView();
+    EXPECT_FALSE(applyAll->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CIoddDeviceList::kReadAllButton)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CIoddDeviceList::kSequentialCheck)->isEnabled());
+    EXPECT_EQ(page->GetDlgItem(CIoddDeviceList::kReadAllButton)->toolTip(), QStringLiteral("No communication with KS."));
+    page->NotifyState(0, 2);
+    page->UpdateView();
+    EXPECT_TRUE(applyAll->isEnabled());
+}
+
+TEST_F(MenuPageCasesTest, AnItemOfARecordWrittenWholeSendsTheWholeRecord) {
+    Open(0, Example("10"), kParameterRole);
+    Reply("V_X_ParamRecordBool", {0x09});
+    page->UpdateView();
+    const int feature3 = RowNamed(QStringLiteral("Feature 3"));
+    ASSERT_GE(feature3, 0);
+    EXPECT_EQ(List().GetCellText(feature3, kCurrent), QStringLiteral("Disabled"));
+    ClearRequests();
+    ClickCell(feature3, kSet);
+    ASSERT_TRUE(page->ValueCombo()->isVisible());
+    page->ValueCombo()->setCurrentIndex(page->ValueCombo()->findText(QStringLiteral("Enabled")));
+    page->ValueCombo()->hidePopup();
+    const std::vector<std::string> queue = Queue();
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].substr(0, 18), "49538000410001000D");
+    EXPECT_EQ(queue[1], "4953000041000000");
+}
+
+// A value longer than a cell holds shows its beginning and an ellipsis; its editor holds the
+// whole value and leaving it unchanged writes the whole value back.
+TEST_F(MenuPageCasesTest, LongTextsAreCutInTheCellsAndWrittenWhole) {
+    const std::string path = derived.Make(
+        Example09(), "long.xml",
+        {{"fixedLength=\"32\"", "fixedLength=\"200\""}, {"fixedLength=\"32\"", "fixedLength=\"240\""}});
+    ASSERT_FALSE(path.empty());
+    Open(0, path, kIdentificationRole);
+    std::vector<uint8_t> text(200);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>('A' + i % 26);
+    Reply("V_CP_FunctionTag", text);
+    page->UpdateView();
+    const QString whole = QString::fromLatin1(reinterpret_cast<const char*>(text.data()), 200);
+    const int row = RowNamed(QStringLiteral("Function Tag"));
+    ASSERT_GE(row, 0);
+    for (int column : {kCurrent, kSet}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(List().GetCellText(row, column), whole.left(126) + QChar(0x2026));
+    }
+    ClearRequests();
+    ClickCell(row, kSet);
+    ASSERT_TRUE(page->ValueEdit()->isVisible());
+    EXPECT_EQ(page->ValueEdit()->text(), whole);
+    List().setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!page->ValueEdit()->isVisible());
+    const std::vector<std::string> queue = Queue();
+    ASSERT_EQ(queue.size(), 2u);
+    std::string hex;
+    char pair[3];
+    for (uint8_t byte : text) {
+        std::snprintf(pair, sizeof(pair), "%02X", byte);
+        hex += pair;
+    }
+    EXPECT_EQ(queue[0].substr(16), hex);
+}
+
+TEST_F(MenuPageCasesTest, AValueOfMoreThan232BytesIsRefused) {
+    const std::string path = derived.Make(
+        Example09(), "long.xml",
+        {{"fixedLength=\"32\"", "fixedLength=\"200\""}, {"fixedLength=\"32\"", "fixedLength=\"240\""}});
+    Open(0, path, kIdentificationRole);
+    station.hub.ClearCalls();
+    ClearRequests();
+    Store(QStringLiteral("Location Tag"), QStringLiteral("x"));
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_TRUE(station.hub.CallsStartingWith("SetIolinkdevice(1,0,V_CP_LocationTag,2)").empty());
+}
+
+TEST_F(MenuPageCasesTest, TheProcessDataRowOfExample09ShowsThePortsInputWithoutStatus) {
+    Open(0, Example09(), kObservationRole);
+    // The input and the output part, each one value of a simple type.
+    ASSERT_EQ(List().GetItemCount(), 2);
+    // The kit's port 0 delivers 10 20 30 40: a signed 32-bit number.
+    EXPECT_EQ(List().GetCellText(0, kCurrent), QStringLiteral("270544960"));
+    for (int row = 0; row < 2; ++row) EXPECT_EQ(List().GetCellText(row, kStatus), QString());
+}
+
+TEST_F(MenuPageCasesTest, TheHandCursorShowsOverRowsAndTheRefreshTimerRunsWhileShown) {
+    Open(0, Example09(), kParameterRole);
+    EXPECT_EQ(page->Timers().PeriodOf(CDlgTmpTab::kRefreshTimer), 200);
+    QTest::mouseMove(List().viewport(), List().GetCellRect(0, kName).center());
+    QTRY_COMPARE(List().viewport()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(List().viewport(), QPoint(5, List().GetItemRect(List().GetItemCount() - 1).bottom() + 30));
+    QTRY_COMPARE(List().viewport()->cursor().shape(), Qt::ArrowCursor);
+    page->Window()->hide();
+    EXPECT_FALSE(page->Timers().IsRunning(CDlgTmpTab::kRefreshTimer));
+}
+
+}  // namespace

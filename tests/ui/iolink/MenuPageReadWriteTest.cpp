@@ -1,0 +1,206 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "MenuPageFixture.h"
+#include "ui/framework/CCloseUpComboBox.h"
+#include "ui/kit/IolinkMailReply.h"
+
+namespace {
+
+constexpr int kParameterRole = 1;
+const QString kEnum = QStringLiteral("Enumeration Param");
+const QString kU16 = QStringLiteral("UInteger Param");
+const QString kI32 = QStringLiteral("Integer Param");
+
+class MenuPageReadWriteTest : public MenuPageFixture {
+protected:
+    void SetUp() override {
+        MenuPageFixture::SetUp();
+        Open(0, Example09(), kParameterRole);
+    }
+    // The station's answers to the reads of "Read all" for the three rows the tests look at.
+    void AnswerReads() {
+        Reply("V_X_ParamU8asEnum", {0x02});
+        Reply("V_X_ParamU16", {0x01, 0xF4});
+        Reply("V_X_ParamI32", {0x00, 0x07, 0xA1, 0x20});
+        page->UpdateView();
+    }
+    bool Amber(const QString& name) { return !List().IsCellUnchanged(RowNamed(name), kSet); }
+    QLineEdit* Edit() { return page->ValueEdit(); }
+    CCloseUpComboBox* Combo() { return page->ValueCombo(); }
+    void TypeAndLeave(const QString& name, const QString& text) {
+        ClickCell(RowNamed(name), kSet);
+        ASSERT_TRUE(Edit()->isVisible());
+        Edit()->selectAll();
+        QTest::keyClicks(Edit(), text);
+        List().setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(!Edit()->isVisible());
+    }
+};
+
+TEST_F(MenuPageReadWriteTest, ReadAllQueuesOneReadPerReadableRowAndShowsTheAnswers) {
+    ASSERT_GE(RowNamed(kEnum), 0);
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        SCOPED_TRACE(List().GetCellText(row, kName).toStdString());
+        if (List().GetCellText(row, kRights) != QStringLiteral("wo")) {
+            EXPECT_EQ(List().GetCellText(row, kStatus), QStringLiteral("-"));
+        }
+    }
+    ClearRequests();
+    page->ReadAll();
+    const std::vector<std::string> queue = Queue();
+    // Nine readable rows; the reads leave in the reverse of the row order.
+    ASSERT_EQ(queue.size(), 9u);
+    EXPECT_EQ(queue.back(), "4953000040000000");
+    EXPECT_EQ(queue[queue.size() - 3], "4953000042000000");
+    EXPECT_EQ(queue.front(), "4953000048000000");
+    EXPECT_EQ(Cell(kEnum, kStatus), QStringLiteral("Sending"));
+    EXPECT_TRUE(page->Timers().IsRunning(CIoddDeviceList::kFastTimer));
+
+    AnswerReads();
+    ReplyError("V_X_ParamTime", false);
+    page->UpdateView();
+    EXPECT_EQ(Cell(kEnum, kCurrent), QStringLiteral("Fast"));
+    EXPECT_EQ(Cell(kU16, kCurrent), QStringLiteral("5.00"));
+    EXPECT_EQ(Cell(kI32, kCurrent), QStringLiteral("50.0000"));
+    for (const QString& name : {kEnum, kU16, kI32}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(Cell(name, kRights), QStringLiteral("rw"));
+        EXPECT_EQ(Cell(name, kStatus), QStringLiteral("OK"));
+        EXPECT_EQ(Cell(name, kSet), Cell(name, kCurrent));
+        EXPECT_FALSE(Amber(name));
+    }
+    EXPECT_EQ(Cell(QStringLiteral("Time Param"), kStatus), QStringLiteral("Error"));
+}
+
+TEST_F(MenuPageReadWriteTest, ChoosingAValueWritesItAtOnceAndReadsItBack) {
+    AnswerReads();
+    ClearRequests();
+    ClickCell(RowNamed(kEnum), kSet);
+    ASSERT_TRUE(Combo()->isVisible());
+    QTRY_VERIFY(Combo()->view()->isVisible());
+    QStringList items;
+    for (int i = 0; i < Combo()->count(); ++i) items << Combo()->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Very slow", "Slow", "Fast", "Very fast", "Off"}));
+    EXPECT_EQ(Combo()->currentText(), QStringLiteral("Fast"));
+
+    Combo()->setCurrentIndex(1);
+    Combo()->hidePopup();
+    EXPECT_FALSE(Combo()->isVisible());
+    EXPECT_EQ(page->EditRow(), -1);
+    EXPECT_EQ(Queue(), (std::vector<std::string>{"49538000420001000100000000000000", "4953000042000000"}));
+    Reply("V_X_ParamU8asEnum", {0x01});
+    page->UpdateView();
+    EXPECT_EQ(Cell(kEnum, kCurrent), QStringLiteral("Slow"));
+    EXPECT_EQ(Cell(kEnum, kSet), QStringLiteral("Slow"));
+    EXPECT_EQ(Cell(kEnum, kStatus), QStringLiteral("OK"));
+}
+
+TEST_F(MenuPageReadWriteTest, ClosingTheChoiceWithoutAnItemWritesNothing) {
+    AnswerReads();
+    ClearRequests();
+    ClickCell(RowNamed(kEnum), kSet);
+    ASSERT_TRUE(Combo()->isVisible());
+    Combo()->setCurrentIndex(-1);
+    Combo()->hidePopup();
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(page->EditRow(), -1);
+    EXPECT_EQ(Cell(kEnum, kSet), QStringLiteral("Fast"));
+}
+
+TEST_F(MenuPageReadWriteTest, StoredEditsTurnAmberAndApplyAllWritesThem) {
+    AnswerReads();
+    SetSequential(false);
+    ClearRequests();
+    TypeAndLeave(kI32, QStringLiteral("123456"));
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("12.3456"));
+    EXPECT_TRUE(Amber(kI32));
+    EXPECT_TRUE(page->GetDlgItem(CIoddDeviceList::kApplyAllButton)->isEnabled());
+
+    page->ApplyAll();
+    EXPECT_EQ(Queue(), (std::vector<std::string>{"49538000440004000001E24000000000", "4953000044000000"}));
+    Reply("V_X_ParamI32", {0x00, 0x01, 0xE2, 0x40});
+    page->UpdateView();
+    EXPECT_EQ(Cell(kI32, kCurrent), QStringLiteral("12.3456"));
+    EXPECT_FALSE(Amber(kI32));
+    EXPECT_FALSE(page->GetDlgItem(CIoddDeviceList::kApplyAllButton)->isEnabled());
+}
+
+// Octet strings are shown but never encoded from a text.
+TEST_F(MenuPageReadWriteTest, AValueThatDoesNotEncodeIsNeitherStoredNorSent) {
+    const QString octets = QStringLiteral("Octet String Param");
+    Reply("V_X_ParamOctetstr", {1, 2, 3, 4, 5, 6, 7, 8});
+    page->UpdateView();
+    const QString shown = Cell(octets, kSet);
+    ASSERT_EQ(shown, QStringLiteral("0x01,0x02,0x03,0x04,0x05,0x06,0x07,0x08"));
+    ClearRequests();
+    TypeAndLeave(octets, QStringLiteral("abc"));
+    page->UpdateView();
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(Cell(octets, kSet), shown);
+    EXPECT_FALSE(Amber(octets));
+    EXPECT_TRUE(station.hub.CallsStartingWith("SetIolinkdevice(1,0,V_X_ParamOctetstr,2)").empty());
+}
+
+TEST_F(MenuPageReadWriteTest, ARefusedWriteKeepsTheReadValueAndTheSetValueAmber) {
+    AnswerReads();
+    TypeAndLeave(kI32, QStringLiteral("123456"));
+    ReplyError("V_X_ParamI32", true);
+    Reply("V_X_ParamI32", {0x00, 0x07, 0xA1, 0x20});
+    page->UpdateView();
+    EXPECT_EQ(Cell(kI32, kCurrent), QStringLiteral("50.0000"));
+    EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("12.3456"));
+    EXPECT_TRUE(Amber(kI32));
+}
+
+TEST_F(MenuPageReadWriteTest, AButtonWritesItsValueOnAClickAndReadsNothing) {
+    SetSequential(false);
+    ClearRequests();
+    const int button = RowNamed(QStringLiteral("System Command"));
+    ASSERT_GE(button, 0);
+    ClickCell(button, kSet);
+    EXPECT_EQ(Queue(), std::vector<std::string>{"49538000020001008100000000000000"});
+    EXPECT_FALSE(Combo()->isVisible());
+    EXPECT_FALSE(Edit()->isVisible());
+    EXPECT_EQ(page->EditRow(), -1);
+}
+
+TEST_F(MenuPageReadWriteTest, AReadOnlyRowOpensNoEditor) {
+    const int readOnly = RowNamed(QStringLiteral("Time Span Param"));
+    ASSERT_GE(readOnly, 0);
+    EXPECT_EQ(List().GetCellText(readOnly, kRights), QStringLiteral("ro"));
+    ClearRequests();
+    ClickCell(readOnly, kSet);
+    EXPECT_FALSE(Combo()->isVisible());
+    EXPECT_FALSE(Edit()->isVisible());
+    EXPECT_EQ(page->EditRow(), -1);
+    EXPECT_TRUE(Queue().empty());
+}
+
+TEST_F(MenuPageReadWriteTest, AClickOnTheListWhileEditingOnlyClosesTheEditor) {
+    AnswerReads();
+    SetSequential(false);
+    ClickCell(RowNamed(kI32), kSet);
+    ASSERT_TRUE(Edit()->isVisible());
+    QTest::keyClicks(Edit(), QStringLiteral("1"));
+    ClickCell(RowNamed(kU16), kSet);
+    EXPECT_FALSE(Edit()->isVisible());
+    EXPECT_EQ(page->EditRow(), -1);
+    EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("0.0001"));
+}
+
+TEST_F(MenuPageReadWriteTest, ScrollingCommitsTheOpenEditor) {
+    AnswerReads();
+    SetSequential(false);
+    ClickCell(RowNamed(kI32), kSet);
+    ASSERT_TRUE(Edit()->isVisible());
+    Edit()->setText(QStringLiteral("7"));
+    emit List().beginScroll();
+    EXPECT_FALSE(Edit()->isVisible());
+    EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("0.0007"));
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+#include "DerivedIodd.h"
+#include "IolinkStation.h"
+#include "ui/framework/lists/CListCtrl_Base.h"
+#include "ui/iolink/device/DeviceProcessDataDlg.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/texts/CLanguage.h"
+
+namespace {
+
+std::string Example17() {
+    return SharedIodd("community-examples/IO-Link-17-ComplexProcessDataDevice-20211215-IODD1.1.xml");
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    std::string text;
+    char pair[3];
+    for (uint8_t byte : bytes) {
+        std::snprintf(pair, sizeof(pair), "%02X", byte);
+        text += pair;
+    }
+    return text;
+}
+
+// A record of count one-bit items, each named by a text of its own, "<prefix> <subindex>".
+std::string BitRecord(const std::string& element, const std::string& id, int count, const std::string& prefix) {
+    std::string xml = "<" + element + " id=\"" + id + "\" bitLength=\"" + std::to_string(count) +
+                      "\"><Datatype xsi:type=\"RecordT\" bitLength=\"" + std::to_string(count) +
+                      "\" subindexAccessSupported=\"false\">";
+    for (int i = 1; i <= count; ++i)
+        xml += "<RecordItem subindex=\"" + std::to_string(i) + "\" bitOffset=\"" + std::to_string(i - 1) +
+               "\"><SimpleDatatype xsi:type=\"BooleanT\"/><Name textId=\"TN_" + prefix +
+               std::to_string(i) + "\"/></RecordItem>";
+    return xml + "</Datatype><Name textId=\"TN_PI_PDin\"/></" + element + ">";
+}
+
+std::string BitTexts(int count, const std::string& prefix) {
+    std::string xml;
+    for (int i = 1; i <= count; ++i)
+        xml += "<Text id=\"TN_" + prefix + std::to_string(i) + "\" value=\"" + prefix + " " + std::to_string(i) + "\"/>";
+    return xml;
+}
+
+class ProcessDataPageTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        host = std::make_unique<QWidget>();
+        host->resize(600, 400);
+    }
+    void TearDown() override {
+        page.reset();
+        host->hide();
+        GuiTest::TearDown();
+    }
+    void Open(const std::string& path) {
+        if (!path.empty()) {
+            ASSERT_TRUE(station.LoadDevice(0, path)) << path;
+        }
+        page = std::make_unique<DeviceProcessDataDlg>(nullptr);
+        page->SetIoddDocuments(station.Documents(), 8);
+        page->SetDataIF(hub);
+        page->SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
+        page->SetPort(0);
+        ASSERT_TRUE(page->CreateWindow(host.get()));
+        page->Window()->setGeometry(host->rect());
+        host->show();
+        page->Window()->show();
+        QApplication::processEvents();
+        page->UpdateView();
+    }
+    QStringList Column(int column) {
+        QStringList texts;
+        for (int row = 0; row < page->List()->GetItemCount(); ++row) texts << page->List()->GetItemText(row, column);
+        return texts;
+    }
+    void Select(uint8_t value) {
+        IsduItemInfo info;
+        station.documents[0]->GetVariableSize("V_X_PDSelect", std::string(), info);
+        ASSERT_TRUE(station.ReplyRead(0, info.index, {value}));
+    }
+
+    IolinkStation station;
+    CFakeHub* hub = &station.hub;
+    std::unique_ptr<QWidget> host;
+    std::unique_ptr<DeviceProcessDataDlg> page;
+    DerivedIodd derived;
+};
+
+TEST_F(ProcessDataPageTest, ARecordOfThreeItemsInTwoInputBytesGivesFourRows) {
+    const std::string path = derived.Make(
+        Example17(), "three-items.xml",
+        {{"<ProcessDataIn id=\"PI_PDin\"",
+          "<ProcessDataIn id=\"PI_PDin\" bitLength=\"16\"><Datatype xsi:type=\"RecordT\" bitLength=\"16\" "
+          "subindexAccessSupported=\"false\"><RecordItem subindex=\"1\" bitOffset=\"8\"><SimpleDatatype "
+          "xsi:type=\"UIntegerT\" bitLength=\"8\"/><Name textId=\"TN_PI_X_PDin_DetectionValue\"/></RecordItem>"
+          "<RecordItem subindex=\"2\" bitOffset=\"4\"><SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"4\"/>"
+          "<Name textId=\"TN_PI_X_PDin_TemperatureValue\"/></RecordItem><RecordItem subindex=\"3\" bitOffset=\"0\">"
+          "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"4\"/><Name textId=\"TN_PI_X_PDin_StatusSig1\"/>"
+          "</RecordItem></Datatype><Name textId=\"TN_PI_PDin\"/></ProcessDataIn>",
+          "</ProcessDataIn>"}});
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(station.DeliverPorts({{1, 2, 0, 0xFFFF, 17}}));
+    ASSERT_TRUE(station.DeliverInput(0, {0xAB, 0xCD, 0, 0, 0, 0, 0}));
+    Open(path);
+    EXPECT_EQ(Column(0).size(), 4);
+    EXPECT_EQ(Column(0).value(0), QStringLiteral("PD Input"));
+    // Item 1 keeps the example's display information: gradient 0.01, Dec.2.
+    EXPECT_EQ(Column(1).mid(1), (QStringList{"1.71", "12", "13"}));
+}
+
+TEST_F(ProcessDataPageTest, InputComesBeforeOutputAndValuesAreScaledAndFormatted) {
+    const std::string path = derived.Make(
+        Example17(), "scaled.xml",
+        {{"<ProcessDataRecordItemInfo subindex=\"1\" displayFormat=\"Dec.2\" gradient=\"0.01\" offset=\"0\"",
+          "<ProcessDataRecordItemInfo subindex=\"1\" displayFormat=\"Dec.1\" gradient=\"0.1\" offset=\"-40\""}});
+    ASSERT_TRUE(station.DeliverInput(0, {0x02, 0x8A, 0x00, 0x00, 0, 0, 0}));
+    Open(path);
+    const QStringList names = Column(0);
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(names.first(), QStringLiteral("PD Input"));
+    EXPECT_TRUE(names.indexOf(QStringLiteral("PD Output")) > names.indexOf(QStringLiteral("PD Input")));
+    EXPECT_EQ(names.size(), 1 + 4 + 1 + 3);
+    const int detection = names.indexOf(QStringLiteral("Detection Value"));
+    ASSERT_GT(detection, 0);
+    EXPECT_EQ(page->List()->GetItemText(detection, 1), QStringLiteral("25.0"));
+}
+
+TEST_F(ProcessDataPageTest, TheConditionChoosesTheProcessDataAndNothingHoldingKeepsTheRows) {
+    Open(Example22());
+    ASSERT_TRUE(station.Register(0, "V_X_PDSelect"));
+    std::string name1, name2;
+    station.documents[0]->GetProcessDataName("P_ProcessData1", true, name1);
+    station.documents[0]->GetProcessDataName("P_ProcessData2", true, name2);
+    ASSERT_NE(name1, name2);
+    Select(1);
+    page->UpdateView();
+    EXPECT_EQ(Column(0).value(0), QString::fromStdString(name1));
+    Select(2);
+    page->UpdateView();
+    const QStringList shown = Column(0);
+    EXPECT_EQ(shown.value(0), QString::fromStdString(name2));
+    Select(7);
+    page->UpdateView();
+    EXPECT_EQ(Column(0), shown);
+    Select(2);
+    ASSERT_TRUE(station.DeliverPorts({{2, 0, 0, 0, 0}}));
+    page->UpdateView();
+    EXPECT_EQ(Column(0), shown);
+}
+
+TEST_F(ProcessDataPageTest, Example09ShowsTheInputBytesAsASignedNumber) {
+    Open(Example09());
+    // The kit's port 0 delivers 10 20 30 40 and 55 66.
+    ASSERT_EQ(Column(0).size(), 4);
+    EXPECT_EQ(Column(0)[0], QStringLiteral("PD Input"));
+    EXPECT_EQ(Column(1)[1], QStringLiteral("270544960"));
+}
+
+TEST_F(ProcessDataPageTest, APortWithoutIoddShowsNothing) {
+    Open(std::string());
+    EXPECT_EQ(page->List()->GetItemCount(), 0);
+}
+
+TEST_F(ProcessDataPageTest, APartWithoutANameHasAnEmptyHeadingAndEveryValueRow) {
+    const std::string path = derived.Make(Example17(), "no-name.xml",
+                                          {{"<Name textId=\"TN_PI_PDin\"/>\n          </ProcessDataIn>",
+                                            "</ProcessDataIn>"}});
+    ASSERT_FALSE(path.empty());
+    Open(path);
+    const QStringList names = Column(0);
+    ASSERT_EQ(names.size(), 1 + 4 + 1 + 3);
+    EXPECT_EQ(names[0], QString());
+    EXPECT_EQ(names[5], QStringLiteral("PD Output"));
+    EXPECT_FALSE(names.last().isEmpty());
+}
+
+// 150 input and 150 output values: every row is written once, in order.
+TEST_F(ProcessDataPageTest, ThreeHundredValuesGiveThreeHundredAndTwoRows) {
+    const std::string path = derived.Make(
+        Example17(), "many.xml",
+        {{"<ProcessDataIn id=\"PI_PDin\"",
+          BitRecord("ProcessDataIn", "PI_PDin", 150, "In") + BitRecord("ProcessDataOut", "PO_PDout", 150, "Out"),
+          "</ProcessDataOut>"},
+         {"<Text id=\"TN_PI_PDin\" value=\"PD Input\"/>",
+          "<Text id=\"TN_PI_PDin\" value=\"PD Input\"/>" + BitTexts(150, "In") + BitTexts(150, "Out")}});
+    ASSERT_FALSE(path.empty());
+    // A station whose master has 6 + 19 input and 2 + 19 output bytes, port 0 taking 19 of each.
+    CFakeHub bigHub;
+    ASSERT_TRUE(bigHub.Deliver("CMD=2000,CNT=01,DATA=0007000000;01D3001915"));
+    std::vector<uint8_t> settings(256, 0);
+    settings[13] = 19;
+    settings[15] = 19;
+    settings[33] = 1;
+    ASSERT_TRUE(bigHub.Deliver("CMD=3010,UNIT=01,LEN=FF,POS=00,RES=OK,DATA=" + Hex(settings)));
+    std::vector<uint8_t> input(6 + 19, 0x55);
+    std::vector<uint8_t> output(2 + 19, 0xFF);
+    input[3] = 0;
+    ASSERT_TRUE(bigHub.Deliver("CMD=6000,DATA=" + Hex(output) + ",DATA2=" + Hex(input)));
+    ASSERT_TRUE(station.LoadDevice(0, path));
+    hub = &bigHub;
+    Open(std::string());
+    const QStringList names = Column(0);
+    ASSERT_EQ(names.size(), 302);
+    EXPECT_EQ(names[0], QStringLiteral("PD Input"));
+    EXPECT_EQ(names[151], QStringLiteral("PD Input"));
+    QStringList expected;
+    for (int i = 1; i <= 150; ++i) expected << QStringLiteral("In %1").arg(i);
+    QStringList got = names.mid(1, 150);
+    got.sort();
+    expected.sort();
+    EXPECT_EQ(got, expected);
+    QStringList outputs;
+    for (int i = 1; i <= 150; ++i) outputs << QStringLiteral("Out %1").arg(i);
+    QStringList gotOutputs = names.mid(152);
+    gotOutputs.sort();
+    outputs.sort();
+    EXPECT_EQ(gotOutputs, outputs);
+    const QStringList values = Column(1);
+    for (const QString& value : values.mid(152)) EXPECT_EQ(value, values[152]);
+    EXPECT_FALSE(values[152].isEmpty());
+}
+
+TEST_F(ProcessDataPageTest, ALanguageChangeRetitlesOnlyTheHeadings) {
+    Open(Example17());
+    const QStringList names = Column(0);
+    const QString heading = page->List()->GetColumnHeading(1);
+    GetLanguageHolder().SetUiLanguage(0x0011);
+    page->NotifyState(1, 0);
+    const QString japanese = page->List()->GetColumnHeading(1);
+    const QStringList namesAfter = Column(0);
+    GetLanguageHolder().SetUiLanguage(0x0009);
+    page->NotifyState(1, 0);
+    EXPECT_NE(japanese, heading);
+    EXPECT_EQ(page->List()->GetColumnHeading(1), heading);
+    EXPECT_EQ(namesAfter, names);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "RegistrationPageTest.h"
+#include "ui/kit/CFakeFileChooser.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RegistrationImportTest : public RegistrationPageTest {
+protected:
+    void SetUp() override {
+        RegistrationPageTest::SetUp();
+        MakePage();
+    }
+    // Presses "Load IODD file" with the folder chosen; the message boxes are answered OK.
+    std::vector<SeenMsgBox> Import(const QString& folder) {
+        CFakeFileChooser chooser;
+        if (folder.isNull())
+            chooser.Cancel();
+        else
+            chooser.Choose(folder);
+        CMsgBoxAnswerer answerer;
+        if (!folder.isNull()) answerer.Answer(1);
+        QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kLoadButton), Qt::LeftButton);
+        EXPECT_EQ(chooser.Calls(), 1);
+        lastStartFolder = chooser.LastStartFolder();
+        return answerer.Seen();
+    }
+    std::vector<std::string> StoreFiles() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(StoreFolder())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Index() {
+        std::ifstream file(StoreFolder() + "/iodd_map.txt");
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    static std::string Name(const char* relative) { return fs::path(relative).filename(); }
+
+    QTemporaryDir source;
+    QString lastStartFolder;
+};
+
+TEST_F(RegistrationImportTest, AFolderIsCopiedWholeAndTheStoreFindsTheExample) {
+    CopyShared({kExample09, kDevicePicture, "community-examples/IO-Link-logo.png"}, source.path().toStdString());
+    const std::vector<SeenMsgBox> seen = Import(source.path());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "IODD file registered.");
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{Name(kExample09), "IO-Link-Device-pic.png", "IO-Link-logo.png",
+                                                      "iodd_map.txt"}));
+    EXPECT_NE(Index().find(Name(kExample09)), std::string::npos);
+    ReadWriteIoddMapFile store;
+    ASSERT_TRUE(store.SyncIoddMap());
+    std::string path;
+    ASSERT_TRUE(store.FindFileByIds(65535, 9, path));
+    EXPECT_EQ(fs::path(path).filename(), Name(kExample09));
+    // The picker opened at the desktop folder.
+    EXPECT_TRUE(lastStartFolder.endsWith("/"));
+}
+
+TEST_F(RegistrationImportTest, ASecondFolderWithTheSameXmlNameCopiesOnlyTheNewPicture) {
+    CopyShared({kExample09}, source.path().toStdString());
+    Import(source.path());
+    const std::uintmax_t storedSize = fs::file_size(StoreFolder() + "/" + Name(kExample09));
+    QTemporaryDir second;
+    CopyShared({kDevicePicture}, second.path().toStdString());
+    std::ofstream(second.path().toStdString() + "/" + Name(kExample09)) << "<not the same file/>";
+    const std::vector<SeenMsgBox> seen = Import(second.path());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "IODD file registered.");
+    EXPECT_EQ(fs::file_size(StoreFolder() + "/" + Name(kExample09)), storedSize);
+    EXPECT_TRUE(fs::exists(StoreFolder() + "/IO-Link-Device-pic.png"));
+}
+
+TEST_F(RegistrationImportTest, AStoreFolderThatCannotBeMadeCopiesNothing) {
+    // A file of the store's name stands in its place, here and next to the program.
+    fs::remove_all(StoreFolder());
+    std::ofstream(StoreFolder()) << "x";
+    const fs::path besideProgram = fs::path(KSV_BINARY_DIR) / "tests/ui/iolink/iodd_ksvtools";
+    if (fs::is_directory(besideProgram)) GTEST_SKIP() << "a store folder lies next to the test program";
+    const bool madeBeside = !fs::exists(besideProgram);
+    if (madeBeside) std::ofstream(besideProgram) << "x";
+    CopyShared({kExample09}, source.path().toStdString());
+    CFakeFileChooser chooser;
+    chooser.Choose(source.path());
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(1);
+    QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kLoadButton), Qt::LeftButton);
+    if (madeBeside) fs::remove(besideProgram);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_TRUE(answerer.Seen()[0].text.startsWith("The destination folder does not exist.\n"));
+    EXPECT_TRUE(answerer.Seen()[0].text.endsWith("iodd_ksvtools"));
+    EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(chooser.Calls(), 0);
+}
+
+TEST_F(RegistrationImportTest, AFailedCopyEndsTheImportAndTheIndexIsStillSynchronised) {
+    CopyShared({kExample09}, source.path().toStdString());
+    fs::create_symlink(source.path().toStdString() + "/gone.png", source.path().toStdString() + "/dangling.png");
+    const std::vector<SeenMsgBox> seen = Import(source.path());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Could not open file.");
+    EXPECT_EQ(seen[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(fs::exists(StoreFolder() + "/iodd_map.txt"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(StoreFolder() + "/dangling.png")));
+}
+
+TEST_F(RegistrationImportTest, AnXmlFileThatDoesNotLoadFailsAndTheFilesStay) {
+    CopyShared({kDevicePicture}, source.path().toStdString());
+    std::ofstream(source.path().toStdString() + "/broken-IODD1.1.xml") << "<IODevice><unclosed>";
+    const std::vector<SeenMsgBox> seen = Import(source.path());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Failed");
+    EXPECT_TRUE(fs::exists(StoreFolder() + "/broken-IODD1.1.xml"));
+    EXPECT_TRUE(fs::exists(StoreFolder() + "/IO-Link-Device-pic.png"));
+}
+
+TEST_F(RegistrationImportTest, AFolderRemovedBeforeItIsListedFailsAsACopyDoes) {
+    const QString gone = source.path() + "/removed";
+    const std::vector<SeenMsgBox> seen = Import(gone);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Could not open file.");
+    EXPECT_TRUE(fs::exists(StoreFolder() + "/iodd_map.txt"));
+}
+
+TEST_F(RegistrationImportTest, CancelDoesNothing) {
+    const std::vector<std::string> before = StoreFiles();
+    EXPECT_TRUE(Import(QString()).empty());
+    EXPECT_EQ(StoreFiles(), before);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include <QMessageBox>
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RegistrationPageTest.h"
+#include "comm/serial/trace/CommCounter.h"
+#include "ui/dialogs/CProgDlg.h"
+#include "ui/iolink/registration/IolinkDevicePortsList.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/IolinkMailReply.h"
+#include "ui/kit/ProgressScript.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+class RegistrationScanTest : public RegistrationPageTest {
+protected:
+    void SetUp() override {
+        RegistrationPageTest::SetUp();
+        CopyShared({kExample09, kSensor}, StoreFolder());
+        MakePage();
+    }
+
+    // Presses "Device scan", answers the question, and runs the three waits: the port steps fired
+    // one by one in the second.
+    std::vector<SeenMsgBox> Scan(int answer = 6) {
+        ProgressScript progress(page->Progress(), CProgDlg::kPollTimer);
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(answer);
+        if (answer == 6) {
+            progress.Tick();
+            progress.Then([this] { StepPortsAndEnd(); });
+            progress.Tick();
+            answerer.Answer(1);
+        }
+        QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
+        EXPECT_EQ(progress.Pending(), 0u);
+        return answerer.Seen();
+    }
+    void StepPortsAndEnd() {
+        for (int port = 0; port < 8; ++port) {
+            EXPECT_TRUE(page->Timers().IsRunning(IolinkDeviceSubDlg::kStepTimer)) << port;
+            page->Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
+        }
+        EXPECT_FALSE(page->Timers().IsRunning(IolinkDeviceSubDlg::kStepTimer));
+        EXPECT_EQ(CommCounter::GetInstance().GetExpected(), 16);
+        EXPECT_EQ(CommCounter::GetInstance().GetReceived(), 16);
+        page->Progress().Timers().Fire(CProgDlg::kPollTimer);
+    }
+    bool HubKnows(uint8_t port, const std::string& variable) {
+        DatatypeSizeInfo size;
+        IolinkDeviceQuery query;
+        return station.hub.Model().GetIolinkdevice(IolinkStation::kUnit, port, variable, &size, &query, 3);
+    }
+    Rows ListRows(CListCtrl_Base* list) {
+        Rows rows;
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            std::vector<std::string> cells;
+            for (int column = 0; column < list->GetColumnCount(); ++column)
+                cells.push_back(list->GetItemText(row, column).toStdString());
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+    void ClickPort(int row) {
+        IolinkDevicePortsList* list = page->PortList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(row, 2).center());
+        page->Timers().Fire(200);
+    }
+    int FilledDetailRows() {
+        int filled = 0;
+        for (const auto& row : ListRows(page->DetailsList())) filled += row[1].empty() ? 0 : 1;
+        return filled;
+    }
+};
+
+TEST_F(RegistrationScanTest, NoSendsNothing) {
+    const std::vector<SeenMsgBox> seen = Scan(7);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Read device information and set to IO-Link Master unit.\nIt may change the process data "
+                            "size.\nContinue?");
+    EXPECT_EQ(seen[0].buttons, (std::vector<int>{6, 7}));
+    EXPECT_EQ(seen[0].defaultButton, 7);
+    EXPECT_EQ(seen[0].icon, QMessageBox::Question);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(station.hub.CallsStartingWith("SetUnitMail").empty());
+}
+
+TEST_F(RegistrationScanTest, AScanLoadsTheRegisteredDevicesAndReportsTheOthers) {
+    const std::vector<SeenMsgBox> seen = Scan();
+    const std::vector<std::string> sent = Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "ComSendData(E210,0,1,0,1,0)");
+    EXPECT_EQ(sent[1], "ComSendData(3010,8,1,0,0,1)");
+    EXPECT_EQ(station.hub.CallsStartingWith("SetUnitMail"), std::vector<std::string>{"SetUnitMail(1,15,0,255)"});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].text, "IODD file corresponding to device ID/vendor ID is not registered in KSVTools\nTarget "
+                            "port\n2\n\nClick on the \"Load IODD File\" button to register the IODD file.");
+    EXPECT_EQ(seen[1].icon, QMessageBox::Warning);
+    // The standard parameters of the loaded ports only: port 3's file (ProfileRevision 1.00) found the
+    // standard definitions of "1.0".
+    for (const char* variable : {"V_VendorName", "V_ProductName", "V_ProductID"}) {
+        EXPECT_TRUE(HubKnows(0, variable)) << variable;
+        EXPECT_TRUE(HubKnows(3, variable)) << variable;
+        EXPECT_FALSE(HubKnows(2, variable)) << variable;
+    }
+    EXPECT_TRUE(HubKnows(0, "V_ApplicationSpecificTag"));
+    EXPECT_TRUE(HubKnows(3, "V_ApplicationSpecificName"));
+    EXPECT_TRUE(station.documents[0]->IsLoaded());
+    EXPECT_TRUE(station.documents[3]->IsLoaded());
+    EXPECT_FALSE(station.documents[2]->IsLoaded());
+    // Step 7: every device window hidden and rebuilt, in port order.
+    std::vector<std::string> expected;
+    for (int port = 0; port < 8; ++port) {
+        for (const char* what : {"hide", "destroy pages", "build pages", "notify 0 1"})
+            expected.push_back(std::to_string(port) + " " + what);
+    }
+    EXPECT_EQ(windowLog, expected);
+    // The names are asked of every port that talks IO-Link; only those the hub knows send a mail.
+    const std::vector<std::string> asked = station.hub.CallsStartingWith("SendIsduRequest");
+    for (const char* call : {"SendIsduRequest(1,0,V_VendorName,,1)", "SendIsduRequest(1,0,V_ProductID,,1)",
+                             "SendIsduRequest(1,2,V_VendorName,,1)", "SendIsduRequest(1,3,V_ProductID,,1)"})
+        EXPECT_NE(std::find(asked.begin(), asked.end(), call), asked.end()) << call;
+    const auto known = std::count_if(asked.begin(), asked.end(), [](const std::string& call) {
+        return call.rfind("SendIsduRequest(1,0,", 0) == 0 || call.rfind("SendIsduRequest(1,3,", 0) == 0;
+    });
+    EXPECT_EQ(std::count(sent.begin() + 2, sent.end(), "ComSendData(E210,8,1,1,0,0)"), known);
+    EXPECT_EQ(static_cast<long>(sent.size()), known + 2);
+}
+
+TEST_F(RegistrationScanTest, ThePortListShowsModesNamesAndSizes) {
+    Scan();
+    ASSERT_TRUE(station.ReplyRead(0, 16, Bytes("IO-Link Community")));
+    ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("All Simple Datatypes Device")));
+    page->Timers().Fire(200);
+    const Rows rows = ListRows(page->PortList());
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"0", "IO-Link mode", "IO-Link Community",
+                                                 "All Simple Datatypes Device", "4", "2"}));
+    EXPECT_EQ(rows[1][1], "DI (PNP)");
+    EXPECT_EQ(rows[1][4], "0");
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"2", "IO-Link mode", "IODD file is not registered", "", "2", "0"}));
+    EXPECT_EQ(rows[3][2], "Scan the device.");
+    EXPECT_EQ(rows[4][2], "(IO-Link communication is invalid.)");
+    EXPECT_EQ(rows[7][1], "Disable mode");
+    EXPECT_TRUE(page->GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled());
+    ClickPort(2);
+    EXPECT_EQ(page->SelectedPort(), 2);
+    EXPECT_FALSE(page->GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled());
+}
+
+TEST_F(RegistrationScanTest, NoRefreshSendsAMailForAPortWhoseNamesTheHubDoesNotKnow) {
+    Scan();
+    station.hub.ClearCalls();
+    for (int tick = 0; tick < 3; ++tick) page->Timers().Fire(200);
+    // Ports 0 and 3 ask for their product names on every refresh (the page's own ticks may add
+    // some), port 2 asks too but the hub refuses.
+    const std::vector<std::string> asked = station.hub.CallsStartingWith("SendIsduRequest");
+    const auto count = [&asked](const char* call) { return std::count(asked.begin(), asked.end(), call); };
+    EXPECT_GE(count("SendIsduRequest(1,2,V_ProductName,,1)"), 3);
+    EXPECT_GE(count("SendIsduRequest(1,0,V_ProductName,,1)"), 3);
+    EXPECT_EQ(static_cast<long>(Sent().size()),
+              count("SendIsduRequest(1,0,V_ProductName,,1)") + count("SendIsduRequest(1,3,V_ProductName,,1)"));
+    for (const std::string& call : Sent()) EXPECT_EQ(call, "ComSendData(E210,8,1,1,0,0)");
+}
+
+TEST_F(RegistrationScanTest, ChoosingAPortWithFewerDetailsLeavesNoneOfTheOtherPortsRows) {
+    Scan();
+    ASSERT_TRUE(station.ReplyRead(0, 19, Bytes("ioddsample09")));
+    ClickPort(0);
+    const Rows port0 = ListRows(page->DetailsList());
+    const int port0Rows = FilledDetailRows();
+    EXPECT_GE(port0Rows, 8);
+    EXPECT_EQ(port0[0][0], "1");
+    ClickPort(3);
+    const int port3Rows = FilledDetailRows();
+    EXPECT_LT(port3Rows, port0Rows);
+    EXPECT_GT(port3Rows, 0);
+    const Rows port3 = ListRows(page->DetailsList());
+    for (int row = port3Rows; row < IolinkDeviceSubDlg::kDetailRows; ++row)
+        EXPECT_EQ(port3[row], (std::vector<std::string>{"", "", ""})) << row;
+    ClickPort(2);
+    EXPECT_EQ(FilledDetailRows(), 0);
+}
+
+TEST_F(RegistrationScanTest, ACancelInTheFirstWaitStillRunsThePortStepsAndTheNames) {
+    ProgressScript progress(page->Progress(), CProgDlg::kPollTimer);
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(6).Answer(1);
+    progress.Then([this] { page->Progress().EndDialog(2); });
+    progress.Then([this] { StepPortsAndEnd(); });
+    progress.Tick();
+    QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
+    EXPECT_EQ(progress.Runs(), 3);
+    EXPECT_TRUE(HubKnows(0, "V_VendorName"));
+    EXPECT_EQ(windowLog.size(), 32u);
+}
+
+TEST_F(RegistrationScanTest, TheDeviceSettingsButtonShowsThePortsWindow) {
+    Scan();
+    windowLog.clear();
+    page->Timers().Fire(200);
+    QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kSettingsButton), Qt::LeftButton);
+    ClickPort(3);
+    QTest::mouseDClick(page->PortList()->viewport(), Qt::LeftButton, {}, page->PortList()->GetCellRect(3, 2).center());
+    EXPECT_EQ(windowLog, (std::vector<std::string>{"0 show", "3 show"}));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "ui/kit/IolinkMailReply.h"
+
+#include <cstdio>
+#include <string>
+
+#include "ui/kit/CFakeHub.h"
+
+std::string HexText(const std::vector<uint8_t>& bytes) {
+    std::string text;
+    char digits[3];
+    for (uint8_t byte : bytes) {
+        std::snprintf(digits, sizeof(digits), "%02X", byte);
+        text += digits;
+    }
+    return text;
+}
+
+namespace {
+
+std::string MailLine(uint8_t unit, const std::vector<uint8_t>& mail) {
+    char head[64];
+    std::snprintf(head, sizeof(head), "CMD=E210,UNIT=%02X,LEN=%04X,DATA=", unit, static_cast<unsigned>(mail.size()));
+    return head + HexText(mail);
+}
+
+}  // namespace
+
+bool DeliverMailReply(CFakeHub& hub, uint8_t unit, const std::vector<uint8_t>& mail) {
+    return hub.Deliver(MailLine(unit, mail));
+}
+
+bool DeliverIsduReply(CFakeHub& hub, uint8_t unit, const std::vector<uint8_t>& mail, uint16_t index,
+                      uint8_t subindex) {
+    char tail[48];
+    std::snprintf(tail, sizeof(tail), ",INDEX=%04X,SUBINDEX=%02X", index, subindex);
+    return hub.Deliver(MailLine(unit, mail) + tail);
+}
+
+std::vector<uint8_t> IsduReplyMail(uint8_t portByte, uint8_t status, uint8_t errorCode, uint8_t additionalCode,
+                                   const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> mail = {'I', 'S', portByte, status, errorCode, additionalCode,
+                                 static_cast<uint8_t>(data.size()), 0};
+    mail.insert(mail.end(), data.begin(), data.end());
+    return mail;
+}

@@ -1,0 +1,262 @@
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+
+#include "data/DataBlock.h"
+#include "ui/framework/RunMode.h"
+#include "ui/framework/CPictureProvider.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/CDrawnTexts.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/StationLines.h"
+#include "ui/pages/CUnitPosList.h"
+#include "ui/texts/LoadStringById.h"
+#include "ui/units/widgets/UnitPictures.h"
+#include "PageStations.h"
+#include "UnitConfigurationFixture.h"
+
+namespace {
+
+using namespace PageStations;
+
+QString Text(unsigned id) {
+    QString text;
+    return LoadStringById(text, id);
+}
+
+std::vector<uint32_t> Station(int units, uint32_t second = kInput8M8) {
+    std::vector<uint32_t> codes{kEtherCat};
+    for (int i = 1; i < units; ++i) codes.push_back(i == 1 ? second : kInput8M8);
+    return codes;
+}
+
+class UnitConfigurationTest : public UnitConfigurationFixture {};
+
+struct LayoutCase {
+    const char* name;
+    std::vector<uint32_t> units;
+    bool zoomOut;
+    int unitWidth, unitHeight;
+    int valveWidth, valveHeight;  // 0: no valve mode
+    int strip;
+    bool barShown;
+    bool buttonsEnabled;
+};
+
+TEST_F(UnitConfigurationTest, SizesStripScrollBarAndZoomButtonsByStationAndView) {
+    const LayoutCase cases[] = {
+        {"4 units zoom in", Station(4), false, 92, 193, 0, 0, 368, false, false},
+        {"8 units zoom in", Station(8), false, 92, 193, 0, 0, 736, true, true},
+        {"8 units zoom out", Station(8), true, 75, 163, 0, 0, 600, false, true},
+        {"3 units zoom out", Station(3), true, 92, 200, 0, 0, 276, false, true},
+        {"valve class 1", Station(8, kValve16Class1), true, 72, 158, 75, 189, 579, false, true},
+        {"valve class 3", Station(8, kValve16Class3), true, 81, 177, 60, 200, 627, true, true},
+        {"valve class 2", Station(8, kValve16Class2), true, 75, 163, 0, 0, 600, false, true},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        hub = std::make_unique<CPositionHub>();
+        ASSERT_TRUE(Load({UnitOrderLine(c.units)}));
+        Show();
+        if (c.zoomOut) {
+            ZoomOut();
+            SetArea(600, 200);
+        }
+        EXPECT_EQ(page->UnitWidth(), c.unitWidth);
+        EXPECT_EQ(page->UnitHeight(), c.unitHeight);
+        EXPECT_EQ(page->ValveMode(), c.valveWidth != 0);
+        if (c.valveWidth != 0) {
+            EXPECT_EQ(page->ValveWidth(), c.valveWidth);
+            EXPECT_EQ(page->ValveHeight(), c.valveHeight);
+        }
+        EXPECT_EQ(page->StripWidth(), c.strip);
+        QScrollBar* bar = page->ScrollBar();
+        EXPECT_EQ(bar->isVisible(), c.barShown);
+        if (c.barShown) {
+            EXPECT_EQ(bar->minimum(), 0);
+            EXPECT_EQ(bar->maximum() + bar->pageStep(), c.strip);
+            EXPECT_EQ(bar->pageStep(), 600);
+        }
+        EXPECT_EQ(page->Button(CTabPosi::kZoomInId)->isEnabled(), c.buttonsEnabled);
+        EXPECT_EQ(page->Button(CTabPosi::kZoomOutId)->isEnabled(), c.buttonsEnabled);
+        if (!c.buttonsEnabled) {
+            EXPECT_FALSE(page->Button(CTabPosi::kZoomInId)->isChecked());
+        }
+        page.reset();
+    }
+}
+
+TEST_F(UnitConfigurationTest, LineStepsMoveOnePixelPageStepsTenNeverBelowZero) {
+    ASSERT_TRUE(Load({UnitOrderLine(Station(8))}));
+    Show();
+    QScrollBar* bar = page->ScrollBar();
+    Grab();
+    const int secondLeft = page->PictureAreas().at(1).left;
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar->value(), 1);
+    Grab();
+    EXPECT_EQ(page->PictureAreas().at(1).left, secondLeft - 1);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(bar->value(), 11);
+    Grab();
+    EXPECT_EQ(page->PictureAreas().at(1).left, secondLeft - 11);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(bar->value(), 1);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(bar->value(), 0);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+// Each channel of the colour blended over the base at 50/255, within 1.
+void ExpectBlended(QRgb shown, QRgb base, const QColor& over, const char* what) {
+    const double alpha = 50.0 / 255.0;
+    const int expected[] = {static_cast<int>(qRed(base) * (1 - alpha) + over.red() * alpha + 0.5),
+                            static_cast<int>(qGreen(base) * (1 - alpha) + over.green() * alpha + 0.5),
+                            static_cast<int>(qBlue(base) * (1 - alpha) + over.blue() * alpha + 0.5)};
+    EXPECT_LE(std::abs(qRed(shown) - expected[0]), 1) << what;
+    EXPECT_LE(std::abs(qGreen(shown) - expected[1]), 1) << what;
+    EXPECT_LE(std::abs(qBlue(shown) - expected[2]), 1) << what;
+}
+
+QRgb Blend(QRgb base, const QColor& over) {
+    const double alpha = 50.0 / 255.0;
+    return qRgb(static_cast<int>(qRed(base) * (1 - alpha) + over.red() * alpha + 0.5),
+                static_cast<int>(qGreen(base) * (1 - alpha) + over.green() * alpha + 0.5),
+                static_cast<int>(qBlue(base) * (1 - alpha) + over.blue() * alpha + 0.5));
+}
+
+TEST_F(UnitConfigurationTest, OverlaysBlendAtFiftyInTheirOrder) {
+    // Units 1 to 5 alike: 1 plain, 2 selected, 3 in error, 4 changed, 5 in error and changed.
+    ASSERT_TRUE(Load({UnitOrderLine(Station(6)), UnitStatusLine(3, 0x0001), UnitStatusLine(5, 0x0004)}));
+    Show();
+    std::vector<uint8_t> changed(256, 0xA5);
+    for (const uint8_t unit : {4, 5}) hub->SetUnitData(unit, DataBlock(changed.data(), 256, kUnitSettings, 0, 0, 3));
+    page->NotifyState(0, 1);
+    const QImage hovered = Grab();
+    QTest::mouseMove(page->Window(), QPoint(2, 2));
+    EXPECT_EQ(page->Hover(), -1);
+    const QImage shown = Grab();
+    const QRgb plain = shown.pixel(Inside(1));
+    ExpectBlended(hovered.pixel(Inside(0)), shown.pixel(Inside(0)), CTabPosi::kHoverColour, "hover after connect");
+    ExpectBlended(shown.pixel(Inside(3)), plain, CTabPosi::kErrorColour, "error");
+    ExpectBlended(shown.pixel(Inside(4)), plain, CTabPosi::kChangedColour, "changed");
+    ExpectBlended(shown.pixel(Inside(5)), Blend(plain, CTabPosi::kErrorColour), CTabPosi::kChangedColour,
+                  "error, then changed");
+    QTest::mouseClick(page->Window(), Qt::LeftButton, Qt::NoModifier, Inside(2));
+    ExpectBlended(Grab().pixel(Inside(2)), plain, CTabPosi::kSelectedColour, "selected");
+    EXPECT_EQ(Grab().pixel(Inside(1)), plain);
+}
+
+TEST_F(UnitConfigurationTest, CurrentSummaryNormalAndFactory) {
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8M8, kAnalogIn4})}));
+    Show();
+    auto* label = dynamic_cast<QLabel*>(page->GetDlgItem(CTabPosi::kCurrentTextId));
+    EXPECT_EQ(label->text(), Text(117) + " 280 mA");
+    SetRunMode(3);
+    page->Button(CTabPosi::kZoomOutId)->click();
+    page->UpdateView();
+    SetRunMode(0);
+    EXPECT_EQ(label->text(), Text(117) + " PS(115-165) PO(7-25)");
+}
+
+TEST_F(UnitConfigurationTest, ClickFillsTheListAndIconDoubleClickOpensTheSubWindow) {
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8M8, kAnalogIn4})}));
+    Show();
+    QTest::mouseClick(page->Window(), Qt::LeftButton, Qt::NoModifier, Inside(1));
+    CUnitPosList& list = *page->InfoList();
+    EXPECT_EQ(list.RowValue(0), " 1");
+    EXPECT_EQ(list.RowValue(1), "KS-VKGZS08K");
+    EXPECT_FALSE(list.RowValue(2).trimmed().isEmpty());
+    EXPECT_EQ(list.RowValue(3), "M8");
+    EXPECT_EQ(list.RowValue(4), "IN :  1 , OUT :  0");
+    EXPECT_FALSE(list.RowValue(5).isEmpty());
+    EXPECT_TRUE(page->Selection().bSelected);
+    EXPECT_TRUE(mainWindow.shown.empty());
+
+    CDrawnTexts drawn(page->Window()->size());
+    drawn.Render(*page->Window());
+    const QRect place = page->GetDlgItem(CTabPosi::kIconPlaceId)->geometry();
+    const QRect reference = page->GetDlgItem(CTabPosi::kReferenceId)->geometry();
+    bool icon = false;
+    for (const QRectF& image : drawn.Images())
+        icon |= image.toRect().topLeft() == place.topLeft() - reference.topLeft() && image.height() == 32;
+    EXPECT_TRUE(icon);
+
+    QTest::mouseDClick(page->Window(), Qt::LeftButton, Qt::NoModifier, Inside(2));
+    EXPECT_EQ(mainWindow.shown, (std::vector<int>{2}));
+    EXPECT_EQ(page->Selection().nPosition, 2);
+    page->Button(CTabPosi::kSettingsId)->click();
+    EXPECT_EQ(mainWindow.shown, (std::vector<int>{2, 2}));
+}
+
+TEST_F(UnitConfigurationTest, SettingsWithoutSelectionAsksToSelectAndOpensNothing) {
+    ASSERT_TRUE(Load({UnitOrderLine(Station(3))}));
+    Show();
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(IDOK);
+    page->Button(CTabPosi::kSettingsId)->click();
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, Text(280));
+    EXPECT_TRUE(mainWindow.shown.empty());
+}
+
+// A unit whose picture cannot be had leaves its area black and can still be hovered, selected
+// and opened.
+TEST_F(UnitConfigurationTest, UnitWithoutPictureStaysBlackAndCanBeOpened) {
+    constexpr uint32_t kAnalogOut2 = 0x51100004;
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kAnalogOut2, kInput8M8})}));
+    Show();
+    const int pictureId = page->DataCnv().GetPictureBitmapId(kAnalogOut2);
+    CPictureProvider::Instance().Register(pictureId, [] { return QImage(); });
+    QTest::mouseMove(page->Window(), QPoint(2, 2));
+    const QImage shown = Grab();
+    RegisterUnitPictures();
+    EXPECT_EQ(shown.pixel(Inside(1)), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(Inside(1, 40, 100)), qRgb(0, 0, 0));
+    QTest::mouseMove(page->Window(), Inside(1));
+    EXPECT_EQ(page->Hover(), 1);
+    QTest::mouseDClick(page->Window(), Qt::LeftButton, Qt::NoModifier, Inside(1));
+    EXPECT_EQ(mainWindow.shown, (std::vector<int>{1}));
+    EXPECT_EQ(page->Selection().dwUnitId, kAnalogOut2);
+}
+
+TEST_F(UnitConfigurationTest, NothingPaintedBeforeTheUnitOrderOrWithoutUnits) {
+    for (const bool withReply : {false, true}) {
+        SCOPED_TRACE(withReply);
+        hub = std::make_unique<CPositionHub>();
+        if (withReply) {
+            ASSERT_TRUE(Load({"CMD=2000,CNT=01,DATA="}));
+        }
+        Show();
+        CDrawnTexts drawn(page->Window()->size());
+        drawn.Render(*page->Window());
+        EXPECT_TRUE(drawn.Images().empty());
+        EXPECT_TRUE(page->PictureAreas().empty());
+        page.reset();
+    }
+}
+
+// Positions the unit-id list does not reach name no unit: the slot draws nothing, has no picture
+// area and opens nothing, and no word past the list is read.
+TEST_F(UnitConfigurationTest, SlotWhosePositionIsPastTheUnitListIsLeftOut) {
+    for (const uint8_t third : {5, 20}) {
+        SCOPED_TRACE(third);
+        hub = std::make_unique<CPositionHub>();
+        ASSERT_TRUE(Load({UnitOrderLine(Station(3))}));
+        hub->positions = {0, 1, third};
+        Show();
+        Grab();
+        ASSERT_EQ(page->PictureAreas().size(), 2u);
+        EXPECT_EQ(page->PictureAreas()[1].nPosition, 1);
+        const QPoint third_slot(page->PictureAreas()[1].right + 10, page->PictureAreas()[1].top + 10);
+        QTest::mouseDClick(page->Window(), Qt::LeftButton, Qt::NoModifier, third_slot);
+        EXPECT_TRUE(mainWindow.shown.empty());
+        EXPECT_EQ(Grab().pixel(third_slot), qRgb(0, 0, 0));
+        page.reset();
+    }
+}
+
+}  // namespace
