@@ -164,7 +164,7 @@ void CUIModShowDlg::BuildControls() {
     QWidget* window = Window();
     window->setWindowTitle(QStringLiteral("VRK KSVTools MainWindow"));
     window->setMinimumSize(kMinWidth, kMinHeight);
-    window->resize(kMinWidth, kMinHeight);
+    window->resize(kStartWidth, kStartHeight);
     auto* title = new QLabel(QStringLiteral("KSVTools"), window);
     title->setFont(StatusFont(20, QFont::Bold));
     RegisterControl(kTitleId, title);
