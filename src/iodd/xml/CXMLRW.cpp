@@ -1,7 +1,10 @@
 #include "iodd/xml/CXMLRW.h"
 
+#include <algorithm>
+#include <memory>
 #include <pugixml.hpp>
 #include <utility>
+#include <vector>
 
 #include "comm/serial/trace/DebugTrace.h"
 
@@ -41,7 +44,37 @@ bool WalkWithin(const pugi::xml_node& node, int depth, const std::string& name, 
 
 XmlString View(const char* text) { return XmlString::View(text); }
 
+// Items handed out in runs that lie side by side, from chunks that are never moved.
+template <typename T>
+class ChunkPool {
+public:
+    T* Take(size_t count) {
+        if (count == 0) return nullptr;
+        if (m_capacity - m_used < count) {
+            m_capacity = std::max(count, kChunkItems);
+            m_chunks.push_back(std::make_unique<T[]>(m_capacity));
+            m_used = 0;
+        }
+        T* run = m_chunks.back().get() + m_used;
+        m_used += count;
+        return run;
+    }
+
+private:
+    static constexpr size_t kChunkItems = 512;
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    size_t m_used = 0;
+    size_t m_capacity = 0;
+};
+
 }  // namespace
+
+// The elements and attributes of one document: each element's children, and its attributes,
+// side by side.
+struct CXMLRW::Blocks {
+    ChunkPool<XmlElement> elements;
+    ChunkPool<XmlAttributePair> attributes;
+};
 
 CXMLRW::CXMLRW() = default;
 CXMLRW::~CXMLRW() = default;
@@ -50,41 +83,49 @@ bool CXMLRW::LoadFile(std::string filePath) {
     auto document = std::make_unique<pugi::xml_document>();
     if (!ParseDocument(filePath, *document)) return false;
     const pugi::xml_node documentElement = document->document_element();
+    auto blocks = std::make_unique<Blocks>();
 
     XmlElement root;
     root.name = View(documentElement.name());
-    if (ConvertNode(documentElement, root, 1) != 0) return false;
+    if (ConvertNode(documentElement, root, 1, *blocks) != 0) return false;
     m_root = std::move(root);
     m_document = std::move(document);
+    m_blocks = std::move(blocks);
     return true;
 }
 
-int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth) {
+int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth, Blocks& blocks) {
     if (!node) return 1;
     if (depth > kMaxDepth) {
         TraceTooDeep(__LINE__);
         return 1;
     }
-    // Counted first, so that neither list grows, and moves what it holds, while it is filled.
+    // Counted first, so that each list takes one run.
     size_t attributeCount = 0;
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         ++attributeCount;
     }
-    element.attributes.reserve(attributeCount);
+    XmlAttributePair* attributes = blocks.attributes.Take(attributeCount);
+    size_t attributeAt = 0;
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        element.attributes.emplace_back(View(attribute.name()), View(attribute.value()));
+        attributes[attributeAt++] = {View(attribute.name()), View(attribute.value())};
     }
+    element.attributes = XmlList<XmlAttributePair>::View(attributes, attributeCount);
+
+    // The children's places are taken before any child takes places for its own.
     size_t childCount = 0;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) ++childCount;
     }
-    element.children.reserve(childCount);
+    XmlElement* children = blocks.elements.Take(childCount);
+    element.children = XmlList<XmlElement>::View(children, childCount);
+    size_t filled = 0;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         switch (child.type()) {
         case pugi::node_element: {
-            XmlElement& childElement = element.children.emplace_back();
+            XmlElement& childElement = children[filled++];
             childElement.name = View(child.name());
-            if (ConvertNode(child, childElement, depth + 1) != 0) return 1;
+            if (ConvertNode(child, childElement, depth + 1, blocks) != 0) return 1;
             break;
         }
         case pugi::node_pcdata:
@@ -108,11 +149,11 @@ const XmlElement* CXMLRW::FindElementIn(const std::string& name, const XmlElemen
 
 const XmlElement* CXMLRW::FindElement(const std::string& name) const {
     if (m_root.name == name) return &m_root;
-    const XmlElement* last = nullptr;
-    for (const XmlElement& child : m_root.children) {
-        if (const XmlElement* found = FindElementIn(name, &child)) last = found;
+    // From the last child back: the first subtree with a match is the last one that has one.
+    for (auto child = m_root.children.rbegin(); child != m_root.children.rend(); ++child) {
+        if (const XmlElement* found = FindElementIn(name, &*child)) return found;
     }
-    return last;
+    return nullptr;
 }
 
 bool CXMLRW::ReadElement(const std::string& filePath, const std::string& name, XmlElement& element) {
@@ -134,9 +175,11 @@ bool CXMLRW::ReadElement(const std::string& filePath, const std::string& name, X
     if (!found) return false;
     element = XmlElement();
     element.name = found.name();
+    std::vector<XmlAttributePair> attributes;
     for (const pugi::xml_attribute& attribute : found.attributes()) {
-        element.attributes.emplace_back(attribute.name(), attribute.value());
+        attributes.emplace_back(attribute.name(), attribute.value());
     }
+    element.attributes = XmlList<XmlAttributePair>(std::move(attributes));
     for (const pugi::xml_node& child : found.children()) {
         if (child.type() == pugi::node_pcdata) element.text = child.value();
     }

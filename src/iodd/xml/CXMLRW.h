@@ -43,9 +43,11 @@ public:
     static constexpr int kMaxDepth = 256;
 
 private:
-    static int ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth);
+    struct Blocks;
+    static int ConvertNode(const pugi::xml_node& node, XmlElement& element, int depth, Blocks& blocks);
 
-    // Declared before the tree, so that the tree viewing it goes first.
+    // Declared before the tree, so that the tree viewing them goes first.
     std::unique_ptr<pugi::xml_document> m_document;
+    std::unique_ptr<Blocks> m_blocks;
     XmlElement m_root;
 };

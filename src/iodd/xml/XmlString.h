@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A text of the XML tree: read as a string_view. The reader's tree views the parsed document it
 // keeps, so that loading a file copies no names or values; a copy, or a text made from a
@@ -14,9 +15,16 @@ public:
     XmlString(const char* text) : XmlString(std::string_view(text), kOwn) {}
     XmlString(const std::string& text) : XmlString(std::string_view(text), kOwn) {}
     XmlString(const XmlString& other) : XmlString(other, kOwn) {}
-    XmlString(XmlString&& other) noexcept;
+    XmlString(XmlString&& other) noexcept : std::string_view(other), m_own(std::move(other.m_own)) {
+        other.std::string_view::operator=(std::string_view());
+    }
     XmlString& operator=(const XmlString& other);
-    XmlString& operator=(XmlString&& other) noexcept;
+    XmlString& operator=(XmlString&& other) noexcept {
+        std::string_view::operator=(other);
+        m_own = std::move(other.m_own);
+        if (&other != this) other.std::string_view::operator=(std::string_view());
+        return *this;
+    }
     ~XmlString() = default;
 
     // A view of a terminated text that must outlive it and every move of it.
@@ -28,7 +36,10 @@ public:
 
 private:
     enum Holding { kView, kOwn };
-    XmlString(std::string_view text, Holding holding);
+    XmlString(std::string_view text, Holding holding) : std::string_view(text) {
+        if (holding == kOwn && !text.empty()) Own(text);
+    }
+    void Own(std::string_view text);
 
     std::unique_ptr<char[]> m_own;
 };

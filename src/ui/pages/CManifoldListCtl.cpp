@@ -3,23 +3,15 @@
 #include <QPainter>
 
 #include "ui/framework/ListColumnDef.h"
-#include "ui/texts/LoadStringById.h"
-
-namespace {
-
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
-
-}  // namespace
+#include "ui/units/UnitTextRef.h"
 
 CManifoldListCtl::CManifoldListCtl(QWidget* parent) : CListCtrl_Base(parent) { SetOwnerDraw(true); }
 
 void CManifoldListCtl::SetupColumns(bool create) {
     const ListColumnDef columns[] = {
-        {0.05, QStringLiteral("NO.")}, {0.17, Text(230)}, {0.25, Text(231)}, {0.1, Text(288)},
-        {0.1, Text(289)},              {0.15, Text(238)}, {0.15, Text(272)},
+        {0.045, QStringLiteral("NO.")},  {0.145, UnitTextRef::Text(230)}, {0.27, UnitTextRef::Text(231)},
+        {0.115, UnitTextRef::Text(288)}, {0.115, UnitTextRef::Text(289)}, {0.11, UnitTextRef::Text(238)},
+        {0.17, UnitTextRef::Text(272)},
     };
     if (create) {
         CListCtrl_Base::SetupColumns(columns, 7);

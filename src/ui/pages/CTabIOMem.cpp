@@ -13,8 +13,8 @@
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/pages/CManifoldListCtl.h"
 #include "ui/pages/CPageLayout.h"
-#include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitCatalogue.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -25,11 +25,6 @@ constexpr int kOutputSizeColumn = 4;
 constexpr uint32_t kTypeCodeMask = 0xFFFF0000u;
 const QColor kInputTitle(156, 167, 226);
 const QColor kOutputTitle(239, 193, 196);
-
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
 
 bool AnySet(const uint8_t* bytes, int count) {
     return std::any_of(bytes, bytes + count, [](uint8_t byte) { return byte != 0; });
@@ -152,11 +147,11 @@ void CTabIOMem::UpdateUnitList() {
         list->SetItemText(i, 2, MakeUnitTitle(code & kTypeCodeMask));
         list->SetItemText(i, 3, QString::asprintf("%3d", inputs));
         list->SetItemText(i, 4, QString::asprintf("%3d", outputs));
-        list->SetItemText(i, 5, inError ? Text(127) : QString());
-        list->SetItemText(i, 6, forced ? Text(113) : QString());
+        list->SetItemText(i, 5, inError ? UnitTextRef::Text(127) : QString());
+        list->SetItemText(i, 6, forced ? UnitTextRef::Text(113) : QString());
     }
     for (int column = 0; column < 7; ++column) list->SetItemText(units, column, QString());
-    list->SetItemText(units, 2, Text(290));
+    list->SetItemText(units, 2, UnitTextRef::Text(290));
     list->SetItemText(units, 3, QString::asprintf("%3d", inputTotal));
     list->SetItemText(units, 4, QString::asprintf("%3d", outputTotal));
     list->viewport()->repaint();

@@ -11,7 +11,7 @@
 #include "ui/pages/CIOList.h"
 #include "ui/pages/CPageLayout.h"
 #include "ui/pages/ReadUnitAnalogChannels.h"
-#include "ui/texts/LoadStringById.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -27,11 +27,6 @@ constexpr int kInputStatusBytes = 6;
 constexpr int kOutputStatusBytes = 2;
 constexpr int kPortPartBytes = 16;
 constexpr int kInputSide = 0;
-
-QString Text(unsigned id) {
-    QString text;
-    return LoadStringById(text, id);
-}
 
 // The big-endian word at the item's byte offset of the settings; 0 outside them.
 uint16_t SettingsWord(const uint8_t* settings, uint16_t length, const MemMapItem& item) {
@@ -64,8 +59,8 @@ bool CTabIOMntr::OnInitDialog() {
 
 void CTabIOMntr::SetupColumns(bool create) {
     const ListColumnDef columns[] = {
-        {0.05, QStringLiteral("NO.")}, {0.09, Text(118)}, {0.23, Text(231)}, {0.05, QStringLiteral("IO")},
-        {0.54, Text(243)},
+        {0.05, QStringLiteral("NO.")}, {0.135, UnitTextRef::Text(118)}, {0.235, UnitTextRef::Text(231)},
+        {0.05, QStringLiteral("IO")},  {0.5, UnitTextRef::Text(243)},
     };
     if (create) {
         List()->SetupColumns(columns, 5);

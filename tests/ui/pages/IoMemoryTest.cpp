@@ -1,4 +1,6 @@
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
 #include <QTest>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "ui/kit/CDrawnTexts.h"
 #include "ui/pages/CManifoldListCtl.h"
 #include "ui/pages/CTabIOMem.h"
+#include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
 #include "PageStations.h"
 #include "PageTestHost.h"
@@ -110,6 +113,31 @@ TEST_F(IoMemoryTest, HoverFollowsTheMouseOverUnitRows) {
     EXPECT_EQ(list.HoverRow(), 2);
     QTest::mouseMove(list.viewport(), list.GetItemRect(4).center());
     EXPECT_EQ(list.HoverRow(), CManifoldListCtl::kNoRow);
+}
+
+// Every heading and every text of the unit list fits its column, in each language.
+TEST_F(IoMemoryTest, HeadingsAndTextsFitTheirColumnsInEveryLanguage) {
+    ShowStation();
+    CManifoldListCtl& list = *page->UnitList();
+    const QFontMetrics metrics(list.font());
+    for (const int language : {0x0009, 0x0011, 0x20004}) {
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        page->UpdateView();
+        int total = 0;
+        for (int column = 0; column < list.GetColumnCount(); ++column) {
+            const int width = list.GetColumnWidth(column);
+            total += width;
+            EXPECT_LT(metrics.horizontalAdvance(list.GetColumnHeading(column).trimmed()), width)
+                << language << " heading " << column;
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                EXPECT_LT(metrics.horizontalAdvance(list.GetItemText(row, column)), width)
+                    << language << " " << list.GetItemText(row, column).toStdString();
+        }
+        // Room is left for the vertical scroll bar that more units bring.
+        EXPECT_LE(total, list.ClientWidth() - list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
+    GetLanguageHolder().SetUiLanguage(0x0009);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QFontMetrics>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "ui/kit/StationLines.h"
 #include "ui/pages/CIOList.h"
 #include "ui/pages/CTabIOMntr.h"
+#include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
 #include "PageStations.h"
 #include "IoMonitorFixture.h"
@@ -167,6 +170,26 @@ TEST_F(IoMonitorTest, FullStationRowsAndMarks) {
         ChooseMode(mode);
         EXPECT_FALSE(Drawn(list)->Texts().empty());
     }
+}
+
+// Every column heading fits its column at the page's own size, in each language.
+TEST_F(IoMonitorTest, HeadingsFitTheirColumnsInEveryLanguage) {
+    Show();
+    CIOList& list = *page->List();
+    const QFontMetrics metrics(list.font());
+    for (const int language : {0x0009, 0x0011, 0x20004}) {
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        int total = 0;
+        for (int column = 0; column < list.GetColumnCount(); ++column) {
+            EXPECT_LT(metrics.horizontalAdvance(list.GetColumnHeading(column)), list.GetColumnWidth(column))
+                << language << " heading " << column;
+            total += list.GetColumnWidth(column);
+        }
+        // Room is left for the vertical scroll bar that more units bring.
+        EXPECT_LE(total, list.ClientWidth() - list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
+    GetLanguageHolder().SetUiLanguage(0x0009);
 }
 
 }  // namespace
