@@ -1,5 +1,6 @@
 #include "app/CPollWorker.h"
 
+#include <pthread.h>
 #include <utility>
 
 CPollWorker::CPollWorker(std::function<void()> pass) : m_pass(std::move(pass)), m_thread([this] { Loop(); }) {}
@@ -32,14 +33,22 @@ void CPollWorker::Stop() {
 }
 
 void CPollWorker::Loop() {
+    pthread_setname_np(pthread_self(), "ksv-worker");
+    int shortPasses = 0;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || m_polling.load(); });
         if (m_stop) return;
         lock.unlock();
+        const auto started = std::chrono::steady_clock::now();
         m_pass();
+        // A short pass read what had come; the parts of a reply follow at once. After a pass that
+        // waited in its transport for nothing, or a long run of short ones (a transport with
+        // nothing to wait on), the worker waits for a wake or the idle wait.
+        shortPasses = std::chrono::steady_clock::now() - started >= kWaitedPass ? 0 : shortPasses + 1;
         lock.lock();
-        m_wake.wait_for(lock, kIdleWait, [this] { return m_stop || m_woken; });
+        if (shortPasses == 0 || shortPasses >= kShortPassesBeforeWait)
+            m_wake.wait_for(lock, kIdleWait, [this] { return m_stop || m_woken; });
         m_woken = false;
     }
 }

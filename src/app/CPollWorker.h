@@ -8,12 +8,17 @@
 #include <thread>
 
 // The thread that runs the hub's send and receive steps. It runs one pass after another while
-// polling is on, pausing after each pass until woken or until a short idle wait has passed; while
-// polling is off it blocks until polling is switched on. Stop ends it after the pass it is in.
+// polling is on: a pass that waited in its transport (the serial read waits up to 1 ms for bytes)
+// is followed at once, a run of shorter ones only after a wake or a short idle wait, so that an
+// idle link does not keep a processor busy; while polling is off it blocks until polling is switched on. Stop
+// ends it after the pass it is in.
 class CPollWorker {
 public:
-    // After a pass the worker waits at most this long for a wake.
+    // The longest wait for a wake between passes.
     static constexpr std::chrono::milliseconds kIdleWait{1};
+    static constexpr int kShortPassesBeforeWait = 8;
+    // A pass at least this long waited in its transport (a wait of 1 ms may end a little early).
+    static constexpr std::chrono::microseconds kWaitedPass{500};
 
     explicit CPollWorker(std::function<void()> pass);
     ~CPollWorker();

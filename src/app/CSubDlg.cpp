@@ -24,6 +24,7 @@ namespace {
 constexpr uint32_t kIolinkMasterKey = 0xD3000000u;
 constexpr unsigned kTextViewMain = 470;
 constexpr int kSubPageKindCount = 12;
+constexpr int kTabMargin = 8;
 
 // The page class, its template and its tab title (a string id; 0 for the fixed ISDU title) of
 // each SubPageId. Kinds of one class share its page object.
@@ -86,7 +87,7 @@ bool CSubDlg::OnInitDialog() {
 void CSubDlg::OnSize(int width, int height) {
     if (QWidget* title = GetDlgItem(kTitleId)) title->setGeometry(12, 44, width - 220, 30);
     if (QWidget* viewMain = GetDlgItem(kViewMainId)) viewMain->setGeometry(width - 200, 44, 188, 30);
-    if (TabCtrl() != nullptr) TabCtrl()->setGeometry(8, 82, width - 16, height - 82 - 44);
+    if (TabCtrl() != nullptr) TabCtrl()->setGeometry(kTabMargin, 82, width - 2 * kTabMargin, height - 82 - 44);
 }
 
 void CSubDlg::AddStdDefLoader(std::pair<std::string, IoddDocument*> definition) {
@@ -123,7 +124,14 @@ void CSubDlg::SetUnit(uint32_t unitIdWord, uint8_t unitNumber) {
     for (size_t i = 0; i < ids.size(); ++i) AddPage(static_cast<int>(i), ids[i]);
     SetTabTitles();
     TabCtrl()->SetCurSel(0);
+    WidenForTabs();
     LayoutPages();
+}
+
+// Every tab title readable at once: the window is widened to the row of tabs when it is narrower.
+void CSubDlg::WidenForTabs() {
+    const int needed = TabCtrl()->TabBar()->sizeHint().width() + 2 * kTabMargin + 8;
+    if (Window()->width() < needed) Window()->resize(needed, Window()->height());
 }
 
 void CSubDlg::AddPage(int index, SubPageId id) {

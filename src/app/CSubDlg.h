@@ -75,6 +75,7 @@ private:
     // definitions to the registration page.
     void BindIolinkPages();
     void ReleaseIolinkObjects(int port);
+    void WidenForTabs();
     void ShowMainWindow();
 
     uint32_t m_dwUnitIdWord = 0;

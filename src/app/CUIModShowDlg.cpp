@@ -164,7 +164,7 @@ void CUIModShowDlg::BuildControls() {
     QWidget* window = Window();
     window->setWindowTitle(QStringLiteral("VRK KSVTools MainWindow"));
     window->setMinimumSize(kMinWidth, kMinHeight);
-    window->resize(kMinWidth, kMinHeight);
+    window->resize(kStartWidth, kStartHeight);
     auto* title = new QLabel(QStringLiteral("KSVTools"), window);
     title->setFont(StatusFont(20, QFont::Bold));
     RegisterControl(kTitleId, title);
@@ -202,10 +202,10 @@ void CUIModShowDlg::OnSize(int width, int height) {
     place(kWebLabelId, 130, 64, 50, 24);
     place(kWebLampId, 182, 64, 24, 24);
     place(kConnectButtonId, 222, 30, 56, 56);
-    place(kErrorGroupId, 292, 24, width - 308, 72);
-    place(kStatusLine1Id, 12, 18, width - 332, 24);
-    place(kStatusLine2Id, 12, 44, width - 332, 24);
-    place(kTabCtrlId, 8, 104, width - 16, height - 104 - 28);
+    place(kErrorGroupId, 292, 24, width - 308, 80);
+    place(kStatusLine1Id, 12, 24, width - 332, 24);
+    place(kStatusLine2Id, 12, 50, width - 332, 24);
+    place(kTabCtrlId, 8, 112, width - 16, height - 112 - 28);
 }
 
 bool CUIModShowDlg::OpenStation() {

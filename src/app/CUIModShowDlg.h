@@ -39,6 +39,9 @@ public:
     static constexpr int kPageCount = 5;
     static constexpr int kMinWidth = 720;
     static constexpr int kMinHeight = 680;
+    // Room for the station pages at the first opening.
+    static constexpr int kStartWidth = 960;
+    static constexpr int kStartHeight = 760;
 
     enum ControlId {
         kTabCtrlId = 1000,

@@ -160,4 +160,41 @@ TEST_F(EndToEndSerial, ConnectsBindsEveryUnitThenAnswersASilentStationWithOneRec
     }
 }
 
+// The station falls silent while the connection's progress dialog is still open: the given-up
+// command ends it with 7 from inside its modal run; Retry reconnects only once that run and the
+// connection dialog's have returned (Qt refuses a dialog run from inside its own run, with a
+// warning that fails the test), and binds every unit.
+TEST_F(EndToEndSerial, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHaveEnded) {
+    CShellRun& run = *m_run;
+    bool silent = true;
+    bool progressOpenAtTheBox = false;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (silent) platform::Clock::AdvanceFakeTick(kPastTheTimeOut);
+    });
+    m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, 0x3010, -1));
+    run.Script()
+        .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+              [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); })
+        .When("progress dialog", [&] { return Shown(run.Main().SoftSet().ProgressDialog()); }, [&] { clock.start(150); })
+        .When("started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && StartedUp(run); },
+              [&] {
+                  ExpectEveryUnitBound(5);
+                  EXPECT_EQ(run.Main().ConnState(), 1);
+                  run.Main().EndDialog(IDCANCEL);
+              });
+    run.Boxes().Then([&](QMessageBox& box) {
+        silent = false;
+        progressOpenAtTheBox = run.Main().SoftSet().ProgressDialog().HasWindow();
+        m_station->ClearFaults();
+        CMsgBoxAnswerer::Click(box, IDRETRY);
+    });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(progressOpenAtTheBox);
+    EXPECT_EQ(run.Boxes().Seen().size(), 1u);
+}
+
 }  // namespace

@@ -60,7 +60,8 @@ uint8_t UsbComMng::CheckTimeout() { return m_timeout.ResendTimeoutCmds(); }
 void UsbComMng::SetDataIF(CComToDataIF* dataIF) { m_pDataIF = dataIF; }
 
 bool UsbComMng::SendNext() {
-    if (m_sentList.GetCount() > 0) return true;
+    // The worker asks many times a second; an idle link builds no empty record.
+    if (m_sentList.GetCount() > 0 || m_cmdMaker.GetReservedCount() == 0) return true;
     const SendCmdInfo record = m_cmdMaker.TakeNext();
     if (record.szLine[0] == '\0') return true;
     if (!m_port.SendCmd(record)) return false;

@@ -64,9 +64,24 @@ bool CFakeHub::LoadStation(const std::string& name) {
     return true;
 }
 
+void CFakeHub::Record(std::string call) {
+    const std::lock_guard<std::mutex> lock(m_callsMutex);
+    m_calls.push_back(std::move(call));
+}
+
+std::vector<std::string> CFakeHub::Calls() const {
+    const std::lock_guard<std::mutex> lock(m_callsMutex);
+    return m_calls;
+}
+
+void CFakeHub::ClearCalls() {
+    const std::lock_guard<std::mutex> lock(m_callsMutex);
+    m_calls.clear();
+}
+
 std::vector<std::string> CFakeHub::CallsStartingWith(const std::string& prefix) const {
     std::vector<std::string> found;
-    for (const std::string& call : m_calls)
+    for (const std::string& call : Calls())
         if (call.rfind(prefix, 0) == 0) found.push_back(call);
     return found;
 }

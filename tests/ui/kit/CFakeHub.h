@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ public:
     bool Deliver(const std::string& line);
     CDataMgr& Model() { return m_model; }
 
-    const std::vector<std::string>& Calls() const { return m_calls; }
-    void ClearCalls() { m_calls.clear(); }
+    // A copy: the main window's worker thread records its send and receive steps meanwhile.
+    std::vector<std::string> Calls() const;
+    void ClearCalls();
     // The recorded calls whose text starts with prefix.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
     // Every request mail SendIsduRequest stored, in hexadecimal, oldest first.
@@ -68,9 +70,10 @@ public:
     std::string GetFilePath() override;
 
 private:
-    void Record(std::string call) { m_calls.push_back(std::move(call)); }
+    void Record(std::string call);
 
     CDataMgr m_model;
+    mutable std::mutex m_callsMutex;
     std::vector<std::string> m_calls;
     std::vector<std::string> m_mails;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -15,8 +16,7 @@ enum LOGLEVEL_ENUM : int32_t {
 };
 
 // Process-wide home of the levelled log and of the communication status that the link reports
-// to the windows. The status fields are plain values written by one thread and read by another;
-// each is written whole.
+// to the windows. The status fields are written by one thread and read by another: atomics.
 class LogManager {
 public:
     // Transfer states of a multi-line request.
@@ -32,9 +32,9 @@ public:
     // Records an error for the command whose code is the leading hexadecimal number of codeText.
     void SetComError(const char* codeText, uint8_t unit, uint8_t kind);
 
-    volatile int32_t m_transferState = kTransferIdle;
-    volatile uint8_t m_sendFailed = 0;
-    volatile uint8_t m_resendLimit = 0;
+    std::atomic<int32_t> m_transferState{kTransferIdle};
+    std::atomic<uint8_t> m_sendFailed{0};
+    std::atomic<uint8_t> m_resendLimit{0};
     ComErrInfo m_comErr;
 
 private:

@@ -1,0 +1,111 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/CSubDlg.h"
+#include "app/CUIModShowDlg.h"
+#include "sim/WebStation.h"
+#include "ui/dialogs/CSoftSet.h"
+#include "ui/dialogs/PassAndIdDlg.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/kit/shell/CShellRun.h"
+#include "ui/units/UnitCatalogue.h"
+
+namespace {
+
+using Main = CUIModShowDlg;
+
+bool Shown(const CTmplDlg& dialog) { return dialog.HasWindow() && dialog.Window()->isVisible(); }
+
+void AnswerLogin(PassAndIdDlg& login, const char* user, const char* password) {
+    login.UserNameBox()->setText(QString::fromLatin1(user));
+    login.MaskedPasswordBox()->setText(QString::fromLatin1(password));
+    QTest::mouseClick(qobject_cast<QPushButton*>(login.GetDlgItem(PassAndIdDlg::kOkId)), Qt::LeftButton);
+}
+
+class EndToEndWeb : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        std::string error;
+        auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
+        ASSERT_TRUE(model) << error;
+        m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
+        m_station->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
+        ASSERT_TRUE(m_station->Start(error)) << error;
+        m_run = std::make_unique<CShellRun>();
+        m_run->Environment().webPort = static_cast<uint16_t>(m_station->Port());
+        // A USB port is listed too, as on a machine with a station plugged in, so that the
+        // dialog opens without asking for one.
+        m_run->AddStationPort(m_unplugged.path().toStdString() + "/gone");
+    }
+    void TearDown() override {
+        m_run.reset();
+        m_station->Stop();
+        GuiTest::TearDown();
+    }
+
+    QTemporaryDir m_unplugged;
+    std::unique_ptr<ksvsim::WebStation> m_station;
+    std::unique_ptr<CShellRun> m_run;
+};
+
+TEST_F(EndToEndWeb, DigestLoginAskedAgainAfterAWrongPasswordThenBindsAndAStoppedServerGivesOneBox) {
+    CShellRun& run = *m_run;
+    int logins = 0;
+    run.Script()
+        .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+              [&] {
+                  CSoftSet& dialog = run.Main().SoftSet();
+                  dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
+                  emit dialog.KindList()->activated(CSoftSet::kKindNetwork);
+                  dialog.AddressBox()->lineEdit()->clear();
+                  QTest::keyClicks(dialog.AddressBox()->lineEdit(), QStringLiteral("127.0.0.1"));
+                  ASSERT_TRUE(dialog.ConnectButton()->isEnabled());
+                  QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
+              })
+        .When("login dialog", [&] { return Shown(run.Main().LoginDialog()); },
+              [&] {
+                  ++logins;
+                  AnswerLogin(run.Main().LoginDialog(), "admin", "wrong");
+              })
+        .When("login dialog again", [&] { return Shown(run.Main().LoginDialog()); },
+              [&] {
+                  ++logins;
+                  AnswerLogin(run.Main().LoginDialog(), "admin", "right");
+              })
+        .When("started up",
+              [&] { return run.Main().StartupState() == 8 && run.Main().Window()->isVisible() && !run.Main().SoftSet().HasWindow(); },
+              [&] {
+                  EXPECT_EQ(run.Main().ConnState(), 2);
+                  EXPECT_EQ(run.Main().BoundCount(), 5);
+                  for (int unit = 0; unit < 5; ++unit) {
+                      const CSubDlg& sub = run.Sub(unit);
+                      EXPECT_EQ(sub.TitleLabel()->text(), QString::asprintf("NO.%02d ", unit) + MakeUnitTitle(sub.UnitIdWord()));
+                      EXPECT_NE(sub.UnitIdWord(), 0u);
+                  }
+                  m_station->Stop();
+              })
+        .When("off-line after the box", [&] { return run.Boxes().Seen().size() == 1 && run.Main().ConnState() == 0; },
+              [&] { run.Main().EndDialog(IDCANCEL); });
+    run.Boxes().Then([&](QMessageBox& box) {
+        EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
+        CMsgBoxAnswerer::Click(box, IDCANCEL);
+    });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_EQ(logins, 2);
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("No response from KS and timed out."));
+}
+
+}  // namespace
