@@ -163,9 +163,10 @@ TEST_F(DeviceWindowShellEndToEnd, DeviceSettingsReadsAllParametersOfPort0) {
             "the station answered",
             [&] { return !anySending() && cell(QStringLiteral("Enumeration Param"), kStatus) != "-"; },
             [&] {
+                // The order the reads leave in is checked where nothing else polls the device
+                // (IolinkDeviceEndToEnd); here other pages and refreshes read it meanwhile.
                 const std::vector<std::string> mails = Port0Mails(*m_station, linesBeforeRead);
                 ASSERT_FALSE(mails.empty());
-                EXPECT_EQ(mails.back(), "4953000040000000") << testing::PrintToString(mails);
                 EXPECT_NE(std::find(mails.begin(), mails.end(), "4953000042000000"), mails.end())
                     << testing::PrintToString(mails);
                 EXPECT_EQ(cell(QStringLiteral("Enumeration Param"), kCurrent), QStringLiteral("Fast"));
@@ -218,6 +219,8 @@ TEST_F(DeviceWindowShellEndToEnd, DeviceSettingsReadsAllParametersOfPort0) {
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    // The warning about ports without a registered IODD opens on some runs only (see above).
+    run.Boxes().ForgetPending();
     ASSERT_GE(run.Boxes().Seen().size(), 2u);
     EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("IODD file registered."));
     // Port 0's device was found, whatever else the warning lists.

@@ -26,9 +26,14 @@ void PutBigEndian(Bytes& bytes, size_t offset, std::uint32_t value, size_t count
 
 Bytes IolinkMail::IsduReply(std::uint8_t portByte, std::uint8_t status, std::uint8_t errorCode,
                             std::uint8_t additionalCode, const Bytes& data) {
-    Bytes reply = {
-        'I', 'S', portByte, status, errorCode, additionalCode, static_cast<std::uint8_t>(data.size()), 0};
-    reply.insert(reply.end(), data.begin(), data.end());
+    // Sized once and filled in place: g++ 12 at -O3 misreads an insert after the 8-byte head as an
+    // out-of-bounds copy.
+    constexpr size_t kHeadSize = 8;
+    Bytes reply(kHeadSize + data.size(), 0);
+    const std::uint8_t head[kHeadSize - 1] = {
+        'I', 'S', portByte, status, errorCode, additionalCode, static_cast<std::uint8_t>(data.size())};
+    std::copy(std::begin(head), std::end(head), reply.begin());
+    std::copy(data.begin(), data.end(), reply.begin() + kHeadSize);
     return reply;
 }
 

@@ -37,6 +37,8 @@ public:
     const std::vector<SeenMsgBox>& Seen() const { return m_seen; }
     // Steps scripted but not used yet.
     size_t Pending() const { return m_steps.size(); }
+    // Drops the steps not used: for a last box that opens on some runs only.
+    void ForgetPending() { m_steps.clear(); }
     // Clicks the button of the result in the box.
     static void Click(QMessageBox& box, int result);
 
