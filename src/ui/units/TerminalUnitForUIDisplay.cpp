@@ -186,7 +186,7 @@ void TerminalUnitForUIDisplay::GetStatusRemedyText(QString& text, uint16_t mask)
 }
 
 // The fieldbus list with a placeholder row after 0x0400 and after 0x0040; only here does the
-// network specification error carry a category.
+// industrial-network error carry a category.
 void TerminalUnitForUIDisplay::GetStatusItems(std::vector<StatusItem>& items) const {
     items.clear();
     for (const StatusItemDef& row : kFieldbusStatusRows) {

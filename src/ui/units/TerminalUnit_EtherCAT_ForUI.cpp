@@ -16,7 +16,7 @@ void TerminalUnit_EtherCAT_ForUI::GetSettingChoices(std::vector<SettingChoiceIte
     ListTerminalChoices(choices, true, false);
 }
 
-// The fieldbus list without the network specification and concurrent access rows, with a
+// The fieldbus list without the industrial-network error and concurrent access rows, with a
 // placeholder after 0x0400 and the PDO mapping error last.
 void TerminalUnit_EtherCAT_ForUI::GetStatusItems(std::vector<StatusItem>& items) const {
     items.clear();

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "UnitsTestSupport.h"
+#include "ui/texts/LoadStringById.h"
 #include "ui/units/CUIDataCnv.h"
 
 namespace {
@@ -63,10 +64,13 @@ TEST_F(StatusTextsTest, ActiveItemsOfATerminal) {
 }
 
 TEST_F(StatusTextsTest, OnlyTheGenericTerminalsNetworkErrorHasACategory) {
+    QString networkError;
+    LoadStringById(networkError, 200);
+    ASSERT_FALSE(networkError.isEmpty());
     for (uint32_t code : {kPowerUnit, kEtherCat, kEthernetIp, kProfinet, kWebApi, kOpcUa}) {
         for (const StatusItem& item : All(code)) {
             const bool categorised = code == kPowerUnit && item.mask == 0x0800;
-            EXPECT_EQ(item.category, categorised ? QString("Industrial network specification error") : QString())
+            EXPECT_EQ(item.category, categorised ? networkError : QString())
                 << std::hex << code << " " << item.mask;
         }
     }
