@@ -92,8 +92,8 @@ public:
     }
 
 private:
-    // Each read waits about 1 ms when nothing has come: a reply never takes this long.
-    static constexpr int kMostReads = 5000;
+    // The reply is in the port's queue before the first read: a few reads take all of it.
+    static constexpr int kMostReads = 100;
 
     CDataMgr m_hub;
     HubHandOver m_handOver;

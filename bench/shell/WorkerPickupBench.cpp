@@ -1,8 +1,8 @@
 // Wall time from a reply's last byte written on the pseudo-terminal to the line lying framed in the
 // received queue, where the 100 ms analysis hands it to the hub: picked up by the main window's
-// worker (CPollWorker: a pass, then a wait of at most 1 ms for a wake) against a loop that starts
-// its next pass at once, as the worker did before it waited for work. Each pass is the receive
-// step, whose read itself waits up to 1 ms for bytes.
+// worker (CPollWorker) against a loop that starts its next pass at once, as the worker did before
+// it waited for work. Each pass is the receive step, whose read itself sleeps until bytes come,
+// a wake or its longest wait ends it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -99,7 +99,7 @@ void BM_PickupBySpinningLoop(benchmark::State& state) {
     spinner.join();
 }
 
-// One receive step with nothing arriving: how long the read waits for bytes.
+// One receive step with nothing arriving: how long the read waits for bytes or a wake.
 void BM_IdleReceivePass(benchmark::State& state) {
     Link link;
     if (!link.Open()) {
@@ -109,7 +109,7 @@ void BM_IdleReceivePass(benchmark::State& state) {
     for (auto _ : state) link.Pass();
 }
 
-BENCHMARK(BM_IdleReceivePass)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_IdleReceivePass)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PickupByWaitingWorker)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_PickupBySpinningLoop)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -42,12 +42,11 @@ void CPollWorker::Loop() {
         lock.unlock();
         const auto started = std::chrono::steady_clock::now();
         m_pass();
-        // A short pass read what had come; the parts of a reply follow at once. After a pass that
-        // waited in its transport for nothing, or a long run of short ones (a transport with
-        // nothing to wait on), the worker waits for a wake or the idle wait.
+        // A short pass read what had come; the parts of a reply follow at once. Only a long run
+        // of short ones, from a transport with nothing to wait on, waits for a wake or the idle wait.
         shortPasses = std::chrono::steady_clock::now() - started >= kWaitedPass ? 0 : shortPasses + 1;
         lock.lock();
-        if (shortPasses == 0 || shortPasses >= kShortPassesBeforeWait)
+        if (shortPasses >= kShortPassesBeforeWait)
             m_wake.wait_for(lock, kIdleWait, [this] { return m_stop || m_woken; });
         m_woken = false;
     }

@@ -8,10 +8,11 @@
 #include <thread>
 
 // The thread that runs the hub's send and receive steps. It runs one pass after another while
-// polling is on: a pass that waited in its transport (the serial read waits up to 1 ms for bytes)
-// is followed at once, a run of shorter ones only after a wake or a short idle wait, so that an
-// idle link does not keep a processor busy; while polling is off it blocks until polling is switched on. Stop
-// ends it after the pass it is in.
+// polling is on. The transports wait in their receive step for a reply or for queued work, so a
+// pass that waited is followed at once; a transport that returns at once every time (a run of
+// short passes) is held for a wake or a short idle wait instead, so that it does not keep a
+// processor busy. While polling is off the worker blocks until polling is switched on. Stop ends
+// it after the pass it is in.
 class CPollWorker {
 public:
     // The longest wait for a wake between passes.

@@ -87,7 +87,7 @@ bool SerialPort::Close() {
     return true;
 }
 
-long SerialPort::Read(char* buffer, size_t size, int waitMs) {
+long SerialPort::Read(char* buffer, size_t size, int waitMs, WakeEvent* wake) {
     if (m_fd < 0) {
         Fail(EBADF);
         return -1;
@@ -95,14 +95,15 @@ long SerialPort::Read(char* buffer, size_t size, int waitMs) {
     // What the driver holds comes with the first call; only an empty driver is waited on.
     const long first = ReadHeld(buffer, size);
     if (first != 0) return first;
-    pollfd waiting{m_fd, POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, waitMs);
+    pollfd waiting[2] = {{m_fd, POLLIN, 0}, {wake != nullptr ? wake->Fd() : -1, POLLIN, 0}};
+    const int ready = ::poll(waiting, 2, waitMs);
     if (ready < 0) {
         if (errno == EINTR) return 0;
         Fail(errno);
         return -1;
     }
-    if (ready == 0) return 0;
+    if (waiting[1].revents != 0) wake->Clear();
+    if (waiting[0].revents == 0) return 0;
     const long count = ReadHeld(buffer, size);
     if (count != 0) return count;
     // A zero read after poll reported the device readable means the other side is gone.

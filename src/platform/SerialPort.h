@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/WakeEvent.h"
+
 namespace platform {
 
 // A serial device opened exclusively in raw mode at 115200 baud, 7 data bits, even parity, one stop
@@ -24,9 +26,9 @@ public:
     bool Close();
     bool IsOpen() const { return m_fd >= 0; }
 
-    // Reads what has arrived, waiting at most waitMs for a first byte: the byte count, 0 when
-    // nothing came, -1 on an error or when the other side has hung up.
-    long Read(char* buffer, size_t size, int waitMs);
+    // Reads what has arrived, waiting at most waitMs for a first byte or a signal of wake: the
+    // byte count, 0 when nothing came, -1 on an error or when the other side has hung up.
+    long Read(char* buffer, size_t size, int waitMs, WakeEvent* wake = nullptr);
     // Writes every byte within the deadline (per-byte allowance plus a constant).
     bool Write(std::string_view bytes);
 

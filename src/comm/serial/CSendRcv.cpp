@@ -8,12 +8,6 @@
 #include "comm/serial/commands/WriteLockSetting.h"
 #include "platform/Clock.h"
 
-namespace {
-
-constexpr int kFirstByteWaitMs = 1;
-
-}  // namespace
-
 bool CSendRcv::OpenPort(const std::string& portName) {
     if (m_hPort.IsOpen()) {
         DebugTrace("Handle Not Null !\r\n");
@@ -47,7 +41,7 @@ int CSendRcv::RecPortData(char (&buffer)[kReadBufferSize]) {
         DebugTrace("%s %d\r\n", "CSendRcv::RecPortData", __LINE__);
         return -1;
     }
-    const long count = m_hPort.Read(buffer, kReadSize, kFirstByteWaitMs);
+    const long count = m_hPort.Read(buffer, kReadSize, kReadWaitMs, &m_readWake);
     if (count < 0) {
         m_errorPollDue = true;
         DebugTrace("%s %d\r\n", "CSendRcv::RecPortData", __LINE__);

@@ -6,6 +6,7 @@
 
 #include "comm/serial/SendCmdInfo.h"
 #include "platform/SerialPort.h"
+#include "platform/WakeEvent.h"
 
 // The station's serial device: opening and closing it, one read of what has arrived, and
 // writing one command line. Reads and writes run on the worker thread, opening and closing on
@@ -23,10 +24,16 @@ public:
     bool ClosePort();
     bool IsPortOpen() const { return m_hPort.IsOpen(); }
 
-    // Zeroes buffer and reads up to kReadSize bytes into it, waiting at most about 1 ms for the
-    // first one: the byte count, 0 when nothing arrived, -1 on a closed port, a device error or
-    // a read error.
+    // The longest wait of one read for its first byte. A read waits no longer than a reply or
+    // WakeRead ends it, so the wait keeps an idle link from spinning without delaying anything.
+    static constexpr int kReadWaitMs = 100;
+
+    // Zeroes buffer and reads up to kReadSize bytes into it, waiting at most kReadWaitMs for the
+    // first one: the byte count, 0 when nothing arrived or the read was woken, -1 on a closed
+    // port, a device error or a read error.
     int RecPortData(char (&buffer)[kReadBufferSize]);
+    // Any thread: ends the read that waits now, or else the next one, at once (work to send).
+    void WakeRead() { m_readWake.Signal(); }
     // Writes the record's line, stamping the send tick into the record before each attempt.
     // After kWriteAttempts failed attempts the send-failed flag of the communication status is set.
     bool SendPortData(SendCmdInfo& record);
@@ -38,6 +45,7 @@ private:
     bool IsErrorPollDue();
 
     platform::SerialPort m_hPort;
+    platform::WakeEvent m_readWake;
     bool m_errorPollDue = true;
     uint32_t m_lastErrorPollTick = 0;
 };

@@ -31,6 +31,7 @@ bool UsbComMng::OpenPort(const std::string& portName) {
 }
 
 bool UsbComMng::ClosePort() {
+    m_port.WakeRead();
     m_sentList.Clear();
     m_rcvQueue.Clear();
     m_cmdMaker.ClearQueues();
@@ -46,6 +47,7 @@ bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueueP
     if (!m_cmdMaker.MakeAndReserveCmd(code, params, record, position)) return false;
     // The error report and a multi-line write await no reply: the batch would never complete.
     if (record.nRemainReplies > 0) CommCounter::GetInstance().CountSend();
+    m_port.WakeRead();
     DebugTrace("送信予約したい\r\n");
     if (IsDebugTraceOn()) DebugTrace("送信予約リストに追加した %s", WriteLockSetting::MaskIn(record.szLine).c_str());
     return true;
@@ -53,9 +55,18 @@ bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueueP
 
 bool UsbComMng::Receive() { return m_port.ReceiveCmd(); }
 
-bool UsbComMng::AnalyzeReceived() { return m_analyzer.AnalyzeLines(); }
+bool UsbComMng::AnalyzeReceived() {
+    const bool analyzed = m_analyzer.AnalyzeLines();
+    // Answered requests leave the sent list, and the next line may go out.
+    m_port.WakeRead();
+    return analyzed;
+}
 
-uint8_t UsbComMng::CheckTimeout() { return m_timeout.ResendTimeoutCmds(); }
+uint8_t UsbComMng::CheckTimeout() {
+    const uint8_t resends = m_timeout.ResendTimeoutCmds();
+    if (resends > 0) m_port.WakeRead();
+    return resends;
+}
 
 void UsbComMng::SetDataIF(CComToDataIF* dataIF) { m_pDataIF = dataIF; }
 

@@ -88,6 +88,7 @@ bool HttpComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQ
     if (code == kCommandErrorReport) return true;  // nothing is sent, so no reply is expected
     if (!m_maker.Reserve(code, params, position)) return false;
     CommCounter::GetInstance().CountSend();
+    m_workQueued.Signal();
     return true;
 }
 
@@ -152,7 +153,11 @@ bool HttpComManager::SendNext() {
 }
 
 bool HttpComManager::Receive() {
-    if (m_sentList.GetCount() <= m_receivedList.GetCount()) return true;
+    if (m_sentList.GetCount() <= m_receivedList.GetCount()) {
+        // Every exchange is complete: an idle link waits here for queued work instead of spinning.
+        if (m_sendQueue.GetCount() == 0) m_workQueued.Wait(kIdleWaitMs);
+        return true;
+    }
     HttpRequestRecord reply;
     m_client.ReadReply(reply.url, reply.text);
     if (m_client.HasChallenge()) {
@@ -174,6 +179,8 @@ bool HttpComManager::Receive() {
 }
 
 bool HttpComManager::AnalyzeReceived() {
+    // As over the serial link, the worker looks at the lists again once the analysis has run.
+    m_workQueued.Signal();
     if (m_receivedList.GetCount() == 0) return false;
     while (m_receivedList.GetCount() > 0) {
         DebugTrace("Analyze=============\r\n");
@@ -187,10 +194,13 @@ bool HttpComManager::AnalyzeReceived() {
 }
 
 int32_t HttpComManager::CheckTimeout() {
-    return m_watch.Check(platform::Clock::TickCount());
+    const int32_t answer = m_watch.Check(platform::Clock::TickCount());
+    if (answer != 0) m_workQueued.Signal();
+    return answer;
 }
 
 void HttpComManager::Close() {
+    m_workQueued.Signal();
     m_sendQueue.Clear();
     m_sentList.Clear();
     m_receivedList.Clear();

@@ -13,6 +13,7 @@
 #include "comm/webapi/HttpRequestList.h"
 #include "comm/webapi/HttpRequestMaker.h"
 #include "platform/HttpTransport.h"
+#include "platform/WakeEvent.h"
 
 // The web-API transport: each reserved command becomes one HTTP request to the station, at most
 // one on the wire at a time; each reply is checked, converted into the table a reply line would
@@ -27,6 +28,9 @@ public:
     HttpComManager(const HttpComManager&) = delete;
     HttpComManager& operator=(const HttpComManager&) = delete;
     virtual ~HttpComManager() = default;
+
+    // The longest wait of Receive for queued work while no exchange is open.
+    static constexpr int kIdleWaitMs = 100;
 
     void SetAddress(const std::string& address) override;
     void SetUserAndPassword(const std::string& user, const std::string& password) override;
@@ -62,6 +66,7 @@ private:
     // The request in the send queue's front was re-queued after a stale nonce (worker thread;
     // cleared by Close on the UI thread).
     std::atomic<bool> m_resentAfterStale = false;
+    platform::WakeEvent m_workQueued;
     mutable std::mutex m_credentialsMutex;
     std::string m_user;
     std::string m_password;

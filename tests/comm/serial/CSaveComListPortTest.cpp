@@ -48,9 +48,10 @@ protected:
         LogManager::GetInstance().m_sendFailed = 0;
     }
 
-    // Receives until the condition holds; each call waits about 1 ms when nothing has arrived.
+    // Receives until the condition holds; a call returns as bytes come, or after its longest
+    // wait when none do.
     bool ReceiveUntil(const std::function<bool()>& done) {
-        for (int call = 0; call < 3000; ++call) {
+        for (int call = 0; call < 100; ++call) {
             if (!m_port.ReceiveCmd()) return false;
             if (done()) return true;
         }
