@@ -3,9 +3,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <utility>
 
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
@@ -19,6 +22,8 @@
 #include "ui/pages/CUnitPosList.h"
 #include "ui/pages/SubWindowShowIF.h"
 #include "ui/texts/LoadStringById.h"
+#include "ui/units/LedSpot.h"
+#include "ui/units/widgets/LedRect.h"
 
 namespace {
 
@@ -227,13 +232,12 @@ void CTabPosi::LayoutScrollBar(int width) {
     zoomIn->setAutoExclusive(true);
 }
 
-void CTabPosi::DrawUnitStrip(QImage& strip, int firstSlot) {
+void CTabPosi::DrawUnitStrip(QPainter& painter, int firstSlot, const QPoint& origin) {
     m_areas.clear();
     if (m_nUnitWidth <= 0) return;
     uint32_t words[kMaxUnits] = {};
     const int count = ReadWords(*this, words);
     const int lastSlot = std::min(count, firstSlot + Frame().width() / m_nUnitWidth + 2);
-    QPainter painter(&strip);
     for (int slot = firstSlot; slot < lastSlot; ++slot) {
         const int position = DataIF()->GetUnitPosition(static_cast<uint8_t>(slot));
         // A position the unit-id list does not reach names no unit.
@@ -247,25 +251,38 @@ void CTabPosi::DrawUnitStrip(QImage& strip, int firstSlot) {
         area.left = x;
         area.right = x + (valve ? m_nValveWidth : m_nUnitWidth);
         area.bottom = valve ? m_nValveHeight : m_nUnitHeight;
-        DrawUnitPicture(painter, area);
+        const QImage& picture = UnitPicture(area);
+        if (!picture.isNull()) painter.drawImage(origin + QPoint(area.left, area.top), picture);
         m_areas.push_back(area);
     }
 }
 
-void CTabPosi::DrawUnitPicture(QPainter& strip, const UnitPictureArea& area) {
-    const int pictureId = DataCnv().GetPictureBitmapId(area.dwUnitId) & 0xFFFF;
-    QImage picture = CPictureProvider::Instance().Picture(pictureId);
-    if (picture.isNull()) return;
+// The unit's picture with its LEDs at the area's size. The last few drawings of each unit are
+// kept: an idle page draws the same pictures many times a second, a blinking LED in turns.
+const QImage& CTabPosi::UnitPicture(const UnitPictureArea& area) {
+    std::deque<UnitPictureCache>& drawings = m_pictureCache[area.nPosition];
+    QImage picture = CPictureProvider::Instance().Picture(DataCnv().GetPictureBitmapId(area.dwUnitId) & 0xFFFF);
+    const QSize size(area.right - area.left, area.bottom - area.top);
+    std::vector<QRgb> fills;
+    AppendLedFills(fills, area.dwUnitId, static_cast<uint8_t>(area.nPosition));
+    for (const UnitPictureCache& drawing : drawings)
+        if (drawing.pictureKey == picture.cacheKey() && drawing.image.size() == size && drawing.ledFills == fills)
+            return drawing.image;
+    if (drawings.size() == kKeptDrawings) drawings.pop_back();
+    UnitPictureCache& cached = drawings.emplace_front(UnitPictureCache{picture.cacheKey(), std::move(fills), {}});
+    if (picture.isNull() || size.isEmpty()) return cached.image;
     picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     {
         QPainter leds(&picture);
         leds.setBrush(Qt::white);
         DrawUnitLeds(leds, picture.rect(), area.dwUnitId, static_cast<uint8_t>(area.nPosition));
     }
-    strip.save();
-    strip.setRenderHint(QPainter::SmoothPixmapTransform);
-    strip.drawImage(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top), picture);
-    strip.restore();
+    cached.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    cached.image.fill(Qt::transparent);
+    QPainter scaled(&cached.image);
+    scaled.setRenderHint(QPainter::SmoothPixmapTransform);
+    scaled.drawImage(QRect(QPoint(0, 0), size), picture);
+    return cached.image;
 }
 
 void CTabPosi::OnPaint(QPainter& painter) {
@@ -274,16 +291,19 @@ void CTabPosi::OnPaint(QPainter& painter) {
     if (count <= 0 || m_nUnitWidth <= 0 || m_nStripImageWidth <= 0 || m_nStripImageHeight <= 0) return;
     const QRect reference = Reference();
     const QRect frame = Frame();
-    QImage strip(m_nStripImageWidth, m_nStripImageHeight, QImage::Format_RGB32);
-    strip.fill(Qt::black);
     const int position = ScrollBar()->value();
     const int shift = position % m_nUnitWidth;
-    DrawUnitStrip(strip, position / m_nUnitWidth);
     const int left = frame.left() - reference.left() + kMargin;
     const int top = frame.top() - reference.top() + kMargin;
     const int right = left + frame.width() - kMargin / 2;
     const int bottom = top + frame.height() - kMargin / 2;
-    painter.drawImage(QPoint(left, top), strip, QRect(shift, 0, right - left, bottom - top));
+    // Drawn straight onto the page under a clip, so that a redraw of one unit costs one unit.
+    const QRect visible(left, top, right - left, bottom - top);
+    painter.save();
+    painter.setClipRect(visible, Qt::IntersectClip);
+    painter.fillRect(visible, Qt::black);
+    DrawUnitStrip(painter, position / m_nUnitWidth, QPoint(left - shift, top));
+    painter.restore();
     const int firstSlot = position / m_nUnitWidth;
     for (UnitPictureArea& area : m_areas) {
         const int x0 = (area.bySlot - firstSlot) * m_nUnitWidth;
@@ -293,6 +313,7 @@ void CTabPosi::OnPaint(QPainter& painter) {
         area.top = top;
         area.right = area.left + width;
         area.bottom = top + height;
+        area.drawn = QRect(area.left, area.top, width, height);
         area.left = std::max(area.left, left);
         area.right = std::min(area.right, right);
         if (area.left > area.right) area.left = area.right;
@@ -388,8 +409,68 @@ void CTabPosi::UpdateView() {
         LayoutPicture();
         UpdateCurrentText();
     }
-    RefreshPicture();
+    RefreshChangedPicture();
     AdvanceBlinkPhase();
+}
+
+// Most refreshes of an idle station change nothing on the picture, or a blinking LED: only
+// what changed is redrawn.
+void CTabPosi::RefreshChangedPicture() {
+    PictureKey key = MakePictureKey();
+    if (key.view != m_lastPictureKey.view || key.units.size() != m_lastPictureKey.units.size()) {
+        RefreshPicture();
+    } else {
+        QRegion changed;
+        for (size_t slot = 0; slot < key.units.size(); ++slot)
+            changed += ChangedPart(m_lastPictureKey.units[slot], key.units[slot]);
+        if (!changed.isEmpty()) Window()->repaint(changed);
+    }
+    m_lastPictureKey = std::move(key);
+}
+
+// Where one unit's picture changed between two keys: the LEDs that changed, or the whole
+// picture when the unit did; nothing for a unit out of sight.
+QRegion CTabPosi::ChangedPart(const std::vector<QRgb>& before, const std::vector<QRgb>& now) const {
+    if (before == now) return {};
+    const auto found = std::find_if(m_areas.begin(), m_areas.end(), [&](const UnitPictureArea& area) {
+        return area.nPosition == static_cast<int32_t>(now.front());
+    });
+    if (found == m_areas.end()) return {};
+    const QRect shown(found->left, found->top, found->right - found->left, found->bottom - found->top);
+    if (before.size() != now.size() || before.size() < kKeyLedsFrom || before[1] != now[1]) return shown;
+    std::vector<LedSpot> spots;
+    DataCnv().GetLedLayout(now[1], spots);
+    if (spots.size() != now.size() - kKeyLedsFrom) return shown;
+    QRegion leds;
+    for (size_t spot = 0; spot < spots.size(); ++spot) {
+        if (before[kKeyLedsFrom + spot] == now[kKeyLedsFrom + spot]) continue;
+        // The picture is drawn scaled and smoothed: a pixel's edge around the LED changes too.
+        const QRect led = LedRect(found->drawn.size(), now[1], spots[spot]).translated(found->drawn.topLeft());
+        leds += led.adjusted(-kLedEdge, -kLedEdge, kLedEdge, kLedEdge) & shown;
+    }
+    return leds;
+}
+
+// Everything a redraw of the picture reads that can change between refreshes.
+CTabPosi::PictureKey CTabPosi::MakePictureKey() {
+    const int count = DataIF()->GetUnitCount();
+    UpdateErrorMask(count);
+    UpdateChangedMask(count);
+    PictureKey key;
+    key.view = {static_cast<QRgb>(ScrollBar()->value()), static_cast<QRgb>(m_nUnitWidth),
+                static_cast<QRgb>(m_nUnitHeight), static_cast<QRgb>(m_nHover),
+                static_cast<QRgb>(m_selection.nPosition), m_selection.dwUnitId, m_selection.bSelected,
+                m_dwErrorMask, m_dwChangedMask};
+    uint32_t words[kMaxUnits] = {};
+    const int wordCount = ReadWords(*this, words);
+    for (int slot = 0; slot < wordCount; ++slot) {
+        const int position = DataIF()->GetUnitPosition(static_cast<uint8_t>(slot));
+        std::vector<QRgb>& unit = key.units.emplace_back(1, static_cast<QRgb>(position));
+        if (position < 0 || position >= wordCount) continue;
+        unit.push_back(words[position]);
+        AppendLedFills(unit, words[position], static_cast<uint8_t>(position));
+    }
+    return key;
 }
 
 void CTabPosi::OnHScroll(int action) {

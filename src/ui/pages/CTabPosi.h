@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <vector>
 
 #include "ui/pages/UnitPictureArea.h"
@@ -88,14 +91,30 @@ private:
     void FindValveInterface();
     void LayoutPicture();
     void LayoutScrollBar(int width);
-    void DrawUnitStrip(QImage& strip, int firstSlot);
-    void DrawUnitPicture(QPainter& strip, const UnitPictureArea& area);
+    // The visible units, from the slot on, each at the origin plus its place in the strip.
+    void DrawUnitStrip(QPainter& painter, int firstSlot, const QPoint& origin);
+    const QImage& UnitPicture(const UnitPictureArea& area);
     void HighlightUnit(QPainter& painter, int position, const QColor& colour);
     void UpdateErrorMask(int count);
     void UpdateChangedMask(int count);
     void DrawSelectedIcon(QPainter& painter);
     void UpdateCurrentText();
+    struct UnitPictureCache {
+        qint64 pictureKey = 0;  // the provider's picture it was drawn from
+        std::vector<QRgb> ledFills;
+        QImage image;
+    };
+    struct PictureKey {
+        std::vector<QRgb> view;                // scrolling, sizes and marks
+        std::vector<std::vector<QRgb>> units;  // by slot: the position, the unit word, the LED fills
+    };
+    static constexpr size_t kKeyLedsFrom = 2;
+    static constexpr size_t kKeptDrawings = 4;
+    static constexpr int kLedEdge = 2;
     void RefreshPicture();
+    void RefreshChangedPicture();
+    PictureKey MakePictureKey();
+    QRegion ChangedPart(const std::vector<QRgb>& before, const std::vector<QRgb>& now) const;
     void OnHScroll(int action);
     void OnSettings();
     void OnZoomOut();
@@ -120,4 +139,7 @@ private:
     uint32_t m_dwChangedMask = 0;
     uint32_t m_dwErrorMask = 0;
     int m_nHover = -1;
+    // What the picture showed at the last refresh that redrew it.
+    PictureKey m_lastPictureKey;
+    std::map<int, std::deque<UnitPictureCache>> m_pictureCache;  // by unit position, newest first
 };

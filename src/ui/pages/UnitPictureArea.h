@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <cstdint>
 
 // Where one unit's picture lies, as the last paint drew it: in strip coordinates while the
@@ -14,6 +15,7 @@ struct UnitPictureArea {
     int top = 0;
     int right = 0;
     int bottom = 0;
+    QRect drawn;  // the whole picture in page coordinates, before the clipping
 
     bool Contains(const QPoint& point) const {
         return point.x() >= left && point.x() < right && point.y() >= top && point.y() < bottom;

@@ -73,12 +73,24 @@ void CBitMapTmpDlg::DrawUnitLeds(QPainter& painter, const QRect& picture, uint32
     painter.setPen(QPen(Qt::black, 1));
     const QBrush ownBrush = painter.brush();
     for (const LedSpot& spot : spots) {
-        const LedState state = GetSpotLedState(spot.index, spot.ledId, unitCode, unitNumber);
-        const std::optional<QColor> fill = LedFillColor(state, m_byBlinkPhase);
+        const std::optional<QColor> fill = SpotFill(spot, unitCode, unitNumber);
         painter.setBrush(fill ? QBrush(*fill) : ownBrush);
         painter.drawEllipse(LedRect(picture.size(), unitCode, spot));
     }
     painter.restore();
+}
+
+void CBitMapTmpDlg::AppendLedFills(std::vector<QRgb>& fills, uint32_t unitCode, uint8_t unitNumber) {
+    std::vector<LedSpot> spots;
+    DataCnv().GetLedLayout(unitCode, spots);
+    for (const LedSpot& spot : spots) {
+        const std::optional<QColor> fill = SpotFill(spot, unitCode, unitNumber);
+        fills.push_back(fill ? fill->rgba() : 0);
+    }
+}
+
+std::optional<QColor> CBitMapTmpDlg::SpotFill(const LedSpot& spot, uint32_t unitCode, uint8_t unitNumber) {
+    return LedFillColor(GetSpotLedState(spot.index, spot.ledId, unitCode, unitNumber), m_byBlinkPhase);
 }
 
 LedState CBitMapTmpDlg::GetDisplayLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/units/LedState.h"
@@ -31,6 +34,9 @@ public:
     // from the painter's origin. Dark LEDs keep the painter's brush; the pages hand over a white
     // one.
     void DrawUnitLeds(QPainter& painter, const QRect& picture, uint32_t unitCode, uint8_t unitNumber);
+    // What DrawUnitLeds would paint now, LED by LED: each fill's colour, 0 for a dark LED. Pages
+    // compare it between refreshes to leave out redraws that would change nothing.
+    void AppendLedFills(std::vector<QRgb>& fills, uint32_t unitCode, uint8_t unitNumber);
 
     LedState GetSpotLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
     LedState GetTerminalLedState(int ledId, uint32_t unitCode, uint8_t unitNumber);
@@ -40,6 +46,7 @@ public:
     bool IsAnyUnitForced();
 
 private:
+    std::optional<QColor> SpotFill(const LedSpot& spot, uint32_t unitCode, uint8_t unitNumber);
     // The rule of the unit's display object, asked with the unit's status words.
     LedState GetDisplayLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
     // The channel's byte of an analog setting: the item's last byte minus the channel; 0 when
