@@ -54,6 +54,13 @@ QString Text(unsigned textId) {
     return LoadStringById(text, textId);
 }
 
+bool ShowsEntries(const QComboBox& list, const std::vector<PortListEntry>& entries) {
+    if (list.count() != static_cast<int>(entries.size())) return false;
+    for (int row = 0; row < list.count(); ++row)
+        if (list.itemText(row) != entries[static_cast<size_t>(row)].text) return false;
+    return true;
+}
+
 }  // namespace
 
 CSoftSet::CSoftSet(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent), m_pProgDlg(std::make_unique<CProgDlg>(this)) {}
@@ -226,12 +233,16 @@ void CSoftSet::RefreshPortList(bool withMessages) {
 void CSoftSet::FillPortList() {
     QComboBox* portList = PortList();
     const int remembered = portList->currentIndex();
-    portList->clear();
     std::vector<ComPortInfo> ports;
     EnumComPorts(m_portSource, ports);
     int preferred = -1;
-    for (const PortListEntry& entry : MakePortListEntries(ports, IsDebugFileOpen(), m_strStoredAddress, preferred))
-        portList->addItem(entry.text);
+    const std::vector<PortListEntry> entries =
+        MakePortListEntries(ports, IsDebugFileOpen(), m_strStoredAddress, preferred);
+    // The list is looked at every two seconds: an unchanged list with its choice is left as it
+    // is, so that an idle dialog does not redraw it.
+    if (remembered >= 0 && ShowsEntries(*portList, entries)) return;
+    portList->clear();
+    for (const PortListEntry& entry : entries) portList->addItem(entry.text);
     if (remembered < 0)
         portList->setCurrentIndex(preferred >= 0 ? preferred : portList->count() - 1);
     else
