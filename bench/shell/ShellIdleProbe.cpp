@@ -1,8 +1,9 @@
 // ShellIdleProbe: how much processor the program uses while it waits. The program's start-up
 // runs in this process (the tests' shell harness) against the simulated station, which runs as
-// a process of its own on a pseudo-terminal; this process's CPU time (user + system, from
-// /proc/self/stat) is read over 10 s of wall time twice: at the connection dialog, not
-// connected, and connected with every unit bound, idle between the periodic polls.
+// a process of its own on a pseudo-terminal; the run time of this process's threads (from
+// /proc/self/task/*/schedstat) is read over 10 s of wall time twice, each after 2 s to settle: at
+// the connection dialog, not connected, and connected with every unit bound, idle between the
+// periodic polls.
 //
 //   ShellIdleProbe [seconds]
 #include <QApplication>
@@ -12,14 +13,13 @@
 #include <QTimer>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <map>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <sstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,46 +31,42 @@
 
 namespace {
 
-// Processor seconds the process (or one of its threads) has used so far.
-double CpuSeconds(const std::string& statPath = "/proc/self/stat") {
-    std::ifstream file(statPath);
-    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    unsigned long long user = 0;
-    unsigned long long system = 0;
-    // Fields 3 to 13 come before utime (14) and stime (15).
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number == 14) user = std::stoull(field);
-        if (number == 15) system = std::stoull(field);
-    }
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+constexpr int kSettleMs = 2000;
 
-// Processor seconds of each thread, by thread id.
-std::map<std::string, double> ThreadCpuSeconds() {
-    std::map<std::string, double> threads;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        threads[task.path().filename().string()] = CpuSeconds(task.path().string() + "/stat");
+// Processor seconds of each thread, by thread id and name: the scheduler's run time (the first
+// field of schedstat, in nanoseconds), exact where the tick-counted times of stat are not.
+std::map<std::string, std::pair<std::string, double>> ThreadCpuSeconds() {
+    std::map<std::string, std::pair<std::string, double>> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        std::ifstream comm(task.path() / "comm");
+        unsigned long long runNs = 0;
+        std::string name;
+        if (!(schedstat >> runNs) || !std::getline(comm, name)) continue;
+        threads[task.path().filename().string()] = {name, static_cast<double>(runNs) / 1e9};
+    }
     return threads;
 }
 
-// Measures over the seconds while the run goes on, then calls done with the share of one core.
+// After the settle time (the first paints and the work the step just began are not idle), measures
+// over the seconds while the run goes on, then calls done with the share of one core.
 void Measure(int seconds, std::function<void(double)> done) {
-    const double cpuBefore = CpuSeconds();
-    const std::map<std::string, double> threadsBefore = ThreadCpuSeconds();
-    const auto wallBefore = std::chrono::steady_clock::now();
-    QTimer::singleShot(seconds * 1000, [=] {
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-        for (const auto& [thread, cpu] : ThreadCpuSeconds()) {
-            const auto before = threadsBefore.find(thread);
-            const double used = cpu - (before == threadsBefore.end() ? 0.0 : before->second);
-            std::ifstream name("/proc/self/task/" + thread + "/comm");
-            std::string threadName;
-            std::getline(name, threadName);
-            if (used > 0) std::printf("    thread %s: %.2f %% of one core\n", threadName.c_str(), 100.0 * used / wall);
-        }
-        done(100.0 * (CpuSeconds() - cpuBefore) / wall);
+    QTimer::singleShot(kSettleMs, [=] {
+        const auto before = ThreadCpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        QTimer::singleShot(seconds * 1000, [=] {
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+            double used = 0;
+            for (const auto& [thread, now] : ThreadCpuSeconds()) {
+                const auto earlier = before.find(thread);
+                const double threadUsed = now.second - (earlier == before.end() ? 0.0 : earlier->second.second);
+                if (threadUsed > 0)
+                    std::printf("    thread %s: %.2f %% of one core\n", now.first.c_str(), 100.0 * threadUsed / wall);
+                used += threadUsed;
+            }
+            done(100.0 * used / wall);
+        });
     });
 }
 
