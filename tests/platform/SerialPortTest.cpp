@@ -2,9 +2,12 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "platform/SerialPort.h"
+#include "platform/WakeEvent.h"
 
 namespace {
 
@@ -79,6 +82,26 @@ TEST(SerialPortTest, ReadReturnsZeroWhenNothingArrived) {
     ASSERT_TRUE(port.Open(pty.Path()));
     char buffer[16];
     EXPECT_EQ(port.Read(buffer, sizeof buffer, 1), 0);
+}
+
+// A read sleeping until bytes come ends at a wake with nothing read, a wake given before the read
+// is kept for it, and the bytes that come afterwards are read by the next call.
+TEST(SerialPortTest, AWakeEndsAWaitingReadAndLosesNoByte) {
+    PtyPair pty;
+    platform::SerialPort port;
+    ASSERT_TRUE(port.Open(pty.Path()));
+    platform::WakeEvent wake;
+    char buffer[64];
+    constexpr int kLongWaitMs = 60000;
+    wake.Signal();
+    EXPECT_EQ(port.Read(buffer, sizeof buffer, kLongWaitMs, &wake), 0);
+
+    auto waiting = std::async(std::launch::async, [&] { return port.Read(buffer, sizeof buffer, kLongWaitMs, &wake); });
+    wake.Signal();
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the wake did not end the read";
+    EXPECT_EQ(waiting.get(), 0);
+    pty.Send("CMD:0004\r\n");
+    EXPECT_EQ(ReadUntil(port, 10), "CMD:0004\r\n");
 }
 
 TEST(SerialPortTest, OpeningAMissingDeviceOrAnOpenOneFails) {

@@ -41,7 +41,7 @@ int CSendRcv::RecPortData(char (&buffer)[kReadBufferSize]) {
         DebugTrace("%s %d\r\n", "CSendRcv::RecPortData", __LINE__);
         return -1;
     }
-    const long count = m_hPort.Read(buffer, kReadSize, kReadWaitMs, &m_readWake);
+    const long count = m_hPort.Read(buffer, kReadSize, m_readWaitMs, &m_readWake);
     if (count < 0) {
         m_errorPollDue = true;
         DebugTrace("%s %d\r\n", "CSendRcv::RecPortData", __LINE__);

@@ -24,11 +24,13 @@ public:
     bool ClosePort();
     bool IsPortOpen() const { return m_hPort.IsOpen(); }
 
-    // The longest wait of one read for its first byte. A read waits no longer than a reply or
-    // WakeRead ends it, so the wait keeps an idle link from spinning without delaying anything.
+    // The longest wait of one read for its first byte, unless set otherwise. A read waits no
+    // longer than a reply or WakeRead ends it, so the wait keeps an idle link from spinning
+    // without delaying anything.
     static constexpr int kReadWaitMs = 100;
+    void SetReadWait(int waitMs) { m_readWaitMs = waitMs; }
 
-    // Zeroes buffer and reads up to kReadSize bytes into it, waiting at most kReadWaitMs for the
+    // Zeroes buffer and reads up to kReadSize bytes into it, waiting at most the read wait for the
     // first one: the byte count, 0 when nothing arrived or the read was woken, -1 on a closed
     // port, a device error or a read error.
     int RecPortData(char (&buffer)[kReadBufferSize]);
@@ -46,6 +48,7 @@ private:
 
     platform::SerialPort m_hPort;
     platform::WakeEvent m_readWake;
+    int m_readWaitMs = kReadWaitMs;
     bool m_errorPollDue = true;
     uint32_t m_lastErrorPollTick = 0;
 };

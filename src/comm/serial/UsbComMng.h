@@ -42,6 +42,8 @@ public:
     bool HandOverReply(const MemValSet* sets, int count) override;
     bool HandOverMultiReply(const std::vector<MemValSet>& sets) override;
 
+    // The longest sleep of Receive on a silent port (CSendRcv::kReadWaitMs unless set).
+    void SetReceiveWait(int waitMs) { m_port.SetReadWait(waitMs); }
     // Number of received lines not yet analysed.
     size_t GetReceivedCount() { return m_rcvQueue.GetCount(); }
 

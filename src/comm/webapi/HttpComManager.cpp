@@ -155,7 +155,7 @@ bool HttpComManager::SendNext() {
 bool HttpComManager::Receive() {
     if (m_sentList.GetCount() <= m_receivedList.GetCount()) {
         // Every exchange is complete: an idle link waits here for queued work instead of spinning.
-        if (m_sendQueue.GetCount() == 0) m_workQueued.Wait(kIdleWaitMs);
+        if (m_sendQueue.GetCount() == 0) m_workQueued.Wait(m_idleWaitMs);
         return true;
     }
     HttpRequestRecord reply;

@@ -29,8 +29,9 @@ public:
     HttpComManager& operator=(const HttpComManager&) = delete;
     virtual ~HttpComManager() = default;
 
-    // The longest wait of Receive for queued work while no exchange is open.
+    // The longest wait of Receive for queued work while no exchange is open, unless set otherwise.
     static constexpr int kIdleWaitMs = 100;
+    void SetIdleWait(int waitMs) { m_idleWaitMs = waitMs; }
 
     void SetAddress(const std::string& address) override;
     void SetUserAndPassword(const std::string& user, const std::string& password) override;
@@ -67,6 +68,7 @@ private:
     // cleared by Close on the UI thread).
     std::atomic<bool> m_resentAfterStale = false;
     platform::WakeEvent m_workQueued;
+    int m_idleWaitMs = kIdleWaitMs;
     mutable std::mutex m_credentialsMutex;
     std::string m_user;
     std::string m_password;

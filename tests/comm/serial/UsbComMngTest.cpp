@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "comm/serial/commands/CMakeCmd.h"
@@ -38,7 +40,7 @@ protected:
     }
 
     bool ReceiveUntil(const std::function<bool()>& done) {
-        for (int call = 0; call < 3000; ++call) {
+        for (int call = 0; call < 100; ++call) {
             if (!m_usb.Receive()) return false;
             if (done()) return true;
         }
@@ -109,6 +111,28 @@ TEST_F(UsbComMngTest, ReserveSendTraceMasksTheWriteLockReleaseCode) {
     const std::string trace = testing::internal::GetCapturedStderr();
     EXPECT_NE(trace.find("送信予約リストに追加した CMD:E100,CNT:01,DATA:***"), std::string::npos) << trace;
     EXPECT_EQ(trace.find(WriteLockSetting::ReleaseCode()), std::string::npos) << trace;
+}
+
+// A receive step sleeps on a silent port until the worker has something to do: a queued request,
+// or an analysis that may have freed the line, or a resend.
+TEST_F(UsbComMngTest, AReceiveSleepingOnASilentPortWakesForWork) {
+    ASSERT_TRUE(m_usb.OpenPort(m_pty.Path()));
+    // Long enough that only a wake ends the sleep before the bound against hanging.
+    m_usb.SetReceiveWait(60000);
+    const struct {
+        const char* name;
+        std::function<void()> work;
+    } cases[] = {
+        {"request queued", [&] { EXPECT_TRUE(m_usb.ReserveSend(0x0004, {}, SendQueuePosition::Back)); }},
+        {"analysis run", [&] { m_usb.AnalyzeReceived(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto receiving = std::async(std::launch::async, [&] { return m_usb.Receive(); });
+        c.work();
+        ASSERT_EQ(receiving.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_TRUE(receiving.get());
+    }
 }
 
 TEST_F(UsbComMngTest, OpeningAMissingOrOpenPortFailsAndChangesNothing) {

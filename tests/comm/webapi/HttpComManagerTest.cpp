@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 
 #include "comm/serial/trace/CommCounter.h"
@@ -86,6 +88,17 @@ protected:
     HttpComManager m_manager{m_transport, [] { return std::string("0a4f113b"); }};
     std::string m_trace;
 };
+
+// With every exchange complete, Receive sleeps until a request is queued instead of spinning.
+TEST_F(HttpComManagerTest, IdleReceiveSleepsUntilARequestIsQueued) {
+    // Long enough that only the wake ends the sleep before the bound against hanging.
+    m_manager.SetIdleWait(60000);
+    auto receiving = std::async(std::launch::async, [&] { return m_manager.Receive(); });
+    ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    ASSERT_EQ(receiving.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_TRUE(receiving.get());
+    EXPECT_EQ(m_manager.SendQueue().GetCount(), 1u);
+}
 
 TEST_F(HttpComManagerTest, CommandErrorReportIsAcceptedWithoutRequest) {
     EXPECT_TRUE(m_manager.ReserveSend(0x0200, {{"DATA", "04"}}, SendQueuePosition::Front));
