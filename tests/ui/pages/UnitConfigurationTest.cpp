@@ -1,8 +1,12 @@
 #include <QLabel>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
+#include <utility>
 
 #include "data/DataBlock.h"
 #include "ui/framework/RunMode.h"
@@ -260,3 +264,110 @@ TEST_F(UnitConfigurationTest, SlotWhosePositionIsPastTheUnitListIsLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The regions the page's window was asked to paint.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* window) { window->installEventFilter(this); }
+    std::vector<QRegion> painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// Draws the page as its last refresh saw it, whole or only the region, into the image: a refresh
+// paints and then moves the blink phase on, so the phase goes once round to the painted one.
+void DrawAsLastRefreshed(CTabPosi& page, QImage& image, const QRegion& region = QRegion()) {
+    for (int phase = 0; phase < 7; ++phase) page.AdvanceBlinkPhase();
+    // A region's drawing lands with its corner at the offset given.
+    page.Window()->render(&image, region.boundingRect().topLeft(), region);
+    page.AdvanceBlinkPhase();
+}
+
+// Where two drawings of the same size differ; empty where they are alike.
+QRect Difference(const QImage& one, const QImage& other) {
+    QRect differing;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if (one.pixel(x, y) != other.pixel(x, y)) differing |= QRect(x, y, 1, 1);
+    return differing;
+}
+
+QImage Blank(const CTabPosi& page) {
+    QImage blank(page.Window()->size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return blank;
+}
+
+// A screen that keeps what the page's paints left on it: each refresh's painted regions are drawn
+// over the last picture, as a window system keeps a window's pixels between its paints.
+class KeptScreen {
+public:
+    explicit KeptScreen(CTabPosi& page) : m_page(page), m_pixels(Blank(page)) { DrawAsLastRefreshed(m_page, m_pixels); }
+    void Take(const std::vector<QRegion>& painted) {
+        for (const QRegion& region : painted) DrawAsLastRefreshed(m_page, m_pixels, region);
+    }
+    const QImage& Pixels() const { return m_pixels; }
+
+private:
+    CTabPosi& m_page;
+    QImage m_pixels;
+};
+
+QImage WholeDrawing(CTabPosi& page) {
+    QImage whole = Blank(page);
+    DrawAsLastRefreshed(page, whole);
+    return whole;
+}
+
+}  // namespace
+
+// Refreshes redraw only what changed: nothing while no LED changes, the LED's square while the
+// terminal's access LED flashes, the whole picture when a unit's mark changes; what the paints
+// leave on the screen is always what a whole drawing shows.
+TEST_F(UnitConfigurationTest, RefreshRedrawsOnlyWhatChanged) {
+    ASSERT_TRUE(Load({UnitOrderLine({kInput8M8, kAnalogIn4})}));
+    Show();
+    {
+        PaintRecorder recorder(page->Window());
+        for (int tick = 0; tick < 8; ++tick) page->UpdateView();
+        EXPECT_TRUE(recorder.painted.empty()) << "an idle station without a flashing LED";
+    }
+
+    hub = std::make_unique<CPositionHub>();
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8M8, kAnalogIn4})}));
+    Show();
+    const UnitPictureArea terminal = *AreaOf(0);
+    const QRect terminalRect(terminal.left, terminal.top, terminal.right - terminal.left, terminal.bottom - terminal.top);
+    KeptScreen screen(*page);
+    PaintRecorder recorder(page->Window());
+    bool flashed = false;
+    for (int tick = 0; tick < 8; ++tick) {
+        recorder.painted.clear();
+        page->UpdateView();
+        // The drawings below paint too.
+        const std::vector<QRegion> painted = std::exchange(recorder.painted, {});
+        screen.Take(painted);
+        EXPECT_EQ(Difference(screen.Pixels(), WholeDrawing(*page)), QRect()) << "tick " << tick;
+        for (const QRegion& region : painted) {
+            flashed = true;
+            EXPECT_TRUE(terminalRect.contains(region.boundingRect())) << "only the terminal's picture changes";
+            EXPECT_LT(region.boundingRect().width() * 4, terminalRect.width()) << "only an LED of it";
+        }
+    }
+    EXPECT_TRUE(flashed) << "the access LED flashes";
+
+    recorder.painted.clear();
+    ASSERT_TRUE(hub->Deliver(UnitStatusLine(2, 0x0001)));
+    page->UpdateView();
+    const std::vector<QRegion> painted = std::exchange(recorder.painted, {});
+    screen.Take(painted);
+    const QRegion all = std::accumulate(painted.begin(), painted.end(), QRegion());
+    EXPECT_TRUE(all.contains(Inside(1)) && all.contains(Inside(2))) << "a new error mark redraws the picture";
+    EXPECT_EQ(Difference(screen.Pixels(), WholeDrawing(*page)), QRect());
+}
