@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
@@ -45,6 +46,22 @@ TEST_F(SoftSetConnectTest, ThePortOfTheLastAddressIsSelectedAndAUsersChoiceSurvi
         m_dialog.Timers().Fire(CSoftSet::kRefreshTimer);
         EXPECT_EQ(m_dialog.PortList()->currentIndex(), 1);
         EXPECT_EQ(m_dialog.PortList()->count(), 2);
+        Close();
+    });
+}
+
+// The list is looked at every two seconds; only a changed one is filled again.
+TEST_F(SoftSetConnectTest, TheRefreshLeavesAnUnchangedListAloneAndRefillsAChangedOne) {
+    AddStationPort("ttyACM0");
+    Run([&] {
+        QSignalSpy choiceChanges(m_dialog.PortList(), &QComboBox::currentIndexChanged);
+        m_dialog.Timers().Fire(CSoftSet::kRefreshTimer);
+        EXPECT_EQ(choiceChanges.count(), 0);
+        m_tree.AddUsbTty("ttyACM1", "3a7f", "2001", "0000", "KS-PN");
+        m_dialog.Timers().Fire(CSoftSet::kRefreshTimer);
+        EXPECT_GT(choiceChanges.count(), 0);
+        EXPECT_EQ(m_dialog.PortList()->count(), 2);
+        EXPECT_EQ(m_dialog.PortList()->currentIndex(), 0);
         Close();
     });
 }
