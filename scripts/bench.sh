@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a release build (no sanitizers) and runs every whole-path benchmark of
 # bench/. Each line prints the measured figure (median thread CPU), its reference, their ratio
-# and the goal, and says whether the goal is met. Run by hand; not part of the test build or CI.
+# and the goal, and says whether the goal is met. Then the idle probe runs the program against the
+# simulated station and prints its processor use at the connection dialog and connected (goal:
+# under 2 % of one core each). Run by hand; not part of the test build or CI.
 #   bash scripts/bench.sh [build folder, default build/bench]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${1:-build/bench}
+# The tests' harness is built too: the idle probe runs the program's start-up through it.
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKSV_SANITIZE=OFF \
-  -DKSV_BUILD_TESTS=OFF -DKSV_BUILD_BENCH=ON > /dev/null
+  -DKSV_BUILD_TESTS=ON -DKSV_BUILD_BENCH=ON > /dev/null
 cmake --build "$build_dir" --parallel 4 \
-  --target SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBench
+  --target SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBench ShellIdleProbe ksv_station_sim
 
 for bench in SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBench; do
   "$build_dir/bench/$bench" --benchmark_counters_tabular=false 2>/dev/null |
     grep -E '^BM_' | sed -E 's/^(BM_[^ ]+).*(figure [^:]*: .*)$/\1  \2/'
 done
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then export QT_QPA_PLATFORM=offscreen; fi
+"$build_dir/bench/shell/ShellIdleProbe" 10 2>/dev/null | grep -v '^    thread'

@@ -18,7 +18,7 @@ std::string Hex(const Record& record) {
 }
 
 std::string HexByte(size_t value) {
-    char text[8];
+    char text[20];  // room for any size_t
     std::snprintf(text, sizeof(text), "%02zX", value);
     return text;
 }
@@ -65,7 +65,10 @@ bool DeliverLog(CFakeHub& hub, const std::vector<Record>& records) {
     for (size_t first = 0; first < records.size(); first += kRecordsPerPage) {
         const size_t count = std::min(kRecordsPerPage, records.size() - first);
         std::string data;
-        for (size_t i = first; i < first + count; ++i) data += (i == first ? "" : ";") + Hex(records[i]);
+        for (size_t i = first; i < first + count; ++i) {
+            if (i != first) data += ';';
+            data += Hex(records[i]);
+        }
         if (!hub.Deliver("CMD=4000,NUM=" + HexByte(count) + ",POS=" + HexByte(first) + ",DATA=" + data))
             return false;
     }

@@ -1,6 +1,9 @@
 #include "ui/kit/IolinkMailReply.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "ui/kit/CFakeHub.h"
@@ -39,8 +42,9 @@ bool DeliverIsduReply(CFakeHub& hub, uint8_t unit, const std::vector<uint8_t>& m
 
 std::vector<uint8_t> IsduReplyMail(uint8_t portByte, uint8_t status, uint8_t errorCode,
                                    uint8_t additionalCode, const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> mail = {
-        'I', 'S', portByte, status, errorCode, additionalCode, static_cast<uint8_t>(data.size()), 0};
-    mail.insert(mail.end(), data.begin(), data.end());
+    const uint8_t header[] = {'I', 'S', portByte, status, errorCode, additionalCode, static_cast<uint8_t>(data.size()), 0};
+    std::vector<uint8_t> mail(std::size(header) + data.size());
+    std::copy(std::begin(header), std::end(header), mail.begin());
+    std::copy(data.begin(), data.end(), mail.begin() + static_cast<std::ptrdiff_t>(std::size(header)));
     return mail;
 }
