@@ -3,18 +3,13 @@
 #include <QCloseEvent>
 #include <QPainter>
 
-#include "ui/framework/CDlgHaveTab.h"
-
-CBandedWindow::CBandedWindow(QWidget* parent, CWindowEvents* events, Bands bands)
+CBandedWindow::CBandedWindow(QWidget* parent, CWindowEvents* events, WindowBands bands)
     : CDialogWindow(parent, events), m_bands(bands) {}
 
 void CBandedWindow::paintEvent(QPaintEvent* event) {
     CDialogWindow::paintEvent(event);
     QPainter painter(this);
-    const int width = rect().width() - 2 * m_bands.inset;
-    painter.fillRect(m_bands.inset, m_bands.top, width, m_bands.height, CDlgHaveTab::kBandColor);
-    painter.fillRect(m_bands.inset, rect().height() - m_bands.top - m_bands.height, width, m_bands.height,
-                     CDlgHaveTab::kBandColor);
+    m_bands.Paint(painter, rect());
 }
 
 void CBandedWindow::closeEvent(QCloseEvent* event) {

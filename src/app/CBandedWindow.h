@@ -3,18 +3,13 @@
 #include <functional>
 
 #include "ui/framework/CDialogWindow.h"
+#include "ui/framework/WindowBands.h"
 
 // The window of the main window and of the sub-windows: white, with two green bands painted
 // across it, one near the top and one near the bottom, and a close that its owner may refuse.
 class CBandedWindow : public CDialogWindow {
 public:
-    struct Bands {
-        int top;     // the top band's first row
-        int height;  // each band's height
-        int inset;   // from the left and right edges
-    };
-
-    CBandedWindow(QWidget* parent, CWindowEvents* events, Bands bands);
+    CBandedWindow(QWidget* parent, CWindowEvents* events, WindowBands bands);
 
     // Asked before the window closes through its close box; false keeps it open.
     void OnCloseRequest(std::function<bool()> allow) { m_allowClose = std::move(allow); }
@@ -24,6 +19,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    Bands m_bands;
+    WindowBands m_bands;
     std::function<bool()> m_allowClose;
 };

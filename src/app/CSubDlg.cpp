@@ -65,7 +65,7 @@ CSubDlg::~CSubDlg() {
 }
 
 QWidget* CSubDlg::MakeWindow(QWidget* parentWindow) {
-    return new CBandedWindow(parentWindow, this, CBandedWindow::Bands{18, 18, 4});
+    return new CBandedWindow(parentWindow, this, WindowBands{18, 18, 4});
 }
 
 bool CSubDlg::OnInitDialog() {

@@ -136,7 +136,7 @@ CDlgTmpTab* CUIModShowDlg::PageObject(int tab) const {
 QLabel* CUIModShowDlg::Control(int controlId) const { return qobject_cast<QLabel*>(GetDlgItem(controlId)); }
 
 QWidget* CUIModShowDlg::MakeWindow(QWidget* parentWindow) {
-    auto* window = new CBandedWindow(parentWindow, this, CBandedWindow::Bands{10, 10, 5});
+    auto* window = new CBandedWindow(parentWindow, this, WindowBands{10, 10, 5});
     window->OnCloseRequest([this] { return OnClose(); });
     return window;
 }

@@ -10,6 +10,7 @@
 
 #include "iodd/IoddDocument.h"
 #include "ui/framework/CFontHelper.h"
+#include "ui/framework/WindowBands.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/iolink/device/DeviceCommon.h"
 #include "ui/iolink/device/DeviceProcessDataDlg.h"
@@ -199,10 +200,7 @@ void CDeviceDlg::BringToTop(CTmplDlg* window) {
 
 void CDeviceDlg::PaintBands() {
     QPainter painter(Window());
-    const QRect client = Window()->rect();
-    const int width = client.width() - 2 * kBandInset;
-    painter.fillRect(kBandInset, kBandTop, width, kBandHeight, kBandColor);
-    painter.fillRect(kBandInset, client.height() - kBandTop - kBandHeight, width, kBandHeight, kBandColor);
+    WindowBands{kBandTop, kBandHeight, kBandInset}.Paint(painter, Window()->rect());
 }
 
 bool CDeviceDlg::HandleEvent(QObject* watched, QEvent* event) {
