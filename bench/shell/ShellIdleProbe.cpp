@@ -1,13 +1,14 @@
 // ShellIdleProbe: how much processor the program uses while it waits. The program's start-up
 // runs in this process (the tests' shell harness) against the simulated station, which runs as
-// a process of its own on a pseudo-terminal; the run time of this process's threads (from
-// /proc/self/task/*/schedstat) is read over 10 s of wall time twice, each after 2 s to settle: at
-// the connection dialog, not connected, and connected with every unit bound, idle between the
-// periodic polls.
+// a process of its own (on a pseudo-terminal, or over HTTP on 127.0.0.1); the run time of this
+// process's threads (from /proc/self/task/*/schedstat) is read over 10 s of wall time, each time
+// after 2 s to settle: at the connection dialog, not connected, and connected over each road
+// with every unit bound, idle between the periodic polls.
 //
 //   ShellIdleProbe [seconds]
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/GuiApplication.h"
 #include "ui/kit/shell/CShellRun.h"
+#include "sim/WebStation.h"
 
 namespace {
 
@@ -70,73 +72,115 @@ void Measure(int seconds, std::function<void(double)> done) {
     });
 }
 
-// The simulated station as a process; its pty path from its first line.
-pid_t StartStation(std::string& ptyPath) {
+// A process of the station's own, started before this process has threads: its first line (the
+// pty path, or the web port) is the answer.
+pid_t StartStation(const std::function<void()>& station, std::string& firstLine) {
     int out[2];
     if (pipe(out) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
-        const std::string station = std::string(KSV_SOURCE_DIR) + "/tests/sim/stations/sample.json";
-        execl(KSV_SIM_PROGRAM, KSV_SIM_PROGRAM, "--station", station.c_str(), static_cast<char*>(nullptr));
+        station();
         _exit(127);
     }
     close(out[1]);
-    std::string line;
     char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') firstLine += c;
     close(out[0]);
-    if (line.rfind("PTY ", 0) == 0) ptyPath = line.substr(4);
     return pid;
 }
 
+std::string SampleStation() { return std::string(KSV_SOURCE_DIR) + "/tests/sim/stations/sample.json"; }
+
+// The serial station: the simulator program, which prints "PTY <path>".
+void SerialStation() {
+    execl(KSV_SIM_PROGRAM, KSV_SIM_PROGRAM, "--station", SampleStation().c_str(), static_cast<char*>(nullptr));
+}
+
+// The web station, without a login, until it is killed.
+void WebStationProcess() {
+    std::string error;
+    auto model = ksvsim::StationModel::LoadFile(SampleStation(), error);
+    if (!model) return;
+    ksvsim::WebStation station(std::move(*model));
+    if (!station.Start(error)) return;
+    std::printf("%d\n", station.Port());
+    std::fflush(stdout);
+    for (;;) pause();
+}
+
 bool Shown(const CTmplDlg& dialog) { return dialog.HasWindow() && dialog.Window()->isVisible(); }
+
+// One run of the program: the script's steps take it to where it is measured; then it ends.
+double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& measured,
+                  const std::function<void()>& end) {
+    double share = -1;
+    run.Script().When("measured", measured, [&] {
+        Measure(seconds, [&](double used) {
+            share = used;
+            end();
+        });
+    });
+    run.Run();
+    return share;
+}
+
+bool StartedUp(CShellRun& run) { return run.Main().StartupState() == 8 && run.Main().Window()->isVisible(); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-    EnsureGuiApplication();
     std::string pty;
-    const pid_t station = StartStation(pty);
-    if (station <= 0 || pty.empty()) {
+    std::string webPort;
+    const pid_t serialStation = StartStation(SerialStation, pty);
+    const pid_t webStation = StartStation(WebStationProcess, webPort);
+    if (serialStation <= 0 || pty.rfind("PTY ", 0) != 0 || webStation <= 0 || webPort.empty()) {
         std::fprintf(stderr, "ShellIdleProbe: the simulated station did not start\n");
         return 1;
     }
+    pty = pty.substr(4);
+    EnsureGuiApplication();
     double notConnected = -1;
     double connected = -1;
+    double connectedWeb = -1;
+    {
+        CShellRun run;
+        run.AddStationPort(pty);
+        notConnected = MeasureRun(
+            seconds, run, [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+            [&] { run.Main().SoftSet().Window()->close(); });
+    }
     {
         CShellRun run;
         run.AddStationPort(pty);
         run.Script().When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
-                          [&] {
-                              Measure(seconds, [&](double share) {
-                                  notConnected = share;
-                                  run.Main().SoftSet().Window()->close();
-                              });
-                          });
-        run.Run();
+                          [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); });
+        connected = MeasureRun(seconds, run, [&] { return StartedUp(run); }, [&] { run.Main().EndDialog(IDCANCEL); });
     }
     {
         CShellRun run;
         run.AddStationPort(pty);
-        run.Script()
-            .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
-                  [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); })
-            .When("started up", [&] { return run.Main().StartupState() == 8 && run.Main().Window()->isVisible(); },
-                  [&] {
-                      Measure(seconds, [&](double share) {
-                          connected = share;
-                          run.Main().EndDialog(IDCANCEL);
-                      });
-                  });
-        run.Run();
+        run.Environment().webPort = static_cast<uint16_t>(std::stoi(webPort));
+        run.Script().When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+                          [&] {
+                              CSoftSet& dialog = run.Main().SoftSet();
+                              dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
+                              emit dialog.KindList()->activated(CSoftSet::kKindNetwork);
+                              dialog.AddressBox()->lineEdit()->clear();
+                              QTest::keyClicks(dialog.AddressBox()->lineEdit(), QStringLiteral("127.0.0.1"));
+                              QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
+                          });
+        connectedWeb = MeasureRun(seconds, run, [&] { return StartedUp(run); }, [&] { run.Main().EndDialog(IDCANCEL); });
     }
-    kill(station, SIGTERM);
-    waitpid(station, nullptr, 0);
-    std::printf("CPU use over %d s of wall time, %% of one core:\n", seconds);
+    for (const pid_t station : {serialStation, webStation}) {
+        kill(station, SIGTERM);
+        waitpid(station, nullptr, 0);
+    }
+    std::printf("CPU use over %d s of wall time, %% of one core (goal: under 2):\n", seconds);
     std::printf("  at the connection dialog, not connected: %.2f\n", notConnected);
-    std::printf("  connected to the simulated station, idle between polls: %.2f\n", connected);
-    return notConnected < 0 || connected < 0 ? 1 : 0;
+    std::printf("  connected to the simulated station over USB, idle between polls: %.2f\n", connected);
+    std::printf("  connected to the simulated station over the web API, idle between polls: %.2f\n", connectedWeb);
+    return notConnected < 0 || connected < 0 || connectedWeb < 0 ? 1 : 0;
 }
