@@ -257,7 +257,7 @@ void CTabPosi::DrawUnitStrip(QPainter& painter, int firstSlot, const QPoint& ori
     }
 }
 
-// The unit's picture with its LEDs at the area's size. The last few drawings of each unit are
+// The unit's picture with its LEDs at the area's size. The last drawings of each unit are
 // kept: an idle page draws the same pictures many times a second, a blinking LED in turns.
 const QImage& CTabPosi::UnitPicture(const UnitPictureArea& area) {
     std::deque<UnitPictureCache>& drawings = m_pictureCache[area.nPosition];

@@ -109,7 +109,7 @@ private:
         std::vector<std::vector<QRgb>> units;  // by slot: the position, the unit word, the LED fills
     };
     static constexpr size_t kKeyLedsFrom = 2;
-    static constexpr size_t kKeptDrawings = 4;
+    static constexpr size_t kKeptDrawings = 2;  // a blinking LED shows two drawings in turn
     static constexpr int kLedEdge = 2;
     void RefreshPicture();
     void RefreshChangedPicture();
