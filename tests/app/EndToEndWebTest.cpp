@@ -11,6 +11,7 @@
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/WebStation.h"
+#include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -104,6 +105,55 @@ TEST_F(EndToEndWeb, DigestLoginAskedAgainAfterAWrongPasswordThenBindsAndAStopped
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     EXPECT_EQ(logins, 2);
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("No response from KS and timed out."));
+}
+
+// The station stops answering while the connection's progress dialog is still open (a unit's
+// settings read loses its connection): the failed send ends the progress dialog with 7 (by
+// itself or through the box's ending of open dialogs) and brings the box once while the
+// connection dialog's run is still on the stack; Retry reconnects
+// only once that run has returned (Qt refuses a dialog run from inside its own run, with a
+// warning that fails the test), asks for the login again and binds every unit.
+TEST_F(EndToEndWeb, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHaveEnded) {
+    CShellRun& run = *m_run;
+    bool connectingAtTheBox = false;
+    m_station->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::CloseConnection, 0x3010));
+    run.Script()
+        .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+              [&] {
+                  CSoftSet& dialog = run.Main().SoftSet();
+                  dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
+                  emit dialog.KindList()->activated(CSoftSet::kKindNetwork);
+                  dialog.AddressBox()->lineEdit()->clear();
+                  QTest::keyClicks(dialog.AddressBox()->lineEdit(), QStringLiteral("127.0.0.1"));
+                  QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
+              })
+        .When("login dialog", [&] { return Shown(run.Main().LoginDialog()); },
+              [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
+        // The disconnect forgot the login: the new connection asks for it again.
+        .When("login dialog after the retry",
+              [&] { return run.Boxes().Seen().size() == 1 && Shown(run.Main().LoginDialog()); },
+              [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
+        .When("started up after the retry",
+              [&] {
+                  return run.Boxes().Seen().size() == 1 && run.Main().StartupState() == 8 &&
+                         run.Main().Window()->isVisible() && !run.Main().SoftSet().HasWindow();
+              },
+              [&] {
+                  EXPECT_EQ(run.Main().ConnState(), 2);
+                  EXPECT_EQ(run.Main().BoundCount(), 5);
+                  run.Main().EndDialog(IDCANCEL);
+              });
+    run.Boxes().Then([&](QMessageBox& box) {
+        connectingAtTheBox = run.Main().SoftSet().HasWindow();
+        CMsgBoxAnswerer::Click(box, IDRETRY);
+    });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(connectingAtTheBox);
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
     EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("No response from KS and timed out."));
 }
