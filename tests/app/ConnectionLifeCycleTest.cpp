@@ -17,6 +17,7 @@
 #include "data/RequestGroup.h"
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/CDlgTmpTab.h"
+#include "ui/pages/CTabPosi.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
@@ -241,9 +242,16 @@ TEST_F(LifeCycle, LanguageChangeReachesTheWindowsOnlyOnceTheStartUpHasFinished) 
 
     RunStartUp(6);
     const QString englishTab = m_subs[0]->TabCtrl()->TabBar()->tabText(0);
+    CDlgTmpTab* shownPage = m_main->PageObject(0);
+    ASSERT_TRUE(shownPage->HasWindow());
+    const auto* settingsButton = qobject_cast<QPushButton*>(shownPage->GetDlgItem(CTabPosi::kSettingsId));
+    const QString englishSettings = settingsButton->text();
     changeTo(1);
     EXPECT_EQ(m_main->Control(Main::kCommLabelId)->text(), QStringLiteral("通信中"));
     EXPECT_EQ(m_main->TabCtrl()->TabBar()->tabText(0), QStringLiteral(" ユニット構成 "));
+    QString japaneseSettings;
+    EXPECT_EQ(settingsButton->text(), LoadStringById(japaneseSettings, 119));
+    EXPECT_NE(settingsButton->text(), englishSettings) << "the main window's page";
     for (int unit = 0; unit < 6; ++unit) EXPECT_NE(m_subs[static_cast<size_t>(unit)]->TabCtrl()->TabBar()->tabText(0), englishTab);
     EXPECT_EQ(m_subs[0]->ViewMainButton()->text(), QStringLiteral("メイン画面表示"));
     changeTo(0);
