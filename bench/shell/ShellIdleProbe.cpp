@@ -7,8 +7,6 @@
 //
 //   ShellIdleProbe [seconds]
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -164,14 +162,7 @@ int main(int argc, char** argv) {
         run.AddStationPort(pty);
         run.Environment().webPort = static_cast<uint16_t>(std::stoi(webPort));
         run.Script().When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
-                          [&] {
-                              CSoftSet& dialog = run.Main().SoftSet();
-                              dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
-                              emit dialog.KindList()->activated(CSoftSet::kKindNetwork);
-                              dialog.AddressBox()->lineEdit()->clear();
-                              QTest::keyClicks(dialog.AddressBox()->lineEdit(), QStringLiteral("127.0.0.1"));
-                              QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
-                          });
+                          [&] { run.ConnectOverNetwork(); });
         connectedWeb = MeasureRun(seconds, run, [&] { return StartedUp(run); }, [&] { run.Main().EndDialog(IDCANCEL); });
     }
     for (const pid_t station : {serialStation, webStation}) {

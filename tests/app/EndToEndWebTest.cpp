@@ -1,4 +1,3 @@
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -63,15 +62,7 @@ TEST_F(EndToEndWeb, DigestLoginAskedAgainAfterAWrongPasswordThenBindsAndAStopped
     int logins = 0;
     run.Script()
         .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
-              [&] {
-                  CSoftSet& dialog = run.Main().SoftSet();
-                  dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
-                  emit dialog.KindList()->activated(CSoftSet::kKindNetwork);
-                  dialog.AddressBox()->lineEdit()->clear();
-                  QTest::keyClicks(dialog.AddressBox()->lineEdit(), QStringLiteral("127.0.0.1"));
-                  ASSERT_TRUE(dialog.ConnectButton()->isEnabled());
-                  QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
-              })
+              [&] { run.ConnectOverNetwork(); })
         .When("login dialog", [&] { return Shown(run.Main().LoginDialog()); },
               [&] {
                   ++logins;
@@ -121,14 +112,7 @@ TEST_F(EndToEndWeb, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHaveEn
     m_station->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::CloseConnection, 0x3010));
     run.Script()
         .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
-              [&] {
-                  CSoftSet& dialog = run.Main().SoftSet();
-                  dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
-                  emit dialog.KindList()->activated(CSoftSet::kKindNetwork);
-                  dialog.AddressBox()->lineEdit()->clear();
-                  QTest::keyClicks(dialog.AddressBox()->lineEdit(), QStringLiteral("127.0.0.1"));
-                  QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
-              })
+              [&] { run.ConnectOverNetwork(); })
         .When("login dialog", [&] { return Shown(run.Main().LoginDialog()); },
               [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
         // The disconnect forgot the login: the new connection asks for it again.

@@ -1,5 +1,3 @@
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -92,14 +90,10 @@ protected:
         return model.Units()[kOutput16].outputForce.masks;
     }
     void Connect() {
-        CSoftSet& dialog = m_run->Main().SoftSet();
-        if (OverWeb()) {
-            dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
-            emit dialog.KindList()->activated(CSoftSet::kKindNetwork);
-            dialog.AddressBox()->lineEdit()->clear();
-            QTest::keyClicks(dialog.AddressBox()->lineEdit(), QStringLiteral("127.0.0.1"));
-        }
-        QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
+        if (OverWeb())
+            m_run->ConnectOverNetwork();
+        else
+            QTest::mouseClick(m_run->Main().SoftSet().ConnectButton(), Qt::LeftButton);
     }
     CSubDlg& Sub() { return m_run->Sub(kOutput16); }
     CForceDlg& ForcePage() { return *dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); }

@@ -1,11 +1,16 @@
 #include "ui/kit/shell/CShellRun.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/CUIModShowDlg.h"
+#include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/UserFiles.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/GuiApplication.h"
@@ -30,6 +35,16 @@ void CShellRun::AddStationPort(const std::string& devicePath, const std::string&
 
 std::string CShellRun::PortPath(const std::string& tty) const {
     return m_deviceFolder.path().toStdString() + "/" + tty;
+}
+
+void CShellRun::ConnectOverNetwork(const QString& address) {
+    CSoftSet& dialog = m_pMain->SoftSet();
+    dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
+    emit dialog.KindList()->activated(CSoftSet::kKindNetwork);
+    dialog.AddressBox()->lineEdit()->clear();
+    QTest::keyClicks(dialog.AddressBox()->lineEdit(), address);
+    EXPECT_TRUE(dialog.ConnectButton()->isEnabled()) << "Connect for the typed address";
+    QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
 }
 
 void CShellRun::Run() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     void AddStationPort(const std::string& devicePath, const std::string& tty = "ttyACM0");
     // The port name the connection dialog shows and connects to for tty.
     std::string PortPath(const std::string& tty = "ttyACM0") const;
+    // In the open connection dialog, as a user: chooses the network, types the address and
+    // clicks Connect.
+    void ConnectOverNetwork(const QString& address = QStringLiteral("127.0.0.1"));
 
     CKSVToolsApp::Environment& Environment() { return m_environment; }
     // The program's per-user folder of the run (ends with '/').
