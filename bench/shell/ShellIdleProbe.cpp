@@ -108,8 +108,6 @@ void WebStationProcess() {
     for (;;) pause();
 }
 
-bool Shown(const CTmplDlg& dialog) { return dialog.HasWindow() && dialog.Window()->isVisible(); }
-
 // One run of the program: the script's steps take it to where it is measured; then it ends.
 double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& measured,
                   const std::function<void()>& end) {
@@ -123,8 +121,6 @@ double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& meas
     run.Run();
     return share;
 }
-
-bool StartedUp(CShellRun& run) { return run.Main().StartupState() == 8 && run.Main().Window()->isVisible(); }
 
 }  // namespace
 
@@ -147,23 +143,23 @@ int main(int argc, char** argv) {
         CShellRun run;
         run.AddStationPort(pty);
         notConnected = MeasureRun(
-            seconds, run, [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+            seconds, run, [&] { return run.AtConnectionDialog(); },
             [&] { run.Main().SoftSet().Window()->close(); });
     }
     {
         CShellRun run;
         run.AddStationPort(pty);
-        run.Script().When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+        run.Script().When("connection dialog", [&] { return run.AtConnectionDialog(); },
                           [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); });
-        connected = MeasureRun(seconds, run, [&] { return StartedUp(run); }, [&] { run.Main().EndDialog(IDCANCEL); });
+        connected = MeasureRun(seconds, run, [&] { return run.StartedUp(); }, [&] { run.Main().EndDialog(IDCANCEL); });
     }
     {
         CShellRun run;
         run.AddStationPort(pty);
         run.Environment().webPort = static_cast<uint16_t>(std::stoi(webPort));
-        run.Script().When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+        run.Script().When("connection dialog", [&] { return run.AtConnectionDialog(); },
                           [&] { run.ConnectOverNetwork(); });
-        connectedWeb = MeasureRun(seconds, run, [&] { return StartedUp(run); }, [&] { run.Main().EndDialog(IDCANCEL); });
+        connectedWeb = MeasureRun(seconds, run, [&] { return run.StartedUp(); }, [&] { run.Main().EndDialog(IDCANCEL); });
     }
     for (const pid_t station : {serialStation, webStation}) {
         kill(station, SIGTERM);

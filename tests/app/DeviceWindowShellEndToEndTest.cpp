@@ -35,10 +35,6 @@ constexpr int kCurrent = 2;
 constexpr int kSet = 3;
 constexpr int kStatus = 4;
 
-bool Shown(const CTmplDlg& dialog) {
-    return dialog.HasWindow() && dialog.Window()->isVisible();
-}
-
 int RowNamed(IoddDeviceCnfListClass& list, const QString& name) {
     for (int row = 0; row < list.GetItemCount(); ++row)
         if (list.GetCellText(row, kName) == name) return row;
@@ -103,10 +99,10 @@ TEST_F(DeviceWindowShellEndToEnd, DeviceSettingsReadsAllParametersOfPort0) {
     run.Boxes().Answer(IDOK).Answer(IDYES).Answer(IDOK);
     run.Script()
         .When(
-            "connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+            "connection dialog", [&] { return run.AtConnectionDialog(); },
             [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); })
         .When(
-            "started up", [&] { return run.Main().StartupState() == 8 && !run.Main().SoftSet().HasWindow(); },
+            "started up", [&] { return run.StartedUp(); },
             [&] {
                 CSubDlg& sub = run.Sub(kMaster);
                 registration = dynamic_cast<IolinkDeviceSubDlg*>(sub.PageOfClass("IolinkDeviceSubDlg"));
@@ -126,7 +122,7 @@ TEST_F(DeviceWindowShellEndToEnd, DeviceSettingsReadsAllParametersOfPort0) {
         .When(
             "the ports scanned",
             [&] {
-                return !Shown(registration->Progress()) && device->TabCtrl()->GetItemCount() > 0 &&
+                return !CShellRun::Shown(registration->Progress()) && device->TabCtrl()->GetItemCount() > 0 &&
                        registration->GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled();
             },
             [&] {

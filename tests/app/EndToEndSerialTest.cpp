@@ -32,12 +32,6 @@ using Main = CUIModShowDlg;
 constexpr uint32_t kPastTheTimeOut = 3001;
 constexpr int kIolinkMasterIndex = 4;  // in the sample station
 
-bool Shown(const CTmplDlg& dialog) { return dialog.HasWindow() && dialog.Window()->isVisible(); }
-
-bool StartedUp(const CShellRun& run) {
-    return run.Main().StartupState() == 8 && run.Main().Window()->isVisible() && !run.Main().SoftSet().HasWindow();
-}
-
 int StationLinesOf(const ksvsim::SerialStation& station, const std::string& code) {
     const auto lines = station.ReceivedLines();
     return static_cast<int>(std::count_if(lines.begin(), lines.end(),
@@ -83,7 +77,7 @@ TEST_F(EndToEndSerial, ConnectsBindsEveryUnitThenAnswersASilentStationWithOneRec
     clock.start(150);
 
     run.Script()
-        .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+        .When("connection dialog", [&] { return run.AtConnectionDialog(); },
               [&] {
                   CSoftSet& dialog = run.Main().SoftSet();
                   EXPECT_EQ(run.Main().StdDefinitionMap().size(), 2u);
@@ -97,9 +91,9 @@ TEST_F(EndToEndSerial, ConnectsBindsEveryUnitThenAnswersASilentStationWithOneRec
                   ASSERT_EQ(dialog.PortList()->count(), 1);
                   QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
               })
-        .When("progress dialog", [&] { return Shown(run.Main().SoftSet().ProgressDialog()); },
+        .When("progress dialog", [&] { return CShellRun::Shown(run.Main().SoftSet().ProgressDialog()); },
               [&] { hiddenDuringProgress = !run.Main().Window()->isVisible(); })
-        .When("started up", [&] { return StartedUp(run); },
+        .When("started up", [&] { return run.StartedUp(); },
               [&] {
                   ExpectEveryUnitBound(5);
                   const CSubDlg& master = run.Sub(kIolinkMasterIndex);
@@ -118,7 +112,7 @@ TEST_F(EndToEndSerial, ConnectsBindsEveryUnitThenAnswersASilentStationWithOneRec
                   silent = true;
               })
         .When("started up again",
-              [&] { return StationLinesOf(*m_station, "2000") > connectsBeforeRetry && StartedUp(run); },
+              [&] { return StationLinesOf(*m_station, "2000") > connectsBeforeRetry && run.StartedUp(); },
               [&] {
                   EXPECT_EQ(StationLinesOf(*m_station, "2000"), connectsBeforeRetry + 1);
                   EXPECT_EQ(run.Main().SoftSet().StoredAddress().toStdString(), run.PortPath());
@@ -174,10 +168,10 @@ TEST_F(EndToEndSerial, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHav
     });
     m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, 0x3010, -1));
     run.Script()
-        .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+        .When("connection dialog", [&] { return run.AtConnectionDialog(); },
               [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); })
-        .When("progress dialog", [&] { return Shown(run.Main().SoftSet().ProgressDialog()); }, [&] { clock.start(150); })
-        .When("started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && StartedUp(run); },
+        .When("progress dialog", [&] { return CShellRun::Shown(run.Main().SoftSet().ProgressDialog()); }, [&] { clock.start(150); })
+        .When("started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
               [&] {
                   ExpectEveryUnitBound(5);
                   EXPECT_EQ(run.Main().ConnState(), 1);

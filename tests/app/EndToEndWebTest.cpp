@@ -22,8 +22,6 @@ namespace {
 
 using Main = CUIModShowDlg;
 
-bool Shown(const CTmplDlg& dialog) { return dialog.HasWindow() && dialog.Window()->isVisible(); }
-
 void AnswerLogin(PassAndIdDlg& login, const char* user, const char* password) {
     login.UserNameBox()->setText(QString::fromLatin1(user));
     login.MaskedPasswordBox()->setText(QString::fromLatin1(password));
@@ -61,20 +59,20 @@ TEST_F(EndToEndWeb, DigestLoginAskedAgainAfterAWrongPasswordThenBindsAndAStopped
     CShellRun& run = *m_run;
     int logins = 0;
     run.Script()
-        .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+        .When("connection dialog", [&] { return run.AtConnectionDialog(); },
               [&] { run.ConnectOverNetwork(); })
-        .When("login dialog", [&] { return Shown(run.Main().LoginDialog()); },
+        .When("login dialog", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
               [&] {
                   ++logins;
                   AnswerLogin(run.Main().LoginDialog(), "admin", "wrong");
               })
-        .When("login dialog again", [&] { return Shown(run.Main().LoginDialog()); },
+        .When("login dialog again", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
               [&] {
                   ++logins;
                   AnswerLogin(run.Main().LoginDialog(), "admin", "right");
               })
         .When("started up",
-              [&] { return run.Main().StartupState() == 8 && run.Main().Window()->isVisible() && !run.Main().SoftSet().HasWindow(); },
+              [&] { return run.StartedUp(); },
               [&] {
                   EXPECT_EQ(run.Main().ConnState(), 2);
                   EXPECT_EQ(run.Main().BoundCount(), 5);
@@ -111,19 +109,16 @@ TEST_F(EndToEndWeb, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHaveEn
     bool connectingAtTheBox = false;
     m_station->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::CloseConnection, 0x3010));
     run.Script()
-        .When("connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+        .When("connection dialog", [&] { return run.AtConnectionDialog(); },
               [&] { run.ConnectOverNetwork(); })
-        .When("login dialog", [&] { return Shown(run.Main().LoginDialog()); },
+        .When("login dialog", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
               [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
         // The disconnect forgot the login: the new connection asks for it again.
         .When("login dialog after the retry",
-              [&] { return run.Boxes().Seen().size() == 1 && Shown(run.Main().LoginDialog()); },
+              [&] { return run.Boxes().Seen().size() == 1 && CShellRun::Shown(run.Main().LoginDialog()); },
               [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
         .When("started up after the retry",
-              [&] {
-                  return run.Boxes().Seen().size() == 1 && run.Main().StartupState() == 8 &&
-                         run.Main().Window()->isVisible() && !run.Main().SoftSet().HasWindow();
-              },
+              [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
               [&] {
                   EXPECT_EQ(run.Main().ConnState(), 2);
                   EXPECT_EQ(run.Main().BoundCount(), 5);

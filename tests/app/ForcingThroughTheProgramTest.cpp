@@ -30,10 +30,6 @@ namespace {
 
 constexpr int kOutput16 = 1;
 
-bool Shown(const CTmplDlg& dialog) {
-    return dialog.HasWindow() && dialog.Window()->isVisible();
-}
-
 ksvsim::StationModel ForcingStation() {
     std::string error;
     auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/forcing16.json", error);
@@ -114,13 +110,12 @@ TEST_P(ForcingThroughTheProgram, APointForcedInTheSubWindowReachesTheStationAndI
     CShellRun& run = *m_run;
     run.Script()
         .When(
-            "connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+            "connection dialog", [&] { return run.AtConnectionDialog(); },
             [&] { Connect(); })
         .When(
             "started up",
             [&] {
-                return run.Main().StartupState() == 8 && run.Main().Window()->isVisible() &&
-                       !run.Main().SoftSet().HasWindow() && run.Main().BoundCount() == 2;
+                return run.StartedUp() && run.Main().BoundCount() == 2;
             },
             [&] {
                 auto* posi = dynamic_cast<CTabPosi*>(run.Main().PageObject(0));

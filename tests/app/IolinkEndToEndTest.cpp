@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kMaster = 1;
 
-bool Shown(const CTmplDlg& dialog) {
-    return dialog.HasWindow() && dialog.Window()->isVisible();
-}
-
 // The first line of the station's received lines that carries the mail text.
 std::string LineWithMail(const ksvsim::SerialStation& station, const std::string& mail) {
     for (const std::string& line : station.ReceivedLines())
@@ -61,10 +57,10 @@ TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsAndWritesTheDeviceOnPort2) {
     };
     run.Script()
         .When(
-            "connection dialog", [&] { return run.IsRunning() && Shown(run.Main().SoftSet()); },
+            "connection dialog", [&] { return run.AtConnectionDialog(); },
             [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); })
         .When(
-            "started up", [&] { return run.Main().StartupState() == 8 && !run.Main().SoftSet().HasWindow(); },
+            "started up", [&] { return run.StartedUp(); },
             [&] {
                 CSubDlg& sub = run.Sub(kMaster);
                 page = dynamic_cast<CIOLnkMstrISDU*>(sub.PageOfClass("CIOLnkMstrISDU"));

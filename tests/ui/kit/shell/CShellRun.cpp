@@ -37,6 +37,14 @@ std::string CShellRun::PortPath(const std::string& tty) const {
     return m_deviceFolder.path().toStdString() + "/" + tty;
 }
 
+bool CShellRun::Shown(const CTmplDlg& dialog) { return dialog.HasWindow() && dialog.Window()->isVisible(); }
+
+bool CShellRun::AtConnectionDialog() const { return IsRunning() && Shown(m_pMain->SoftSet()); }
+
+bool CShellRun::StartedUp() const {
+    return m_pMain->StartupState() == 8 && m_pMain->Window()->isVisible() && !m_pMain->SoftSet().HasWindow();
+}
+
 void CShellRun::ConnectOverNetwork(const QString& address) {
     CSoftSet& dialog = m_pMain->SoftSet();
     dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);

@@ -13,6 +13,7 @@
 #include "ui/kit/CUiScript.h"
 
 class CSubDlg;
+class CTmplDlg;
 class CUIModShowDlg;
 
 // One run of the program in-process, from its start-up to its shutdown, as a user on a new
@@ -49,6 +50,12 @@ public:
     void Run();
     // While the run goes: its windows.
     CUIModShowDlg& Main() const { return *m_pMain; }
+    // The connection dialog is open and shown.
+    bool AtConnectionDialog() const;
+    // The start-up has finished: state 8, the main window shown and the connection dialog closed.
+    bool StartedUp() const;
+    // The dialog has its window, and it is shown.
+    static bool Shown(const CTmplDlg& dialog);
     CSubDlg& Sub(int index) const { return *m_subWindows[static_cast<size_t>(index)]; }
     bool IsRunning() const { return m_pMain != nullptr; }
 
