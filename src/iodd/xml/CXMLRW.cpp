@@ -14,8 +14,10 @@ namespace {
 bool ParseDocument(const std::string& filePath, pugi::xml_document& document) {
     if (filePath.empty()) return false;
     // The default options plus DOCTYPE nodes, so that a DTD can be seen and refused. Comments,
-    // processing instructions and white-space-only text are not delivered.
-    const pugi::xml_parse_result parsed = document.load_file(filePath.c_str(), pugi::parse_default | pugi::parse_doctype);
+    // processing instructions and white-space-only text are not delivered. An element's text
+    // that comes first is kept in the element itself instead of a node of its own.
+    const pugi::xml_parse_result parsed = document.load_file(
+        filePath.c_str(), pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
     if (!parsed) return false;
     for (const pugi::xml_node& node : document.children()) {
         if (node.type() == pugi::node_doctype) {
@@ -70,10 +72,13 @@ private:
 }  // namespace
 
 // The elements and attributes of one document: each element's children, and its attributes,
-// side by side.
+// side by side. The pending lists are the conversion's: an element's attributes, and the children
+// of the elements it is within and its own, before their runs are taken.
 struct CXMLRW::Blocks {
     ChunkPool<XmlElement> elements;
     ChunkPool<XmlAttributePair> attributes;
+    std::vector<pugi::xml_node> pendingChildren;
+    std::vector<pugi::xml_attribute> pendingAttributes;
 };
 
 CXMLRW::CXMLRW() = default;
@@ -100,41 +105,41 @@ int CXMLRW::ConvertNode(const pugi::xml_node& node, XmlElement& element, int dep
         TraceTooDeep(__LINE__);
         return 1;
     }
-    // Counted first, so that each list takes one run.
-    size_t attributeCount = 0;
+    // One walk over the node's attributes and one over its children, each gathered first so that
+    // its list takes one run, and the children's before any child takes runs for its own.
+    blocks.pendingAttributes.clear();
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        ++attributeCount;
+        blocks.pendingAttributes.push_back(attribute);
     }
+    const size_t attributeCount = blocks.pendingAttributes.size();
     XmlAttributePair* attributes = blocks.attributes.Take(attributeCount);
-    size_t attributeAt = 0;
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        attributes[attributeAt++] = {View(attribute.name()), View(attribute.value())};
+    for (size_t at = 0; at < attributeCount; ++at) {
+        const pugi::xml_attribute& attribute = blocks.pendingAttributes[at];
+        attributes[at] = {View(attribute.name()), View(attribute.value())};
     }
     element.attributes = XmlList<XmlAttributePair>::View(attributes, attributeCount);
 
-    // The children's places are taken before any child takes places for its own.
-    size_t childCount = 0;
+    const char* text = node.value();
+    const size_t childrenFrom = blocks.pendingChildren.size();
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element) ++childCount;
+        const pugi::xml_node_type type = child.type();
+        if (type == pugi::node_element) {
+            blocks.pendingChildren.push_back(child);
+        } else if (type == pugi::node_pcdata) {
+            text = child.value();
+        }
     }
+    if (*text != '\0') element.text = View(text);
+    const size_t childCount = blocks.pendingChildren.size() - childrenFrom;
     XmlElement* children = blocks.elements.Take(childCount);
     element.children = XmlList<XmlElement>::View(children, childCount);
-    size_t filled = 0;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        switch (child.type()) {
-        case pugi::node_element: {
-            XmlElement& childElement = children[filled++];
-            childElement.name = View(child.name());
-            if (ConvertNode(child, childElement, depth + 1, blocks) != 0) return 1;
-            break;
-        }
-        case pugi::node_pcdata:
-            element.text = View(child.value());
-            break;
-        default:
-            break;
-        }
+    for (size_t at = 0; at < childCount; ++at) {
+        // By index: the children's own children grow the stack beyond this node's run.
+        const pugi::xml_node child = blocks.pendingChildren[childrenFrom + at];
+        children[at].name = View(child.name());
+        if (ConvertNode(child, children[at], depth + 1, blocks) != 0) return 1;
     }
+    blocks.pendingChildren.resize(childrenFrom);
     return 0;
 }
 
@@ -180,6 +185,7 @@ bool CXMLRW::ReadElement(const std::string& filePath, const std::string& name, X
         attributes.emplace_back(attribute.name(), attribute.value());
     }
     element.attributes = XmlList<XmlAttributePair>(std::move(attributes));
+    element.text = found.value();
     for (const pugi::xml_node& child : found.children()) {
         if (child.type() == pugi::node_pcdata) element.text = child.value();
     }

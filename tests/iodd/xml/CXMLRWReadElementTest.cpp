@@ -46,6 +46,7 @@ TEST(CXMLRWReadElementTest, TakesTheLastTopLevelMatchAndRefusesWhatALoadRefuses)
         {"last top-level child that has one",
          "<R><X><DocumentInfo version=\"1\"/><DocumentInfo version=\"2\"/></X><Y/><Z><DocumentInfo "
          "version=\"3\">text<Q/>more</DocumentInfo></Z></R>"},
+        {"text before a child only", "<R><DocumentInfo version=\"1\">text<Q/></DocumentInfo></R>"},
         {"none", "<R><X/></R>"},
         {"broken", "<R><DocumentInfo version=\"1\"></R>"},
         {"document type", "<!DOCTYPE R><R><DocumentInfo version=\"1\"/></R>"},

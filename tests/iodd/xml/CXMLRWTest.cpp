@@ -54,6 +54,9 @@ TEST(CXMLRWTest, TextRule) {
         {"<A> keep  blanks </A>", " keep  blanks "},
         {"<A>a &amp; b &lt;c&gt; &#x41;</A>", "a & b <c> A"},
         {"<A>first<B>inner</B>second<?pi data?></A>", "second"},
+        {"<A>only first<B/></A>", "only first"},
+        {"<A>before<![CDATA[cdata]]></A>", "before"},
+        {"<A><B/>after</A>", "after"},
         {"<A>\xE6\x97\xA5\xE6\x9C\xAC</A>", "\xE6\x97\xA5\xE6\x9C\xAC"},
     };
     for (const Case& c : cases) {
