@@ -1,7 +1,7 @@
 #include "comm/serial/CMakeCmdMng.h"
 
 #include <new>
-#include <regex>
+#include <string_view>
 
 #include "comm/serial/commands/CHDiag.h"
 #include "comm/serial/commands/CleaLogData.h"
@@ -40,6 +40,27 @@
 #include "comm/serial/commands/UnitDiag.h"
 #include "comm/serial/commands/UnitOrder.h"
 #include "comm/serial/commands/WriteCURegister.h"
+
+namespace {
+
+bool IsOnTheLine(char c) { return c != '\r' && c != '\n'; }
+
+// Every field of the name whose value of two characters on the same line follows it, with that
+// value made "FF"; a shorter value is left as it is.
+std::string MaskFieldValues(std::string text, std::string_view field) {
+    for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at)) {
+        const size_t value = at + field.size();
+        if (value + 2 <= text.size() && IsOnTheLine(text[value]) && IsOnTheLine(text[value + 1])) {
+            text.replace(value, 2, "FF");
+            at = value + 2;
+        } else {
+            ++at;
+        }
+    }
+    return text;
+}
+
+}  // namespace
 
 template <class Command>
 void CMakeCmdMng::AddCommand() {
@@ -179,11 +200,7 @@ void CMakeCmdMng::ReserveCmdLocked(const SendCmdInfo& record, SendQueuePosition 
 }
 
 bool CMakeCmdMng::IsSameCommand(const std::string& line, const std::string& other) {
-    static const std::regex cnt("CNT:..");
-    static const std::regex sum("SUM:..");
-    const auto normalised = [](const std::string& text) {
-        return std::regex_replace(std::regex_replace(text, cnt, "CNT:FF"), sum, "SUM:FF");
-    };
+    const auto normalised = [](const std::string& text) { return MaskFieldValues(MaskFieldValues(text, "CNT:"), "SUM:"); };
     return normalised(line) == normalised(other);
 }
 

@@ -97,6 +97,10 @@ TEST(CMakeCmdMngTest, SameCommandIgnoresOnlyCntAndChecksum) {
         {"CMD:0010,CNT:01,UNIT:01,SUM:11\r\n", "CMD:1010,CNT:01,UNIT:01,SUM:11\r\n", false},
         {"CMD:F010,LEN:0002,POS:0010,SUM:3A\r\n", "CMD:F010,LEN:0002,POS:0010,SUM:00\r\n", true},
         {"CMD:F010,LEN:0002,POS:0010,SUM:3A\r\n", "CMD:F010,LEN:0002,POS:0011,SUM:3A\r\n", false},
+        {"CMD:0010,CNT:01,CNT:02,SUM:11\r\n", "CMD:0010,CNT:A7,CNT:B8,SUM:B7\r\n", true},
+        {"CMD:0010,SUM:1\r\n", "CMD:0010,SUM:2\r\n", false},
+        {"CMD:0010,SUM:1", "CMD:0010,SUM:2", false},
+        {"CMD:0010,CNT:SUM:12\r\n", "CMD:0010,CNT:SUM:34\r\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line + " / " + c.other);
