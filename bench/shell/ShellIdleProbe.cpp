@@ -8,7 +8,6 @@
 //   ShellIdleProbe [seconds]
 #include <QApplication>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
@@ -150,7 +149,7 @@ int main(int argc, char** argv) {
         CShellRun run;
         run.AddStationPort(pty);
         run.Script().When("connection dialog", [&] { return run.AtConnectionDialog(); },
-                          [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); });
+                          [&] { run.ConnectOverUsb(); });
         connected = MeasureRun(seconds, run, [&] { return run.StartedUp(); }, [&] { run.Main().EndDialog(IDCANCEL); });
     }
     {

@@ -100,7 +100,7 @@ TEST_F(DeviceWindowShellEndToEnd, DeviceSettingsReadsAllParametersOfPort0) {
     run.Script()
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); },
-            [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); })
+            [&] { run.ConnectOverUsb(); })
         .When(
             "started up", [&] { return run.StartedUp(); },
             [&] {

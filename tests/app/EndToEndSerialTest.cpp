@@ -169,7 +169,7 @@ TEST_F(EndToEndSerial, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHav
     m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, 0x3010, -1));
     run.Script()
         .When("connection dialog", [&] { return run.AtConnectionDialog(); },
-              [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); })
+              [&] { run.ConnectOverUsb(); })
         .When("progress dialog", [&] { return CShellRun::Shown(run.Main().SoftSet().ProgressDialog()); }, [&] { clock.start(150); })
         .When("started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
               [&] {

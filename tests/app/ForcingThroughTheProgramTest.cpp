@@ -89,7 +89,7 @@ protected:
         if (OverWeb())
             m_run->ConnectOverNetwork();
         else
-            QTest::mouseClick(m_run->Main().SoftSet().ConnectButton(), Qt::LeftButton);
+            m_run->ConnectOverUsb();
     }
     CSubDlg& Sub() { return m_run->Sub(kOutput16); }
     CForceDlg& ForcePage() { return *dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); }

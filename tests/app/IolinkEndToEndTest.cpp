@@ -58,7 +58,7 @@ TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsAndWritesTheDeviceOnPort2) {
     run.Script()
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); },
-            [&] { QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton); })
+            [&] { run.ConnectOverUsb(); })
         .When(
             "started up", [&] { return run.StartedUp(); },
             [&] {

@@ -2,7 +2,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWidget>
 #include <atomic>
 #include <condition_variable>
@@ -93,7 +92,7 @@ const EndingCase kEndingCases[] = {
              CMsgBoxAnswerer::Click(box, IDOK);
              CloseDialog(run);
          });
-         QTest::mouseClick(run.Main().SoftSet().ConnectButton(), Qt::LeftButton);
+         run.ConnectOverUsb();
      },
      "Failed to communicate with KS.", "KSVTools", QMessageBox::NoIcon, true, true},
 };

@@ -55,6 +55,8 @@ void CShellRun::ConnectOverNetwork(const QString& address) {
     QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
 }
 
+void CShellRun::ConnectOverUsb() { QTest::mouseClick(m_pMain->SoftSet().ConnectButton(), Qt::LeftButton); }
+
 void CShellRun::Run() {
     CKSVToolsApp::Environment environment = m_environment;
     environment.onWindowsMade = [this, chained = m_environment.onWindowsMade](

@@ -36,6 +36,8 @@ public:
     // In the open connection dialog, as a user: chooses the network, types the address and
     // clicks Connect.
     void ConnectOverNetwork(const QString& address = QStringLiteral("127.0.0.1"));
+    // In the open connection dialog, as a user: clicks Connect for the USB port it has chosen.
+    void ConnectOverUsb();
 
     CKSVToolsApp::Environment& Environment() { return m_environment; }
     // The program's per-user folder of the run (ends with '/').
