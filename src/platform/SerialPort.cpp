@@ -78,11 +78,13 @@ bool SerialPort::Configure() {
 }
 
 bool SerialPort::Close() {
-    if (m_fd < 0) return Fail(EBADF);
-    const int fd = m_fd;
-    m_fd = -1;
-    // The exclusive mode stays on the device until its last user closes it; give it back now.
+    const int fd = m_fd.exchange(-1);
+    if (fd < 0) return Fail(EBADF);
+    // The exclusive mode and the lock stay on the device until its last user lets go of the file,
+    // and a read waiting on it in another thread still holds it after close(): give both back now,
+    // so that a reconnect can open the device at once.
     ::ioctl(fd, TIOCNXCL);
+    ::flock(fd, LOCK_UN);
     if (::close(fd) != 0) return Fail(errno);
     return true;
 }

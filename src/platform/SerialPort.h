@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,8 +58,9 @@ private:
     };
     bool ReadErrorCounts(ErrorCounts& counts, bool& counted);
 
-    int m_fd = -1;
-    int m_lastError = 0;
+    // Read and written from the worker thread while the UI thread opens and closes the port.
+    std::atomic<int> m_fd{-1};
+    std::atomic<int> m_lastError{0};
     ErrorCounts m_errorCounts;
 };
 

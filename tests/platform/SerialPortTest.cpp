@@ -2,9 +2,12 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "platform/SerialPort.h"
 #include "platform/WakeEvent.h"
@@ -125,6 +128,42 @@ TEST(SerialPortTest, OpeningAMissingDeviceOrAnOpenOneFails) {
     EXPECT_TRUE(first.Close());
     EXPECT_FALSE(first.Close());
     EXPECT_TRUE(second.Open(pty.Path())) << second.LastErrorText();
+}
+
+// True once the thread is asleep in the kernel, which a reader does only in its wait for bytes.
+bool IsAsleep(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t nameEnd = line.rfind(')');
+    return nameEnd != std::string::npos && line.compare(nameEnd, 3, ") S") == 0;
+}
+
+// The worker may still wait in a read of the port when the UI thread closes it; a reconnect
+// right after must find the device free, not held by the file that read keeps open.
+TEST(SerialPortTest, APortClosedWhileAReadWaitsOnItCanBeOpenedAgainAtOnce) {
+    PtyPair pty;
+    platform::SerialPort port;
+    ASSERT_TRUE(port.Open(pty.Path()));
+    platform::WakeEvent wake;
+    std::atomic<pid_t> readerThread{0};
+    char buffer[64];
+    auto reading = std::async(std::launch::async, [&] {
+        readerThread = ::gettid();
+        return port.Read(buffer, sizeof buffer, 60000, &wake);
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((readerThread == 0 || !IsAsleep(readerThread)) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    ASSERT_TRUE(IsAsleep(readerThread)) << "the read never started waiting";
+
+    EXPECT_TRUE(port.Close());
+    platform::SerialPort again;
+    EXPECT_TRUE(again.Open(pty.Path())) << again.LastErrorText();
+
+    wake.Signal();
+    ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the wake did not end the read";
+    EXPECT_LE(reading.get(), 0);
 }
 
 TEST(SerialPortTest, HangUpOfTheOtherSideIsAReadError) {

@@ -10,7 +10,8 @@
 
 // The station's serial device: opening and closing it, one read of what has arrived, and
 // writing one command line. Reads and writes run on the worker thread, opening and closing on
-// the UI thread while the worker is held off.
+// the UI thread; a read still waiting at a close is woken and ends, and the device is free for
+// the next opening at once.
 class CSendRcv {
 public:
     static constexpr size_t kReadSize = 3072;
