@@ -6,7 +6,7 @@
 
 #include "app/CRunModeStart.h"
 #include "app/CStationComm.h"
-#include "app/CSubDlg.h"
+#include "app/CSubWindowSet.h"
 #include "app/CUIModShowDlg.h"
 #include "app/ShellPictures.h"
 #include "comm/serial/trace/DebugTrace.h"
@@ -40,16 +40,10 @@ bool CKSVToolsApp::InitInstance() {
         DebugTrace("コマンドトレース画面表示\r\n");
     }
 
-    std::array<std::unique_ptr<CSubDlg>, kSubWindowCount> subWindows;
-    SubWindowTable table{};
-    for (size_t i = 0; i < subWindows.size(); ++i) {
-        subWindows[i] = std::make_unique<CSubDlg>(nullptr);
-        subWindows[i]->CreateWindow(nullptr);
-        subWindows[i]->Window()->hide();
-        table[i] = subWindows[i].get();
-    }
-    mainWindow.SetSubWindows(table);
-    if (m_environment.onWindowsMade) m_environment.onWindowsMade(mainWindow, table);
+    CSubWindowSet subWindows;
+    subWindows.Create();
+    mainWindow.SetSubWindows(subWindows.Table());
+    if (m_environment.onWindowsMade) m_environment.onWindowsMade(mainWindow, subWindows.Table());
 
     RunMainWindow(mainWindow);
 
@@ -58,7 +52,7 @@ bool CKSVToolsApp::InitInstance() {
     mainWindow.StopWorker();
     traceWindow.reset();
     comm.reset();
-    for (auto& subWindow : subWindows) subWindow.reset();
+    subWindows.Destroy();
     return false;
 }
 

@@ -180,8 +180,8 @@ TEST_F(LifeCycle, UnitsStepTheStartUpThroughCountedRepliesAndBindEveryUnit) {
     QTRY_COMPARE(m_main->StartupState(), 8);
     EXPECT_EQ(m_main->BoundCount(), 3);
     EXPECT_EQ(counter.GetReceived() - receivedBefore, 3);
-    EXPECT_EQ(m_subs[2]->UnitIdWord(), 0x2C100002u);
-    EXPECT_EQ(m_subs[3]->UnitIdWord(), 0u);
+    EXPECT_EQ(m_subs.At(2).UnitIdWord(), 0x2C100002u);
+    EXPECT_EQ(m_subs.At(3).UnitIdWord(), 0u);
     Fire(Main::kStartupTimer);
     EXPECT_FALSE(m_main->Timers().IsRunning(Main::kStartupTimer));
 
@@ -241,7 +241,7 @@ TEST_F(LifeCycle, LanguageChangeReachesTheWindowsOnlyOnceTheStartUpHasFinished) 
     changeTo(0);
 
     RunStartUp(6);
-    const QString englishTab = m_subs[0]->TabCtrl()->TabBar()->tabText(0);
+    const QString englishTab = m_subs.At(0).TabCtrl()->TabBar()->tabText(0);
     CDlgTmpTab* shownPage = m_main->PageObject(0);
     ASSERT_TRUE(shownPage->HasWindow());
     const auto* settingsButton = qobject_cast<QPushButton*>(shownPage->GetDlgItem(CTabPosi::kSettingsId));
@@ -252,8 +252,8 @@ TEST_F(LifeCycle, LanguageChangeReachesTheWindowsOnlyOnceTheStartUpHasFinished) 
     QString japaneseSettings;
     EXPECT_EQ(settingsButton->text(), LoadStringById(japaneseSettings, 119));
     EXPECT_NE(settingsButton->text(), englishSettings) << "the main window's page";
-    for (int unit = 0; unit < 6; ++unit) EXPECT_NE(m_subs[static_cast<size_t>(unit)]->TabCtrl()->TabBar()->tabText(0), englishTab);
-    EXPECT_EQ(m_subs[0]->ViewMainButton()->text(), QStringLiteral("メイン画面表示"));
+    for (int unit = 0; unit < 6; ++unit) EXPECT_NE(m_subs.At(unit).TabCtrl()->TabBar()->tabText(0), englishTab);
+    EXPECT_EQ(m_subs.At(0).ViewMainButton()->text(), QStringLiteral("メイン画面表示"));
     changeTo(0);
 }
 
@@ -261,21 +261,21 @@ TEST_F(LifeCycle, ReconnectToFewerUnitsLeavesTheSurplusSubWindowsHiddenWithoutPa
     OpenConnected();
     RunStartUp(6);
     m_main->ShowSubWindow(5);
-    ASSERT_TRUE(m_subs[5]->Window()->isVisible());
+    ASSERT_TRUE(m_subs.At(5).Window()->isVisible());
 
     m_main->Disconnect();
     m_main->NotifyState(0, 1);
-    EXPECT_FALSE(m_subs[5]->Window()->isVisible());
-    for (const auto& sub : m_subs) EXPECT_EQ(sub->PageCount(), 0);
+    EXPECT_FALSE(m_subs.At(5).Window()->isVisible());
+    for (const CSubDlg* sub : m_subs.Table()) EXPECT_EQ(sub->PageCount(), 0);
     RunStartUp(4);
     EXPECT_EQ(m_main->BoundCount(), 4);
-    EXPECT_GT(m_subs[3]->PageCount(), 0);
-    EXPECT_EQ(m_subs[4]->PageCount(), 0);
-    EXPECT_EQ(m_subs[5]->PageCount(), 0);
-    EXPECT_FALSE(m_subs[5]->Window()->isVisible());
+    EXPECT_GT(m_subs.At(3).PageCount(), 0);
+    EXPECT_EQ(m_subs.At(4).PageCount(), 0);
+    EXPECT_EQ(m_subs.At(5).PageCount(), 0);
+    EXPECT_FALSE(m_subs.At(5).Window()->isVisible());
     m_main->ShowSubWindow(0);
-    EXPECT_TRUE(m_subs[0]->Window()->isVisible());
-    m_subs[0]->Window()->hide();
+    EXPECT_TRUE(m_subs.At(0).Window()->isVisible());
+    m_subs.At(0).Window()->hide();
 }
 
 TEST_F(LifeCycle, EveryConnectRestartsTheHourlyRewindWhichEmptiesTheDebugFile) {

@@ -3,11 +3,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-#include <array>
 #include <filesystem>
 #include <memory>
 
 #include "app/CSubDlg.h"
+#include "app/CSubWindowSet.h"
 #include "app/CUIModShowDlg.h"
 #include "app/ShellPictures.h"
 #include "comm/serial/trace/CommCounter.h"
@@ -39,16 +39,10 @@ protected:
         WriteLanguageFile(0);
         GetLanguageHolder().SetUiLanguage(static_cast<int32_t>(LanguageIdFromIndex(0)));
         ASSERT_TRUE(m_hub.LoadStation("basic"));
-        CUIModShowDlg::SubWindows table{};
-        for (size_t i = 0; i < m_subs.size(); ++i) {
-            m_subs[i] = std::make_unique<CSubDlg>(nullptr);
-            m_subs[i]->CreateWindow(nullptr);
-            m_subs[i]->Window()->hide();
-            table[i] = m_subs[i].get();
-        }
+        m_subs.Create();
         m_main = std::make_unique<CUIModShowDlg>(nullptr);
         m_main->SetComAndData(&m_hub);
-        m_main->SetSubWindows(table);
+        m_main->SetSubWindows(m_subs.Table());
         m_main->SetStdDefFolders({std::string(KSV_BINARY_DIR) + "/"});
         m_sysfs.AddUsbTty("ttyACM0", "3a7f", "0001", "0000", "KS-EC");
         m_main->SoftSet().SetPortListSource({m_sysfsDir.path().toStdString(), "/dev"});
@@ -60,7 +54,7 @@ protected:
             m_main->EndRun();
             m_main.reset();
         }
-        for (auto& sub : m_subs) sub.reset();
+        m_subs.Destroy();
         LogManager::GetInstance().m_sendFailed = 0;
         LogManager::GetInstance().m_transferState = LogManager::kTransferIdle;
         CommCounter::GetInstance().Reset(0);
@@ -100,6 +94,6 @@ protected:
     FakeSysfsTree m_sysfs{m_sysfsDir.path().toStdString()};
     CScriptedHub m_hub;
     CMsgBoxAnswerer m_boxes;
-    std::array<std::unique_ptr<CSubDlg>, CUIModShowDlg::kSubWindowCount> m_subs;
+    CSubWindowSet m_subs;
     std::unique_ptr<CUIModShowDlg> m_main;
 };

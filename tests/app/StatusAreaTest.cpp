@@ -121,9 +121,9 @@ TEST_F(MainWindow, RefusesSizesBelowItsMinimum) {
     m_main->Window()->resize(400, 300);
     EXPECT_GE(m_main->Window()->width(), 720);
     EXPECT_GE(m_main->Window()->height(), 680);
-    m_subs[0]->Window()->resize(300, 200);
-    EXPECT_GE(m_subs[0]->Window()->width(), 640);
-    EXPECT_GE(m_subs[0]->Window()->height(), 640);
+    m_subs.At(0).Window()->resize(300, 200);
+    EXPECT_GE(m_subs.At(0).Window()->width(), 640);
+    EXPECT_GE(m_subs.At(0).Window()->height(), 640);
 }
 
 TEST_F(MainWindow, ClosingWithoutForcedBitsAsksNothing) {

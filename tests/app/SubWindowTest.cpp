@@ -36,7 +36,7 @@ TEST_F(SubWindow, EveryUnitIsBoundWithItsTitleAndTheTabsOfItsDisplay) {
     CUIDataCnv displays;
     for (int unit = 0; unit < 6; ++unit) {
         SCOPED_TRACE(unit);
-        const CSubDlg& sub = *m_subs[static_cast<size_t>(unit)];
+        const CSubDlg& sub = m_subs.At(unit);
         const uint32_t word = sub.UnitIdWord();
         ASSERT_NE(word, 0u);
         EXPECT_EQ(sub.UnitNumber(), unit);
@@ -52,11 +52,11 @@ TEST_F(SubWindow, EveryUnitIsBoundWithItsTitleAndTheTabsOfItsDisplay) {
         EXPECT_FALSE(sub.Window()->isVisible());
         EXPECT_EQ(sub.DeviceWindow(0) != nullptr, unit == kIolinkMaster);
     }
-    EXPECT_EQ(m_subs[0]->TitleLabel()->text().left(6), QStringLiteral("NO.00 "));
+    EXPECT_EQ(m_subs.At(0).TitleLabel()->text().left(6), QStringLiteral("NO.00 "));
 }
 
 TEST_F(SubWindow, IolinkMasterHasItsSixTabsEightDocumentsAndEightHiddenDeviceWindows) {
-    const CSubDlg& sub = *m_subs[kIolinkMaster];
+    const CSubDlg& sub = m_subs.At(kIolinkMaster);
     EXPECT_EQ(TabTexts(sub), (std::vector<QString>{QStringLiteral(" Unit current status "), QStringLiteral(" Port-each SETS "),
                                                     QStringLiteral(" Forced I/O SETS "), QStringLiteral(" Device SETS "),
                                                     QStringLiteral("Get error log"), QStringLiteral("  ISDU  ")}));
@@ -79,7 +79,7 @@ TEST_F(SubWindow, IolinkMasterHasItsSixTabsEightDocumentsAndEightHiddenDeviceWin
 }
 
 TEST_F(SubWindow, BindingTheIolinkMasterAgainReplacesEveryDocumentAndDeviceWindow) {
-    CSubDlg& sub = *m_subs[kIolinkMaster];
+    CSubDlg& sub = m_subs.At(kIolinkMaster);
     std::vector<QPointer<QWidget>> oldWindows;
     for (int port = 0; port < CSubDlg::kPortCount; ++port) oldWindows.emplace_back(sub.DeviceWindow(port)->Window());
     sub.SetUnit(sub.UnitIdWord(), kIolinkMaster);
@@ -98,14 +98,14 @@ TEST_F(SubWindow, LanguageChangeRetitlesTheTabs) {
         m_main->NotifyState(1, id);
     };
     changeTo(1);
-    EXPECT_EQ(TabTexts(*m_subs[kIolinkMaster]).front(), QStringLiteral(" ユニット現在状態 "));
-    EXPECT_EQ(TabTexts(*m_subs[kIolinkMaster]).back(), QStringLiteral("  ISDU  "));
+    EXPECT_EQ(TabTexts(m_subs.At(kIolinkMaster)).front(), QStringLiteral(" ユニット現在状態 "));
+    EXPECT_EQ(TabTexts(m_subs.At(kIolinkMaster)).back(), QStringLiteral("  ISDU  "));
     changeTo(0);
-    EXPECT_EQ(TabTexts(*m_subs[kIolinkMaster]).front(), QStringLiteral(" Unit current status "));
+    EXPECT_EQ(TabTexts(m_subs.At(kIolinkMaster)).front(), QStringLiteral(" Unit current status "));
 }
 
 TEST_F(SubWindow, CloseBoxHidesItAndOpeningAgainShowsTheLastSelectedTab) {
-    CSubDlg& sub = *m_subs[kIolinkMaster];
+    CSubDlg& sub = m_subs.At(kIolinkMaster);
     m_main->ShowSubWindow(kIolinkMaster);
     ASSERT_TRUE(sub.Window()->isVisible());
     sub.TabCtrl()->SetCurSel(2);
@@ -121,7 +121,7 @@ TEST_F(SubWindow, CloseBoxHidesItAndOpeningAgainShowsTheLastSelectedTab) {
 }
 
 TEST_F(SubWindow, ViewMainWindowShowsTheMainWindow) {
-    CSubDlg& sub = *m_subs[1];
+    CSubDlg& sub = m_subs.At(1);
     m_main->Window()->hide();
     m_main->ShowSubWindow(1);
     QTest::mouseClick(sub.ViewMainButton(), Qt::LeftButton);

@@ -1,13 +1,12 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <array>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "app/CSubDlg.h"
+#include "app/CSubWindowSet.h"
 #include "app/CUIModShowDlg.h"
 #include "app/ShellPictures.h"
 #include "platform/FakeSysfsTree.h"
@@ -33,15 +32,9 @@ public:
         std::ofstream(m_userFolder.UserFolder() + "language.cnf", std::ios::binary) << index;
         m_sysfs.AddUsbTty("ttyACM0", "3a7f", "0001", "0000", "KS-EC");
         RegisterShellPictures();
-        CUIModShowDlg::SubWindows table{};
-        for (size_t i = 0; i < m_subs.size(); ++i) {
-            m_subs[i] = std::make_unique<CSubDlg>(nullptr);
-            m_subs[i]->CreateWindow(nullptr);
-            m_subs[i]->Window()->hide();
-            table[i] = m_subs[i].get();
-        }
+        m_subs.Create();
         m_main.SetComAndData(&hub);
-        m_main.SetSubWindows(table);
+        m_main.SetSubWindows(m_subs.Table());
         m_main.SoftSet().SetPortListSource({m_sysfsDir.path().toStdString(), "/dev"});
         QTimer::singleShot(0, [this] {
             m_main.NotifyState(0, 1);
@@ -58,13 +51,13 @@ public:
     }
 
     CUIModShowDlg& Main() { return m_main; }
-    CSubDlg& Sub(int index) { return *m_subs[static_cast<size_t>(index)]; }
+    CSubDlg& Sub(int index) { return m_subs.At(index); }
 
 private:
     CTempUserFolder m_userFolder;
     QTemporaryDir m_sysfsDir;
     FakeSysfsTree m_sysfs;
-    std::array<std::unique_ptr<CSubDlg>, CUIModShowDlg::kSubWindowCount> m_subs;
+    CSubWindowSet m_subs;
     CUIModShowDlg m_main{nullptr};
 };
 
