@@ -91,6 +91,13 @@ protected:
         else
             m_run->ConnectOverUsb();
     }
+    // The station holds the masks, and the device list, drawn again, shows the point forced or not.
+    bool StationAndListShow(const ksvsim::Bytes& masks, uint32_t point, int forced) {
+        if (StationMasks() != masks) return false;
+        ForcePage().DeviceList()->viewport()->repaint();
+        const std::optional<ForceCellArea> cell = CellOf(*ForcePage().DeviceList(), point);
+        return cell && cell->forced == forced;
+    }
     CSubDlg& Sub() { return m_run->Sub(kOutput16); }
     CForceDlg& ForcePage() { return *dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); }
     void ClickPoint(uint32_t point) {
@@ -157,12 +164,7 @@ TEST_P(ForcingThroughTheProgram, APointForcedInTheSubWindowReachesTheStationAndI
             })
         .When(
             "forced at the station and read back",
-            [&] {
-                if (StationMasks() != ksvsim::Bytes{0x04, 0x00}) return false;
-                ForcePage().DeviceList()->viewport()->repaint();
-                const std::optional<ForceCellArea> cell = CellOf(*ForcePage().DeviceList(), 2);
-                return cell && cell->forced == 1;
-            },
+            [&] { return StationAndListShow({0x04, 0x00}, 2, 1); },
             [&] {
                 EXPECT_EQ(CellOf(*ForcePage().DeviceList(), 2)->style & CForceList::kStyleOn,
                           CForceList::kStyleOn);
@@ -181,12 +183,7 @@ TEST_P(ForcingThroughTheProgram, APointForcedInTheSubWindowReachesTheStationAndI
             })
         .When(
             "released at the station and read back",
-            [&] {
-                if (StationMasks() != ksvsim::Bytes{0x00, 0x00}) return false;
-                ForcePage().DeviceList()->viewport()->repaint();
-                const std::optional<ForceCellArea> cell = CellOf(*ForcePage().DeviceList(), 2);
-                return cell && cell->forced == 0;
-            },
+            [&] { return StationAndListShow({0x00, 0x00}, 2, 0); },
             [&] {
                 auto* status = dynamic_cast<CNowUnit*>(Sub().PageOfClass("CNowUnit"));
                 status->UpdateView();
