@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QChildEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QWidget>
 #include <utility>
 
@@ -41,11 +46,24 @@ void CDialogInputFilter::UpdateCursor(QWidget* widget) {
         widget->unsetCursor();
 }
 
+bool CDialogInputFilter::TakesTypedText(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
+}
+
+// An edit control ends its input on Enter as if the focus had left it, and keeps the focus.
+void CDialogInputFilter::EndInput(QWidget* edit) {
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(edit, &focusOut);
+}
+
 bool CDialogInputFilter::HandleKey(QWidget* widget, int key) {
     switch (key) {
         case Qt::Key_Escape:
-        case Qt::Key_Space:
             return true;
+        case Qt::Key_Space:
+            // A blank is text in an edit control; elsewhere Space would press a button.
+            return !TakesTypedText(widget);
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (widget == m_pWindow) return true;
@@ -53,8 +71,9 @@ bool CDialogInputFilter::HandleKey(QWidget* widget, int key) {
                 button->click();
                 return true;
             }
-            // A line edit ends its input, a list gets the key; what they pass on stops at the
-            // dialog's window.
+            if (qobject_cast<QLineEdit*>(widget) != nullptr) EndInput(widget);
+            // The edit control (its own Enter handling included) or a list gets the key; what they
+            // pass on stops at the dialog's window.
             return false;
         default:
             return false;
@@ -69,7 +88,7 @@ bool CDialogInputFilter::eventFilter(QObject* watched, QEvent* event) {
             return HandleKey(widget, static_cast<QKeyEvent*>(event)->key());
         case QEvent::KeyRelease: {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            return key == Qt::Key_Space || key == Qt::Key_Escape;
+            return key == Qt::Key_Escape || (key == Qt::Key_Space && !TakesTypedText(widget));
         }
         case QEvent::ChildPolished:
             if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {

@@ -6,9 +6,10 @@
 class QWidget;
 
 // The keyboard and cursor rules of every dialog, on its window and all its descendants
-// (children added later included): Enter presses a focused button and otherwise reaches the
-// focused control but never the dialog, so it never closes one; Escape and Space are swallowed
-// everywhere; the cursor over a control is the hand exactly when isOwnControl answers true.
+// (children added later included): Enter presses a focused button, ends an edit control's input as
+// the focus leaving it would, reaches a list, and never reaches the dialog, so it never closes one;
+// Escape is swallowed everywhere, Space everywhere but in edit controls, where it types a blank;
+// the cursor over a control is the hand exactly when isOwnControl answers true.
 class CDialogInputFilter : public QObject {
 public:
     CDialogInputFilter(QWidget* window, std::function<bool(QWidget*)> isOwnControl);
@@ -25,6 +26,8 @@ private:
     bool InNestedDialog(const QWidget* widget) const;
     void Watch(QWidget* widget);
     void UpdateCursor(QWidget* widget);
+    static bool TakesTypedText(const QWidget* widget);
+    static void EndInput(QWidget* edit);
     bool HandleKey(QWidget* widget, int key);
 
     QWidget* m_pWindow;

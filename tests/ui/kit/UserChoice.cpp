@@ -1,0 +1,95 @@
+#include "ui/kit/UserChoice.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ui/kit/UserClick.h"
+
+namespace {
+
+constexpr int kPopupWaitMs = 5000;
+
+QWidget* PopupViewport(QComboBox* combo) {
+    return combo->view()->viewport();
+}
+
+// The pop-up is a window of its own: its keys go to the list inside it.
+QWidget* PopupKeyTarget(QComboBox* combo) {
+    return combo->view();
+}
+
+// Waits until the list is gone, then lets the queued close-up report and its handlers run.
+void WaitForPopupClosed(QComboBox* combo) {
+    EXPECT_TRUE(QTest::qWaitFor([combo] { return !combo->view()->isVisible(); }, kPopupWaitMs))
+        << "the drop-down's list did not close";
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+void EnsureOpen(QComboBox* combo) {
+    if (!combo->view()->isVisible()) OpenPopup(combo);
+}
+
+}  // namespace
+
+void OpenPopup(QComboBox* combo) {
+    UserClick(combo);
+    ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, kPopupWaitMs))
+        << "a click on the drop-down did not open its list";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view()->window()));
+}
+
+void ChooseItemByClick(QComboBox* combo, const QString& itemText) {
+    const int row = combo->findText(itemText);
+    ASSERT_GE(row, 0) << "no item " << itemText.toStdString() << " in the drop-down";
+    ChooseItemByClickAt(combo, row);
+}
+
+void ChooseItemByClickAt(QComboBox* combo, int row) {
+    ASSERT_TRUE(row >= 0 && row < combo->count()) << "no item at row " << row;
+    EnsureOpen(combo);
+    QAbstractItemView* view = combo->view();
+    const QModelIndex index = view->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+    // A long list shows the item after a turn of the wheel; the test kit scrolls it into view.
+    view->scrollTo(index);
+    const QRect item = view->visualRect(index);
+    ASSERT_TRUE(view->viewport()->rect().contains(item.center())) << "item " << row << " is not in the list";
+    // The pointer comes from outside the item, as a hand does: Qt ignores a release at the spot
+    // where the list opened under the pointer.
+    QTest::mouseMove(PopupViewport(combo), item.center() + QPoint(0, item.height() * 3));
+    QTest::mouseMove(PopupViewport(combo), item.center());
+    QTest::mouseClick(PopupViewport(combo), Qt::LeftButton, Qt::NoModifier, item.center());
+    WaitForPopupClosed(combo);
+}
+
+void ChooseItemByKeys(QComboBox* combo, int steps) {
+    EnsureOpen(combo);
+    const Qt::Key key = steps > 0 ? Qt::Key_Down : Qt::Key_Up;
+    for (int i = 0; i < std::abs(steps); ++i) QTest::keyClick(PopupKeyTarget(combo), key);
+    QTest::keyClick(PopupKeyTarget(combo), Qt::Key_Return);
+    WaitForPopupClosed(combo);
+}
+
+void ChooseItemByTyping(QComboBox* combo, const QString& typed) {
+    EnsureOpen(combo);
+    QTest::keyClicks(PopupKeyTarget(combo), typed);
+    QTest::keyClick(PopupKeyTarget(combo), Qt::Key_Return);
+    WaitForPopupClosed(combo);
+}
+
+void DismissByEscape(QComboBox* combo) {
+    EnsureOpen(combo);
+    QTest::keyClick(PopupKeyTarget(combo), Qt::Key_Escape);
+    WaitForPopupClosed(combo);
+}
+
+void DismissByClickOutside(QComboBox* combo) {
+    EnsureOpen(combo);
+    QWidget* popup = combo->view()->window();
+    // A press outside the pop-up reaches the pop-up itself, which closes it.
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    WaitForPopupClosed(combo);
+}

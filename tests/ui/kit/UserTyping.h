@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Text typed as a user types it, key by key, into the control that has the focus.
+
+// Clicks into the editor unless it has the focus, selects what it holds (Ctrl+A) and types the
+// text over it.
+void TypeInto(QWidget* editor, const QString& text);
+
+// Presses Enter in the editor.
+void CommitWithEnter(QWidget* editor);
+
+// Clicks another control of the same window, which takes the focus from the editor as a user's
+// click does; returns once the events the click caused have run.
+void CommitByClickOn(QWidget* elsewhere);
