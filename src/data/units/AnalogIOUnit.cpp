@@ -51,6 +51,17 @@ bool AnalogIOUnit::ResetSettingsGroup(uint8_t group) {
     return ApplyResetTable(ResetTable(), group);
 }
 
+bool AnalogIOUnit::GetMemMapElement(int32_t settingNo, uint8_t element, MemMapItem* out) {
+    // Data format and averaging count hold one value for the whole unit, one 16-bit field that
+    // every channel's row shows and sets.
+    if (settingNo == 14 || settingNo == 17) {
+        if (out == nullptr || !FindMemMapItem(settingNo, out)) return false;
+        out->nBitPos = 0;
+        return true;
+    }
+    return CUnitInfo::GetMemMapElement(settingNo, element, out);
+}
+
 void AnalogIOUnit::InitMemMap() {
     SetMemMap(kMemMap);
 }

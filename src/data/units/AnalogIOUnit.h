@@ -9,4 +9,5 @@ public:
     std::unique_ptr<CUnitInfo> Clone() const override;
     bool ResetSettingsGroup(uint8_t group) override;
     void InitMemMap() override;
+    bool GetMemMapElement(int32_t settingNo, uint8_t element, MemMapItem* out) override;
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "data/CUItoDataIF.h"
+#include "data/DataBlock.h"
 #include "platform/Clock.h"
 #include "ui/framework/CDialogUnits.h"
 #include "ui/framework/CPictureProvider.h"
@@ -41,6 +42,11 @@ constexpr unsigned kBadExtensionText = 295;
 constexpr unsigned kCreateFailedText = 296;
 constexpr unsigned kExportWarningText = 476;
 constexpr unsigned kSucceededText = 477;
+constexpr unsigned kUnitsNotReadText = 578;
+constexpr unsigned kBadLineText = 579;
+constexpr unsigned kUnitMismatchText = 580;
+// The file's unit lines start on its second line.
+constexpr int kFirstUnitLine = 2;
 
 const char* const kCnfFilter = "cnf file (*.cnf)";
 const char* const kCnfExtension = "cnf";
@@ -200,7 +206,7 @@ void CTabFile::OnExport() {
     HideResult();
     // Until the hub knows the units there is nothing to export.
     if (unitCount < 0) {
-        ShowMsgBoxOk(UnitTextRef::Text(kCreateFailedText));
+        ShowMsgBoxOk(UnitTextRef::Text(kUnitsNotReadText));
         return;
     }
     if (ShowPlainMsgBox(UnitTextRef::Text(kExportWarningText), kMsgOkCancelInformationSecondDefault) !=
@@ -243,20 +249,43 @@ bool CTabFile::OpenExportFile(SettingsFileWriter& writer) {
 
 void CTabFile::OnImport() {
     HideResult();
-    SettingsFileReader reader(DataIF());
-    if (!OpenImportFile(reader) || !ImportFile(reader)) {
+    SettingsFileReader reader;
+    if (!OpenImportFile(reader)) {
         ShowMsgBoxOk(UnitTextRef::Text(kFailedText));
+        return;
+    }
+    QString refusal;
+    if (!ImportFile(reader, refusal)) {
+        ShowMsgBoxOk(refusal);
         return;
     }
     SuccessLabel()->show();
     ShowMsgBoxOk(UnitTextRef::Text(kNotTransferredText));
 }
 
-bool CTabFile::ImportFile(SettingsFileReader& reader) {
+// The whole file is read and checked before the first edit copy changes, so that a bad line
+// leaves every unit as it was.
+bool CTabFile::ImportFile(SettingsFileReader& reader, QString& refusal) {
+    const auto refuseLine = [&](unsigned textId, int line) {
+        refusal = UnitTextRef::Text(textId).arg(line);
+        return false;
+    };
     const int count = reader.ReadUnitCount();
-    if (count == 0 || !CheckUnitList(reader, count)) return false;
+    if (count == 0) return refuseLine(kBadLineText, reader.LineNumber());
+    std::vector<uint32_t> fileWords;
+    if (!reader.ReadUnitWords(count, fileWords)) return refuseLine(kBadLineText, reader.LineNumber());
+    FillUnitList(fileWords, *FileUnitList());
+    const int mismatch = FirstUnitNotInStation(fileWords);
+    if (mismatch >= 0) return refuseLine(kUnitMismatchText, kFirstUnitLine + mismatch);
+    std::vector<SettingsFileReader::SettingsImage> images;
+    if (!reader.ReadUnitSettings(count, images)) return refuseLine(kBadLineText, reader.LineNumber());
     for (int unit = 0; unit < count; ++unit) {
-        if (!reader.ImportUnitSetting(static_cast<uint8_t>(unit))) return false;
+        const DataBlock block(images[unit].data(), SettingsFileReader::kSettingsBytes, kUnitSettings,
+                              DataBlock::kModeViewOffset, 0, DataBlock::kSelectorEdit);
+        if (!DataIF()->SetUnitData(unit, block)) {
+            refusal = UnitTextRef::Text(kFailedText);
+            return false;
+        }
     }
     return true;
 }
@@ -279,19 +308,17 @@ bool CTabFile::OpenImportFile(SettingsFileReader& reader) {
     return true;
 }
 
-bool CTabFile::CheckUnitList(SettingsFileReader& reader, int count) {
+// The file's units must be the station's first units, and the station must have them all.
+int CTabFile::FirstUnitNotInStation(const std::vector<uint32_t>& fileWords) {
     uint8_t stationBytes[kUnitWordBytes] = {};
     int stationLength = sizeof(stationBytes);
     ReadUnitIdList(stationBytes, stationLength);
-    if (stationLength == 0) return false;
-    std::vector<uint32_t> fileWords;
-    if (!reader.ReadUnitWords(count, fileWords)) return false;
-    FillUnitList(fileWords, *FileUnitList());
-    // The file's units must be the station's first units, and the station must have them all.
     const std::vector<uint32_t> stationWords = WordsOf(stationBytes, stationLength);
-    const int stationCount = DataIF()->GetUnitCount();
-    if (stationCount < count || static_cast<int>(stationWords.size()) < count) return false;
-    return std::equal(fileWords.begin(), fileWords.end(), stationWords.begin());
+    const size_t stationCount = std::min<size_t>(stationWords.size(), std::max(DataIF()->GetUnitCount(), 0));
+    for (size_t unit = 0; unit < fileWords.size(); ++unit) {
+        if (unit >= stationCount || fileWords[unit] != stationWords[unit]) return static_cast<int>(unit);
+    }
+    return -1;
 }
 
 QRect CTabFile::PaintRect(int controlId) const {

@@ -71,8 +71,12 @@ private:
     bool OpenExportFile(SettingsFileWriter& writer);
     bool WriteExportFile(SettingsFileWriter& writer, int unitCount);
     bool OpenImportFile(SettingsFileReader& reader);
-    bool ImportFile(SettingsFileReader& reader);
-    bool CheckUnitList(SettingsFileReader& reader, int count);
+    // Reads and checks the whole file, then writes every unit's edit copy; false with the text
+    // that names the refused line when any line is bad, and then nothing is written.
+    bool ImportFile(SettingsFileReader& reader, QString& refusal);
+    // The index of the first of the file's units that is not the station's unit in that place;
+    // -1 when the station begins with all of them.
+    int FirstUnitNotInStation(const std::vector<uint32_t>& fileWords);
     void ShowPath(const QString& path);
     void HideResult();
     void SetUnitColumns(bool build);

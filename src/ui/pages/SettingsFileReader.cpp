@@ -4,13 +4,9 @@
 #include <cstdlib>
 
 #include "comm/serial/trace/DebugTrace.h"
-#include "data/CUItoDataIF.h"
-#include "data/DataBlock.h"
 #include "data/converters/HexTextToBytes.h"
 
 namespace {
-
-constexpr size_t kSettingsBytes = 256;
 
 // A whole decimal number, leading blanks and a sign allowed, nothing after it.
 bool ParseWholeNumber(const std::string& text, long& value) {
@@ -37,6 +33,7 @@ SettingsFileReader::~SettingsFileReader() {
 bool SettingsFileReader::Open(const std::string& path) {
     Close();
     m_hFile = platform::OsFile::OpenExisting(path, platform::OsFile::Access::Read);
+    m_nLine = 0;
     return m_hFile != platform::OsFile::kInvalidFile;
 }
 
@@ -47,6 +44,7 @@ void SettingsFileReader::Close() {
 
 bool SettingsFileReader::ReadOneLineFromFile(std::string& line) {
     line.clear();
+    ++m_nLine;
     while (line.size() < kLineBuffer - 1) {
         char byte = 0;
         if (platform::OsFile::Read(m_hFile, &byte, 1) != 1) break;
@@ -87,15 +85,16 @@ bool SettingsFileReader::ReadUnitWords(int count, std::vector<uint32_t>& words) 
     return true;
 }
 
-bool SettingsFileReader::ImportUnitSetting(uint8_t unit) {
-    std::string line;
-    if (!ReadOneLineFromFile(line)) return false;
-    const std::string value = ExtractValue(line);
-    uint8_t bytes[kSettingsBytes] = {};
-    if (value.size() != kSettingsBytes * 2 ||
-        HexTextToBytes(value.c_str(), bytes, sizeof(bytes)) != static_cast<int32_t>(kSettingsBytes))
-        return false;
-    const DataBlock block(bytes, kSettingsBytes, kUnitSettings, DataBlock::kModeViewOffset, 0,
-                          DataBlock::kSelectorEdit);
-    return m_pHub->SetUnitData(unit, block);
+bool SettingsFileReader::ReadUnitSettings(int count, std::vector<SettingsImage>& images) {
+    images.clear();
+    for (int unit = 0; unit < count; ++unit) {
+        std::string line;
+        if (!ReadOneLineFromFile(line)) return false;
+        const std::string value = ExtractValue(line);
+        SettingsImage& image = images.emplace_back();
+        if (value.size() != kSettingsBytes * 2 ||
+            HexTextToBytes(value.c_str(), image.data(), image.size()) != static_cast<int32_t>(kSettingsBytes))
+            return false;
+    }
+    return true;
 }

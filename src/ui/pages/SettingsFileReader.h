@@ -1,22 +1,24 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/OsFile.h"
 
-class CUItoDataIF;
-
 // Reads a station's settings file from its start, one line at a time. A line is the bytes up to
 // and including its line feed, at most kLineBuffer - 1 of them; a longer line and a file that
-// ends inside a line fail the step that reads it, and nothing past the line is read.
+// ends inside a line fail the step that reads it, and nothing past the line is read. The reader
+// only reads: what it read goes to the units once the whole file has been read and checked.
 class SettingsFileReader {
 public:
     static constexpr size_t kLineBuffer = 2048;
     static constexpr int kMaxUnits = 18;
+    static constexpr size_t kSettingsBytes = 256;
+    using SettingsImage = std::array<uint8_t, kSettingsBytes>;
 
-    explicit SettingsFileReader(CUItoDataIF* hub) : m_pHub(hub) {}
+    SettingsFileReader() = default;
     ~SettingsFileReader();
     SettingsFileReader(const SettingsFileReader&) = delete;
     SettingsFileReader& operator=(const SettingsFileReader&) = delete;
@@ -34,11 +36,13 @@ public:
     // The next count unit lines' words; false when a line cannot be read or its value is not
     // at most 8 hexadecimal digits. A shorter value fills only the first bytes of its word.
     bool ReadUnitWords(int count, std::vector<uint32_t>& words);
-    // Reads the next data line into the unit's edit copy; false when it cannot be read or is not
-    // 512 hexadecimal digits.
-    bool ImportUnitSetting(uint8_t unit);
+    // The settings images of the next count data lines; false at the first line that cannot be
+    // read or is not 512 hexadecimal digits.
+    bool ReadUnitSettings(int count, std::vector<SettingsImage>& images);
+    // The number of the line read last (or failed), counted from 1; 0 before the first.
+    int LineNumber() const { return m_nLine; }
 
 private:
-    CUItoDataIF* m_pHub;
     int m_hFile = platform::OsFile::kInvalidFile;
+    int m_nLine = 0;
 };

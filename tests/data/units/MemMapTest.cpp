@@ -68,7 +68,9 @@ TEST(MemMapTest, ElementOffsetBitPositionAndWidthOfEveryUnitKind) {
         {Kind::AnalogOUT, 27, 0, false, kUntouched},
         {Kind::AnalogIO, 21, 1, true, MemMapItem(21, 8, 16, 80, 16)},
         {Kind::AnalogIO, 17, 0, true, MemMapItem(17, 2, 16, 32, 0)},
-        {Kind::AnalogIO, 17, 1, false, kUntouched},
+        // Data format and averaging count: one field for the unit, the same for every channel.
+        {Kind::AnalogIO, 17, 1, true, MemMapItem(17, 2, 16, 32, 0)},
+        {Kind::AnalogIO, 14, 1, true, MemMapItem(14, 2, 16, 48, 0)},
         {Kind::AnalogIO, 30, 1, true, MemMapItem(30, 2, 8, 162, 8)},
         {Kind::AnalogIO, 12, 1, true, MemMapItem(12, 2, 8, 226, 8)},
         {Kind::AnalogIO, 15, 0, false, kUntouched},

@@ -1,5 +1,4 @@
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QTest>
 
 #include "data/DataBlock.h"
@@ -26,7 +25,7 @@ protected:
 
 TEST_F(SettingsActionsTest, BatchChoiceWritesEveryChannelAndRevertTogglesAllOfThem) {
     Open(2, kAnalog4);
-    qobject_cast<QCheckBox*>(page->GetDlgItem(CListTmpDlg::kBatchCheck))->setChecked(true);
+    ClickBatchBox();
     ClickValue(RowOf(18, 0));
     Choose(QStringLiteral("DC 0～5 V"));
     EXPECT_EQ(EditBytes(40, 4), (std::vector<uint8_t>{3, 3, 3, 3}));
@@ -43,7 +42,7 @@ TEST_F(SettingsActionsTest, BatchChoiceWritesEveryChannelAndRevertTogglesAllOfTh
 
 TEST_F(SettingsActionsTest, BatchNumberWritesEveryChannel) {
     Open(2, kAnalog4);
-    qobject_cast<QCheckBox*>(page->GetDlgItem(CListTmpDlg::kBatchCheck))->setChecked(true);
+    ClickBatchBox();
     ClickValue(RowOf(25, 0));
     EnterInto(page->NumberEditor(), QStringLiteral("1000"));
     // Setting 25: 8 bytes from 128, 16 bits per channel.

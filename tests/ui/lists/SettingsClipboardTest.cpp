@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -6,10 +7,14 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/lists/SettingsPageFixture.h"
 #include "ui/lists/pages/SettingsStation.h"
+#include "ui/texts/ThreadUiLanguage.h"
 
 namespace {
 
@@ -37,17 +42,13 @@ protected:
         QGuiApplication::clipboard()->setText(QStringLiteral("left alone"));
     }
     QString Clipboard() { return QGuiApplication::clipboard()->text(); }
-    // Chooses the row through the context menu and runs its item (0 copy, 1 paste).
-    void Menu(int row, int item) {
-        RightClick(row);
-        QMenu* menu = page->ContextMenu();
-        ASSERT_TRUE(menu->isVisible());
-        menu->actions().at(item)->trigger();
-        menu->hide();
-    }
     void PasteText(const QString& text) {
         QGuiApplication::clipboard()->setText(text);
-        Menu(RowOf(kSetting, kPoint), 1);
+        ChooseFromMenu(RowOf(kSetting, kPoint), 1);
+    }
+    void CloseMenu() {
+        QTest::keyClick(page->ContextMenu(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !page->ContextMenu()->isVisible(); }));
     }
 };
 
@@ -60,18 +61,18 @@ TEST_F(SettingsClipboardTest, ContextMenuHasTheResourceTextsInEveryLanguage) {
     EXPECT_EQ(actions[1]->text(), QStringLiteral("貼り付け"));
     EXPECT_EQ(actions[0]->data().toInt(), CListTmpDlg::kCopyMenu);
     EXPECT_EQ(actions[1]->data().toInt(), CListTmpDlg::kPasteMenu);
-    page->ContextMenu()->hide();
+    CloseMenu();
 }
 
 TEST_F(SettingsClipboardTest, CopyPutsTheTextAndPasteChangesOnlyThoseBits) {
     Open(2, kDigitalInA);
-    Menu(RowOf(kSetting, kPoint), 0);
+    ChooseFromMenu(RowOf(kSetting, kPoint), 0);
     EXPECT_EQ(Clipboard(), kCopied);
     EXPECT_EQ(page->CopyFirst(), -1);
     page->Window()->hide();
 
     Open(2, kDigitalInB);
-    Menu(RowOf(kSetting, kPoint), 1);
+    ChooseFromMenu(RowOf(kSetting, kPoint), 1);
     EXPECT_EQ(EditBytes(244, 4), (std::vector<uint8_t>{0x00, 0x00, 0xAA, 0xF5}));
     EXPECT_EQ(page->CopyFirst(), -1);
 }
@@ -81,19 +82,19 @@ TEST_F(SettingsClipboardTest, CtrlCCopiesTheChosenRowAndNothingWithoutOne) {
     QTest::keyClick(&List(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), QStringLiteral("left alone"));
     RightClick(RowOf(kSetting, kPoint));
-    page->ContextMenu()->hide();
+    CloseMenu();
     QTest::keyClick(&List(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), kCopied);
 }
 
 TEST_F(SettingsClipboardTest, CtrlVReachesTheSettingsBeforeAnOpenTextBox) {
-    Open(0, kOpcUa);
+    Open(2, kIolinkMaster);
     QGuiApplication::clipboard()->setText(QStringLiteral("not a copy"));
     CMsgBoxAnswerer answerer;
     answerer.Answer(1);
-    ClickValue(RowOf(74));
+    ClickValue(RowOf(50, 1));
     ASSERT_TRUE(page->TextEditor()->hasFocus());
-    page->TextEditor()->setText(QStringLiteral("typed"));
+    TypeInto(page->TextEditor(), QStringLiteral("typed"));
     QTest::keyClick(page->TextEditor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(page->TextEditor()->text(), QStringLiteral("typed"));
     ASSERT_EQ(answerer.Seen().size(), 1u);
@@ -152,17 +153,54 @@ TEST_F(SettingsClipboardTest, FailedPastesWriteNothing) {
     }
 }
 
-TEST_F(SettingsClipboardTest, EveryPasteOnATerminalUnitFails) {
-    Open(0, kOpcUa);
-    CMsgBoxAnswerer answerer;
-    answerer.Answer(1);
-    QGuiApplication::clipboard()->setText(
-        QStringLiteral("{\"copy_info\": {\"unit\": \"07080000\",\"no\" : \"00\"},\"copy_list\": "
-                       "[{\"posbyte\":\"0014\", \"posbit\": \"00\",\"set\":\"20\"},]}"));
-    Menu(RowOf(45), 1);
-    ASSERT_EQ(answerer.Seen().size(), 1u);
-    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Failed"));
-    EXPECT_EQ(EditBytes(20, 1), std::vector<uint8_t>{0x10});
+TEST_F(SettingsClipboardTest, CopyAndPasteActOnTheRightClickedRowNotOnTheLastEditedOne) {
+    // Setting 18 holds channel c in byte 43 - c: channels 0 to 3 hold 4, 3, 2 and 0.
+    Open(2, kAnalog4);
+    ChooseFromMenu(RowOf(18, 2), 0);
+    ClickValue(RowOf(18, 0));
+    ASSERT_TRUE(page->ChoiceEditor()->view()->isVisible());
+    DismissByEscape(page->ChoiceEditor());
+    const std::vector<uint8_t> before = EditBytes(0, 256);
+    ChooseFromMenu(RowOf(18, 1), 1);
+    std::vector<uint8_t> expected = before;
+    expected[42] = 0x02;
+    EXPECT_EQ(EditBytes(0, 256), expected);
+    EXPECT_EQ(SetValue(18, 1), SetValue(18, 2));
+
+    // A copy after a value click takes the right-clicked row too.
+    QGuiApplication::clipboard()->setText(QStringLiteral("left alone"));
+    ClickValue(RowOf(18, 3));
+    DismissByEscape(page->ChoiceEditor());
+    ChooseFromMenu(RowOf(18, 0), 0);
+    EXPECT_TRUE(Clipboard().contains(QStringLiteral("\"set\":\"04000000\""))) << Clipboard().toStdString();
+}
+
+TEST_F(SettingsClipboardTest, APasteOnATerminalUnitSaysItHasNoChannelsInEveryLanguage) {
+    const struct {
+        uint16_t language;
+        QString text;
+    } cases[] = {
+        {0x0409, QStringLiteral("Paste copies settings between channels, and this unit has no channels.")},
+        {0x0411, QStringLiteral("貼り付けはチャンネル間で設定をコピーします。このユニットにはチャンネルがありません。")},
+        {0x0804, QStringLiteral("粘贴用于在通道之间复制设定，此单元没有通道。")},
+    };
+    const uint16_t before = GetThreadUiLanguage();
+    for (const auto& c : cases) {
+        SetThreadUiLanguage(c.language);
+        Open(0, kOpcUa);
+        // Even the text just copied from the same row.
+        ChooseFromMenu(RowOf(45), 0);
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(1);
+        ChooseFromMenu(RowOf(45), 1);
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].text, c.text);
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(SetUnitDataCalls(), 0);
+        EXPECT_EQ(EditBytes(20, 1), std::vector<uint8_t>{0x10});
+        page->Window()->hide();
+    }
+    SetThreadUiLanguage(before);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/lists/SettingsPageFixture.h"
 #include "ui/lists/pages/SettingsStation.h"
 
@@ -65,16 +67,15 @@ TEST_F(SettingsEditingTest, AClickOpensTheEditorOfItsKindOverTheCell) {
         EXPECT_EQ(c.editor->parentWidget(), List().viewport());
         EXPECT_EQ(c.editor->geometry(), List().GetCellRect(row, ValueColumn())) << c.settingNo;
         EXPECT_EQ(page->EditRow(), row);
-        c.editor->hide();
-        page->OnNumberEditKillFocus();
-        page->OnTextEditKillFocus();
+        CommitWithEnter(c.editor);
+        EXPECT_FALSE(c.editor->isVisible()) << c.settingNo;
     }
     const int choiceRow = RowOf(76);
     ClickValue(choiceRow);
     EXPECT_TRUE(page->ChoiceEditor()->isVisible());
     EXPECT_TRUE(page->ChoiceEditor()->view()->isVisible());
     EXPECT_EQ(page->ChoiceEditor()->geometry(), List().GetCellRect(choiceRow, ValueColumn()));
-    page->ChoiceEditor()->hidePopup();
+    DismissByEscape(page->ChoiceEditor());
     EXPECT_FALSE(page->ChoiceEditor()->isVisible());
 }
 
@@ -98,7 +99,7 @@ TEST_F(SettingsEditingTest, AClickDuringAnEditOnlyClosesTheEditors) {
     Open(0, kOpcUa);
     ClickValue(RowOf(45));
     ASSERT_TRUE(page->NumberEditor()->isVisible());
-    page->NumberEditor()->setText(QStringLiteral("20"));
+    TypeInto(page->NumberEditor(), QStringLiteral("20"));
     ClickValue(RowOf(74));
     EXPECT_FALSE(page->NumberEditor()->isVisible());
     EXPECT_FALSE(page->TextEditor()->isVisible());
@@ -164,21 +165,20 @@ TEST_F(SettingsEditingTest, AnIolinkMasterTextIsStoredReversed) {
     ClickValue(RowOf(50, 1));
     ASSERT_TRUE(page->TextEditor()->isVisible());
     EXPECT_EQ(page->TextEditor()->text(), QStringLiteral("Sensor"));
-    page->TextEditor()->setText(QStringLiteral("Valve"));
-    List().setFocus();
+    EnterInto(page->TextEditor(), QStringLiteral("Valve"));
     std::vector<uint8_t> expected(11, 0);
     for (char c : std::string("evlaV")) expected.push_back(static_cast<uint8_t>(c));
     EXPECT_EQ(EditBytes(16 + 31, 16), expected);
     EXPECT_EQ(SetValue(50, 1), QStringLiteral("Valve"));
 }
 
-TEST_F(SettingsEditingTest, ClosingTheChoiceWithoutAChangeWritesItAgainAndTakesASnapshot) {
+TEST_F(SettingsEditingTest, ChoosingTheShownChoiceAgainWritesItAgainAndTakesASnapshot) {
     Open(2, kAnalog4);
     ClickValue(RowOf(18, 1));
     ASSERT_TRUE(page->ChoiceEditor()->view()->isVisible());
     EXPECT_EQ(page->ChoiceEditor()->currentText(), QStringLiteral("DC 0～5 V"));
     EXPECT_FALSE(page->HasSnapshot());
-    page->ChoiceEditor()->hidePopup();
+    Choose(QStringLiteral("DC 0～5 V"));
     EXPECT_EQ(SetUnitDataCalls(), 1);
     EXPECT_TRUE(page->HasSnapshot());
     EXPECT_TRUE(page->GetDlgItem(CListTmpDlg::kChannelRevertButton)->isEnabled());
@@ -200,8 +200,9 @@ TEST_F(SettingsEditingTest, EnterWithABadNumberShowsOneBox) {
 TEST_F(SettingsEditingTest, AScrollStartCommitsTheOpenNumberBox) {
     Open(0, kOpcUa);
     ClickValue(RowOf(45));
-    page->NumberEditor()->setText(QStringLiteral("77"));
-    List().verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    TypeInto(page->NumberEditor(), QStringLiteral("77"));
+    QTest::mouseClick(List().verticalScrollBar(), Qt::LeftButton, {},
+                      QPoint(List().verticalScrollBar()->width() / 2, List().verticalScrollBar()->height() - 5));
     EXPECT_FALSE(page->NumberEditor()->isVisible());
     EXPECT_EQ(EditBytes(20, 1), std::vector<uint8_t>{77});
 }

@@ -10,6 +10,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/lists/SettingsPageFixture.h"
 #include "ui/lists/pages/SettingsStation.h"
 
@@ -55,21 +56,18 @@ TEST_F(SettingsMendsTest, PasswordBoxMasksWhatIsTypedAndTheRowIsNeverCopied) {
     ClickValue(RowOf(80));
     ASSERT_TRUE(page->TextEditor()->isVisible());
     EXPECT_EQ(page->TextEditor()->echoMode(), QLineEdit::Password);
-    page->TextEditor()->setText(QStringLiteral("newpass"));
-    List().setFocus();
+    EnterInto(page->TextEditor(), QStringLiteral("newpass"));
     EXPECT_EQ(EditBytes(128, 8), (std::vector<uint8_t>{'n', 'e', 'w', 'p', 'a', 's', 's', 0}));
 
     ClickValue(RowOf(79));
     EXPECT_EQ(page->TextEditor()->echoMode(), QLineEdit::Normal);
-    List().setFocus();
+    CommitWithEnter(page->TextEditor());
 
     // A fresh page: no row chosen for copying yet.
     page->Window()->hide();
     Open(0, kOpcUa);
     QGuiApplication::clipboard()->setText(QStringLiteral("left alone"));
-    RightClick(RowOf(84));
-    page->ContextMenu()->actions().at(0)->trigger();
-    page->ContextMenu()->hide();
+    ChooseFromMenu(RowOf(84), 0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("left alone"));
 }
 
@@ -81,12 +79,12 @@ TEST_F(SettingsMendsTest, TextsAreWrittenAndShownAsUtf8Bytes) {
         {QStringLiteral("a+b~c"), {'a', '+', 'b', '~', 'c', 0}},
         {QStringLiteral("é"), {0xC3, 0xA9, 0}},
         {QStringLiteral("日本"), {0xE6, 0x97, 0xA5, 0xE6, 0x9C, 0xAC, 0}},
+        {QStringLiteral("a b"), {'a', ' ', 'b', 0}},
     };
     for (const auto& c : cases) {
         Open(0, kOpcUa);
         ClickValue(RowOf(74));
-        page->TextEditor()->setText(c.text);
-        List().setFocus();
+        EnterInto(page->TextEditor(), c.text);
         EXPECT_EQ(EditBytes(64, static_cast<int>(c.bytes.size())), c.bytes) << c.text.toStdString();
         EXPECT_EQ(SetValue(74), c.text);
         page->Window()->hide();
@@ -98,8 +96,7 @@ TEST_F(SettingsMendsTest, ATextWhoseBytesExceedTheItemIsRefused) {
     CMsgBoxAnswerer answerer;
     answerer.Answer(1);
     ClickValue(RowOf(74));
-    page->TextEditor()->setText(QStringLiteral("日本語のテキスト"));  // 8 characters, 24 bytes
-    List().setFocus();
+    EnterInto(page->TextEditor(), QStringLiteral("日本語のテキスト"));  // 8 characters, 24 bytes
     ASSERT_EQ(answerer.Seen().size(), 1u);
     EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("The number of input characters are exceeded "));
     EXPECT_EQ(SetUnitDataCalls(), 0);

@@ -1,11 +1,17 @@
 #include "ui/lists/SettingsPageFixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CSetList.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/lists/pages/SettingsStation.h"
 
 void SettingsPageFixture::SetUp() {
@@ -20,16 +26,21 @@ void SettingsPageFixture::TearDown() {
 }
 
 void SettingsPageFixture::Open(int pageKind, uint8_t unit, int connection) {
+    OpenOn(hub, pageKind, SettingsStation::WordOf(unit), unit, connection);
+}
+
+void SettingsPageFixture::OpenOn(CFakeHub& station, int pageKind, uint32_t word, uint8_t unit, int connection) {
+    if (page && page->HasWindow()) page->Window()->hide();
     page = std::make_unique<CTestSettingsPage>(pageKind);
-    page->SetDataIF(&hub);
+    page->SetDataIF(&station);
     page->CreateWindow();
     page->NotifyState(0, connection);
-    page->SetUnit(SettingsStation::WordOf(unit), unit);
+    page->SetUnit(word, unit);
     page->Window()->show();
     page->Window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page->Window()));
     page->UpdateView();
-    hub.ClearCalls();
+    station.ClearCalls();
 }
 
 CSetList& SettingsPageFixture::List() {
@@ -37,7 +48,12 @@ CSetList& SettingsPageFixture::List() {
 }
 
 int SettingsPageFixture::RowOf(int settingNo, int element) {
-    const int row = page->ShowRowOf(settingNo, element);
+    const int header = page->HeaderRowOf(element);
+    if (page->ShownRowOf(settingNo, element) < 0 && header >= 0) {
+        List().EnsureVisible(header, false);
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().GetCellRect(header, 1).center());
+    }
+    const int row = page->ShownRowOf(settingNo, element);
     EXPECT_GE(row, 0) << "no row for setting " << settingNo << " element " << element;
     List().EnsureVisible(row, false);
     return row;
@@ -66,17 +82,36 @@ void SettingsPageFixture::RightClick(int listRow) {
     QTest::mouseClick(List().viewport(), Qt::RightButton, {}, List().GetCellRect(listRow, 2).center());
 }
 
+void SettingsPageFixture::ChooseFromMenu(int listRow, int item) {
+    RightClick(listRow);
+    QMenu* menu = page->ContextMenu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QRect place = menu->actionGeometry(menu->actions().at(item));
+    QTest::mouseMove(menu, place.center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+}
+
 void SettingsPageFixture::EnterInto(QLineEdit* editor, const QString& text) {
-    editor->setText(text);
-    QTest::keyClick(editor, Qt::Key_Return);
+    bool ascii = true;
+    for (const QChar c : text) ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        TypeInto(editor, text);
+    } else {
+        // QTest's key clicks know only ASCII keys: other characters come as the text of a key
+        // event without a key code, as an input method sends them.
+        TypeInto(editor, QString());
+        for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), {});
+    }
+    CommitWithEnter(editor);
 }
 
 void SettingsPageFixture::Choose(const QString& text) {
-    CCloseUpComboBox* combo = page->ChoiceEditor();
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    combo->setCurrentIndex(index);
-    combo->hidePopup();
+    ChooseItemByClick(page->ChoiceEditor(), text);
+}
+
+void SettingsPageFixture::ClickBatchBox() {
+    UserClick(page->GetDlgItem(CListTmpDlg::kBatchCheck));
 }
 
 int SettingsPageFixture::SetUnitDataCalls() const {

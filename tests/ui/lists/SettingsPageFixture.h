@@ -20,18 +20,25 @@ protected:
 
     // Opens the page of the kind on the unit with the connection state (0 none, 1 USB, 2 network).
     void Open(int pageKind, uint8_t unit, int connection = 1);
+    // The same over another station: the unit with that word at that index.
+    void OpenOn(CFakeHub& station, int pageKind, uint32_t word, uint8_t unit, int connection);
     CSetList& List();
-    // The list row of the setting on the element (its group opened), failing the test when absent.
+    // The list row of the setting on the element, its group opened by a click on its header when
+    // closed; fails the test when absent.
     int RowOf(int settingNo, int element = 0);
     int ValueColumn() const;
     QString SetValue(int settingNo, int element = 0);
     QString CurrentValue(int settingNo, int element = 0);
     void ClickValue(int listRow);
     void RightClick(int listRow);
-    // Types the text into the open box and presses Enter, which ends the input.
+    // A right click on the row, then a click on the context menu's item (0 copy, 1 paste).
+    void ChooseFromMenu(int listRow, int item);
+    // Types the text into the open box key by key and presses Enter, which ends the input.
     void EnterInto(QLineEdit* editor, const QString& text);
-    // Selects the choice of the open pop-up and closes it, as a click on the choice does.
+    // Clicks the choice in the open pop-up.
     void Choose(const QString& text);
+    // Clicks the page's "Batch change mode" box.
+    void ClickBatchBox();
     int SetUnitDataCalls() const;
     std::vector<uint8_t> EditBytes(int offset, int n);
 

@@ -22,6 +22,7 @@
 #include "ui/pages/CTabFile.h"
 #include "ui/pages/FileSizeLimit.h"
 #include "ui/pages/PageFixture.h"
+#include "ui/texts/ThreadUiLanguage.h"
 #include "ui/units/UnitCatalogue.h"
 
 namespace {
@@ -170,13 +171,26 @@ TEST_F(ExportImportPageTest, ExportFailuresLeaveNoFileAndSayWhy) {
     }
 }
 
-TEST_F(ExportImportPageTest, WithoutKnownUnitsExportSaysCreateFileFailedAndAsksNothing) {
+TEST_F(ExportImportPageTest, WithoutKnownUnitsExportSaysTheUnitsAreNotReadInEveryLanguageAndAsksNothing) {
+    const struct {
+        uint16_t language;
+        QString text;
+    } cases[] = {
+        {0x0409, QStringLiteral("The units of the KS have not been read yet. Export once they are listed.")},
+        {0x0411, QStringLiteral("KSのユニットをまだ読み込んでいません。ユニットが一覧に表示されてからエクスポートしてください。")},
+        {0x0804, QStringLiteral("尚未读取KS的单元。请在单元列出后再导出。")},
+    };
     CFakeHub unknown;
     ShowWith(page, unknown);
-    CMsgBoxAnswerer answerer;
-    answerer.Answer(1);
-    QTest::mouseClick(page.ExportButton(), Qt::LeftButton);
-    EXPECT_EQ(Texts(answerer), QStringList{kCreateFailed});
+    const uint16_t before = GetThreadUiLanguage();
+    for (const auto& c : cases) {
+        SetThreadUiLanguage(c.language);
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(1);
+        QTest::mouseClick(page.ExportButton(), Qt::LeftButton);
+        EXPECT_EQ(Texts(answerer), QStringList{c.text});
+    }
+    SetThreadUiLanguage(before);
     EXPECT_EQ(chooser.SaveCalls(), 0);
     EXPECT_EQ(page.StationUnitList()->GetItemCount(), 0);
 }
@@ -265,7 +279,14 @@ TEST_F(ImportTest, AnExportOfTheSameStationMakesEveryEditCopyItsDeviceCopyAndSen
     EXPECT_EQ(filePage->PathLabel()->text(), QString::fromStdString(PathIn("in.cnf")));
 }
 
+// A bad file changes no unit and names its first bad line; a good one imports every unit it names.
 TEST_F(ImportTest, TheFileDecidesWhatIsWrittenAndWhatFails) {
+    const auto badLine = [](int line) {
+        return QStringList{QStringLiteral("Line %1 of the file is not valid. No settings were changed.").arg(line)};
+    };
+    const auto otherUnit = [](int line) {
+        return QStringList{QStringLiteral("The unit on line %1 does not match the KS. No settings were changed.").arg(line)};
+    };
     const auto withLine = [](int n, size_t index, const std::string& line) {
         std::vector<std::string> lines = ExportLines(n);
         lines[index] = line;
@@ -286,22 +307,23 @@ TEST_F(ImportTest, TheFileDecidesWhatIsWrittenAndWhatFails) {
         QStringList boxes;
         std::set<int> written;
     } cases[] = {
-        {"UNIT1 names another unit", 3, withLine(3, 2, "\"UNIT1\"=\"00080852\""), 3, {kFailed}, {}},
+        {"UNIT1 names another unit", 3, withLine(3, 2, "\"UNIT1\"=\"00080852\""), 3, otherUnit(3), {}},
         {"two units of a four-unit station", 4, Joined(ExportLines(2)), 2, {kNotTransferred}, {0, 1}},
-        {"four units into a station of two", 2, Joined(fourUnits), 4, {kFailed}, {}},
-        {"unit count 0", 3, withLine(3, 0, "\"UnitNum\"=\"0\""), -1, {kFailed}, {}},
-        {"unit count 19", 3, withLine(3, 0, "\"UnitNum\"=\"19\""), -1, {kFailed}, {}},
-        {"unit count with a blank", 3, withLine(3, 0, "\"UnitNum\"=\"3 \""), -1, {kFailed}, {}},
+        {"four units into a station of two", 2, Joined(fourUnits), 4, otherUnit(4), {}},
+        {"unit count 0", 3, withLine(3, 0, "\"UnitNum\"=\"0\""), -1, badLine(1), {}},
+        {"unit count 19", 3, withLine(3, 0, "\"UnitNum\"=\"19\""), -1, badLine(1), {}},
+        {"unit count with a blank", 3, withLine(3, 0, "\"UnitNum\"=\"3 \""), -1, badLine(1), {}},
+        {"a unit value that is not hexadecimal", 3, withLine(3, 3, "\"UNIT2\"=\"0101182G\""), -1, badLine(4), {}},
         {"a unit line with another key", 3, withLine(3, 2, "\"SOMETHING\"=\"0001082B\""), 3, {kNotTransferred},
          {0, 1, 2}},
         {"a unit value in lower case", 3, withLine(3, 3, "\"UNIT2\"=\"0101182b\""), 3, {kNotTransferred},
          {0, 1, 2}},
-        {"511 digits", 3, withLine(3, 5, "\"" + digits.substr(1) + "\"END"), 3, {kFailed}, {0}},
-        {"513 digits", 3, withLine(3, 5, "\"" + digits + "0\"END"), 3, {kFailed}, {0}},
-        {"a G among the digits", 3, withLine(3, 5, "\"G" + digits.substr(1) + "\"END"), 3, {kFailed}, {0}},
+        {"511 digits", 3, withLine(3, 5, "\"" + digits.substr(1) + "\"END"), 3, badLine(6), {}},
+        {"513 digits", 3, withLine(3, 5, "\"" + digits + "0\"END"), 3, badLine(6), {}},
+        {"a G among the digits", 3, withLine(3, 5, "\"G" + digits.substr(1) + "\"END"), 3, badLine(6), {}},
         {"a line of 3,000 bytes", 3, withLine(3, 5, "\"" + digits + "\"END" + std::string(3000 - 518, 'x')), 3,
-         {kFailed}, {0}},
-        {"the file ends before the last line feed", 3, cutAtTheEnd, 3, {kFailed}, {0, 1}},
+         badLine(6), {}},
+        {"the file ends before the last line feed", 3, cutAtTheEnd, 3, badLine(7), {}},
     };
     for (const auto& c : cases) {
         Open(c.stationUnits);
@@ -309,7 +331,12 @@ TEST_F(ImportTest, TheFileDecidesWhatIsWrittenAndWhatFails) {
         EXPECT_EQ(boxes, c.boxes) << c.name;
         EXPECT_EQ(filePage->FileUnitList()->GetItemCount(), c.fileRows < 0 ? 0 : c.fileRows) << c.name;
         EXPECT_EQ(Written(c.stationUnits), c.written) << c.name;
-        EXPECT_EQ(filePage->SuccessLabel()->isVisible(), c.boxes == QStringList{kNotTransferred}) << c.name;
+        const bool imported = c.boxes == QStringList{kNotTransferred};
+        for (int unit = 0; unit < c.stationUnits && !imported; ++unit) {
+            EXPECT_EQ(ExportStation::HeldSettings(*station, static_cast<uint8_t>(unit)), std::vector<uint8_t>(256, 0))
+                << c.name << " unit " << unit;
+        }
+        EXPECT_EQ(filePage->SuccessLabel()->isVisible(), imported) << c.name;
         EXPECT_TRUE(station->CallsStartingWith("ComSendData").empty()) << c.name;
     }
 }

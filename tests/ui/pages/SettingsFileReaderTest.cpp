@@ -4,7 +4,6 @@
 #include <fstream>
 #include <string>
 
-#include "ui/kit/CFakeHub.h"
 #include "ui/pages/SettingsFileReader.h"
 
 namespace {
@@ -18,12 +17,11 @@ protected:
     }
 
     QTemporaryDir dir;
-    CFakeHub hub;
 };
 
 TEST_F(SettingsFileReaderTest, ALineIsReadWithItsEndsUpToTheBufferAndNoFurther) {
     const std::string longest(SettingsFileReader::kLineBuffer - 2, 'x');
-    SettingsFileReader reader(&hub);
+    SettingsFileReader reader;
     ASSERT_TRUE(reader.Open(Write("\"a\"=\"1\"\r\n" + longest + "\n" + longest + "x\n" + "tail")));
     std::string line;
     ASSERT_TRUE(reader.ReadOneLineFromFile(line));
@@ -59,7 +57,7 @@ TEST_F(SettingsFileReaderTest, TheUnitCountIsAWholeNumberFromOneToEighteen) {
     } cases[] = {{"3", 3}, {" 3", 3}, {"+18", 18}, {"1", 1}, {"0", 0}, {"19", 0}, {"3 ", 0}, {"-3", 0},
                  {"", 0},  {"x", 0},  {"3x", 0},   {"99999999999999999999", 0}};
     for (const auto& c : cases) {
-        SettingsFileReader reader(&hub);
+        SettingsFileReader reader;
         ASSERT_TRUE(reader.Open(Write(std::string("\"UnitNum\"=\"") + c.value + "\"\r\n")));
         EXPECT_EQ(reader.ReadUnitCount(), c.count) << '"' << c.value << '"';
     }
@@ -74,7 +72,7 @@ TEST_F(SettingsFileReaderTest, UnitWordsTakeUpToEightDigitsOfEitherCaseLeastSign
                  {"", true, 0},                  {"000", false, 0},             {"0001082B00", false, 0},
                  {"0001082G", false, 0}};
     for (const auto& c : cases) {
-        SettingsFileReader reader(&hub);
+        SettingsFileReader reader;
         ASSERT_TRUE(reader.Open(Write(std::string("\"UNIT0\"=\"") + c.value + "\"\r\n")));
         std::vector<uint32_t> words;
         EXPECT_EQ(reader.ReadUnitWords(1, words), c.ok) << c.value;

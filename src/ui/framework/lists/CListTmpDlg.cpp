@@ -50,6 +50,7 @@ enum TextId : unsigned {
     kFailed = 294,
     kTooManyCharacters = 370,
     kValueInvalid = 484,
+    kNoChannelsToPaste = 581,
 };
 
 QString Text(unsigned id) {
@@ -383,7 +384,6 @@ void CListTmpDlg::OnListClick(int listRow) {
     int itemIndex = -1;
     if (!list->OnRowClick(listRow, &element, &itemIndex)) return;
     m_nEditRow = listRow;
-    m_nCopyFirst = m_nCopyLast = listRow;
     m_nEditColumn = list->ColumnCount() - 1;
     const QRect cell = list->GetCellRect(listRow, m_nEditColumn);
     std::vector<SettingItem> items;
@@ -488,24 +488,30 @@ void CListTmpDlg::OnChoiceCloseUp() {
     m_bCommitting = false;
 }
 
+// The choice's value replaces the item's element bits, whatever the item's length; the whole item
+// is written back, so the other fields that share its bytes keep their edit-copy values.
 void CListTmpDlg::WriteChoiceValue(uint32_t value, int element, bool snapshotFirst) {
     MemMapItem map(m_editItem->settingNo, 0, 0, 0, 0);
     FindItemMemMap(*m_editItem, element, map);
+    const int width = map.wElemWidth;
+    const int target = map.wByteSize * 8 - map.nBitPos - width;
+    // An item the hub does not know has no bits to write.
+    if (width == 0) return;
+    if (width > 32 || target < 0) {
+        LogLevel2("ビット→バイト変換失敗\r\n");
+        return;
+    }
     std::array<uint8_t, kWorkBytes> image{};
     uint16_t length = kWorkBytes;
     ReadUnitSettingBytes(image.data(), length, UnitNumber(), map, false);
-    const int width = map.wElemWidth;
-    const uint32_t target = static_cast<uint32_t>(map.wByteSize * 8 - map.nBitPos - width);
-    if (width <= 8) {
-        const uint8_t byte = static_cast<uint8_t>(value);
-        if (!CopyBits(image.data(), kWorkBytes * 8, target, &byte, 8, 8 - width, width)) return;
-        WriteSettingBytes(image.data(), kWorkBytes, UnitNumber(), map, 0, snapshotFirst);
-    } else if (map.wByteSize == 4) {
-        std::array<uint8_t, 4> word{};
-        StoreBigEndian(value, word.data());
-        if (!CopyBits(image.data(), kWorkBytes * 8, target, word.data(), 32, 32 - width, width)) return;
-        WriteSettingBytes(image.data(), kWorkBytes, UnitNumber(), map, 0, true);
+    std::array<uint8_t, 4> word{};
+    StoreBigEndian(value, word.data());
+    if (!CopyBits(image.data(), kWorkBytes * 8, static_cast<uint32_t>(target), word.data(), 32,
+                  static_cast<uint32_t>(32 - width), static_cast<uint32_t>(width))) {
+        LogLevel2("ビット→バイト変換失敗\r\n");
+        return;
     }
+    WriteSettingBytes(image.data(), kWorkBytes, UnitNumber(), map, 0, snapshotFirst);
 }
 
 void CListTmpDlg::OnNumberEditKillFocus() {
@@ -653,9 +659,10 @@ void CListTmpDlg::OnFactoryDefault() {
     UpdateView();
 }
 
+// Copy and paste act on the row the user right-clicked, whatever value was edited before.
 void CListTmpDlg::OnListRightClick(int listRow, const QPoint& point) {
     m_bClickOnlyCloses = false;
-    if (m_nCopyFirst < 0) m_nCopyFirst = m_nCopyLast = listRow;
+    m_nCopyFirst = m_nCopyLast = listRow;
     m_pContextMenu->popup(List()->viewport()->mapToGlobal(point));
 }
 
@@ -779,7 +786,13 @@ bool CListTmpDlg::GetClipboardText(QString& text) {
 
 void CListTmpDlg::OnPasteSettings() {
     QString text;
-    if (GetClipboardText(text) && (!CheckCopyInfo(text) || !ApplyCopyList(text))) ShowFailed();
+    if (GetClipboardText(text)) {
+        // A value pastes only where its position names a setting of one of the unit's channels.
+        if (GetChannelCount(::UnitIdWord(UnitIdWord())) == 0)
+            ShowMsgBox(Text(kNoChannelsToPaste), kExclamation);
+        else if (!CheckCopyInfo(text) || !ApplyCopyList(text))
+            ShowFailed();
+    }
     m_nCopyFirst = m_nCopyLast = -1;
 }
 

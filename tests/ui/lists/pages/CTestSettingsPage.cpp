@@ -161,24 +161,26 @@ void CTestSettingsPage::ResizeLists() {
 }
 
 int CTestSettingsPage::ShowRowOf(int settingNo, int element) {
+    const int header = HeaderRowOf(element);
+    if (ShownRowOf(settingNo, element) < 0 && header >= 0) {
+        int e = 0;
+        int i = 0;
+        List()->OnRowClick(header, &e, &i);
+    }
+    return ShownRowOf(settingNo, element);
+}
+
+int CTestSettingsPage::ShownRowOf(int settingNo, int element) {
     int item = 0;
     while (item < ItemCount() && m_items[item].settingNo != settingNo) ++item;
-    if (item == ItemCount()) return -1;
-    const int dataRow = DataRowOf(element, item);
-    if (PageKind() != SettingItem::kUnitPage) {
-        // Open the element's group when its rows are hidden.
-        for (int row = 0; row < List()->GetItemCount(); ++row) {
-            if (List()->DataRowOf(row) == dataRow) return row;
-        }
-        for (int row = 0; row < List()->GetItemCount(); ++row) {
-            if (List()->DataRowOf(row) == DataRowOf(element, 0) - 1) {
-                int e = 0;
-                int i = 0;
-                List()->OnRowClick(row, &e, &i);
-                break;
-            }
-        }
-    }
+    return item == ItemCount() ? -1 : ListRowOf(DataRowOf(element, item));
+}
+
+int CTestSettingsPage::HeaderRowOf(int element) {
+    return PageKind() == SettingItem::kUnitPage ? -1 : ListRowOf(DataRowOf(element, 0) - 1);
+}
+
+int CTestSettingsPage::ListRowOf(int dataRow) {
     for (int row = 0; row < List()->GetItemCount(); ++row) {
         if (List()->DataRowOf(row) == dataRow) return row;
     }

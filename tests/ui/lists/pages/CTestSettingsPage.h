@@ -22,9 +22,14 @@ public:
     void ResizeLists() override;
 
     int ElementCount();
-    // The list row of the item with the setting number on the element, its group opened first;
-    // -1 when the page has no such row.
+    // The list row of the item with the setting number on the element, its group opened first
+    // (for pictures; a test clicks the header as a user does); -1 when the page has no such row.
     int ShowRowOf(int settingNo, int element = 0);
+    // The list row of the item with the setting number on the element; -1 when the page has no
+    // such row or its group is closed.
+    int ShownRowOf(int settingNo, int element = 0);
+    // The list row of the element's group header; -1 on the unit page.
+    int HeaderRowOf(int element);
     int ItemCount() const { return static_cast<int>(m_items.size()); }
 
 protected:
@@ -33,6 +38,7 @@ protected:
 private:
     std::vector<ListColumnDef> Columns() const;
     int DataRowOf(int element, int item) const;
+    int ListRowOf(int dataRow);
 
     std::vector<SettingItem> m_items;
 };

@@ -5,22 +5,12 @@
 
 #include "WidgetsTestSupport.h"
 #include "ui/framework/CPictureProvider.h"
+#include "ui/kit/CatalogueCodes.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/units/widgets/LedRect.h"
 #include "ui/units/widgets/UnitPictures.h"
 
 namespace {
-
-// Every unit code of the catalogue.
-const uint32_t kCatalogueCodes[] = {
-    0x07000000, 0x07010000, 0x07020000, 0x07030000, 0x07040000, 0x07050000, 0x07060000, 0x07070000,
-    0x07080000, 0x6C000000, 0x6C800000, 0x6D000000, 0x6D800000, 0x6C010000, 0x6C810000, 0x6D010000,
-    0x6D810000, 0x6C020000, 0x6C820000, 0x6D020000, 0x6D820000, 0x6C030000, 0x6C830000, 0x6D030000,
-    0x6D830000, 0x51080000, 0x52080000, 0x2B080000, 0x2B0C0000, 0x2C080000, 0x2C0C0000, 0x2B280000,
-    0x2B2C0000, 0x2C680000, 0x2C6C0000, 0x2D680000, 0x2D6C0000, 0x51100000, 0x52100000, 0x2B100000,
-    0x2B140000, 0x2C100000, 0x2C140000, 0x2C700000, 0x2C740000, 0x2D700000, 0x2D740000, 0x51180000,
-    0x2B180000, 0x2B1C0000, 0xE0000000, 0xE7000000, 0xE7010000, 0xD3000000,
-};
 
 QSize ExpectedPictureSize(uint32_t code) {
     if ((code >> 29) == 3) {
