@@ -15,6 +15,16 @@ void TypeInto(QWidget* editor, const QString& text) {
     QTest::keyClicks(editor, text);
 }
 
+void TabTo(QWidget* control) {
+    QWidget* window = control->window();
+    const auto stops = window->findChildren<QWidget*>().size() + 1;
+    for (qsizetype i = 0; i < stops && !control->hasFocus(); ++i) {
+        QWidget* from = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
+        QTest::keyClick(from, Qt::Key_Tab);
+    }
+    ASSERT_TRUE(control->hasFocus()) << "Tab does not reach the control";
+}
+
 void CommitWithEnter(QWidget* editor) {
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();

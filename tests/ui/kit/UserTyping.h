@@ -13,6 +13,9 @@ void TypeInto(QWidget* editor, const QString& text);
 // Presses Enter in the editor.
 void CommitWithEnter(QWidget* editor);
 
+// Moves the focus with Tab, from the control that has it, until it reaches the control.
+void TabTo(QWidget* control);
+
 // Clicks another control of the same window, which takes the focus from the editor as a user's
 // click does; returns once the events the click caused have run.
 void CommitByClickOn(QWidget* elsewhere);
