@@ -6,8 +6,8 @@ class QWidget;
 
 // Text typed as a user types it, key by key, into the control that has the focus.
 
-// Clicks into the editor unless it has the focus, selects what it holds (Ctrl+A) and types the
-// text over it.
+// Clicks into the editor unless it has the focus, selects what it holds (Ctrl+A), deletes it and
+// types the text (none: the editor is left empty).
 void TypeInto(QWidget* editor, const QString& text);
 
 // Presses Enter in the editor.

@@ -9,6 +9,7 @@
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/SettingsPagesStation.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/WhenModalOpens.h"
 #include "ui/pages/CSetCHDlg.h"
@@ -198,7 +199,9 @@ TEST_F(ChannelSettingsPageTest, BatchChoiceOnEveryPointAndRevertRestoresThemAll)
     OpenChannelPage(kDigitalIn16);
     page->UpdateView();
     const std::vector<uint8_t> before = Settings(kDigitalIn16);
-    qobject_cast<QCheckBox*>(page->GetDlgItem(CListTmpDlg::kBatchCheck))->setChecked(true);
+    auto* batch = qobject_cast<QCheckBox*>(page->GetDlgItem(CListTmpDlg::kBatchCheck));
+    ASSERT_FALSE(batch->isChecked());
+    UserClick(batch);
     ClickRow(0);
     const int valueRow = 2;  // item 2 of point 0
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().GetCellRect(valueRow, 4).center());
@@ -207,8 +210,7 @@ TEST_F(ChannelSettingsPageTest, BatchChoiceOnEveryPointAndRevertRestoresThemAll)
     const QString before0 = List().GetCellText(valueRow, 4);
     const int other = combo->currentIndex() == 0 ? 1 : 0;
     const QString chosen = combo->itemText(other);
-    combo->setCurrentIndex(other);
-    combo->hidePopup();
+    ChooseItemByClickAt(combo, other);
     ASSERT_NE(Settings(kDigitalIn16), before);
     page->UpdateView();
     EXPECT_EQ(List().GetCellText(valueRow, 4), chosen);

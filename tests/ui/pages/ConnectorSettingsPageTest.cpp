@@ -5,6 +5,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/SettingsPagesStation.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/pages/SetConnectorDlg.h"
 #include "ui/pages/SettingsPagesFixture.h"
 
@@ -115,8 +116,7 @@ TEST_F(ConnectorSettingsPageTest, RevertStoresTheSnapshotIntoEveryConnector) {
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().GetCellRect(3, 4).center());
     CCloseUpComboBox* combo = page->ChoiceEditor();
     ASSERT_TRUE(combo->isVisible());
-    combo->setCurrentIndex(combo->currentIndex() == 0 ? 1 : 0);
-    combo->hidePopup();
+    ChooseItemByClickAt(combo, combo->currentIndex() == 0 ? 1 : 0);
     page->UpdateView();
     ASSERT_NE(Column(4), original);
     // Behind the page's back every byte of the edit copy changes.
