@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
@@ -51,14 +52,23 @@ bool CDialogInputFilter::TakesTypedText(const QWidget* widget) {
            qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
 }
 
-// An edit control ends its input on Enter as if the focus had left it, and keeps the focus.
-void CDialogInputFilter::EndInput(QWidget* edit) {
+// A line edit ends its input on Enter as if the focus had left it, and keeps the focus. It has
+// the key first (its own Enter handling and whoever watches it), so that its end of input is
+// reported once: the focus-out that follows repeats nothing the key already ended, and is not
+// sent when the key took the focus away.
+void CDialogInputFilter::EnterInLineEdit(QLineEdit* edit, QKeyEvent* enter) {
+    QPointer<QLineEdit> guarded(edit);
+    m_pKeyPassedTo = edit;
+    QCoreApplication::sendEvent(edit, enter);
+    m_pKeyPassedTo = nullptr;
+    if (guarded.isNull() || !guarded->hasFocus()) return;
     QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
-    QCoreApplication::sendEvent(edit, &focusOut);
+    QCoreApplication::sendEvent(guarded, &focusOut);
 }
 
-bool CDialogInputFilter::HandleKey(QWidget* widget, int key) {
-    switch (key) {
+bool CDialogInputFilter::HandleKey(QWidget* widget, QKeyEvent* event) {
+    if (widget == m_pKeyPassedTo) return false;
+    switch (event->key()) {
         case Qt::Key_Escape:
             return true;
         case Qt::Key_Space:
@@ -71,9 +81,11 @@ bool CDialogInputFilter::HandleKey(QWidget* widget, int key) {
                 button->click();
                 return true;
             }
-            if (qobject_cast<QLineEdit*>(widget) != nullptr) EndInput(widget);
-            // The edit control (its own Enter handling included) or a list gets the key; what they
-            // pass on stops at the dialog's window.
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                EnterInLineEdit(edit, event);
+                return true;
+            }
+            // A list gets the key; what it passes on stops at the dialog's window.
             return false;
         default:
             return false;
@@ -85,7 +97,7 @@ bool CDialogInputFilter::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr) return false;
     switch (event->type()) {
         case QEvent::KeyPress:
-            return HandleKey(widget, static_cast<QKeyEvent*>(event)->key());
+            return HandleKey(widget, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             return key == Qt::Key_Escape || (key == Qt::Key_Space && !TakesTypedText(widget));

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <functional>
 
+class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 // The keyboard and cursor rules of every dialog, on its window and all its descendants
@@ -27,9 +29,11 @@ private:
     void Watch(QWidget* widget);
     void UpdateCursor(QWidget* widget);
     static bool TakesTypedText(const QWidget* widget);
-    static void EndInput(QWidget* edit);
-    bool HandleKey(QWidget* widget, int key);
+    void EnterInLineEdit(QLineEdit* edit, QKeyEvent* enter);
+    bool HandleKey(QWidget* widget, QKeyEvent* event);
 
     QWidget* m_pWindow;
     std::function<bool(QWidget*)> m_isOwnControl;
+    // The line edit that is being handed an Enter this filter already looked at.
+    QWidget* m_pKeyPassedTo = nullptr;
 };

@@ -11,18 +11,15 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/ParseIpv4Address.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 
 namespace {
 
 class SoftSetConnectTest : public SoftSetFixture {
 protected:
-    void TypeAddress(const QString& text) {
-        QLineEdit* edit = m_dialog.AddressBox()->lineEdit();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
+    void TypeAddress(const QString& text) { TypeInto(m_dialog.AddressBox()->lineEdit(), text); }
     std::vector<std::string> HubConnects() const { return m_hub.CallsStartingWith("Connect("); }
     // Index of the first owner call equal to call, -1 when there is none.
     int OwnerCallAt(const std::string& call, int from = 0) const {
@@ -42,7 +39,7 @@ TEST_F(SoftSetConnectTest, ThePortOfTheLastAddressIsSelectedAndAUsersChoiceSurvi
         EXPECT_EQ(m_dialog.PortList()->count(), 2);
         EXPECT_EQ(m_dialog.PortList()->currentIndex(), 0);
         EXPECT_TRUE(m_dialog.ConnectButton()->isEnabled());
-        m_dialog.PortList()->setCurrentIndex(1);
+        ChooseItemByClickAt(m_dialog.PortList(), 1);
         m_dialog.Timers().Fire(CSoftSet::kRefreshTimer);
         EXPECT_EQ(m_dialog.PortList()->currentIndex(), 1);
         EXPECT_EQ(m_dialog.PortList()->count(), 2);
@@ -208,11 +205,7 @@ TEST_F(SoftSetConnectTest, ARejectedAddressPickedFromTheListIsRefusedWithAMessag
         TypeAddress(QStringLiteral("10.0.0.1"));
         ASSERT_TRUE(m_dialog.ConnectButton()->isEnabled());
         // The user picks the file's address from the drop-down list.
-        box->showPopup();
-        QListView* view = qobject_cast<QListView*>(box->view());
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box->model()->index(0, 0)).center());
+        ChooseItemByClickAt(box, 0);
         ASSERT_EQ(box->currentText(), "1.2.3");
         UserClick(m_dialog.ConnectButton());
         ASSERT_EQ(answerer.Seen().size(), 1u);
@@ -227,8 +220,7 @@ TEST_F(SoftSetConnectTest, AnAddressFileWithAPathIsNeverOfferedNorConnected) {
     AddStationPort();
     WriteUserFile("log.vrk", "OK\r\r\n1.2.3.4/x?y");
     Run([&] {
-        m_dialog.KindList()->setCurrentIndex(1);
-        emit m_dialog.KindList()->activated(1);
+        ChooseItemByClickAt(m_dialog.KindList(), CSoftSet::kKindNetwork);
         EXPECT_EQ(m_dialog.AddressBox()->count(), 0);
         EXPECT_EQ(m_dialog.AddressBox()->currentText(), "");
         EXPECT_FALSE(m_dialog.ConnectButton()->isEnabled());

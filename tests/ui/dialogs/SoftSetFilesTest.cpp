@@ -4,12 +4,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "ui/dialogs/SoftSetFixture.h"
 #include "ui/dialogs/UserFiles.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/texts/ThreadUiLanguage.h"
 
@@ -18,14 +21,10 @@ namespace {
 class SoftSetFilesTest : public SoftSetFixture {
 protected:
     // Chooses the entry in the language list and closes its drop-down.
-    static void ChooseLanguage(CSoftSet& dialog, int index) {
-        dialog.LanguageList()->setCurrentIndex(index);
-        dialog.LanguageList()->hidePopup();
-    }
+    static void ChooseLanguage(CSoftSet& dialog, int index) { ChooseItemByClickAt(dialog.LanguageList(), index); }
     void ConnectOverNetwork(const QString& address) {
-        m_dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
-        emit m_dialog.KindList()->activated(CSoftSet::kKindNetwork);
-        QTest::keyClicks(m_dialog.AddressBox()->lineEdit(), address);
+        ChooseItemByClickAt(m_dialog.KindList(), CSoftSet::kKindNetwork);
+        TypeInto(m_dialog.AddressBox()->lineEdit(), address);
         AnswerProgress(m_dialog, IDOK);
         UserClick(m_dialog.ConnectButton());
     }
@@ -71,12 +70,22 @@ TEST_F(SoftSetFilesTest, AFirstRunKeepsTheLanguageAndTheAddressForTheNextStart) 
 
 TEST_F(SoftSetFilesTest, ClosingTheListWithoutAChangeAppliesTheLanguageAgain) {
     AddStationPort();
+    const struct {
+        const char* name;
+        std::function<void(QComboBox*)> close;
+    } closings[] = {
+        {"Escape", DismissByEscape},
+        {"a click outside", DismissByClickOutside},
+        {"a click on the chosen item", [](QComboBox* list) { ChooseItemByClickAt(list, list->currentIndex()); }},
+    };
     Run([&] {
-        std::filesystem::remove(UserFile("language.cnf"));
-        m_owner.ClearCalls();
-        m_dialog.LanguageList()->hidePopup();
-        EXPECT_EQ(m_owner.Calls(), std::vector<std::string>{"NotifyState(1,9)"});
-        EXPECT_EQ(ReadBytes(UserFile("language.cnf")), "0\r\n");
+        for (const auto& closing : closings) {
+            std::filesystem::remove(UserFile("language.cnf"));
+            m_owner.ClearCalls();
+            closing.close(m_dialog.LanguageList());
+            EXPECT_EQ(m_owner.Calls(), std::vector<std::string>{"NotifyState(1,9)"}) << closing.name;
+            EXPECT_EQ(ReadBytes(UserFile("language.cnf")), "0\r\n") << closing.name;
+        }
         Close();
     });
 }

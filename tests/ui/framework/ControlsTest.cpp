@@ -1,36 +1,73 @@
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFontMetrics>
-#include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CDialogUnits.h"
 #include "ui/framework/CFontHelper.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/UserChoice.h"
 
 namespace {
 
 class ControlsTest : public GuiTest {};
 
-TEST_F(ControlsTest, TheComboBoxReportsEveryClosingOfItsPopUpChangedOrNot) {
-    CCloseUpComboBox combo;
-    combo.addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
-    combo.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
-    QSignalSpy closedUp(&combo, &CCloseUpComboBox::closedUp);
-    QSignalSpy changed(&combo, &QComboBox::currentIndexChanged);
+// What a close-up handler reads, for every way a user ends the drop-down: it is called once, and
+// only after the clicked or keyed item is the selection.
+TEST_F(ControlsTest, TheCloseUpHandlerReadsTheItemTheUserChose) {
+    const struct {
+        const char* action;
+        std::function<void(CCloseUpComboBox*)> act;
+        const char* seen;
+    } cases[] = {
+        {"click on another item", [](CCloseUpComboBox* c) { ChooseItemByClick(c, QStringLiteral("Gamma")); }, "Gamma"},
+        {"click on the selected item", [](CCloseUpComboBox* c) { ChooseItemByClick(c, QStringLiteral("Alpha")); },
+         "Alpha"},
+        {"Down and Enter", [](CCloseUpComboBox* c) { ChooseItemByKeys(c, 1); }, "Beta"},
+        {"first letter and Enter", [](CCloseUpComboBox* c) { ChooseItemByTyping(c, QStringLiteral("g")); }, "Gamma"},
+        {"Down then Escape",
+         [](CCloseUpComboBox* c) {
+             OpenPopup(c);
+             QTest::keyClick(c->view(), Qt::Key_Down);
+             DismissByEscape(c);
+         },
+         "Alpha"},
+        {"Down then a click outside",
+         [](CCloseUpComboBox* c) {
+             OpenPopup(c);
+             QTest::keyClick(c->view(), Qt::Key_Down);
+             DismissByClickOutside(c);
+         },
+         "Alpha"},
+        {"Down on the closed box",
+         [](CCloseUpComboBox* c) {
+             // The only control of its window has the focus once the window is active.
+             ASSERT_TRUE(c->hasFocus());
+             QTest::keyClick(c, Qt::Key_Down);
+             QApplication::processEvents();
+         },
+         "Beta"},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(200, 120);
+        auto* combo = new CCloseUpComboBox(&window);
+        combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+        combo->setGeometry(10, 10, 120, 24);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        std::vector<std::string> seen;
+        QObject::connect(combo, &CCloseUpComboBox::closedUp, [&] { seen.push_back(combo->currentText().toStdString()); });
 
-    combo.showPopup();
-    combo.hidePopup();
-    EXPECT_EQ(closedUp.count(), 1);
-    EXPECT_EQ(changed.count(), 0);
-
-    combo.showPopup();
-    QTest::keyClick(combo.view(), Qt::Key_Down);
-    QTest::keyClick(combo.view(), Qt::Key_Return);
-    EXPECT_EQ(closedUp.count(), 2);
-    EXPECT_EQ(combo.currentIndex(), 1);
-    combo.hide();
+        c.act(combo);
+        EXPECT_EQ(seen, std::vector<std::string>{c.seen}) << c.action;
+        EXPECT_EQ(combo->currentText().toStdString(), c.seen) << c.action;
+        window.hide();
+    }
 }
 
 TEST_F(ControlsTest, DialogUnitsFollowTheDialogFont) {

@@ -13,28 +13,56 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/CSampleTabbedWindow.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
 
-class KeysTest : public GuiTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
+// The sample window shown with its page; each key case meets the controls as they open.
+struct ShownSampleWindow {
+    ~ShownSampleWindow() { Close(); }
+    void Show() {
         window.CreateWindow();
         window.Window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Window()));
     }
-    void TearDown() override {
+    void Close() {
         window.DestroyPages();
         window.DestroyWindow();
+    }
+    CSampleTabbedWindow window{nullptr, 1};
+    CSamplePage& page = window.SamplePage(0);
+};
+
+class KeysTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        shown.Show();
+    }
+    void TearDown() override {
+        shown.Close();
         GetLanguageHolder().SetUiLanguage(0x0009);
         GuiTest::TearDown();
     }
 
-    CSampleTabbedWindow window{nullptr, 1};
-    CSamplePage& page = window.SamplePage(0);
+    ShownSampleWindow shown;
+    CSampleTabbedWindow& window = shown.window;
+    CSamplePage& page = shown.page;
+};
+
+// Counts the focus-out events a control receives, as the program's editors watch them.
+class FocusOutCounter : public QObject {
+public:
+    explicit FocusOutCounter(QWidget* control) { control->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) ++count;
+        return false;
+    }
 };
 
 enum class Key { Enter, Escape, Space, Letter };
@@ -77,7 +105,7 @@ TEST_F(KeysTest, EveryControlByEveryKey) {
     const Row rows[] = {
         {"edit", Key::Enter, {1, QString(), false}},
         {"edit", Key::Escape, {0, QString(), false}},
-        {"edit", Key::Space, {0, QString(), false}},
+        {"edit", Key::Space, {0, QStringLiteral(" "), false}},
         {"edit", Key::Letter, {0, QStringLiteral("b"), false}},
         {"button", Key::Enter, {1, QString(), false}},
         {"button", Key::Escape, {0, QString(), false}},
@@ -98,56 +126,62 @@ TEST_F(KeysTest, EveryControlByEveryKey) {
     };
     for (const Row& row : rows) {
         const std::string name = std::string(row.control) + " " + KeyName(row.key);
-        page.Edit()->clear();
-        page.CheckBox()->setChecked(false);
-        page.Combo()->setCurrentIndex(0);
-        page.List()->setCurrentRow(0);
-        QSignalSpy editEnded(page.Edit(), &QLineEdit::editingFinished);
-        QSignalSpy clicked(page.Button(), &QPushButton::clicked);
-        QSignalSpy toggled(page.CheckBox(), &QCheckBox::toggled);
-        QSignalSpy activated(page.List(), &QAbstractItemView::activated);
+        ShownSampleWindow fresh;
+        fresh.Show();
+        CSamplePage& sample = fresh.page;
+        QSignalSpy editEnded(sample.Edit(), &QLineEdit::editingFinished);
+        QSignalSpy clicked(sample.Button(), &QPushButton::clicked);
+        QSignalSpy toggled(sample.CheckBox(), &QCheckBox::toggled);
+        QSignalSpy activated(sample.List(), &QAbstractItemView::activated);
 
         const std::string control = row.control;
-        QWidget* target = control == "edit"       ? static_cast<QWidget*>(page.Edit())
-                          : control == "button"   ? page.Button()
-                          : control == "checkbox" ? page.CheckBox()
-                          : control == "combo"    ? static_cast<QWidget*>(page.Combo())
-                                                  : page.List();
-        target->setFocus();
+        QWidget* target = control == "edit"       ? static_cast<QWidget*>(sample.Edit())
+                          : control == "button"   ? sample.Button()
+                          : control == "checkbox" ? sample.CheckBox()
+                          : control == "combo"    ? static_cast<QWidget*>(sample.Combo())
+                                                  : sample.List();
+        TabTo(target);
         Press(target, row.key);
 
         Effect seen;
         if (control == "edit") {
             seen.clicks = static_cast<int>(editEnded.count());
-            seen.text = page.Edit()->text();
+            seen.text = sample.Edit()->text();
         } else if (control == "button") {
             seen.clicks = static_cast<int>(clicked.count());
         } else if (control == "checkbox") {
             seen.clicks = static_cast<int>(toggled.count());
-            seen.text = page.CheckBox()->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+            seen.text = sample.CheckBox()->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
         } else if (control == "combo") {
-            seen.text = page.Combo()->currentText();
-            seen.popupShown = page.Combo()->view()->isVisible();
+            seen.text = sample.Combo()->currentText();
+            seen.popupShown = sample.Combo()->view()->isVisible();
         } else {
             seen.clicks = static_cast<int>(activated.count());
-            seen.text = page.List()->currentItem()->text();
+            seen.text = sample.List()->currentItem()->text();
         }
         EXPECT_EQ(seen.clicks, row.expected.clicks) << name;
-        EXPECT_EQ(seen.text, row.expected.text) << name;
+        EXPECT_EQ(seen.text.toStdString(), row.expected.text.toStdString()) << name;
         EXPECT_EQ(seen.popupShown, row.expected.popupShown) << name;
-        EXPECT_TRUE(window.Window()->isVisible()) << name << " closed the dialog";
-        EXPECT_TRUE(page.Window()->isVisible()) << name << " closed the page";
+        EXPECT_TRUE(fresh.window.Window()->isVisible()) << name << " closed the dialog";
+        EXPECT_TRUE(sample.Window()->isVisible()) << name << " closed the page";
     }
 }
 
+// Enter ends the input as the focus leaving would (those who watch the edit see it lose the
+// focus), once, while the edit keeps the focus and the window stays open; the focus really
+// leaving afterwards ends nothing more.
 TEST_F(KeysTest, EnterEndsTheEditsInputOnceAndTheFocusLeavingAddsNoSecond) {
     QSignalSpy editEnded(page.Edit(), &QLineEdit::editingFinished);
-    page.Edit()->setFocus();
-    QTest::keyClicks(page.Edit(), QStringLiteral("12"));
-    QTest::keyClick(page.Edit(), Qt::Key_Return);
-    page.Button()->setFocus();
+    FocusOutCounter focusOuts(page.Edit());
+    TypeInto(page.Edit(), QStringLiteral("1 2"));
+    CommitWithEnter(page.Edit());
     EXPECT_EQ(editEnded.count(), 1);
-    EXPECT_EQ(page.Edit()->text(), QStringLiteral("12"));
+    EXPECT_EQ(focusOuts.count, 1);
+    EXPECT_TRUE(page.Edit()->hasFocus());
+    EXPECT_TRUE(window.Window()->isVisible());
+    TabTo(page.Combo());
+    EXPECT_EQ(editEnded.count(), 1);
+    EXPECT_EQ(page.Edit()->text(), QStringLiteral("1 2"));
 }
 
 TEST_F(KeysTest, DisabledControlShowsTheTipOfItsStringInTheCurrentLanguage) {

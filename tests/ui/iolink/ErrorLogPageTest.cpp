@@ -10,6 +10,7 @@
 #include "ui/iolink/errorlog/CReadDeviceError.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/IolinkMailReply.h"
+#include "ui/kit/UserChoice.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ protected:
     }
 
     void SelectPort(int port) {
-        auto* box = qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CReadDeviceError::kPortBox));
-        box->setCurrentIndex(port);
-        box->hidePopup();
+        ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CReadDeviceError::kPortBox)), port);
     }
     // Presses the button and answers the question.
     void Read(int answer = 6) {

@@ -13,6 +13,8 @@
 #include "ui/iolink/isdu/IsDecimalDigits.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/IolinkMailReply.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserTyping.h"
 
 namespace {
 
@@ -32,14 +34,9 @@ protected:
     QWidget* Item(int id) { return page.GetDlgItem(id); }
     QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(Item(id)); }
     void SelectPort(int port) {
-        auto* box = qobject_cast<CCloseUpComboBox*>(Item(CIOLnkMstrISDU::kPortBox));
-        box->setCurrentIndex(port);
-        box->hidePopup();
+        ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(Item(CIOLnkMstrISDU::kPortBox)), port);
     }
-    void Type(int id, const QString& text) {
-        Edit(id)->clear();
-        if (!text.isEmpty()) QTest::keyClicks(Edit(id), text);
-    }
+    void Type(int id, const QString& text) { TypeInto(Edit(id), text); }
     void ChooseWrite() { QTest::mouseClick(Item(CIOLnkMstrISDU::kWriteRadio), Qt::LeftButton); }
     void Start() { QTest::mouseClick(Item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton); }
     // Types the bytes into the write list from its first cell.
@@ -237,8 +234,7 @@ TEST_F(IsduPageTest, TheReadListShowsTheBytesAsHexDecimalsOrCharacters) {
     auto* formats = qobject_cast<CCloseUpComboBox*>(Item(CIOLnkMstrISDU::kFormatBox));
     const std::vector<std::pair<int, QString>> firstCells = {{0, "49"}, {1, "73"}, {2, "I"}};
     for (const auto& [format, text] : firstCells) {
-        formats->setCurrentIndex(format);
-        formats->hidePopup();
+        ChooseItemByClickAt(formats, format);
         EXPECT_EQ(page.ReadList()->GetCellText(1, 1), text);
     }
     QString characters;

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,10 +35,20 @@ void EnsureOpen(QComboBox* combo) {
     if (!combo->view()->isVisible()) OpenPopup(combo);
 }
 
+// An editable box opens its list from the arrow; a click on its text only places the cursor.
+QPoint OpeningSpot(QComboBox* combo) {
+    if (!combo->isEditable()) return combo->rect().center();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo).center();
+}
+
 }  // namespace
 
 void OpenPopup(QComboBox* combo) {
-    UserClick(combo);
+    UserClickAt(combo, OpeningSpot(combo));
     ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, kPopupWaitMs))
         << "a click on the drop-down did not open its list";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view()->window()));

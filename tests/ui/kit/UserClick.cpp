@@ -4,8 +4,9 @@
 #include <QWidget>
 #include <QWindow>
 
-void UserClick(QWidget* widget) {
+void UserClick(QWidget* widget) { UserClickAt(widget, widget->rect().center()); }
+
+void UserClickAt(QWidget* widget, const QPoint& point) {
     QWidget* window = widget->window();
-    const QPoint position = widget->mapTo(window, widget->rect().center());
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, position);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(window, point));
 }

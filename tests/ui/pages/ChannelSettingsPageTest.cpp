@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -198,7 +199,9 @@ TEST_F(ChannelSettingsPageTest, BatchChoiceOnEveryPointAndRevertRestoresThemAll)
     OpenChannelPage(kDigitalIn16);
     page->UpdateView();
     const std::vector<uint8_t> before = Settings(kDigitalIn16);
-    UserClick(page->GetDlgItem(CListTmpDlg::kBatchCheck));
+    auto* batch = qobject_cast<QCheckBox*>(page->GetDlgItem(CListTmpDlg::kBatchCheck));
+    ASSERT_FALSE(batch->isChecked());
+    UserClick(batch);
     ClickRow(0);
     const int valueRow = 2;  // item 2 of point 0
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().GetCellRect(valueRow, 4).center());

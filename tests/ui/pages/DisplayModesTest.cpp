@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <QAbstractItemView>
 #include <QString>
+#include <QTest>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -206,9 +208,10 @@ TEST_F(DisplayModesTest, ForcedAnalogChannelShowsItsForcedWordInACircle) {
 TEST_F(DisplayModesTest, ChoosingHexTakesEffectWhenThePopUpCloses) {
     ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8}), ProcessDataLine({}, {0x01})}));
     CIOList& list = ShowList();
-    page->ModeBox()->setCurrentIndex(1);
+    OpenPopup(page->ModeBox());
+    QTest::keyClick(page->ModeBox()->view(), Qt::Key_Down);
     EXPECT_EQ(list.DisplayMode(), CIOList::kModeBin);
-    page->ModeBox()->hidePopup();
+    ChooseItemByKeys(page->ModeBox(), 0);
     EXPECT_EQ(list.DisplayMode(), CIOList::kModeHex);
 }
 

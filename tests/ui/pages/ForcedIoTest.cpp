@@ -14,7 +14,9 @@
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/StationLines.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/kit/WhenOpen.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceList.h"
@@ -92,9 +94,8 @@ protected:
     void EnterValue(const QString& text) {
         QLineEdit* editor = Page().Editor();
         ASSERT_TRUE(editor->isVisible());
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        TypeInto(editor, text);
+        CommitWithEnter(editor);
         Refresh();
     }
 
@@ -297,11 +298,10 @@ TEST_F(ForcedIoTest, SetAllInTheValueDialogWritesEveryChannelOfTheSide) {
     ASSERT_TRUE(Page().ValueDialogButton()->isVisible());
     AForceTransDlg& dialog = Page().ValueDialog();
     WhenOpen(dialog, [&dialog] {
-        dialog.ModeCombo()->setCurrentIndex(2);
-        dialog.ValueEdit()->clear();
-        QTest::keyClicks(dialog.ValueEdit(), "1000");
+        ChooseItemByClickAt(dialog.ModeCombo(), 2);
+        TypeInto(dialog.ValueEdit(), QStringLiteral("1000"));
         ASSERT_TRUE(dialog.SetAllCheck()->isEnabled());
-        dialog.SetAllCheck()->setChecked(true);
+        UserClick(dialog.SetAllCheck());
         UserClick(dialog.OkButton());
     });
     UserClick(Page().ValueDialogButton());
@@ -322,10 +322,9 @@ TEST_F(ForcedIoTest, AnAnalogOutputChannelIsPlacedWithinTheOutputBlock) {
     ClickCell(0, false);
     AForceTransDlg& dialog = Page().ValueDialog();
     WhenOpen(dialog, [&dialog] {
-        dialog.ModeCombo()->setCurrentIndex(2);
-        dialog.ValueEdit()->clear();
-        QTest::keyClicks(dialog.ValueEdit(), "100");
-        dialog.SetAllCheck()->setChecked(true);
+        ChooseItemByClickAt(dialog.ModeCombo(), 2);
+        TypeInto(dialog.ValueEdit(), QStringLiteral("100"));
+        UserClick(dialog.SetAllCheck());
         UserClick(dialog.OkButton());
     });
     UserClick(Page().ValueDialogButton());

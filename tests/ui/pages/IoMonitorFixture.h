@@ -5,6 +5,7 @@
 
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/CDrawnTexts.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/pages/CIOList.h"
 #include "ui/pages/CTabIOMntr.h"
 #include "PageTestHost.h"
@@ -27,10 +28,9 @@ protected:
         return drawn;
     }
     QString Cell(CIOList& list, int row, int column) { return Drawn(list)->JoinedIn(list.GetCellRect(row, column)); }
-    // Chooses the mode in the box and closes its pop-up, as the user does.
+    // Clicks the mode in the box's pop-up, as the user does.
     void ChooseMode(int index) {
-        page->ModeBox()->setCurrentIndex(index);
-        page->ModeBox()->hidePopup();
+        ChooseItemByClickAt(page->ModeBox(), index);
         page->UpdateView();
     }
 };

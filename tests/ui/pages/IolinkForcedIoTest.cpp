@@ -13,6 +13,7 @@
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/StationLines.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/pages/CForceIOLDlg.h"
 #include "ui/pages/CForceList.h"
@@ -63,10 +64,7 @@ protected:
     void ChooseSide(bool input) {
         UserClick(Page().GetDlgItem(input ? CForceIOLDlg::kInRadio : CForceIOLDlg::kOutRadio));
     }
-    void Choose(CCloseUpComboBox* combo, int index) {
-        combo->setCurrentIndex(index);
-        combo->hidePopup();
-    }
+    static void Choose(CCloseUpComboBox* combo, int index) { ChooseItemByClickAt(combo, index); }
     Bytes Block(bool input) {
         DataBlock block(nullptr, 3000, input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModePlain, 0,
                         DataBlock::kSelectorEdit);

@@ -15,7 +15,9 @@
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/units/widgets/AForceTransDlg.h"
 
 namespace {
@@ -86,9 +88,8 @@ protected:
     }
 
     void Enter(int mode, const QString& text) {
-        dialog.ModeCombo()->setCurrentIndex(mode);
-        dialog.ValueEdit()->clear();
-        QTest::keyClicks(dialog.ValueEdit(), text);
+        ChooseItemByClickAt(dialog.ModeCombo(), mode);
+        TypeInto(dialog.ValueEdit(), text);
     }
 
     // One run in which the user enters the text in mode 0 and presses OK, which ends it.
@@ -229,7 +230,7 @@ TEST_F(ForceDialogTest, TheUnitLabelFollowsTheRangeAndTheMode) {
                                    LabelCase{11, 1, "%"}, LabelCase{11, 2, ""}}) {
         GiveSettings(kAnalogInput4, ChannelZero(0, label.range), 0, 4);
         RunWith([&] {
-            dialog.ModeCombo()->setCurrentIndex(label.mode);
+            ChooseItemByClickAt(dialog.ModeCombo(), label.mode);
             EXPECT_EQ(dialog.UnitLabel()->text(), QString::fromUtf8(label.label)) << int(label.range);
             dialog.Window()->close();
         });
@@ -260,7 +261,7 @@ TEST_F(ForceDialogTest, EnterInTheEditPressesOk) {
     GiveSettings(kAnalogInput4, ChannelZero(0, 11), 0, 4);
     EXPECT_EQ(RunWith([&] {
                   Enter(0, "20");
-                  QTest::keyClick(dialog.ValueEdit(), Qt::Key_Return);
+                  CommitWithEnter(dialog.ValueEdit());
               }),
               IDOK);
     EXPECT_EQ(dialog.GetForceValue(), 0x0FFF);
@@ -282,7 +283,7 @@ TEST_F(ForceDialogTest, SetAllFollowsTheCheckBoxAtOk) {
     for (const bool checked : {true, false}) {
         RunWith([&] {
             EXPECT_TRUE(dialog.SetAllCheck()->isEnabled());
-            dialog.SetAllCheck()->setChecked(checked);
+            if (dialog.SetAllCheck()->isChecked() != checked) UserClick(dialog.SetAllCheck());
             Enter(0, "1");
             UserClick(dialog.OkButton());
         });
