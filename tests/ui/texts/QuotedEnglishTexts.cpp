@@ -362,6 +362,10 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {575, "Password for OPCUA(2)"},
     {576, "Login ID for OPCUA(3)"},
     {577, "Password for OPCUA(3)"},
+    {578, "The units of the KS have not been read yet. Export once they are listed."},
+    {579, "Line %1 of the file is not valid. No settings were changed."},
+    {580, "The unit on line %1 does not match the KS. No settings were changed."},
+    {581, "Paste copies settings between channels, and this unit has no channels."},
   };
   return texts;
 }
