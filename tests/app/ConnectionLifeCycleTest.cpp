@@ -18,6 +18,8 @@
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/pages/CTabPosi.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
@@ -79,9 +81,9 @@ class LifeCycle : public MainWindowFixture {};
 
 // Fills the login dialog as a user would and presses the button.
 void AnswerLogin(PassAndIdDlg& login, const QString& user, const QString& password, int button) {
-    login.UserNameBox()->setText(user);
-    login.MaskedPasswordBox()->setText(password);
-    QTest::mouseClick(qobject_cast<QPushButton*>(login.GetDlgItem(button)), Qt::LeftButton);
+    TypeInto(login.UserNameBox(), user);
+    TypeInto(login.MaskedPasswordBox(), password);
+    UserClick(login.GetDlgItem(button));
 }
 
 TEST_F(LifeCycle, FailedReceiveStopsTheAnalysisAndAsksForTheLoginOnceThenOkResumesPolling) {
