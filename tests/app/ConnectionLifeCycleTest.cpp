@@ -99,7 +99,9 @@ TEST_F(LifeCycle, FailedReceiveStopsTheAnalysisAndAsksForTheLoginOnceThenOkResum
                     // A tick that comes meanwhile does not start the worker again.
                     Fire(Main::kAnalysisTimer);
                     pollingWhileAsked = m_main->IsPolling();
-                    AnswerLogin(m_main->LoginDialog(), QStringLiteral("admin"), QStringLiteral("secret"), PassAndIdDlg::kOkId);
+                    // Blanks are typed as the user types them and reach the hub.
+                    AnswerLogin(m_main->LoginDialog(), QStringLiteral("site admin"), QStringLiteral("my secret"),
+                                PassAndIdDlg::kOkId);
                 });
     m_hub.FailReceives(1);
     QTRY_VERIFY_WITH_TIMEOUT(script.Done() && !m_main->LoginDialog().HasWindow(), 60000);
@@ -109,8 +111,8 @@ TEST_F(LifeCycle, FailedReceiveStopsTheAnalysisAndAsksForTheLoginOnceThenOkResum
     EXPECT_EQ(loginsAsked, 1);
     EXPECT_FALSE(analysisRanWhileAsked);
     EXPECT_FALSE(pollingWhileAsked);
-    EXPECT_EQ(m_hub.CallsStartingWith("SetUserAndPassword("), std::vector<std::string>{"SetUserAndPassword(admin)"});
-    EXPECT_EQ(m_hub.Password(), "secret");
+    EXPECT_EQ(m_hub.CallsStartingWith("SetUserAndPassword("), std::vector<std::string>{"SetUserAndPassword(site admin)"});
+    EXPECT_EQ(m_hub.Password(), "my secret");
     EXPECT_FALSE(m_main->IsAuthLost());
     EXPECT_TRUE(m_main->IsPolling());
     EXPECT_TRUE(m_main->Timers().IsRunning(Main::kAnalysisTimer));
