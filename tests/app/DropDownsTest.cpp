@@ -16,6 +16,7 @@
 #include "platform/FakeSysfsTree.h"
 #include "ui/dialogs/CConnectionOwnerIF.h"
 #include "ui/dialogs/CSoftSet.h"
+#include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/framework/lists/CSetList.h"
 #include "ui/iolink/IolinkStation.h"
