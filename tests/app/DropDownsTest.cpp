@@ -89,9 +89,9 @@ std::string ReadFile(const std::string& path) {
 // Makes the page's window over the hub, bound to the unit, and shows it.
 bool ShowTabPage(CDlgTmpTab& page, CUItoDataIF& hub, uint32_t unitIdWord, uint8_t unit) {
     page.SetDataIF(&hub);
-    page.SetUnit(unitIdWord, unit);
     if (!page.CreateWindow()) return false;
     page.NotifyState(0, 1);
+    page.SetUnit(unitIdWord, unit);
     page.Window()->show();
     return QTest::qWaitForWindowExposed(page.Window());
 }
@@ -136,11 +136,7 @@ public:
         m_dialog.SetOwner(&m_owner);
         m_dialog.SetPortListSource({m_sysfsDir.path().toStdString(), "/dev"});
     }
-    ~ConnectionDialog() override {
-        if (m_dialog.HasWindow()) m_dialog.Window()->hide();
-        m_dialog.DestroyWindow();
-        GetLanguageHolder().SetUiLanguage(static_cast<int32_t>(LanguageIdFromIndex(0)));
-    }
+    ~ConnectionDialog() override { GetLanguageHolder().SetUiLanguage(static_cast<int32_t>(LanguageIdFromIndex(0))); }
     CFakeHub& Hub() override { return m_hub; }
     QComboBox* Show() override {
         m_dialog.CreateWindow();
@@ -156,7 +152,8 @@ protected:
     FakeSysfsTree m_tree{m_sysfsDir.path().toStdString()};
     CFakeHub m_hub;
     LanguageOwner m_owner;
-    CSoftSet m_dialog{nullptr};
+    Shown<CSoftSet> m_shown{nullptr};
+    CSoftSet& m_dialog = m_shown.dialog;
 
 private:
     int m_listId;
@@ -259,10 +256,6 @@ private:
 class ForceValueMode : public DropDown {
 public:
     CFakeHub& Hub() override { return m_hub; }
-    ~ForceValueMode() override {
-        if (m_dialog.HasWindow()) m_dialog.Window()->hide();
-        m_dialog.DestroyWindow();
-    }
     QComboBox* Show() override {
         SettingsBytes bytes{};
         bytes[40 + 3] = 11;  // channel 0's range: 4 to 20 mA
@@ -286,51 +279,58 @@ public:
 private:
     CFakeHub m_hub;
     CPlainDialog m_owner;
-    AForceTransDlg m_dialog{&m_owner};
+    Shown<AForceTransDlg> m_shown{&m_owner};
+    AForceTransDlg& m_dialog = m_shown.dialog;
 };
 
-// The settings list's choice editor, opened by a click on a choice value of the connector page:
-// the value shown and the edit copy written.
-class SettingsChoice : public DropDown {
+// A choice editor a page opens over a list cell: the cell shows the value chosen.
+class CellChoice : public DropDown {
 public:
-    static constexpr int kRow = 3;
-    static constexpr int kValueColumn = 4;
-
-    CFakeHub& Hub() override { return m_hub; }
-    ~SettingsChoice() override {
-        if (m_page.HasWindow()) m_page.Window()->hide();
-        m_page.DestroyWindow();
-    }
-    QComboBox* Show() override {
-        using namespace SettingsPagesStation;
-        if (!m_hub.LoadStation(kName)) return nullptr;
-        m_page.SetDataIF(&m_hub);
-        m_page.CreateWindow();
-        m_page.SetUnit(kWords[kDigitalIn16Block], kDigitalIn16Block);
-        m_page.NotifyState(0, 1);
-        m_page.Window()->show();
-        if (!QTest::qWaitForWindowExposed(m_page.Window())) return nullptr;
-        m_page.UpdateView();
-        CSetList& list = *m_page.List();
-        UserClickAt(list.viewport(), list.GetCellRect(kRow, kValueColumn).center());
-        m_hub.ClearCalls();
-        QComboBox* box = m_page.ChoiceEditor();
-        for (int row = 0; row < box->count(); ++row) m_items.push_back(box->itemText(row).toStdString());
-        return box;
-    }
     std::string Effect() override {
-        m_page.UpdateView();
-        return m_page.List()->GetCellText(kRow, kValueColumn).toStdString();
+        m_pPage->UpdateView();
+        return m_pList->GetCellText(m_row, m_column).toStdString();
     }
     std::string EffectOf(int row) override { return m_items[static_cast<size_t>(row)]; }
+
+protected:
+    // Clicks the cell, as the user does to open its editor, which comes up open.
+    QComboBox* OpenEditor(CDlgTmpTab& page, CSetList& list, int row, int column, QComboBox* editor) {
+        m_pPage = &page;
+        m_pList = &list;
+        m_row = row;
+        m_column = column;
+        UserClickAt(list.viewport(), list.GetCellRect(row, column).center());
+        for (int item = 0; item < editor->count(); ++item) m_items.push_back(editor->itemText(item).toStdString());
+        return editor;
+    }
+
+private:
+    CDlgTmpTab* m_pPage = nullptr;
+    CSetList* m_pList = nullptr;
+    int m_row = -1;
+    int m_column = -1;
+    std::vector<std::string> m_items;
+};
+
+// The settings list's choice editor, opened on a choice value of the connector page.
+class SettingsChoice : public CellChoice {
+public:
+    CFakeHub& Hub() override { return m_hub; }
+    QComboBox* Show() override {
+        using namespace SettingsPagesStation;
+        if (!m_hub.LoadStation(kName) || !ShowTabPage(m_page, m_hub, kWords[kDigitalIn16Block], kDigitalIn16Block))
+            return nullptr;
+        m_page.UpdateView();
+        return OpenEditor(m_page, *m_page.List(), 3, 4, m_page.ChoiceEditor());
+    }
     std::vector<std::string> Stored() override { return m_hub.CallsStartingWith("SetUnitData"); }
     // One write of the whole item into the unit's edit copy, whose value the list shows.
     std::vector<std::string> StoredFor(int) override { return {"SetUnitData(2,k2,s3)"}; }
 
 private:
     CFakeHub m_hub;
-    SetConnectorDlg m_page;
-    std::vector<std::string> m_items;
+    Shown<SetConnectorDlg> m_shown;
+    SetConnectorDlg& m_page = m_shown.dialog;
 };
 
 // ---- IO-Link pages over the kit's IO-Link master
@@ -340,22 +340,9 @@ template <typename Page>
 class IolinkPage : public DropDown {
 public:
     CFakeHub& Hub() override { return m_station.hub; }
-    ~IolinkPage() override {
-        if (m_page.HasWindow()) m_page.Window()->hide();
-        m_page.DestroyWindow();
-    }
 
 protected:
-    bool ShowPage() {
-        m_page.SetDataIF(&m_station.hub);
-        m_page.SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
-        m_page.CreateWindow();
-        m_page.NotifyState(0, 1);
-        m_page.Window()->show();
-        const bool exposed = QTest::qWaitForWindowExposed(m_page.Window());
-        m_station.hub.ClearCalls();
-        return exposed;
-    }
+    bool ShowPage() { return ShowTabPage(m_page, m_station.hub, IolinkStation::kUnitWord, IolinkStation::kUnit); }
     QComboBox* Box(int id) const { return qobject_cast<QComboBox*>(m_page.GetDlgItem(id)); }
     // The port of the unit's stored request mail.
     std::string MailPort() {
@@ -365,7 +352,8 @@ protected:
     }
 
     IolinkStation m_station;
-    Page m_page{nullptr};
+    Shown<Page> m_shown{nullptr};
+    Page& m_page = m_shown.dialog;
 };
 
 // The ISDU page's port box, on port 2: the notice of a port whose setting waits for a restart
@@ -421,20 +409,15 @@ public:
 
 // The IODD menu page's value list, opened by a click on the "Set value" of the enumeration of
 // the community's example 9, read as "Fast": the value shown and the write sent at once.
-class IoddValue : public DropDown {
+class IoddValue : public CellChoice {
 public:
-    static constexpr int kSetColumn = 3;
-
     CFakeHub& Hub() override { return m_station.hub; }
-    ~IoddValue() override {
-        if (m_page.HasWindow()) m_page.Window()->hide();
-        m_page.DestroyWindow();
-    }
     QComboBox* Show() override {
         if (!m_station.LoadDevice(0, Example09())) return nullptr;
         std::string menu;
         for (const RoleMenuEntry& entry : m_station.documents[0]->GetRoleMenus("SpecialistRoleMenuSet"))
             if (entry.kind == 1) menu = entry.menuId;
+        // As the device window builds its menu pages: the port and the menu before the window.
         m_page.SetIoddDocuments(m_station.Documents(), 8);
         m_page.SetDataIF(&m_station.hub);
         m_page.SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
@@ -450,22 +433,14 @@ public:
         if (!m_station.ReplyRead(0, info.index, {0x02})) return nullptr;
         m_page.UpdateView();
         IoddDeviceCnfListClass& list = *m_page.List();
-        m_row = -1;
-        for (int row = 0; row < list.GetItemCount() && m_row < 0; ++row)
-            if (list.GetCellText(row, 0) == QStringLiteral("Enumeration Param")) m_row = row;
-        if (m_row < 0) return nullptr;
-        UserClickAt(list.viewport(), list.GetCellRect(m_row, kSetColumn).center());
-        m_mailsBefore = m_station.hub.Mails().size();
-        QComboBox* box = m_page.ValueCombo();
-        for (int row = 0; row < box->count(); ++row) m_items.push_back(box->itemText(row).toStdString());
-        return box;
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            if (list.GetCellText(row, 0) != QStringLiteral("Enumeration Param")) continue;
+            m_mailsBefore = m_station.hub.Mails().size();
+            return OpenEditor(m_page, list, row, 3, m_page.ValueCombo());
+        }
+        return nullptr;
     }
-    std::string Effect() override {
-        m_page.UpdateView();
-        return m_page.List()->GetCellText(m_row, kSetColumn).toStdString();
-    }
-    std::string EffectOf(int row) override { return m_items[static_cast<size_t>(row)]; }
-    // The write mails: port 0, index 0x42, subindex 0, one byte.
+    // The write mails: port 0, index 0x42, subindex 0, one byte, the item's value.
     std::vector<std::string> Stored() override {
         std::vector<std::string> writes;
         const std::vector<std::string>& mails = m_station.hub.Mails();
@@ -483,10 +458,9 @@ private:
     static constexpr const char* kEnum = "V_X_ParamU8asEnum";
 
     IolinkStation m_station;
-    CIoddDeviceList m_page{nullptr};
-    int m_row = -1;
+    Shown<CIoddDeviceList> m_shown{nullptr};
+    CIoddDeviceList& m_page = m_shown.dialog;
     size_t m_mailsBefore = 0;
-    std::vector<std::string> m_items;
 };
 
 // ---- The table

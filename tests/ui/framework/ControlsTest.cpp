@@ -16,6 +16,15 @@ namespace {
 
 class ControlsTest : public GuiTest {};
 
+// Moves to the next item of the open list, then ends the list without a choice.
+std::function<void(CCloseUpComboBox*)> DownThen(void (*dismiss)(QComboBox*)) {
+    return [dismiss](CCloseUpComboBox* combo) {
+        OpenPopup(combo);
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        dismiss(combo);
+    };
+}
+
 // What a close-up handler reads, for every way a user ends the drop-down: it is called once, and
 // only after the clicked or keyed item is the selection.
 TEST_F(ControlsTest, TheCloseUpHandlerReadsTheItemTheUserChose) {
@@ -29,20 +38,8 @@ TEST_F(ControlsTest, TheCloseUpHandlerReadsTheItemTheUserChose) {
          "Alpha"},
         {"Down and Enter", [](CCloseUpComboBox* c) { ChooseItemByKeys(c, 1); }, "Beta"},
         {"first letter and Enter", [](CCloseUpComboBox* c) { ChooseItemByTyping(c, QStringLiteral("g")); }, "Gamma"},
-        {"Down then Escape",
-         [](CCloseUpComboBox* c) {
-             OpenPopup(c);
-             QTest::keyClick(c->view(), Qt::Key_Down);
-             DismissByEscape(c);
-         },
-         "Alpha"},
-        {"Down then a click outside",
-         [](CCloseUpComboBox* c) {
-             OpenPopup(c);
-             QTest::keyClick(c->view(), Qt::Key_Down);
-             DismissByClickOutside(c);
-         },
-         "Alpha"},
+        {"Down then Escape", DownThen(DismissByEscape), "Alpha"},
+        {"Down then a click outside", DownThen(DismissByClickOutside), "Alpha"},
         {"Down on the closed box",
          [](CCloseUpComboBox* c) {
              // The only control of its window has the focus once the window is active.
