@@ -42,38 +42,42 @@ TEST_F(ConnectionLanguage, TheClickedLanguageIsTakenAtOnceAndTheNextClickReplace
     bool reopened = false;
     bool closedAgain = false;
     run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); },
-              [&] {
-                  CSoftSet& dialog = run.Main().SoftSet();
-                  ChooseItemByClick(dialog.LanguageList(), QStringLiteral("日本語"));
-                  EXPECT_EQ(LanguageFile(), "1\r\n");
-                  EXPECT_EQ(dialog.ConnectButton()->text(), QStringLiteral("接続"));
-                  run.ConnectOverUsb();
-              })
-        .When("started up", [&] { return run.StartedUp(); },
-              [&] {
-                  EXPECT_EQ(MainTab(), QStringLiteral(" ユニット構成 "));
-                  EXPECT_EQ(run.Main().Control(Main::kCommLabelId)->text(), QStringLiteral("通信中"));
-                  EXPECT_EQ(LanguageFile(), "1\r\n");
-                  reopened = true;
-                  UserClick(run.Main().GetDlgItem(Main::kConnectButtonId));
-                  closedAgain = true;
-              })
-        .When("connection dialog again", [&] { return reopened && run.AtConnectionDialog(); },
-              [&] {
-                  CSoftSet& dialog = run.Main().SoftSet();
-                  ChooseItemByClick(dialog.LanguageList(), QStringLiteral("中文"));
-                  EXPECT_EQ(LanguageFile(), "2\r\n");
-                  EXPECT_EQ(dialog.DisconnectButton()->text(), QStringLiteral("断开"));
-                  EXPECT_EQ(MainTab(), QStringLiteral(" 单元构成 "));
-                  dialog.Window()->close();
-              })
-        .When("back at the main window", [&] { return closedAgain; },
-              [&] {
-                  EXPECT_EQ(MainTab(), QStringLiteral(" 单元构成 "));
-                  EXPECT_EQ(LanguageFile(), "2\r\n");
-                  run.Main().EndDialog(IDCANCEL);
-              });
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); },
+            [&] {
+                CSoftSet& dialog = run.Main().SoftSet();
+                ChooseItemByClick(dialog.LanguageList(), QStringLiteral("日本語"));
+                EXPECT_EQ(LanguageFile(), "1\r\n");
+                EXPECT_EQ(dialog.ConnectButton()->text(), QStringLiteral("接続"));
+                run.ConnectOverUsb();
+            })
+        .When(
+            "started up", [&] { return run.StartedUp(); },
+            [&] {
+                EXPECT_EQ(MainTab(), QStringLiteral(" ユニット構成 "));
+                EXPECT_EQ(run.Main().Control(Main::kCommLabelId)->text(), QStringLiteral("通信中"));
+                EXPECT_EQ(LanguageFile(), "1\r\n");
+                reopened = true;
+                UserClick(run.Main().GetDlgItem(Main::kConnectButtonId));
+                closedAgain = true;
+            })
+        .When(
+            "connection dialog again", [&] { return reopened && run.AtConnectionDialog(); },
+            [&] {
+                CSoftSet& dialog = run.Main().SoftSet();
+                ChooseItemByClick(dialog.LanguageList(), QStringLiteral("中文"));
+                EXPECT_EQ(LanguageFile(), "2\r\n");
+                EXPECT_EQ(dialog.DisconnectButton()->text(), QStringLiteral("断开"));
+                EXPECT_EQ(MainTab(), QStringLiteral(" 单元构成 "));
+                dialog.Window()->close();
+            })
+        .When(
+            "back at the main window", [&] { return closedAgain; },
+            [&] {
+                EXPECT_EQ(MainTab(), QStringLiteral(" 单元构成 "));
+                EXPECT_EQ(LanguageFile(), "2\r\n");
+                run.Main().EndDialog(IDCANCEL);
+            });
 
     run.Run();
 

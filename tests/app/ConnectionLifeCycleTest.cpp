@@ -17,9 +17,9 @@
 #include "data/RequestGroup.h"
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/CDlgTmpTab.h"
-#include "ui/pages/CTabPosi.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/pages/CTabPosi.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
@@ -100,8 +100,8 @@ TEST_F(LifeCycle, FailedReceiveStopsTheAnalysisAndAsksForTheLoginOnceThenOkResum
                     Fire(Main::kAnalysisTimer);
                     pollingWhileAsked = m_main->IsPolling();
                     // Blanks are typed as the user types them and reach the hub.
-                    AnswerLogin(m_main->LoginDialog(), QStringLiteral("site admin"), QStringLiteral("my secret"),
-                                PassAndIdDlg::kOkId);
+                    AnswerLogin(m_main->LoginDialog(), QStringLiteral("site admin"),
+                                QStringLiteral("my secret"), PassAndIdDlg::kOkId);
                 });
     m_hub.FailReceives(1);
     QTRY_VERIFY_WITH_TIMEOUT(script.Done() && !m_main->LoginDialog().HasWindow(), 60000);
@@ -111,7 +111,8 @@ TEST_F(LifeCycle, FailedReceiveStopsTheAnalysisAndAsksForTheLoginOnceThenOkResum
     EXPECT_EQ(loginsAsked, 1);
     EXPECT_FALSE(analysisRanWhileAsked);
     EXPECT_FALSE(pollingWhileAsked);
-    EXPECT_EQ(m_hub.CallsStartingWith("SetUserAndPassword("), std::vector<std::string>{"SetUserAndPassword(site admin)"});
+    EXPECT_EQ(m_hub.CallsStartingWith("SetUserAndPassword("),
+              std::vector<std::string>{"SetUserAndPassword(site admin)"});
     EXPECT_EQ(m_hub.Password(), "my secret");
     EXPECT_FALSE(m_main->IsAuthLost());
     EXPECT_TRUE(m_main->IsPolling());

@@ -19,8 +19,8 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/framework/lists/CSetList.h"
-#include "ui/iolink/IolinkStation.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
+#include "ui/iolink/IolinkStation.h"
 #include "ui/iolink/errorlog/CReadDeviceError.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
@@ -77,7 +77,9 @@ std::vector<std::string> Changes(const CFakeHub& hub) {
     return changes;
 }
 
-std::string Row(int row) { return "item " + std::to_string(row); }
+std::string Row(int row) {
+    return "item " + std::to_string(row);
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -136,7 +138,9 @@ public:
         m_dialog.SetOwner(&m_owner);
         m_dialog.SetPortListSource({m_sysfsDir.path().toStdString(), "/dev"});
     }
-    ~ConnectionDialog() override { GetLanguageHolder().SetUiLanguage(static_cast<int32_t>(LanguageIdFromIndex(0))); }
+    ~ConnectionDialog() override {
+        GetLanguageHolder().SetUiLanguage(static_cast<int32_t>(LanguageIdFromIndex(0)));
+    }
     CFakeHub& Hub() override { return m_hub; }
     QComboBox* Show() override {
         m_dialog.CreateWindow();
@@ -171,8 +175,8 @@ public:
     }
     std::string EffectOf(int row) override {
         static const char* const kConnect[] = {"Connect", "接続", "连接"};
-        return "file " + std::to_string(row) + "\r\n told " + std::to_string(LanguageIdFromIndex(row)) + " shows " +
-               kConnect[row];
+        return "file " + std::to_string(row) + "\r\n told " + std::to_string(LanguageIdFromIndex(row)) +
+               " shows " + kConnect[row];
     }
 };
 
@@ -182,7 +186,7 @@ public:
     KindList() : ConnectionDialog(CSoftSet::kKindListId) {}
     std::string Effect() override {
         return m_dialog.PortList()->isVisible() == m_dialog.AddressBox()->isVisible() ? "both or none"
-               : m_dialog.PortList()->isVisible()                                   ? "port list"
+               : m_dialog.PortList()->isVisible()                                     ? "port list"
                                                                                       : "address box";
     }
     std::string EffectOf(int row) override { return row == CSoftSet::kKindUsb ? "port list" : "address box"; }
@@ -300,7 +304,8 @@ protected:
         m_row = row;
         m_column = column;
         UserClickAt(list.viewport(), list.GetCellRect(row, column).center());
-        for (int item = 0; item < editor->count(); ++item) m_items.push_back(editor->itemText(item).toStdString());
+        for (int item = 0; item < editor->count(); ++item)
+            m_items.push_back(editor->itemText(item).toStdString());
         return editor;
     }
 
@@ -318,7 +323,8 @@ public:
     CFakeHub& Hub() override { return m_hub; }
     QComboBox* Show() override {
         using namespace SettingsPagesStation;
-        if (!m_hub.LoadStation(kName) || !ShowTabPage(m_page, m_hub, kWords[kDigitalIn16Block], kDigitalIn16Block))
+        if (!m_hub.LoadStation(kName) ||
+            !ShowTabPage(m_page, m_hub, kWords[kDigitalIn16Block], kDigitalIn16Block))
             return nullptr;
         m_page.UpdateView();
         return OpenEditor(m_page, *m_page.List(), 3, 4, m_page.ChoiceEditor());
@@ -342,7 +348,9 @@ public:
     CFakeHub& Hub() override { return m_station.hub; }
 
 protected:
-    bool ShowPage() { return ShowTabPage(m_page, m_station.hub, IolinkStation::kUnitWord, IolinkStation::kUnit); }
+    bool ShowPage() {
+        return ShowTabPage(m_page, m_station.hub, IolinkStation::kUnitWord, IolinkStation::kUnit);
+    }
     QComboBox* Box(int id) const { return qobject_cast<QComboBox*>(m_page.GetDlgItem(id)); }
     // The port of the unit's stored request mail.
     std::string MailPort() {
@@ -379,9 +387,9 @@ public:
         TypeInto(m_page.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), QStringLiteral("16"));
         UserClick(m_page.GetDlgItem(CIOLnkMstrISDU::kStartButton));
         const std::string vendor = "IO-Link Community";
-        if (!DeliverIsduReply(m_station.hub, IolinkStation::kUnit,
-                              IsduReplyMail(0x00, 2, 0, 0, std::vector<uint8_t>(vendor.begin(), vendor.end())), 16,
-                              0))
+        if (!DeliverIsduReply(
+                m_station.hub, IolinkStation::kUnit,
+                IsduReplyMail(0x00, 2, 0, 0, std::vector<uint8_t>(vendor.begin(), vendor.end())), 16, 0))
             return nullptr;
         m_page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
         m_station.hub.ClearCalls();
@@ -500,12 +508,15 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
     return std::string(info.param.kind.name) + kWays[static_cast<int>(info.param.way)];
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << CaseName(testing::TestParamInfo<Case>(c, 0)); }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << CaseName(testing::TestParamInfo<Case>(c, 0));
+}
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (const Kind& kind : kKinds)
-        for (Way way : {Way::Click, Way::DownEnter, Way::Escape, Way::ClickOutside}) cases.push_back({kind, way});
+        for (Way way : {Way::Click, Way::DownEnter, Way::Escape, Way::ClickOutside})
+            cases.push_back({kind, way});
     return cases;
 }
 

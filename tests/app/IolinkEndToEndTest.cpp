@@ -65,8 +65,7 @@ TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsAndWritesTheDeviceOnPort2) {
     };
     run.Script()
         .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); },
-            [&] { run.ConnectOverUsb(); })
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
         .When(
             "started up", [&] { return run.StartedUp(); },
             [&] {

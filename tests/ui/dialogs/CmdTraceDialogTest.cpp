@@ -41,7 +41,9 @@ protected:
         return m_folder.filePath(QString::fromUtf8(name)).toStdString();
     }
     QPushButton* Button(int id) const { return m_dialog->Button(id); }
-    void TypeFileName(const std::string& name) { TypeInto(m_dialog->FileNameBox(), QString::fromStdString(name)); }
+    void TypeFileName(const std::string& name) {
+        TypeInto(m_dialog->FileNameBox(), QString::fromStdString(name));
+    }
     // Start, Pause and Stop as 'S', 'P' and 'T'; 'R' is a reply the serial link records while
     // it runs, numbered by its place in the sequence; 'B' types the second file's name.
     void Play(const std::string& steps) {

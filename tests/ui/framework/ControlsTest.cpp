@@ -33,11 +33,13 @@ TEST_F(ControlsTest, TheCloseUpHandlerReadsTheItemTheUserChose) {
         std::function<void(CCloseUpComboBox*)> act;
         const char* seen;
     } cases[] = {
-        {"click on another item", [](CCloseUpComboBox* c) { ChooseItemByClick(c, QStringLiteral("Gamma")); }, "Gamma"},
-        {"click on the selected item", [](CCloseUpComboBox* c) { ChooseItemByClick(c, QStringLiteral("Alpha")); },
-         "Alpha"},
+        {"click on another item", [](CCloseUpComboBox* c) { ChooseItemByClick(c, QStringLiteral("Gamma")); },
+         "Gamma"},
+        {"click on the selected item",
+         [](CCloseUpComboBox* c) { ChooseItemByClick(c, QStringLiteral("Alpha")); }, "Alpha"},
         {"Down and Enter", [](CCloseUpComboBox* c) { ChooseItemByKeys(c, 1); }, "Beta"},
-        {"first letter and Enter", [](CCloseUpComboBox* c) { ChooseItemByTyping(c, QStringLiteral("g")); }, "Gamma"},
+        {"first letter and Enter", [](CCloseUpComboBox* c) { ChooseItemByTyping(c, QStringLiteral("g")); },
+         "Gamma"},
         {"Down then Escape", DownThen(DismissByEscape), "Alpha"},
         {"Down then a click outside", DownThen(DismissByClickOutside), "Alpha"},
         {"Down on the closed box",
@@ -58,7 +60,8 @@ TEST_F(ControlsTest, TheCloseUpHandlerReadsTheItemTheUserChose) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         std::vector<std::string> seen;
-        QObject::connect(combo, &CCloseUpComboBox::closedUp, [&] { seen.push_back(combo->currentText().toStdString()); });
+        QObject::connect(combo, &CCloseUpComboBox::closedUp,
+                         [&] { seen.push_back(combo->currentText().toStdString()); });
 
         c.act(combo);
         EXPECT_EQ(seen, std::vector<std::string>{c.seen}) << c.action;
