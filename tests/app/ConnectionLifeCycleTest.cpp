@@ -17,6 +17,8 @@
 #include "data/RequestGroup.h"
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/CDlgTmpTab.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/pages/CTabPosi.h"
 #include "ui/texts/LoadStringById.h"
 
@@ -79,9 +81,9 @@ class LifeCycle : public MainWindowFixture {};
 
 // Fills the login dialog as a user would and presses the button.
 void AnswerLogin(PassAndIdDlg& login, const QString& user, const QString& password, int button) {
-    login.UserNameBox()->setText(user);
-    login.MaskedPasswordBox()->setText(password);
-    QTest::mouseClick(qobject_cast<QPushButton*>(login.GetDlgItem(button)), Qt::LeftButton);
+    TypeInto(login.UserNameBox(), user);
+    TypeInto(login.MaskedPasswordBox(), password);
+    UserClick(login.GetDlgItem(button));
 }
 
 TEST_F(LifeCycle, FailedReceiveStopsTheAnalysisAndAsksForTheLoginOnceThenOkResumesPolling) {
@@ -97,7 +99,9 @@ TEST_F(LifeCycle, FailedReceiveStopsTheAnalysisAndAsksForTheLoginOnceThenOkResum
                     // A tick that comes meanwhile does not start the worker again.
                     Fire(Main::kAnalysisTimer);
                     pollingWhileAsked = m_main->IsPolling();
-                    AnswerLogin(m_main->LoginDialog(), QStringLiteral("admin"), QStringLiteral("secret"), PassAndIdDlg::kOkId);
+                    // Blanks are typed as the user types them and reach the hub.
+                    AnswerLogin(m_main->LoginDialog(), QStringLiteral("site admin"),
+                                QStringLiteral("my secret"), PassAndIdDlg::kOkId);
                 });
     m_hub.FailReceives(1);
     QTRY_VERIFY_WITH_TIMEOUT(script.Done() && !m_main->LoginDialog().HasWindow(), 60000);
@@ -107,8 +111,9 @@ TEST_F(LifeCycle, FailedReceiveStopsTheAnalysisAndAsksForTheLoginOnceThenOkResum
     EXPECT_EQ(loginsAsked, 1);
     EXPECT_FALSE(analysisRanWhileAsked);
     EXPECT_FALSE(pollingWhileAsked);
-    EXPECT_EQ(m_hub.CallsStartingWith("SetUserAndPassword("), std::vector<std::string>{"SetUserAndPassword(admin)"});
-    EXPECT_EQ(m_hub.Password(), "secret");
+    EXPECT_EQ(m_hub.CallsStartingWith("SetUserAndPassword("),
+              std::vector<std::string>{"SetUserAndPassword(site admin)"});
+    EXPECT_EQ(m_hub.Password(), "my secret");
     EXPECT_FALSE(m_main->IsAuthLost());
     EXPECT_TRUE(m_main->IsPolling());
     EXPECT_TRUE(m_main->Timers().IsRunning(Main::kAnalysisTimer));

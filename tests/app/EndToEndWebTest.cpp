@@ -15,6 +15,8 @@
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/units/UnitCatalogue.h"
 
@@ -23,9 +25,9 @@ namespace {
 using Main = CUIModShowDlg;
 
 void AnswerLogin(PassAndIdDlg& login, const char* user, const char* password) {
-    login.UserNameBox()->setText(QString::fromLatin1(user));
-    login.MaskedPasswordBox()->setText(QString::fromLatin1(password));
-    QTest::mouseClick(qobject_cast<QPushButton*>(login.GetDlgItem(PassAndIdDlg::kOkId)), Qt::LeftButton);
+    TypeInto(login.UserNameBox(), QString::fromLatin1(user));
+    TypeInto(login.MaskedPasswordBox(), QString::fromLatin1(password));
+    UserClick(login.GetDlgItem(PassAndIdDlg::kOkId));
 }
 
 class EndToEndWeb : public GuiTest {

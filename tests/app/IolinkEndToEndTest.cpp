@@ -1,4 +1,4 @@
-#include <QLineEdit>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -10,10 +10,12 @@
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "ui/dialogs/CSoftSet.h"
-#include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 
 namespace {
 
@@ -43,22 +45,27 @@ TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsAndWritesTheDeviceOnPort2) {
         QWidget* label = item(CIOLnkMstrISDU::kResultStatic);
         return label->isVisible() ? label->property("text").toString() : QString();
     };
+    // A step's own clicks and keys wait for their events, and the script looks at the next step
+    // meanwhile: a step's result counts once the request before it has been started.
+    int started = 0;
     const auto start = [&](const QString& index) {
-        auto* edit = qobject_cast<QLineEdit*>(item(CIOLnkMstrISDU::kIndexEdit));
-        edit->clear();
-        QTest::keyClicks(edit, index);
-        QTest::mouseClick(item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+        TypeInto(item(CIOLnkMstrISDU::kIndexEdit), index);
+        UserClick(item(CIOLnkMstrISDU::kStartButton));
+        ++started;
     };
-    const auto readCells = [&](int count, int format) {
-        page->ReadList()->SetDisplayFormat(format);
+    const auto shown = [&](int request) { return started == request && !result().isEmpty(); };
+    // The page's format box: 0 HEX, 1 DEC, 2 ASCII, for both lists.
+    const auto chooseFormat = [&](int row) {
+        ChooseItemByClickAt(qobject_cast<QComboBox*>(item(CIOLnkMstrISDU::kFormatBox)), row);
+    };
+    const auto readCells = [&](int count) {
         QString cells;
         for (int i = 0; i < count; ++i) cells += page->ReadList()->GetCellText(1 + i / 16, 1 + i % 16);
         return cells;
     };
     run.Script()
         .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); },
-            [&] { run.ConnectOverUsb(); })
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
         .When(
             "started up", [&] { return run.StartedUp(); },
             [&] {
@@ -69,26 +76,26 @@ TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsAndWritesTheDeviceOnPort2) {
                 for (int index = 0; index < sub.PageCount(); ++index)
                     if (sub.Page(index) == page) sub.TabCtrl()->SetCurSel(index);
                 ASSERT_TRUE(page->Window()->isVisible());
-                auto* ports = qobject_cast<CCloseUpComboBox*>(item(CIOLnkMstrISDU::kPortBox));
-                ports->setCurrentIndex(2);
-                ports->hidePopup();
+                ChooseItemByClickAt(qobject_cast<QComboBox*>(item(CIOLnkMstrISDU::kPortBox)), 2);
                 page->Timers().Fire(CDlgTmpTab::kRefreshTimer);
                 start("16");
             })
         .When(
-            "the read shown", [&] { return !result().isEmpty(); },
+            "the read shown", [&] { return shown(1); },
             [&] {
                 EXPECT_EQ(result(), "Succeeded");
-                EXPECT_EQ(readCells(17, 3), "IO-Link Community");
+                chooseFormat(2);
+                EXPECT_EQ(readCells(17), "IO-Link Community");
+                chooseFormat(0);
                 QTest::mouseClick(item(CIOLnkMstrISDU::kWriteRadio), Qt::LeftButton);
-                QTest::keyClicks(item(CIOLnkMstrISDU::kSizeEdit), "4");
+                TypeInto(item(CIOLnkMstrISDU::kSizeEdit), QStringLiteral("4"));
                 CListBinary* list = page->WriteList();
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 1).center());
                 QTest::keyClicks(list, "01020304");
                 start("68");
             })
         .When(
-            "the write shown", [&] { return !result().isEmpty(); },
+            "the write shown", [&] { return shown(2); },
             [&] {
                 EXPECT_EQ(result(), "Succeeded");
                 EXPECT_EQ(m_station->ModelSnapshot().Units()[1].ports[2].isdu[3].bytes,
@@ -97,13 +104,13 @@ TEST_F(IolinkShellEndToEnd, TheMastersIsduPageReadsAndWritesTheDeviceOnPort2) {
                 start("68");
             })
         .When(
-            "the written bytes read back", [&] { return !result().isEmpty(); },
+            "the written bytes read back", [&] { return shown(3); },
             [&] {
-                EXPECT_EQ(readCells(4, 1), "01020304");
+                EXPECT_EQ(readCells(4), "01020304");
                 start("300");
             })
         .When(
-            "an unknown index", [&] { return !result().isEmpty(); },
+            "an unknown index", [&] { return shown(4); },
             [&] {
                 EXPECT_EQ(result(), "Failed");
                 EXPECT_EQ(item(CIOLnkMstrISDU::kErrorCode)->property("text").toString(), "0x80");

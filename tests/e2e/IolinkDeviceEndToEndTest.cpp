@@ -14,15 +14,18 @@
 #include "iodd/IoddDocument.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/iolink/CDeviceDlg.h"
-#include "ui/iolink/device/DeviceProcessDataDlg.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
+#include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
+#include "ui/iolink/device/DeviceProcessDataDlg.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CTempUserFolder.h"
 #include "ui/kit/ProgressScript.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/units/UnitCatalogue.h"
 
 namespace {
@@ -173,8 +176,7 @@ TEST_F(IolinkDeviceEndToEnd, AChosenValueIsWrittenAndReadBack) {
     CCloseUpComboBox* combo = parameters().ValueCombo();
     ASSERT_TRUE(combo->isVisible());
     EXPECT_EQ(combo->currentText(), QStringLiteral("Fast"));
-    combo->setCurrentIndex(1);
-    combo->hidePopup();
+    ChooseItemByClick(combo, QStringLiteral("Slow"));
     Answer();
     const std::vector<std::string> mails = MailsSent();
     ASSERT_EQ(mails.size(), 2u);
@@ -189,14 +191,16 @@ TEST_F(IolinkDeviceEndToEnd, StoredEditsGoOutWithApplyAllAndButtonsAtOnce) {
     OpenParameters();
     parameters().ReadAll();
     Answer();
-    static_cast<QCheckBox*>(parameters().GetDlgItem(CIoddDeviceList::kSequentialCheck))->setChecked(false);
+    auto* sequential = static_cast<QCheckBox*>(parameters().GetDlgItem(CIoddDeviceList::kSequentialCheck));
+    ASSERT_TRUE(sequential->isChecked());
+    UserClick(sequential);
     NewLines();
     const QString integer = QStringLiteral("Integer Param");
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(RowNamed(integer), kSet).center());
     QLineEdit* edit = parameters().ValueEdit();
     ASSERT_TRUE(edit->isVisible());
-    edit->setText(QStringLiteral("123456"));
-    list().setFocus(Qt::OtherFocusReason);
+    TypeInto(edit, QStringLiteral("123456"));
+    CommitByClickOn(list().viewport());
     QTRY_VERIFY(!edit->isVisible());
     Answer();
     EXPECT_TRUE(MailsSent().empty());
@@ -231,8 +235,7 @@ TEST_F(IolinkDeviceEndToEnd, AWriteTheStationRefusesLeavesTheSetValueChanged) {
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(RowNamed(floating), kSet).center());
     CCloseUpComboBox* combo = parameters().ValueCombo();
     ASSERT_TRUE(combo->isVisible());
-    combo->setCurrentIndex(combo->count() - 1);
-    combo->hidePopup();
+    ChooseItemByClickAt(combo, combo->count() - 1);
     Answer();
     EXPECT_EQ(Cell(floating, kCurrent), before);
     EXPECT_NE(Cell(floating, kSet), before);

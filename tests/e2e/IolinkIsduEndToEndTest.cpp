@@ -1,4 +1,3 @@
-#include <QLineEdit>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -11,6 +10,8 @@
 #include "ui/iolink/errorlog/CReadDeviceError.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserTyping.h"
 
 namespace {
 
@@ -37,16 +38,10 @@ class IolinkIsduEndToEnd : public IolinkPageEndToEnd<CIOLnkMstrISDU> {
 protected:
     QWidget* Item(int id) { return page.GetDlgItem(id); }
     void Choose(int comboId, int index) {
-        auto* box = qobject_cast<CCloseUpComboBox*>(Item(comboId));
-        box->setCurrentIndex(index);
-        box->hidePopup();
+        ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(Item(comboId)), index);
         page.Timers().Fire(200);
     }
-    void Type(int id, const QString& text) {
-        auto* edit = qobject_cast<QLineEdit*>(Item(id));
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
+    void Type(int id, const QString& text) { TypeInto(Item(id), text); }
     // Starts the request with other requests already queued; the first line the station gets is
     // the page's.
     std::string Start(const QString& index) {
@@ -130,10 +125,7 @@ protected:
     std::string Read(int port, int answer = 6) {
         auto* box = qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CReadDeviceError::kPortBox));
         // Closing the box clears the lists, so it is opened only to change the port.
-        if (box->currentIndex() != port) {
-            box->setCurrentIndex(port);
-            box->hidePopup();
-        }
+        if (box->currentIndex() != port) ChooseItemByClickAt(box, port);
         CMsgBoxAnswerer answerer;
         answerer.Answer(answer);
         m_hub.RequestSequence(kGroupCyclic);

@@ -17,6 +17,8 @@
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserTyping.h"
 
 namespace {
 
@@ -84,17 +86,16 @@ protected:
 };
 
 TEST_F(IolinkIsduWebEndToEnd, AReadOfIndex16ShowsTheVendorName) {
-    auto* ports = qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CIOLnkMstrISDU::kPortBox));
-    ports->setCurrentIndex(2);
-    ports->hidePopup();
+    ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CIOLnkMstrISDU::kPortBox)), 2);
     page.Timers().Fire(200);
-    QTest::keyClicks(page.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), "16");
+    TypeInto(page.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), QStringLiteral("16"));
     QTest::mouseClick(page.GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
     ASSERT_TRUE(RunUntilQuiet());
     page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
     EXPECT_EQ(page.GetDlgItem(CIOLnkMstrISDU::kResultStatic)->property("text").toString(), "Succeeded");
     QString characters;
-    page.ReadList()->SetDisplayFormat(3);
+    ChooseItemByClick(qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CIOLnkMstrISDU::kFormatBox)),
+                      QStringLiteral("ASCII"));
     for (int i = 0; i < 17; ++i) characters += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16);
     EXPECT_EQ(characters, "IO-Link Community");
 }

@@ -17,6 +17,7 @@
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/texts/ThreadUiLanguage.h"
 
 namespace {
@@ -41,8 +42,7 @@ protected:
     }
     QPushButton* Button(int id) const { return m_dialog->Button(id); }
     void TypeFileName(const std::string& name) {
-        m_dialog->FileNameBox()->clear();
-        QTest::keyClicks(m_dialog->FileNameBox(), QString::fromStdString(name));
+        TypeInto(m_dialog->FileNameBox(), QString::fromStdString(name));
     }
     // Start, Pause and Stop as 'S', 'P' and 'T'; 'R' is a reply the serial link records while
     // it runs, numbered by its place in the sequence; 'B' types the second file's name.

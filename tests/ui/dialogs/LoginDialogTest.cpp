@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/texts/ThreadUiLanguage.h"
 
 namespace {
@@ -30,16 +32,18 @@ TEST_F(LoginDialogTest, OkReturnsTheTypedNameAndThePasswordOfTheShownBox) {
     } cases[] = {
         {"admin", "s3cret", false},
         {"operator", "pl@in-Text", true},
+        {"site admin", "my secret ", false},
+        {" ", " two  blanks", true},
         {"", "", false},
         {"", "", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run([&] {
-                      QTest::keyClicks(m_dialog.UserNameBox(), QString::fromUtf8(c.name));
+                      TypeInto(m_dialog.UserNameBox(), QString::fromUtf8(c.name));
                       if (c.display) UserClick(m_dialog.ShowPasswordBox());
                       QLineEdit* box = c.display ? m_dialog.PlainPasswordBox() : m_dialog.MaskedPasswordBox();
                       EXPECT_TRUE(box->isVisible());
-                      QTest::keyClicks(box, QString::fromUtf8(c.password));
+                      TypeInto(box, QString::fromUtf8(c.password));
                       UserClick(Button(PassAndIdDlg::kOkId));
                   }),
                   IDOK);
@@ -48,14 +52,37 @@ TEST_F(LoginDialogTest, OkReturnsTheTypedNameAndThePasswordOfTheShownBox) {
     }
 }
 
+// Space is a blank in the boxes, but presses none of the buttons that has the focus.
+TEST_F(LoginDialogTest, SpaceTypesABlankInTheBoxesAndPressesNoButton) {
+    EXPECT_EQ(Run([&] {
+                  TypeInto(m_dialog.UserNameBox(), QStringLiteral("site admin"));
+                  TypeInto(m_dialog.MaskedPasswordBox(), QStringLiteral("my secret"));
+                  for (QWidget* button : {static_cast<QWidget*>(Button(PassAndIdDlg::kCancelId)),
+                                          static_cast<QWidget*>(Button(PassAndIdDlg::kOkId)),
+                                          static_cast<QWidget*>(m_dialog.ShowPasswordBox())}) {
+                      TabTo(button);
+                      QTest::keyClick(button, Qt::Key_Space);
+                      QApplication::processEvents();
+                      EXPECT_TRUE(m_dialog.Window()->isVisible()) << button->metaObject()->className();
+                  }
+                  EXPECT_FALSE(m_dialog.ShowPasswordBox()->isChecked());
+                  UserClick(Button(PassAndIdDlg::kOkId));
+              }),
+              IDOK);
+    EXPECT_EQ(m_dialog.UserName(), "site admin");
+    EXPECT_EQ(m_dialog.Password(), "my secret");
+}
+
 TEST_F(LoginDialogTest, DisplayCarriesThePasswordBetweenTheTwoBoxes) {
     Run([&] {
         EXPECT_EQ(m_dialog.MaskedPasswordBox()->echoMode(), QLineEdit::Password);
-        QTest::keyClicks(m_dialog.MaskedPasswordBox(), QStringLiteral("abc"));
+        TypeInto(m_dialog.MaskedPasswordBox(), QStringLiteral("abc"));
         UserClick(m_dialog.ShowPasswordBox());
         EXPECT_TRUE(m_dialog.PlainPasswordBox()->isVisible());
         EXPECT_FALSE(m_dialog.MaskedPasswordBox()->isVisible());
         EXPECT_EQ(m_dialog.PlainPasswordBox()->text(), "abc");
+        UserClick(m_dialog.PlainPasswordBox());
+        QTest::keyClick(m_dialog.PlainPasswordBox(), Qt::Key_End);
         QTest::keyClicks(m_dialog.PlainPasswordBox(), QStringLiteral("d"));
         UserClick(m_dialog.ShowPasswordBox());
         EXPECT_FALSE(m_dialog.PlainPasswordBox()->isVisible());
@@ -68,8 +95,8 @@ TEST_F(LoginDialogTest, DisplayCarriesThePasswordBetweenTheTwoBoxes) {
 
 TEST_F(LoginDialogTest, CancelAndTheCloseBoxKeepTheLastOkAndABoxOpensEmpty) {
     Run([&] {
-        QTest::keyClicks(m_dialog.UserNameBox(), QStringLiteral("admin"));
-        QTest::keyClicks(m_dialog.MaskedPasswordBox(), QStringLiteral("one"));
+        TypeInto(m_dialog.UserNameBox(), QStringLiteral("admin"));
+        TypeInto(m_dialog.MaskedPasswordBox(), QStringLiteral("one"));
         UserClick(Button(PassAndIdDlg::kOkId));
     });
     const std::function<void()> enders[] = {
@@ -82,8 +109,8 @@ TEST_F(LoginDialogTest, CancelAndTheCloseBoxKeepTheLastOkAndABoxOpensEmpty) {
                       EXPECT_EQ(m_dialog.MaskedPasswordBox()->text(), "");
                       EXPECT_FALSE(m_dialog.ShowPasswordBox()->isChecked());
                       EXPECT_FALSE(m_dialog.PlainPasswordBox()->isVisible());
-                      QTest::keyClicks(m_dialog.UserNameBox(), QStringLiteral("other"));
-                      QTest::keyClicks(m_dialog.MaskedPasswordBox(), QStringLiteral("two"));
+                      TypeInto(m_dialog.UserNameBox(), QStringLiteral("other"));
+                      TypeInto(m_dialog.MaskedPasswordBox(), QStringLiteral("two"));
                       end();
                   }),
                   IDCANCEL);

@@ -21,7 +21,9 @@ namespace {
 class SoftSetFilesTest : public SoftSetFixture {
 protected:
     // Chooses the entry in the language list and closes its drop-down.
-    static void ChooseLanguage(CSoftSet& dialog, int index) { ChooseItemByClickAt(dialog.LanguageList(), index); }
+    static void ChooseLanguage(CSoftSet& dialog, int index) {
+        ChooseItemByClickAt(dialog.LanguageList(), index);
+    }
     void ConnectOverNetwork(const QString& address) {
         ChooseItemByClickAt(m_dialog.KindList(), CSoftSet::kKindNetwork);
         TypeInto(m_dialog.AddressBox()->lineEdit(), address);
@@ -76,7 +78,8 @@ TEST_F(SoftSetFilesTest, ClosingTheListWithoutAChangeAppliesTheLanguageAgain) {
     } closings[] = {
         {"Escape", DismissByEscape},
         {"a click outside", DismissByClickOutside},
-        {"a click on the chosen item", [](QComboBox* list) { ChooseItemByClickAt(list, list->currentIndex()); }},
+        {"a click on the chosen item",
+         [](QComboBox* list) { ChooseItemByClickAt(list, list->currentIndex()); }},
     };
     Run([&] {
         for (const auto& closing : closings) {

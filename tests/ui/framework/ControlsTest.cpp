@@ -16,6 +16,15 @@ namespace {
 
 class ControlsTest : public GuiTest {};
 
+// Moves to the next item of the open list, then ends the list without a choice.
+std::function<void(CCloseUpComboBox*)> DownThen(void (*dismiss)(QComboBox*)) {
+    return [dismiss](CCloseUpComboBox* combo) {
+        OpenPopup(combo);
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        dismiss(combo);
+    };
+}
+
 // What a close-up handler reads, for every way a user ends the drop-down: it is called once, and
 // only after the clicked or keyed item is the selection.
 TEST_F(ControlsTest, TheCloseUpHandlerReadsTheItemTheUserChose) {
@@ -24,25 +33,15 @@ TEST_F(ControlsTest, TheCloseUpHandlerReadsTheItemTheUserChose) {
         std::function<void(CCloseUpComboBox*)> act;
         const char* seen;
     } cases[] = {
-        {"click on another item", [](CCloseUpComboBox* c) { ChooseItemByClick(c, QStringLiteral("Gamma")); }, "Gamma"},
-        {"click on the selected item", [](CCloseUpComboBox* c) { ChooseItemByClick(c, QStringLiteral("Alpha")); },
-         "Alpha"},
+        {"click on another item", [](CCloseUpComboBox* c) { ChooseItemByClick(c, QStringLiteral("Gamma")); },
+         "Gamma"},
+        {"click on the selected item",
+         [](CCloseUpComboBox* c) { ChooseItemByClick(c, QStringLiteral("Alpha")); }, "Alpha"},
         {"Down and Enter", [](CCloseUpComboBox* c) { ChooseItemByKeys(c, 1); }, "Beta"},
-        {"first letter and Enter", [](CCloseUpComboBox* c) { ChooseItemByTyping(c, QStringLiteral("g")); }, "Gamma"},
-        {"Down then Escape",
-         [](CCloseUpComboBox* c) {
-             OpenPopup(c);
-             QTest::keyClick(c->view(), Qt::Key_Down);
-             DismissByEscape(c);
-         },
-         "Alpha"},
-        {"Down then a click outside",
-         [](CCloseUpComboBox* c) {
-             OpenPopup(c);
-             QTest::keyClick(c->view(), Qt::Key_Down);
-             DismissByClickOutside(c);
-         },
-         "Alpha"},
+        {"first letter and Enter", [](CCloseUpComboBox* c) { ChooseItemByTyping(c, QStringLiteral("g")); },
+         "Gamma"},
+        {"Down then Escape", DownThen(DismissByEscape), "Alpha"},
+        {"Down then a click outside", DownThen(DismissByClickOutside), "Alpha"},
         {"Down on the closed box",
          [](CCloseUpComboBox* c) {
              // The only control of its window has the focus once the window is active.
@@ -61,7 +60,8 @@ TEST_F(ControlsTest, TheCloseUpHandlerReadsTheItemTheUserChose) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         std::vector<std::string> seen;
-        QObject::connect(combo, &CCloseUpComboBox::closedUp, [&] { seen.push_back(combo->currentText().toStdString()); });
+        QObject::connect(combo, &CCloseUpComboBox::closedUp,
+                         [&] { seen.push_back(combo->currentText().toStdString()); });
 
         c.act(combo);
         EXPECT_EQ(seen, std::vector<std::string>{c.seen}) << c.action;

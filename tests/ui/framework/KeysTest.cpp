@@ -151,7 +151,8 @@ TEST_F(KeysTest, EveryControlByEveryKey) {
             seen.clicks = static_cast<int>(clicked.count());
         } else if (control == "checkbox") {
             seen.clicks = static_cast<int>(toggled.count());
-            seen.text = sample.CheckBox()->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+            seen.text =
+                sample.CheckBox()->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
         } else if (control == "combo") {
             seen.text = sample.Combo()->currentText();
             seen.popupShown = sample.Combo()->view()->isVisible();

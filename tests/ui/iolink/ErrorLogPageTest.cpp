@@ -44,7 +44,8 @@ protected:
     }
 
     void SelectPort(int port) {
-        ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CReadDeviceError::kPortBox)), port);
+        ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CReadDeviceError::kPortBox)),
+                            port);
     }
     // Presses the button and answers the question.
     void Read(int answer = 6) {

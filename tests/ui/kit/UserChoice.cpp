@@ -1,12 +1,12 @@
 #include "ui/kit/UserChoice.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "ui/kit/UserClick.h"
 
@@ -42,7 +42,9 @@ QPoint OpeningSpot(QComboBox* combo) {
     option.initFrom(combo);
     option.editable = true;
     option.subControls = QStyle::SC_All;
-    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo).center();
+    return combo->style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo)
+        .center();
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QWidget>
 #include <QWindow>
 
-void UserClick(QWidget* widget) { UserClickAt(widget, widget->rect().center()); }
+void UserClick(QWidget* widget) {
+    UserClickAt(widget, widget->rect().center());
+}
 
 void UserClickAt(QWidget* widget, const QPoint& point) {
     QWidget* window = widget->window();

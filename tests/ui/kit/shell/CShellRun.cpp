@@ -14,6 +14,9 @@
 #include "ui/dialogs/UserFiles.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/GuiApplication.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 
 CShellRun::CShellRun()
     : m_sysfs(m_sysfsFolder.path().toStdString()), m_previousFolder(std::filesystem::current_path()) {
@@ -47,12 +50,10 @@ bool CShellRun::StartedUp() const {
 
 void CShellRun::ConnectOverNetwork(const QString& address) {
     CSoftSet& dialog = m_pMain->SoftSet();
-    dialog.KindList()->setCurrentIndex(CSoftSet::kKindNetwork);
-    emit dialog.KindList()->activated(CSoftSet::kKindNetwork);
-    dialog.AddressBox()->lineEdit()->clear();
-    QTest::keyClicks(dialog.AddressBox()->lineEdit(), address);
+    ChooseItemByClickAt(dialog.KindList(), CSoftSet::kKindNetwork);
+    TypeInto(dialog.AddressBox()->lineEdit(), address);
     EXPECT_TRUE(dialog.ConnectButton()->isEnabled()) << "Connect for the typed address";
-    QTest::mouseClick(dialog.ConnectButton(), Qt::LeftButton);
+    UserClick(dialog.ConnectButton());
 }
 
 void CShellRun::ConnectOverUsb() { QTest::mouseClick(m_pMain->SoftSet().ConnectButton(), Qt::LeftButton); }
