@@ -52,11 +52,32 @@ TEST_F(IolinkHub, WriteRequestCarriesTheValueToWrite) {
 
 TEST_F(IolinkHub, SubindexTextIsReadAsFarAsItsDigits) {
     ASSERT_TRUE(Register(1, "V_Status", 0x0024, 0, 1));
+    ASSERT_TRUE(Register(1, "V_Status", 0x0024, 3, 1));
     uint16_t length = 0;
     ASSERT_TRUE(hub.SendIsduRequest(2, 1, "V_Status", "3x", true, &length));
     EXPECT_EQ(RequestMail()[5], 3);
     ASSERT_TRUE(hub.SendIsduRequest(2, 1, "V_Status", "", true, &length));
     EXPECT_EQ(RequestMail()[5], 0);
+}
+
+// Each item is its own parameter: its request names its subindex and carries its own set value;
+// a subindex never registered is refused, so no request goes out under another item's index.
+TEST_F(IolinkHub, RecordItemsAreRequestedUnderTheirOwnSubindex) {
+    ASSERT_TRUE(Register(4, "V_Record", 0x0050, 2, 2));
+    ASSERT_TRUE(Register(4, "V_Record", 0x0050, 3, 1));
+    uint8_t value[1] = {0x7E};
+    DatatypeSizeInfo info;
+    info.pValue = value;
+    info.byByteLength = 1;
+    info.bySubIndex = 3;
+    ASSERT_TRUE(hub.SetIolinkdevice(2, 4, "V_Record", &info, IOLinkMasterUnit::kEditValue));
+    uint16_t length = 0;
+    ASSERT_TRUE(hub.SendIsduRequest(2, 4, "V_Record", "2", true, &length));
+    EXPECT_EQ(HexOf(RequestMail()), "4953040050020000");
+    ASSERT_TRUE(hub.SendIsduRequest(2, 4, "V_Record", "3", false, &length));
+    EXPECT_EQ(HexOf(RequestMail()), "49538400500301007E00000000000000");
+    EXPECT_FALSE(hub.SendIsduRequest(2, 4, "V_Record", "", true, &length));
+    EXPECT_EQ(length, 0);
 }
 
 TEST_F(IolinkHub, RequestForAnUnregisteredParameterIsRefusedAndStoresNoMail) {

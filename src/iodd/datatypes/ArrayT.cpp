@@ -79,6 +79,15 @@ bool ArrayT::GetSingleValues(const std::string& ownerId, const std::string& subi
     return true;
 }
 
+bool ArrayT::GetValueType(const std::string& subindex, const DatatypeT*& valueType, std::string& refDatatypeId,
+                          bool& isRef) const {
+    const int64_t element = ParseSignedText(subindex).value;
+    if (element == 0) return DatatypeT::GetValueType(subindex, valueType, refDatatypeId, isRef);
+    if (element < 0 || element > ElementCount()) return false;
+    if ((valueType = InlineElement()) != nullptr) return true;
+    return ReportReference(refDatatypeId, isRef);
+}
+
 int64_t ArrayT::ElementCount() const { return std::clamp<int64_t>(m_count.DecimalValue(), 0, kMaxListedElements); }
 
 bool ArrayT::ElementSize(const DatatypeT& element, IsduItemInfo& size) {

@@ -23,6 +23,8 @@ public:
                       bool& valueIsTextId, bool& valueIsDatatypeRef) const override;
     bool DecodeToPlainText(const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
                            std::string& valueText, bool& valueIsDatatypeRef) const override;
+    bool GetValueType(const std::string& subindex, const DatatypeT*& valueType, std::string& refDatatypeId,
+                      bool& isRef) const override;
     // One row per element, then one reference row when the element type is given by reference.
     bool AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const override;
     // The referenced datatype is the element type.

@@ -140,3 +140,10 @@ bool RecordT::GetItemNameTextId(const std::string& subindex, std::string& textId
     }
     return item->GetNameTextIdForSubindex(subindex, textId);
 }
+
+bool RecordT::GetValueType(const std::string& subindex, const DatatypeT*& valueType, std::string& refDatatypeId,
+                           bool& isRef) const {
+    if (subindex.empty() || subindex == "0") return DatatypeT::GetValueType(subindex, valueType, refDatatypeId, isRef);
+    const RecordItem* item = FindItem(subindex);
+    return item != nullptr && item->GetValueType(valueType, refDatatypeId, isRef);
+}

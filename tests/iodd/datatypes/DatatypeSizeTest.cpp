@@ -203,13 +203,14 @@ TEST(DatatypeSizeTest, SubindexListsAndAccessRestriction) {
         const char* restriction;
     };
     const Case cases[] = {
-        {"ArrayT", "count=\"3\"", {"1", "2", "3"}, true, "-"},
+        // Without the attribute subindex access is supported: elements keep the variable's rights.
+        {"ArrayT", "count=\"3\"", {"1", "2", "3"}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"true\"", {"1", "2", "3"}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"0\"", {"1", "2", "3"}, true, "rw"},
-        {"ArrayT", "count=\"3\" subindexAccessSupported=\"\"", {"1", "2", "3"}, true, "-"},
+        {"ArrayT", "count=\"3\" subindexAccessSupported=\"\"", {"1", "2", "3"}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"false\"", {}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"False\"", {"1", "2", "3"}, true, "rw"},
-        {"ArrayT", "count=\"0\"", {}, true, "-"},
+        {"ArrayT", "count=\"0\"", {}, true, "rw"},
         {"StringT", "fixedLength=\"3\"", {}, false, "rw"},
         {"UIntegerT", "bitLength=\"8\"", {}, false, "rw"},
         {"BooleanT", "", {}, false, "rw"},

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DatatypeFixture.h"
+#include "iodd/datatypes/ValueTextCheck.h"
+
+namespace {
+
+struct CheckCase {
+    const char* type;
+    const char* attributes;
+    const char* children;
+    std::vector<std::string> singleValues;
+    const char* text;
+    bool accepted;
+};
+
+// A value is taken only when the datatype encodes exactly it and the variable allows it.
+TEST(ValueTextCheckTest, TakesExactlyTheValuesTheVariableAllows) {
+    const std::string range = R"(<ValueRange lowerValue="-1000000" upperValue="2000000"/>)";
+    const std::string narrow = R"(<ValueRange lowerValue="1" upperValue="999"/>)";
+    const CheckCase cases[] = {
+        {"IntegerT", R"(bitLength="32")", "", {}, "-2147483648", true},
+        {"IntegerT", R"(bitLength="32")", "", {}, "2147483648", false},
+        {"IntegerT", R"(bitLength="32")", "", {}, "4294967297", false},
+        {"IntegerT", R"(bitLength="32")", "", {}, "abc", false},
+        {"IntegerT", R"(bitLength="32")", "", {}, "12abc", false},
+        {"IntegerT", R"(bitLength="32")", "", {}, "", false},
+        {"IntegerT", R"(bitLength="8")", "", {}, " -128 ", true},
+        {"IntegerT", R"(bitLength="32")", range.c_str(), {}, "2000000", true},
+        {"IntegerT", R"(bitLength="32")", range.c_str(), {}, "2000001", false},
+        {"IntegerT", R"(bitLength="32")", range.c_str(), {}, "-1000001", false},
+        {"UIntegerT", R"(bitLength="8")", "", {}, "255", true},
+        {"UIntegerT", R"(bitLength="8")", "", {}, "256", false},
+        {"UIntegerT", R"(bitLength="8")", "", {}, "-5", false},
+        {"UIntegerT", R"(bitLength="64")", "", {}, "18446744073709551615", true},
+        // Named values without a range are the only values; with a range, both count.
+        {"UIntegerT", R"(bitLength="8")", "", {"0", "2"}, "2", true},
+        {"UIntegerT", R"(bitLength="8")", "", {"0", "2"}, "1", false},
+        {"UIntegerT", R"(bitLength="16")", narrow.c_str(), {"0", "1000"}, "1000", true},
+        {"UIntegerT", R"(bitLength="16")", narrow.c_str(), {"0", "1000"}, "500", true},
+        {"UIntegerT", R"(bitLength="16")", narrow.c_str(), {"0", "1000"}, "1001", false},
+        {"Float32T", "", range.c_str(), {}, "1.5", true},
+        {"Float32T", "", range.c_str(), {}, "2000000.5", false},
+        {"Float32T", "", "", {}, "1e39", false},
+        {"Float32T", "", "", {}, "x", false},
+        {"BooleanT", "", "", {}, "true", true},
+        {"BooleanT", "", "", {}, "1", false},
+        {"StringT", R"(fixedLength="4")", "", {}, "abcd", true},
+        {"StringT", R"(fixedLength="4")", "", {}, "abcde", false},
+        {"StringT", R"(fixedLength="4")", "", {}, "\xC3\xA4", false},
+        {"StringT", R"(fixedLength="4" encoding="UTF-8")", "", {}, "\xC3\xA4", true},
+        {"StringT", R"(fixedLength="4" encoding="UTF-8")", "", {}, "\xC3\xA4\xC3\xA4x", false},
+        {"OctetStringT", R"(fixedLength="2")", "", {}, "0x01,0x02", false},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.attributes + " " + c.text);
+        const auto datatype = MakeDatatype(c.type, c.attributes, c.children);
+        ASSERT_NE(datatype->GetDatatype(), nullptr);
+        SingleValueMap values;
+        uint32_t order = 0;
+        for (const std::string& value : c.singleValues) values[value] = SingleValueEntry{"name", 0, order++};
+        ValueLimits limits;
+        EXPECT_EQ(ValueTextCheck::Check(*datatype->GetDatatype(), values, c.text, limits), c.accepted);
+    }
+}
+
+TEST(ValueTextCheckTest, LimitsNameTheRangesTheValuesOrTheTextLength) {
+    ValueLimits limits;
+    const auto integer = MakeDatatype("IntegerT", R"(bitLength="16")");
+    ValueTextCheck::Check(*integer->GetDatatype(), {}, "x", limits);
+    EXPECT_EQ(limits.kind, ValueLimits::Kind::kNumber);
+    EXPECT_EQ(limits.ranges, (std::vector<std::pair<std::string, std::string>>{{"-32768", "32767"}}));
+
+    const auto named = MakeDatatype("UIntegerT", R"(bitLength="16")", R"(<ValueRange lowerValue="1" upperValue="9"/>)");
+    SingleValueMap values{{"20", SingleValueEntry{"b", 0, 1}}, {"10", SingleValueEntry{"a", 0, 0}}};
+    ValueTextCheck::Check(*named->GetDatatype(), values, "x", limits);
+    EXPECT_EQ(limits.ranges, (std::vector<std::pair<std::string, std::string>>{{"1", "9"}}));
+    EXPECT_EQ(limits.values, (std::vector<std::string>{"10", "20"}));
+
+    const auto text = MakeDatatype("StringT", R"(fixedLength="32")");
+    ValueTextCheck::Check(*text->GetDatatype(), {}, std::string(33, 'a'), limits);
+    EXPECT_EQ(limits.kind, ValueLimits::Kind::kText);
+    EXPECT_EQ(limits.maxBytes, 32u);
+    EXPECT_TRUE(limits.asciiOnly);
+
+    const auto time = MakeDatatype("TimeT", "");
+    EXPECT_FALSE(ValueTextCheck::Check(*time->GetDatatype(), {}, "2021-02-01", limits));
+    EXPECT_EQ(limits.kind, ValueLimits::Kind::kNotTyped);
+}
+
+}  // namespace
