@@ -340,6 +340,10 @@ class TypedValuesEndToEnd : public IolinkDeviceEndToEnd {
 public:
     void Run(const TypedCase& test) {
         SCOPED_TRACE(std::string(test.row) + " <- " + test.typed);
+        // The offscreen platform gives the window no activation back when a message box closes,
+        // as a desktop does: the user's next click would.
+        device().Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(device().Window()));
         OpenMenu(test.role);
         ClickSetValue(QString::fromUtf8(test.row));
         QLineEdit* edit = menu().ValueEdit();
@@ -458,30 +462,32 @@ TEST_F(RecordsEndToEnd, ReadAllReadsEveryItemAndEveryRowEndsOkOrError) {
     for (const std::string& mail : MailsSent()) requests.push_back(mail.substr(6, 6));
     std::sort(requests.begin(), requests.end());
     EXPECT_EQ(requests, (std::vector<std::string>{"004000", "004100", "004201", "004202", "004203", "004301",
-                                                  "004302", "004303", "004401", "004403", "004404", "001800",
-                                                  "001900", "001A00"}))
-        << testing::PrintToString(Column(kName));
+                                                  "004302", "004303", "004401", "004403", "004404"}))
+        << Column(kName).join(u'|').toStdString();
     for (int row = 0; row < list().GetItemCount(); ++row) {
         SCOPED_TRACE(list().GetCellText(row, kName).toStdString());
+        const QString rights = list().GetCellText(row, kRights);
+        if (rights != QStringLiteral("ro") && rights != QStringLiteral("rw")) continue;
         EXPECT_TRUE(list().GetCellText(row, kStatus) == QStringLiteral("OK") ||
                     list().GetCellText(row, kStatus) == QStringLiteral("Error"));
     }
-    EXPECT_EQ(Cell(QStringLiteral("Param Array I16[2]"), kCurrent), QStringLiteral("-5.00"));
-    EXPECT_EQ(Cell(QStringLiteral("Param Array I16[2]"), kRights), QStringLiteral("rw"));
+    // An array without "subindexAccessSupported" has subindex access: its elements are the variable's.
+    EXPECT_EQ(Cell(QStringLiteral("Array Param (Integer)[2]"), kCurrent), QStringLiteral("-5.00"));
+    EXPECT_EQ(Cell(QStringLiteral("Array Param (Integer)[2]"), kRights), QStringLiteral("rw"));
 }
 
 TEST_F(RecordsEndToEnd, ItemsAreWrittenUnderTheirSubindexOrInTheirWholeRecord) {
     OpenParameters();
     ReadAll();
     const TypedCase cases[] = {
-        {"Param Array I16[2]", kParameterRole, false, "1.23", "49538000420200020007B", ""},
-        {"Param Array I16[2]", kParameterRole, false, "10", "", "-9.99 to 9.99"},
-        {"Record I16 Item 1", kParameterRole, false, "-2.5", "4953800043010002FF06", ""},
+        {"Array Param (Integer)[2]", kParameterRole, true, "1.23", "4953800042020200007B", ""},
+        {"Array Param (Integer)[2]", kParameterRole, true, "12", "", "-9.99 to 9.99"},
+        {"X Axis Position", kParameterRole, true, "-2.5", "4953800043010200FF06", ""},
     };
     for (const TypedCase& test : cases) Run(test);
     // A boolean item of a record without subindex access: the whole record, its other bits kept.
-    ClickSetValue(QStringLiteral("Record Bool Item 1"));
-    ChooseItemByClick(parameters().ValueCombo(), QStringLiteral("true"));
+    ClickSetValue(QStringLiteral("Feature 1"));
+    ChooseItemByClick(parameters().ValueCombo(), QStringLiteral("Enabled"));
     Answer();
     const std::vector<std::string> mails = MailsSent();
     ASSERT_FALSE(mails.empty());
@@ -498,7 +504,10 @@ TEST_F(RecordsEndToEnd, UnansweredRequestsEndInError) {
     parameters().Timers().Fire(CIoddDeviceList::kFastEndTimer);
     for (int row = 0; row < list().GetItemCount(); ++row) {
         SCOPED_TRACE(list().GetCellText(row, kName).toStdString());
-        EXPECT_EQ(list().GetCellText(row, kStatus), QStringLiteral("Error"));
+        const QString rights = list().GetCellText(row, kRights);
+        if (rights == QStringLiteral("ro") || rights == QStringLiteral("rw")) {
+            EXPECT_EQ(list().GetCellText(row, kStatus), QStringLiteral("Error"));
+        }
     }
 }
 
@@ -511,26 +520,30 @@ protected:
     }
 };
 
+// The station's channel is 1; the user chooses 2 and reads again.
 TEST_F(ConditionalMenuEndToEnd, TheRowsFollowTheConditionVariable) {
     OpenParameters();
+    ReadAll();
     const QStringList before = Column(kName);
-    EXPECT_FALSE(before.filter(QStringLiteral("Chan")).size() > 0) << before.join(u'|').toStdString();
+    EXPECT_EQ(before.filter(QStringLiteral("Chan 1")).size(), 2) << before.join(u'|').toStdString();
+    EXPECT_EQ(before.filter(QStringLiteral("Chan 2")).size(), 0);
+    // The rows that appeared are read with the next "Read all".
     ReadAll();
-    QStringList names = Column(kName);
-    EXPECT_EQ(names.filter(QStringLiteral("Chan 1")).size(), 2) << names.join(u'|').toStdString();
-    EXPECT_EQ(names.filter(QStringLiteral("Chan 2")).size(), 0);
-    ReadAll();
-    for (int row = 0; row < list().GetItemCount(); ++row)
-        EXPECT_NE(list().GetCellText(row, kStatus), QStringLiteral("-")) << list().GetCellText(row, kName).toStdString();
+    for (int row = 0; row < list().GetItemCount(); ++row) {
+        const QString rights = list().GetCellText(row, kRights);
+        if (rights == QStringLiteral("ro") || rights == QStringLiteral("rw")) {
+            EXPECT_EQ(list().GetCellText(row, kStatus), QStringLiteral("OK")) << list().GetCellText(row, kName).toStdString();
+        }
+    }
 
     ClickSetValue(QStringLiteral("Channel Select"));
-    ChooseItemByClickAt(parameters().ValueCombo(), 2);
+    ChooseItemByClick(parameters().ValueCombo(), QStringLiteral("Channel 2"));
     Answer();
     ReadAll();
-    names = Column(kName);
+    const QStringList names = Column(kName);
     EXPECT_EQ(names.filter(QStringLiteral("Chan 1")).size(), 0) << names.join(u'|').toStdString();
     EXPECT_EQ(names.filter(QStringLiteral("Chan 2")).size(), 2);
-    EXPECT_EQ(names.size(), before.size() + 2);
+    EXPECT_EQ(names.size(), before.size());
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include <vector>
 
 // What a typed value may be: numbers within one of the ranges or equal to one of the values, a
-// boolean, or a text of at most maxBytes octets. Bounds and values are raw texts as the datatype
+// boolean, a text of at most maxBytes octets, exactly maxBytes octets written in hexadecimal, or a
+// date and time. Bounds and values are raw texts as the datatype
 // encodes them.
 struct ValueLimits {
-    enum class Kind { kNumber, kBoolean, kText, kNotTyped };
+    enum class Kind { kNumber, kBoolean, kText, kOctets, kTime, kNotTyped };
 
     Kind kind = Kind::kNotTyped;
     // lower, upper

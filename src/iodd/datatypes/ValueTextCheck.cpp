@@ -99,6 +99,12 @@ bool ValueTextCheck::Check(const DatatypeT& type, const SingleValueMap& singleVa
             return valueText == "true" || valueText == "false";
         case IoddType::kStringT:
             return CheckText(type, valueText, limits);
+        case IoddType::kOctetStringT:
+            limits.kind = ValueLimits::Kind::kOctets;
+            return Encodes(type, valueText, limits);
+        case IoddType::kTimeT:
+            limits.kind = ValueLimits::Kind::kTime;
+            return Encodes(type, valueText, limits);
         default:
             return false;
     }
@@ -155,4 +161,15 @@ bool ValueTextCheck::TypeRange(const DatatypeT& type, std::pair<std::string, std
     else
         range = {WholeText(-span / 2), WholeText(span / 2 - 1)};
     return true;
+}
+
+bool ValueTextCheck::Encodes(const DatatypeT& type, const std::string& valueText, ValueLimits& limits) {
+    IsduItemInfo size;
+    std::string refDatatypeId;
+    bool isRef = false;
+    type.GetSize(size, refDatatypeId, isRef);
+    limits.maxBytes = size.byteLength;
+    uint8_t buffer[StringT::kMaxOctets] = {};
+    uint8_t byteCount = 0;
+    return type.EncodeFromText(std::string(), valueText, buffer, byteCount, refDatatypeId, isRef);
 }

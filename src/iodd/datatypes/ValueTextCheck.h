@@ -21,6 +21,8 @@ private:
     static bool CheckNumber(const DatatypeT& type, const SingleValueMap& singleValues, const std::string& valueText,
                             ValueLimits& limits);
     static bool CheckText(const DatatypeT& type, const std::string& valueText, ValueLimits& limits);
+    // Types whose own encoder reads only the texts it takes (octets, times).
+    static bool Encodes(const DatatypeT& type, const std::string& valueText, ValueLimits& limits);
     // The datatype's own range: IntegerT and UIntegerT by their bit length, Float32T single
     // precision. False for other types.
     static bool TypeRange(const DatatypeT& type, std::pair<std::string, std::string>& range);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DatatypeFixture.h"
+#include "iodd/DatatypeFixture.h"
 #include "iodd/datatypes/ValueTextCheck.h"
 
 namespace {
@@ -53,7 +53,16 @@ TEST(ValueTextCheckTest, TakesExactlyTheValuesTheVariableAllows) {
         {"StringT", R"(fixedLength="4")", "", {}, "\xC3\xA4", false},
         {"StringT", R"(fixedLength="4" encoding="UTF-8")", "", {}, "\xC3\xA4", true},
         {"StringT", R"(fixedLength="4" encoding="UTF-8")", "", {}, "\xC3\xA4\xC3\xA4x", false},
-        {"OctetStringT", R"(fixedLength="2")", "", {}, "0x01,0x02", false},
+        {"OctetStringT", R"(fixedLength="2")", "", {}, "0x01, 0xfe", true},
+        {"OctetStringT", R"(fixedLength="2")", "", {}, "0x01", false},
+        {"OctetStringT", R"(fixedLength="2")", "", {}, "0x01,0x02,0x03", false},
+        {"OctetStringT", R"(fixedLength="2")", "", {}, "0x01,0x2", false},
+        {"OctetStringT", R"(fixedLength="2")", "", {}, "1,2", false},
+        {"TimeT", "", "", {}, "2021-02-01T12:13:14.567", true},
+        {"TimeT", "", "", {}, "2021/02/01", true},
+        {"TimeT", "", "", {}, "2021-02-30T12:13:14", false},
+        {"TimeT", "", "", {}, "1950/01/01", false},
+        {"TimeT", "", "", {}, "yesterday", false},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.attributes + " " + c.text);
@@ -86,9 +95,39 @@ TEST(ValueTextCheckTest, LimitsNameTheRangesTheValuesOrTheTextLength) {
     EXPECT_EQ(limits.maxBytes, 32u);
     EXPECT_TRUE(limits.asciiOnly);
 
-    const auto time = MakeDatatype("TimeT", "");
-    EXPECT_FALSE(ValueTextCheck::Check(*time->GetDatatype(), {}, "2021-02-01", limits));
+    const auto span = MakeDatatype("TimeSpanT", "");
+    EXPECT_FALSE(ValueTextCheck::Check(*span->GetDatatype(), {}, "1", limits));
     EXPECT_EQ(limits.kind, ValueLimits::Kind::kNotTyped);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Encoded(const DatatypeManager& datatype, const std::string& text) {
+    uint8_t buffer[232] = {};
+    uint8_t count = 0;
+    std::string refDatatypeId;
+    bool isRef = false;
+    if (!datatype.EncodeFromText("", text, buffer, count, refDatatypeId, isRef)) return "refused";
+    return HexBytes(std::vector<uint8_t>(buffer, buffer + count));
+}
+
+// Octets and times are typed as they are shown, and as the files write their defaults.
+TEST(ValueTextCheckTest, OctetsAndTimesEncodeTheTextsTheyShow) {
+    const auto octets = MakeDatatype("OctetStringT", R"(fixedLength="3")");
+    EXPECT_EQ(Encoded(*octets, "0x55,0xAA,0x00"), "0x55 0xAA 0x00");
+    EXPECT_EQ(Encoded(*octets, "0x55,0xAA"), "refused");
+    const auto time = MakeDatatype("TimeT", "");
+    EXPECT_EQ(Encoded(*time, "2021-02-01T12:13:14.5"), "0xE3 0xC2 0x6E 0xDA 0x80 0x00 0x00 0x00");
+    uint8_t bytes[8] = {};
+    uint8_t count = 0;
+    std::string refDatatypeId;
+    bool isRef = false;
+    ASSERT_TRUE(time->EncodeFromText("", "2040/06/30", bytes, count, refDatatypeId, isRef));
+    std::string shown;
+    ASSERT_TRUE(time->DecodeToPlainText("", bytes, count, shown, isRef));
+    EXPECT_EQ(shown, "2040/06/30");
 }
 
 }  // namespace

@@ -91,10 +91,10 @@ TEST_F(MenuPageCasesTest, ConditionsOnAValueNeverReadHideTheirRows) {
     ASSERT_TRUE(station.LoadDevice(0, Example("21")));
     ASSERT_TRUE(station.Register(0, "V_X_ChannelConfig"));
     OpenMenu(0, MenuOfRole(0, kParameterRole));
-    EXPECT_EQ(Names().filter(QStringLiteral("Chan")), QStringList());
+    EXPECT_EQ(Names().filter(QStringLiteral("Param Chan")), QStringList());
     Reply("V_X_ChannelConfig", {0});
     page->UpdateView();
-    EXPECT_EQ(Names().filter(QStringLiteral("Chan")), QStringList());
+    EXPECT_EQ(Names().filter(QStringLiteral("Param Chan")), QStringList());
 }
 
 TEST_F(MenuPageCasesTest, ProcessDataExpandsIntoItemsLastSubindexFirstWithoutStatus) {

@@ -145,7 +145,7 @@ TEST_F(MenuPageReadWriteTest, StoredEditsTurnAmberAndApplyAllWritesThem) {
     EXPECT_FALSE(page->GetDlgItem(CIoddDeviceList::kApplyAllButton)->isEnabled());
 }
 
-// Octet strings are shown but never encoded from a text: the user is told.
+// Octet strings are typed as they are shown, every octet in hexadecimal: another text is refused.
 TEST_F(MenuPageReadWriteTest, AValueThatDoesNotEncodeIsNeitherStoredNorSent) {
     const QString octets = QStringLiteral("Octet String Param");
     Reply("V_X_ParamOctetstr", {1, 2, 3, 4, 5, 6, 7, 8});
@@ -157,7 +157,8 @@ TEST_F(MenuPageReadWriteTest, AValueThatDoesNotEncodeIsNeitherStoredNorSent) {
     boxes.Answer(1);
     TypeAndLeave(octets, QStringLiteral("abc"));
     ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("This value cannot be entered as text."));
+    EXPECT_EQ(boxes.Seen()[0].text,
+              QStringLiteral("The value was not written. Allowed: 8 octets written as 0x12,0x34,..."));
     page->UpdateView();
     EXPECT_TRUE(Queue().empty());
     EXPECT_EQ(Cell(octets, kSet), shown);

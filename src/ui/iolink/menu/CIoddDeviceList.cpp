@@ -43,6 +43,8 @@ constexpr unsigned kUtf8TextText = 652;
 constexpr unsigned kAsciiTextText = 653;
 constexpr unsigned kNotTypedText = 654;
 constexpr unsigned kOtherValueText = 655;
+constexpr unsigned kOctetsText = 656;
+constexpr unsigned kTimeText = 657;
 constexpr unsigned kWarningBox = 0x30;
 // The largest value one ISDU request carries.
 constexpr int kIsduValueBytes = 232;
@@ -591,8 +593,9 @@ void CIoddDeviceList::ShowValueEdit(const MenuVariableEntry& entry, const QRect&
 }
 
 // Only an item the user chose, other than the one the choice opened on, is written.
+// Hiding the box reports its close-up once more: only a shown box's close-up counts.
 void CIoddDeviceList::OnValueComboCloseUp() {
-    if (m_nEditRow == -1 && m_nEditColumn == -1) return;
+    if ((m_nEditRow == -1 && m_nEditColumn == -1) || !ValueCombo()->isVisible()) return;
     const int row = m_nEditRow;
     const int chosen = m_nChosenItem;
     m_nChosenItem = -1;
@@ -604,7 +607,6 @@ void CIoddDeviceList::OnValueComboCloseUp() {
         ShowValueEdit(entry, cell);
         return;
     }
-    // Editing ends first: hiding the box closes its pop-up once more.
     EndEdit();
     std::string valueText;
     if (chosen >= 0 && chosen != m_nStartChoice && GetRowEntry(row, entry) &&
@@ -680,6 +682,8 @@ QString CIoddDeviceList::AllowedText(const MenuVariableEntry& entry, const Value
     if (limits.kind == ValueLimits::Kind::kBoolean) return QStringLiteral("true, false");
     if (limits.kind == ValueLimits::Kind::kText)
         return Text(limits.asciiOnly ? kAsciiTextText : kUtf8TextText).arg(limits.maxBytes);
+    if (limits.kind == ValueLimits::Kind::kOctets) return Text(kOctetsText).arg(limits.maxBytes);
+    if (limits.kind == ValueLimits::Kind::kTime) return Text(kTimeText);
     QStringList allowed;
     for (const auto& [lower, upper] : limits.ranges)
         allowed << Text(kRangeText).arg(ShownForm(entry, QString::fromStdString(lower), false),

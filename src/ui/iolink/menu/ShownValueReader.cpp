@@ -64,8 +64,10 @@ bool ShownValueReader::ToRaw(const std::string& shown, std::string& raw) const {
         number = (number - offset) / gradient;
     }
     if (!IsIntegerType()) {
-        char digits[40] = {};
-        const auto written = std::to_chars(std::begin(digits), std::end(digits), static_cast<double>(number));
+        char digits[64] = {};
+        const auto written =
+            std::to_chars(std::begin(digits), std::end(digits), static_cast<double>(number), std::chars_format::fixed);
+        if (written.ec != std::errc()) return false;
         raw.assign(digits, written.ptr);
         return true;
     }
