@@ -139,8 +139,13 @@ bool IoddVariableAccess::GetReferencedValueType(const std::string& datatypeId, c
     const DatatypeManager* datatype = nullptr;
     std::string refDatatypeId;
     bool isRef = false;
-    return FindDatatype(datatypeId, datatype) && datatype->GetValueType(subindex, valueType, refDatatypeId, isRef) &&
-           !isRef;
+    if (!FindDatatype(datatypeId, datatype) || !datatype->GetValueType(subindex, valueType, refDatatypeId, isRef))
+        return false;
+    // An item of a referenced record typed by a reference of its own: that datatype, one level on.
+    if (!isRef) return true;
+    isRef = false;
+    return FindDatatype(refDatatypeId, datatype) &&
+           datatype->GetValueType(std::string(), valueType, refDatatypeId, isRef) && !isRef;
 }
 
 bool IoddVariableAccess::GetSubindexList(const std::string& variableId,

@@ -131,3 +131,21 @@ TEST(ValueTextCheckTest, OctetsAndTimesEncodeTheTextsTheyShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// An element of an array is written by its own datatype under its subindex; the whole array is
+// not typed as one text.
+TEST(ValueTextCheckTest, ArrayElementsEncodeByTheirElementType) {
+    const auto array = MakeDatatype("ArrayT", R"(count="3")", SimpleElement("IntegerT", R"(bitLength="16")"));
+    uint8_t buffer[232] = {};
+    uint8_t count = 0;
+    std::string refDatatypeId;
+    bool isRef = false;
+    ASSERT_TRUE(array->EncodeFromText("2", "-2", buffer, count, refDatatypeId, isRef));
+    EXPECT_EQ(HexBytes(std::vector<uint8_t>(buffer, buffer + count)), "0xFF 0xFE");
+    EXPECT_FALSE(array->EncodeFromText("", "-2", buffer, count, refDatatypeId, isRef));
+    EXPECT_FALSE(array->EncodeFromText("4", "-2", buffer, count, refDatatypeId, isRef));
+}
+
+}  // namespace

@@ -315,6 +315,26 @@ TEST_F(MenuPageCasesTest, AValueOfMoreThan232BytesIsRefused) {
     EXPECT_TRUE(station.hub.CallsStartingWith("SetIolinkdevice(1,0,V_CP_LocationTag,2)").empty());
 }
 
+// IODD 1.0.1 writes a button as the reference's "buttonValue": each is a button row that shows its
+// value's name and writes the value on a click.
+TEST_F(MenuPageCasesTest, ButtonsOfIodd101AreButtons) {
+    ASSERT_TRUE(station.LoadDevice(0, SharedIodd("devices/Siemens-SIRIUS-3SU1-4DI4DQ-20160602-IODD1.0.1.xml")));
+    OpenMenu(0, "ME_System_Command");
+    ASSERT_EQ(List().GetItemCount(), 20);
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(List().RowInfo(row)->byButtonRow, 1);
+        EXPECT_NE(List().GetCellText(row, kSet), QStringLiteral("Reserved"));
+    }
+    EXPECT_EQ(List().GetCellText(0, kSet), QStringLiteral("Application reset"));
+    ClearRequests();
+    ClickCell(0, kSet);
+    EXPECT_FALSE(page->ValueCombo()->isVisible());
+    const std::vector<std::string> queue = Queue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0].substr(0, 18), "495380000200010081");
+}
+
 TEST_F(MenuPageCasesTest, TheProcessDataRowOfExample09ShowsThePortsInputWithoutStatus) {
     Open(0, Example09(), kObservationRole);
     // The input and the output part, each one value of a simple type.

@@ -240,37 +240,49 @@ protected:
             if (!MenuOfRole(0, role).empty()) menus.push_back(MenuOfRole(0, role));
         return menus;
     }
-    // The writable row of the value on one of the role pages; the page is left open on it.
+    // The writable row of the value on one of the role pages; the page is left open on it. Items
+    // of records of one datatype share their names: the values of one name take its rows in turn,
+    // in file order as the menus list them.
     int OpenRowOf(const FileValue& value) {
         std::string name;
         if (!station.documents[0]->GetVariableItemName(value.variableId, value.subindex, name)) return -1;
+        int skip = m_rowsTaken[name]++;
         for (const std::string& menu : RoleMenus()) {
             OpenMenu(0, menu);
             for (int row = 0; row < List().GetItemCount(); ++row) {
                 const QString rights = List().GetCellText(row, kRights);
                 if (List().GetCellText(row, kName) == QString::fromStdString(name) &&
                     (rights == QStringLiteral("rw") || rights == QStringLiteral("wo")) &&
-                    List().RowInfo(row)->byButtonRow == 0)
+                    List().RowInfo(row)->byButtonRow == 0 && skip-- == 0)
                     return row;
             }
         }
         return -1;
     }
+    std::map<std::string, int> m_rowsTaken;
     // The text of the choice item whose value is the default; empty when none is.
     QString ChoiceOf(const FileValue& value) {
         int32_t kind = 0;
         SingleValueMap values;
         station.documents[0]->GetVariableSingleValues(value.variableId, value.subindex, kind, values);
+        // Files write a boolean default as a number too.
+        std::string wanted = value.defaultValue;
+        if (value.type.type == "BooleanT" && (wanted == "1" || wanted == "0")) wanted = wanted == "1" ? "true" : "false";
         for (const auto& [key, entry] : values) {
-            const bool same = IsNumber(value.type) ? std::stod(key) == std::stod(value.defaultValue)
-                                                   : key == value.defaultValue;
+            const bool same = IsNumber(value.type) ? std::stod(key) == std::stod(wanted) : key == wanted;
             if (same)
                 return QString::fromStdString(entry.isTextId != 0 ? station.documents[0]->GetText(entry.text)
                                                                   : entry.text);
         }
         return {};
     }
-    // Types the default into the row's editor as a user would; false when the row offers none.
+    // Whether the row's set value already is the default: entering it again writes nothing.
+    bool ShowsDefault(const FileValue& value, int row, const FileDisplay& display) {
+        const QString set = List().GetCellText(row, kSet);
+        const QString choice = ChoiceOf(value);
+        return !set.isEmpty() && (set == choice || set == QString::fromStdString(ShownDefault(value, display)));
+    }
+    // Types the default into the row's editor, or chooses it, as a user would.
     void EnterDefault(const FileValue& value, int row, const FileDisplay& display) {
         ClickCell(row, kSet);
         CCloseUpComboBox* combo = page->ValueCombo();
@@ -295,7 +307,7 @@ TEST_P(MenuPageWalkTest, EveryReadableRowIsReadUnderTheFilesIndex) {
         const std::string& path = GetParam();
         FileReader file;
         ASSERT_TRUE(file.Load(path, StandardFile(path)));
-        if (!file.HasIdentity()) continue;
+        if (!file.HasIdentity()) GTEST_SKIP() << "a language file: no device";
         ASSERT_TRUE(station.LoadDevice(0, path));
         const std::set<uint16_t> indexes = file.Indexes();
         for (const std::string& menu : RoleMenus()) {
@@ -330,7 +342,7 @@ TEST_P(MenuPageWalkTest, EveryWritableDefaultIsWrittenAsTheFileDefinesIt) {
         const std::string& path = GetParam();
         FileReader file;
         ASSERT_TRUE(file.Load(path, StandardFile(path)));
-        if (!file.HasIdentity()) continue;
+        if (!file.HasIdentity()) GTEST_SKIP() << "a language file: no device";
         ASSERT_TRUE(station.LoadDevice(0, path));
         for (const FileValue& value : file.WritableValues()) {
             SCOPED_TRACE(value.variableId + " " + value.subindex + " <- " + value.defaultValue);
@@ -338,7 +350,7 @@ TEST_P(MenuPageWalkTest, EveryWritableDefaultIsWrittenAsTheFileDefinesIt) {
             // A value no menu shows cannot be reached through the pages.
             if (!display) continue;
             const int row = OpenRowOf(value);
-            if (row < 0) continue;
+            if (row < 0 || ShowsDefault(value, row, *display)) continue;
             ClearRequests();
             CMsgBoxAnswerer boxes;
             EnterDefault(value, row, *display);

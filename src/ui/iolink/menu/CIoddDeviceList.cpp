@@ -657,7 +657,12 @@ void CIoddDeviceList::CommitTypedValue(const MenuVariableEntry& entry, const QSt
     const DatatypeT* valueType = nullptr;
     int32_t kind = 0;
     SingleValueMap values;
-    if (document == nullptr || !document->GetVariableValueType(entry.id, entry.subindex, valueType)) return;
+    if (document == nullptr) return;
+    if (!document->GetVariableValueType(entry.id, entry.subindex, valueType)) {
+        UpdateView();
+        ShowMsgBox(Text(kNotTypedText), kWarningBox);
+        return;
+    }
     document->GetVariableSingleValues(entry.id, entry.subindex, kind, values);
     const ShownValueReader reader(entry.gradient, entry.offset, entry.displayFormat, valueType->GetTypeCode());
     std::string raw;
