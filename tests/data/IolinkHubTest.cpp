@@ -116,6 +116,11 @@ TEST_F(IolinkHub, OperationsOnOtherUnitsAreRefused) {
 
 TEST_F(IolinkHub, AnswerMailUpdatesTheParameterValueAndState) {
     ASSERT_TRUE(Register(3, "V_Status", 0x0024, 0, 1));
+    DatatypeSizeInfo before;
+    IolinkDeviceQuery neverRead;
+    ASSERT_TRUE(hub.GetIolinkdevice(2, 3, "V_Status", &before, &neverRead, IOLinkMasterUnit::kValueAndStatus));
+    // The registered zeros are no value of the device.
+    EXPECT_FALSE(neverRead.bFromDevice);
     uint16_t length = 0;
     ASSERT_TRUE(hub.SendIsduRequest(2, 3, "V_Status", "0", true, &length));
     // "IS", port 3 read, status succeeded, no error codes, one value byte 0x42.
@@ -126,6 +131,7 @@ TEST_F(IolinkHub, AnswerMailUpdatesTheParameterValueAndState) {
     query.nState = 0;
     ASSERT_TRUE(hub.GetIolinkdevice(2, 3, "V_Status", &info, &query, IOLinkMasterUnit::kValueAndStatus));
     EXPECT_EQ(query.nState, IsduParam::kStateSucceeded);
+    EXPECT_TRUE(query.bFromDevice);
     ASSERT_EQ(query.byLength, 1);
     EXPECT_EQ(query.pValue[0], 0x42);
 }

@@ -393,6 +393,16 @@ TEST_F(TypedValuesEndToEnd, ATypedValueReachesTheDeviceExactlyOrNotAtAll) {
         {"Function Tag", kIdentificationRole, false, "0123456789012345678901234567890123", "", "1 to 32 bytes"},
     };
     for (const TypedCase& test : cases) Run(test);
+
+    // A boolean is chosen: the station's false, then the other item.
+    OpenMenu(kParameterRole);
+    ReadAll();
+    ClickSetValue(QStringLiteral("Boolean Param"));
+    ChooseItemByClickAt(menu().ValueCombo(), 1);
+    Answer();
+    const std::vector<std::string> mails = MailsSent();
+    ASSERT_FALSE(mails.empty());
+    EXPECT_EQ(mails[0].substr(0, 18), "4953800040000100FF");
 }
 
 // Clicking into an editor and away, or closing a choice without a new item, sends nothing.
