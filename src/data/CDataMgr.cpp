@@ -476,17 +476,18 @@ bool CDataMgr::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& na
                                bool read, uint16_t* mailLength) {
     if (mailLength != nullptr) *mailLength = 0;
     DatatypeSizeInfo info;
+    // A record item or array element is registered under its own subindex, with its own value.
+    info.bySubIndex = IsduRequest::ParseSubindex(subindex);
     IolinkDeviceQuery query;
     query.nState = IsduParam::kStatePending;
     // A request for a parameter that is not registered would go out with ISDU index 0: refused.
     if (!GetIolinkdevice(unit, port, name, &info, &query, IOLinkMasterUnit::kParameterInfo)) {
-        DebugTrace("%s(%d) parameter %s of port %u is not registered\r\n", "CDataMgr::SendIsduRequest", __LINE__,
-                   name.c_str(), port);
+        DebugTrace("%s(%d) parameter %s subindex %u of port %u is not registered\r\n", "CDataMgr::SendIsduRequest",
+                   __LINE__, name.c_str(), info.bySubIndex, port);
         return false;
     }
-    const std::vector<uint8_t> payload =
-        IsduRequest::Make(port, read, info.wIndex, IsduRequest::ParseSubindex(subindex),
-                          read ? nullptr : query.pValue, read ? 0 : query.byLength);
+    const std::vector<uint8_t> payload = IsduRequest::Make(port, read, info.wIndex, info.bySubIndex,
+                                                           read ? nullptr : query.pValue, read ? 0 : query.byLength);
     UnitMailParams params;
     params.pPayload = payload.data();
     params.wPayloadLength = static_cast<uint16_t>(payload.size());

@@ -369,6 +369,11 @@ bool IoddDocument::GetVariableSingleValues(const std::string& variableId, const 
     return true;
 }
 
+bool IoddDocument::GetVariableValueType(const std::string& variableId, const std::string& subindex,
+                                        const DatatypeT*& valueType) const {
+    return m_variables.GetValueType(variableId, subindex, valueType);
+}
+
 bool IoddDocument::GetVariableItemName(const std::string& variableId, const std::string& subindex,
                                        std::string& text) const {
     std::string textId;

@@ -73,6 +73,10 @@ public:
     // inputKind 1: choose from the values; 2: free entry (no values).
     bool GetVariableSingleValues(const std::string& variableId, const std::string& subindex,
                                  int32_t& inputKind, SingleValueMap& values) const;
+    // The datatype of the value that variable and subindex address; it belongs to the document (or
+    // its standard definitions) and lives as long as its content.
+    bool GetVariableValueType(const std::string& variableId, const std::string& subindex,
+                              const DatatypeT*& valueType) const;
     // The item's name text, or the variable's name followed by "[subindex]".
     bool GetVariableItemName(const std::string& variableId, const std::string& subindex,
                              std::string& text) const;

@@ -52,11 +52,32 @@ TEST_F(IolinkHub, WriteRequestCarriesTheValueToWrite) {
 
 TEST_F(IolinkHub, SubindexTextIsReadAsFarAsItsDigits) {
     ASSERT_TRUE(Register(1, "V_Status", 0x0024, 0, 1));
+    ASSERT_TRUE(Register(1, "V_Status", 0x0024, 3, 1));
     uint16_t length = 0;
     ASSERT_TRUE(hub.SendIsduRequest(2, 1, "V_Status", "3x", true, &length));
     EXPECT_EQ(RequestMail()[5], 3);
     ASSERT_TRUE(hub.SendIsduRequest(2, 1, "V_Status", "", true, &length));
     EXPECT_EQ(RequestMail()[5], 0);
+}
+
+// Each item is its own parameter: its request names its subindex and carries its own set value;
+// a subindex never registered is refused, so no request goes out under another item's index.
+TEST_F(IolinkHub, RecordItemsAreRequestedUnderTheirOwnSubindex) {
+    ASSERT_TRUE(Register(4, "V_Record", 0x0050, 2, 2));
+    ASSERT_TRUE(Register(4, "V_Record", 0x0050, 3, 1));
+    uint8_t value[1] = {0x7E};
+    DatatypeSizeInfo info;
+    info.pValue = value;
+    info.byByteLength = 1;
+    info.bySubIndex = 3;
+    ASSERT_TRUE(hub.SetIolinkdevice(2, 4, "V_Record", &info, IOLinkMasterUnit::kEditValue));
+    uint16_t length = 0;
+    ASSERT_TRUE(hub.SendIsduRequest(2, 4, "V_Record", "2", true, &length));
+    EXPECT_EQ(HexOf(RequestMail()), "4953040050020000");
+    ASSERT_TRUE(hub.SendIsduRequest(2, 4, "V_Record", "3", false, &length));
+    EXPECT_EQ(HexOf(RequestMail()), "49538400500301007E00000000000000");
+    EXPECT_FALSE(hub.SendIsduRequest(2, 4, "V_Record", "", true, &length));
+    EXPECT_EQ(length, 0);
 }
 
 TEST_F(IolinkHub, RequestForAnUnregisteredParameterIsRefusedAndStoresNoMail) {
@@ -95,6 +116,11 @@ TEST_F(IolinkHub, OperationsOnOtherUnitsAreRefused) {
 
 TEST_F(IolinkHub, AnswerMailUpdatesTheParameterValueAndState) {
     ASSERT_TRUE(Register(3, "V_Status", 0x0024, 0, 1));
+    DatatypeSizeInfo before;
+    IolinkDeviceQuery neverRead;
+    ASSERT_TRUE(hub.GetIolinkdevice(2, 3, "V_Status", &before, &neverRead, IOLinkMasterUnit::kValueAndStatus));
+    // The registered zeros are no value of the device.
+    EXPECT_FALSE(neverRead.bFromDevice);
     uint16_t length = 0;
     ASSERT_TRUE(hub.SendIsduRequest(2, 3, "V_Status", "0", true, &length));
     // "IS", port 3 read, status succeeded, no error codes, one value byte 0x42.
@@ -105,6 +131,7 @@ TEST_F(IolinkHub, AnswerMailUpdatesTheParameterValueAndState) {
     query.nState = 0;
     ASSERT_TRUE(hub.GetIolinkdevice(2, 3, "V_Status", &info, &query, IOLinkMasterUnit::kValueAndStatus));
     EXPECT_EQ(query.nState, IsduParam::kStateSucceeded);
+    EXPECT_TRUE(query.bFromDevice);
     ASSERT_EQ(query.byLength, 1);
     EXPECT_EQ(query.pValue[0], 0x42);
 }

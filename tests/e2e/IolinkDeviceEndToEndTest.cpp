@@ -4,14 +4,19 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IolinkStationFixture.h"
 #include "iodd/IoddDocument.h"
+#include "sim/FaultPlan.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
@@ -33,25 +38,44 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kMasterWord = 0xD3000D05;
+constexpr int kIdentificationRole = 0;
 constexpr int kParameterRole = 1;
 constexpr int kName = 0;
 constexpr int kRights = 1;
 constexpr int kCurrent = 2;
 constexpr int kSet = 3;
 constexpr int kStatus = 4;
+const QString kOtherValue = QStringLiteral("Other value...");
 
-// Example 09 registered and found on port 0 by a scan; the port's device window built by it.
-class IolinkDeviceEndToEnd : public IolinkStationFixture {
+std::string CommunityExample(const std::string& name) {
+    return std::string(KSV_SHARED_DIR) + "/iodd/community-examples/" + name;
+}
+const std::string kExample09 = "IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml";
+const std::string kExample10 = "IO-Link-10-AllComplexDatatypesDevice-20211215-IODD1.1.xml";
+const std::string kExample21 = "IO-Link-21-ConditionalMenuDevice-20211215-IODD1.1.xml";
+
+// A device file registered in the user's IODD store and found on port 0 by a scan of the
+// simulated station; the port's device window built by it.
+class DeviceWindowOverStation : public IolinkStationFixture {
 protected:
-    void SetUp() override {
-        IolinkStationFixture::SetUp();
+    // The file goes into the store as it is, or with each text of the edits replaced.
+    void Open(const std::string& devicePath, const std::string& stationFile,
+              const std::vector<std::pair<std::string, std::string>>& edits = {}) {
         const fs::path store = user.UserFolder() + "iodd_ksvtools";
         fs::create_directories(store);
-        const std::string example09 = "IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml";
-        fs::copy_file(std::string(KSV_SHARED_DIR) + "/iodd/community-examples/" + example09, store / example09);
+        std::ifstream source(devicePath, std::ios::binary);
+        std::stringstream content;
+        content << source.rdbuf();
+        std::string text = content.str();
+        for (const auto& [from, to] : edits) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        std::ofstream(store / fs::path(devicePath).filename(), std::ios::binary) << text;
         ASSERT_TRUE(standard10.Load(std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions1.0.1.xml"));
         ASSERT_TRUE(standard11.Load(std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions1.1.xml"));
-        Connect("iolink-device.json");
+        Connect(stationFile);
         std::array<IoddDocument*, 8> pointers{};
         std::array<DeviceWindowIF*, 8> windowPointers{};
         for (size_t port = 0; port < 8; ++port) {
@@ -101,18 +125,23 @@ protected:
         QTest::mouseClick(page.GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
     }
     CDeviceDlg& device() { return *windows[0]; }
-    CIoddDeviceList& parameters() { return device().MenuPage(kParameterRole); }
-    IoddDeviceCnfListClass& list() { return *parameters().List(); }
+    CIoddDeviceList& menu() { return device().MenuPage(m_role); }
+    IoddDeviceCnfListClass& list() { return *menu().List(); }
     int RowNamed(const QString& name) {
         for (int row = 0; row < list().GetItemCount(); ++row)
             if (list().GetCellText(row, kName) == name) return row;
         return -1;
     }
     QString Cell(const QString& name, int column) { return list().GetCellText(RowNamed(name), column); }
+    QStringList Column(int column) {
+        QStringList cells;
+        for (int row = 0; row < list().GetItemCount(); ++row) cells << list().GetCellText(row, column);
+        return cells;
+    }
     // The station answers what is queued; the page's fast refresh then shows it.
     void Answer() {
         ASSERT_TRUE(RunUntilQuiet());
-        parameters().Timers().Fire(CIoddDeviceList::kFastTimer);
+        menu().Timers().Fire(CIoddDeviceList::kFastTimer);
     }
     std::vector<std::string> MailsSent() {
         std::vector<std::string> mails;
@@ -120,10 +149,22 @@ protected:
             if (Member(line, "CMD") == "E210") mails.push_back(Member(line, "DATA"));
         return mails;
     }
-    void OpenParameters() {
-        device().TabCtrl()->SetCurSel(3);
+    // The menu page of a role (0 Identification to 3 Diagnosis), shown as its tab.
+    void OpenMenu(int role) {
+        m_role = role;
+        device().TabCtrl()->SetCurSel(2 + role);
         device().ShowSelectedPage();
-        parameters().UpdateView();
+        menu().UpdateView();
+    }
+    void ReadAll() {
+        UserClick(menu().GetDlgItem(CIoddDeviceList::kReadAllButton));
+        Answer();
+        NewLines();
+    }
+    void ClickSetValue(const QString& name) {
+        const int row = RowNamed(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(row, kSet).center());
     }
 
     CTempUserFolder user;
@@ -132,6 +173,18 @@ protected:
     std::array<IoddDocument, 8> documents;
     std::array<std::unique_ptr<CDeviceDlg>, 8> windows;
     IolinkDeviceSubDlg page{nullptr};
+    int m_role = kParameterRole;
+};
+
+// Example 09 on the station of its values.
+class IolinkDeviceEndToEnd : public DeviceWindowOverStation {
+protected:
+    void SetUp() override {
+        DeviceWindowOverStation::SetUp();
+        Open(CommunityExample(kExample09), "iolink-values.json");
+    }
+    CIoddDeviceList& parameters() { return device().MenuPage(kParameterRole); }
+    void OpenParameters() { OpenMenu(kParameterRole); }
 };
 
 TEST_F(IolinkDeviceEndToEnd, ReadAllShowsTheStationsValuesDecodedByTheIodd) {
@@ -146,6 +199,9 @@ TEST_F(IolinkDeviceEndToEnd, ReadAllShowsTheStationsValuesDecodedByTheIodd) {
     const QString enumeration = QStringLiteral("Enumeration Param");
     ASSERT_GE(RowNamed(enumeration), 0);
     EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("-"));
+    // Nothing read yet: no decoded zeros.
+    EXPECT_EQ(Cell(enumeration, kCurrent), QString());
+    EXPECT_EQ(Cell(QStringLiteral("Time Param"), kCurrent), QString());
     NewLines();
     parameters().ReadAll();
     EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("Sending"));
@@ -164,19 +220,26 @@ TEST_F(IolinkDeviceEndToEnd, ReadAllShowsTheStationsValuesDecodedByTheIodd) {
         EXPECT_TRUE(list().IsCellUnchanged(RowNamed(name), kSet));
     }
     EXPECT_EQ(Cell(QStringLiteral("Time Span Param"), kStatus), QStringLiteral("Error"));
+    EXPECT_EQ(Cell(QStringLiteral("Time Span Param"), kCurrent), QString());
 }
 
+// A click on an item sends exactly that item's value; Escape and a click outside send nothing.
 TEST_F(IolinkDeviceEndToEnd, AChosenValueIsWrittenAndReadBack) {
     OpenParameters();
-    parameters().ReadAll();
-    Answer();
-    NewLines();
+    ReadAll();
     const int row = RowNamed(QStringLiteral("Enumeration Param"));
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(row, kSet).center());
-    CCloseUpComboBox* combo = parameters().ValueCombo();
-    ASSERT_TRUE(combo->isVisible());
-    EXPECT_EQ(combo->currentText(), QStringLiteral("Fast"));
-    ChooseItemByClick(combo, QStringLiteral("Slow"));
+    for (int way = 0; way < 2; ++way) {
+        ClickSetValue(QStringLiteral("Enumeration Param"));
+        CCloseUpComboBox* combo = parameters().ValueCombo();
+        ASSERT_TRUE(combo->isVisible());
+        EXPECT_EQ(combo->currentText(), QStringLiteral("Fast"));
+        if (way == 0) DismissByEscape(combo);
+        if (way == 1) DismissByClickOutside(combo);
+        Answer();
+        EXPECT_TRUE(MailsSent().empty()) << way;
+    }
+    ClickSetValue(QStringLiteral("Enumeration Param"));
+    ChooseItemByClick(parameters().ValueCombo(), QStringLiteral("Slow"));
     Answer();
     const std::vector<std::string> mails = MailsSent();
     ASSERT_EQ(mails.size(), 2u);
@@ -189,26 +252,25 @@ TEST_F(IolinkDeviceEndToEnd, AChosenValueIsWrittenAndReadBack) {
 
 TEST_F(IolinkDeviceEndToEnd, StoredEditsGoOutWithApplyAllAndButtonsAtOnce) {
     OpenParameters();
-    parameters().ReadAll();
-    Answer();
-    auto* sequential = static_cast<QCheckBox*>(parameters().GetDlgItem(CIoddDeviceList::kSequentialCheck));
-    ASSERT_TRUE(sequential->isChecked());
-    UserClick(sequential);
-    NewLines();
+    ReadAll();
+    UserClick(parameters().GetDlgItem(CIoddDeviceList::kSequentialCheck));
+    ASSERT_FALSE(static_cast<QCheckBox*>(parameters().GetDlgItem(CIoddDeviceList::kSequentialCheck))->isChecked());
     const QString integer = QStringLiteral("Integer Param");
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(RowNamed(integer), kSet).center());
+    ClickSetValue(integer);
     QLineEdit* edit = parameters().ValueEdit();
     ASSERT_TRUE(edit->isVisible());
-    TypeInto(edit, QStringLiteral("123456"));
-    CommitByClickOn(list().viewport());
+    TypeInto(edit, QStringLiteral("12.3456"));
+    CommitWithEnter(edit);
+    // Enter commits the field and leaves the device window open.
     QTRY_VERIFY(!edit->isVisible());
+    EXPECT_TRUE(device().Window()->isVisible());
     Answer();
     EXPECT_TRUE(MailsSent().empty());
     EXPECT_EQ(Cell(integer, kSet), QStringLiteral("12.3456"));
     EXPECT_FALSE(list().IsCellUnchanged(RowNamed(integer), kSet));
     QWidget* applyAll = parameters().GetDlgItem(CIoddDeviceList::kApplyAllButton);
     ASSERT_TRUE(applyAll->isEnabled());
-    QTest::mouseClick(static_cast<QAbstractButton*>(applyAll), Qt::LeftButton);
+    UserClick(applyAll);
     Answer();
     std::vector<std::string> mails = MailsSent();
     ASSERT_EQ(mails.size(), 2u);
@@ -217,9 +279,7 @@ TEST_F(IolinkDeviceEndToEnd, StoredEditsGoOutWithApplyAllAndButtonsAtOnce) {
     EXPECT_EQ(Cell(integer, kCurrent), QStringLiteral("12.3456"));
     EXPECT_TRUE(list().IsCellUnchanged(RowNamed(integer), kSet));
 
-    const int button = RowNamed(QStringLiteral("System Command"));
-    ASSERT_GE(button, 0);
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(button, kSet).center());
+    ClickSetValue(QStringLiteral("System Command"));
     Answer();
     mails = MailsSent();
     ASSERT_EQ(mails.size(), 1u);
@@ -228,14 +288,15 @@ TEST_F(IolinkDeviceEndToEnd, StoredEditsGoOutWithApplyAllAndButtonsAtOnce) {
 
 TEST_F(IolinkDeviceEndToEnd, AWriteTheStationRefusesLeavesTheSetValueChanged) {
     OpenParameters();
-    parameters().ReadAll();
-    Answer();
+    ReadAll();
     const QString floating = QStringLiteral("Float Param");
     const QString before = Cell(floating, kCurrent);
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(RowNamed(floating), kSet).center());
+    ClickSetValue(floating);
     CCloseUpComboBox* combo = parameters().ValueCombo();
     ASSERT_TRUE(combo->isVisible());
-    ChooseItemByClickAt(combo, combo->count() - 1);
+    // The last named value; the item after it opens the text field.
+    ASSERT_EQ(combo->itemText(combo->count() - 1), kOtherValue);
+    ChooseItemByClickAt(combo, combo->count() - 2);
     Answer();
     EXPECT_EQ(Cell(floating, kCurrent), before);
     EXPECT_NE(Cell(floating, kSet), before);
@@ -260,6 +321,239 @@ TEST_F(IolinkDeviceEndToEnd, ProcessDataAndObservationShowThePortsInput) {
     ASSERT_GE(observation.List()->GetItemCount(), 1);
     EXPECT_EQ(observation.List()->GetCellText(0, kCurrent), data->GetItemText(1, 1));
     EXPECT_EQ(observation.List()->GetCellText(0, kStatus), QString());
+}
+
+// What a user types, in the form the row shows it.
+struct TypedCase {
+    const char* row;
+    int role;
+    // The row opens a choice whose last item leads to the text field.
+    bool viaOtherValue;
+    const char* typed;
+    // The write the station receives; empty when the value is refused.
+    const char* mail;
+    // A part of the one message a refused value shows.
+    const char* allowed;
+};
+
+class TypedValuesEndToEnd : public IolinkDeviceEndToEnd {
+public:
+    void Run(const TypedCase& test) {
+        SCOPED_TRACE(std::string(test.row) + " <- " + test.typed);
+        // The offscreen platform gives the window no activation back when a message box closes,
+        // as a desktop does: the user's next click would.
+        device().Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(device().Window()));
+        OpenMenu(test.role);
+        ClickSetValue(QString::fromUtf8(test.row));
+        QLineEdit* edit = menu().ValueEdit();
+        if (test.viaOtherValue) {
+            ASSERT_TRUE(menu().ValueCombo()->isVisible());
+            ChooseItemByClick(menu().ValueCombo(), kOtherValue);
+        }
+        ASSERT_TRUE(edit->isVisible());
+        CMsgBoxAnswerer boxes;
+        if (*test.mail == '\0') boxes.Answer(1);
+        TypeInto(edit, QString::fromUtf8(test.typed));
+        CommitWithEnter(edit);
+        Answer();
+        const std::vector<std::string> mails = MailsSent();
+        if (*test.mail == '\0') {
+            EXPECT_TRUE(mails.empty()) << testing::PrintToString(mails);
+            ASSERT_EQ(boxes.Seen().size(), 1u);
+            EXPECT_TRUE(boxes.Seen()[0].text.contains(QString::fromUtf8(test.allowed)))
+                << boxes.Seen()[0].text.toStdString();
+        } else {
+            ASSERT_FALSE(mails.empty());
+            EXPECT_EQ(mails[0].substr(0, std::string(test.mail).size()), test.mail);
+            EXPECT_TRUE(boxes.Seen().empty());
+        }
+    }
+};
+
+// Each kind of value of example 09: an integer and a float with gradient, an unsigned with named
+// values and a range, a UTF-8 string of 32 octets. Exactly the raw value typed goes out, or
+// nothing and one message that names what is allowed.
+TEST_F(TypedValuesEndToEnd, ATypedValueReachesTheDeviceExactlyOrNotAtAll) {
+    const std::string tag32 = "4C696E652037" + std::string(52, '0');
+    const std::string tagMail = "4953800019002000" + tag32;
+    const TypedCase cases[] = {
+        {"Integer Param", kParameterRole, false, "12.3456", "49538000440004000001E240", ""},
+        {"Integer Param", kParameterRole, false, "0.1", "4953800044000400000003E8", ""},
+        {"Integer Param", kParameterRole, false, "-100", "4953800044000400FFF0BDC0", ""},
+        {"Integer Param", kParameterRole, false, "250", "", "-100.0000 to 200.0000"},
+        {"Integer Param", kParameterRole, false, "abc", "", "-100.0000 to 200.0000"},
+        {"Integer Param", kParameterRole, false, "429496.7297", "", "-100.0000 to 200.0000"},
+        {"UInteger Param", kParameterRole, true, "7.5", "495380004300020002EE", ""},
+        {"UInteger Param", kParameterRole, true, "10.00", "495380004300020003E8", ""},
+        {"UInteger Param", kParameterRole, true, "11", "", "0.01 to 9.99"},
+        {"Float Param", kParameterRole, true, "100", "495380004500040049742400", ""},
+        {"Float Param", kParameterRole, true, "300", "", "-100.0000 to 200.0000"},
+        {"Function Tag", kIdentificationRole, false, "Line 7", tagMail.c_str(), ""},
+        {"Function Tag", kIdentificationRole, false, "0123456789012345678901234567890123", "", "1 to 32 bytes"},
+    };
+    for (const TypedCase& test : cases) Run(test);
+
+    // A boolean is chosen: the station's false, then the other item.
+    OpenMenu(kParameterRole);
+    ReadAll();
+    ClickSetValue(QStringLiteral("Boolean Param"));
+    ChooseItemByClickAt(menu().ValueCombo(), 1);
+    Answer();
+    const std::vector<std::string> mails = MailsSent();
+    ASSERT_FALSE(mails.empty());
+    EXPECT_EQ(mails[0].substr(0, 18), "4953800040000100FF");
+}
+
+// Clicking into an editor and away, or closing a choice without a new item, sends nothing.
+TEST_F(TypedValuesEndToEnd, AnEditorLeftAsItOpenedSendsNothing) {
+    OpenParameters();
+    ReadAll();
+    for (const char* row : {"Integer Param", "Time Param"}) {
+        SCOPED_TRACE(row);
+        ClickSetValue(QString::fromUtf8(row));
+        ASSERT_TRUE(parameters().ValueEdit()->isVisible());
+        CommitByClickOn(parameters().GetDlgItem(CIoddDeviceList::kParamList));
+        QTRY_VERIFY(!parameters().ValueEdit()->isVisible());
+        Answer();
+        EXPECT_TRUE(MailsSent().empty());
+    }
+    for (const char* row : {"Boolean Param", "UInteger Param", "Float Param"}) {
+        SCOPED_TRACE(row);
+        ClickSetValue(QString::fromUtf8(row));
+        ASSERT_TRUE(parameters().ValueCombo()->isVisible());
+        DismissByEscape(parameters().ValueCombo());
+        Answer();
+        EXPECT_TRUE(MailsSent().empty());
+    }
+}
+
+// The unsigned value shown in hexadecimal is typed in hexadecimal.
+class HexValuesEndToEnd : public TypedValuesEndToEnd {
+protected:
+    void SetUp() override {
+        DeviceWindowOverStation::SetUp();
+        Open(CommunityExample(kExample09), "iolink-values.json",
+             {{R"(<VariableRef variableId="V_X_ParamU16" displayFormat="Dec.2" gradient="0.01" offset="0" unitCode="1010"/>)",
+               R"(<VariableRef variableId="V_X_ParamU16" displayFormat="Hex"/>)"}});
+    }
+};
+
+TEST_F(HexValuesEndToEnd, AHexValueIsReadInHex) {
+    OpenParameters();
+    ReadAll();
+    EXPECT_EQ(Cell(QStringLiteral("UInteger Param"), kCurrent), QStringLiteral("0x1F4"));
+    const TypedCase cases[] = {
+        {"UInteger Param", kParameterRole, true, "0x2A", "4953800043000200002A", ""},
+        {"UInteger Param", kParameterRole, true, "3E8", "495380004300020003E8", ""},
+        {"UInteger Param", kParameterRole, true, "0x3E9", "", "0x1 to 0x3E7"},
+        {"UInteger Param", kParameterRole, true, "12G", "", "0x1 to 0x3E7"},
+    };
+    for (const TypedCase& test : cases) Run(test);
+}
+
+// Example 10: records with and without subindex access, and arrays.
+class RecordsEndToEnd : public TypedValuesEndToEnd {
+protected:
+    void SetUp() override {
+        DeviceWindowOverStation::SetUp();
+        Open(CommunityExample(kExample10), "iolink-records.json");
+    }
+};
+
+// Items with subindex access are read one by one under their subindex; a record without it is
+// read once, whole; every row ends OK or Error.
+TEST_F(RecordsEndToEnd, ReadAllReadsEveryItemAndEveryRowEndsOkOrError) {
+    OpenParameters();
+    NewLines();
+    UserClick(parameters().GetDlgItem(CIoddDeviceList::kReadAllButton));
+    Answer();
+    std::vector<std::string> requests;
+    for (const std::string& mail : MailsSent()) requests.push_back(mail.substr(6, 6));
+    std::sort(requests.begin(), requests.end());
+    EXPECT_EQ(requests, (std::vector<std::string>{"004000", "004100", "004201", "004202", "004203", "004301",
+                                                  "004302", "004303", "004401", "004403", "004404"}))
+        << Column(kName).join(u'|').toStdString();
+    for (int row = 0; row < list().GetItemCount(); ++row) {
+        SCOPED_TRACE(list().GetCellText(row, kName).toStdString());
+        const QString rights = list().GetCellText(row, kRights);
+        if (rights != QStringLiteral("ro") && rights != QStringLiteral("rw")) continue;
+        EXPECT_TRUE(list().GetCellText(row, kStatus) == QStringLiteral("OK") ||
+                    list().GetCellText(row, kStatus) == QStringLiteral("Error"));
+    }
+    // An array without "subindexAccessSupported" has subindex access: its elements are the variable's.
+    EXPECT_EQ(Cell(QStringLiteral("Array Param (Integer)[2]"), kCurrent), QStringLiteral("-5.00"));
+    EXPECT_EQ(Cell(QStringLiteral("Array Param (Integer)[2]"), kRights), QStringLiteral("rw"));
+}
+
+TEST_F(RecordsEndToEnd, ItemsAreWrittenUnderTheirSubindexOrInTheirWholeRecord) {
+    OpenParameters();
+    ReadAll();
+    const TypedCase cases[] = {
+        {"Array Param (Integer)[2]", kParameterRole, true, "1.23", "4953800042020200007B", ""},
+        {"Array Param (Integer)[2]", kParameterRole, true, "12", "", "-9.99 to 9.99"},
+        {"X Axis Position", kParameterRole, true, "-2.5", "4953800043010200FF06", ""},
+    };
+    for (const TypedCase& test : cases) Run(test);
+    // A boolean item of a record without subindex access: the whole record, its other bits kept.
+    ClickSetValue(QStringLiteral("Feature 1"));
+    ChooseItemByClick(parameters().ValueCombo(), QStringLiteral("Enabled"));
+    Answer();
+    const std::vector<std::string> mails = MailsSent();
+    ASSERT_FALSE(mails.empty());
+    EXPECT_EQ(mails[0].substr(0, 18), "49538000410001000B");
+}
+
+// A station that never answers: no row stays "Sending" once the page gives up.
+TEST_F(RecordsEndToEnd, UnansweredRequestsEndInError) {
+    OpenParameters();
+    m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, 0xE210, -1));
+    UserClick(parameters().GetDlgItem(CIoddDeviceList::kReadAllButton));
+    EXPECT_TRUE(Column(kStatus).contains(QStringLiteral("Sending")));
+    RunUntilQuiet();
+    parameters().Timers().Fire(CIoddDeviceList::kFastEndTimer);
+    for (int row = 0; row < list().GetItemCount(); ++row) {
+        SCOPED_TRACE(list().GetCellText(row, kName).toStdString());
+        const QString rights = list().GetCellText(row, kRights);
+        if (rights == QStringLiteral("ro") || rights == QStringLiteral("rw")) {
+            EXPECT_EQ(list().GetCellText(row, kStatus), QStringLiteral("Error"));
+        }
+    }
+}
+
+// Example 21: the rows of the channel that V_X_ChannelConfig selects.
+class ConditionalMenuEndToEnd : public TypedValuesEndToEnd {
+protected:
+    void SetUp() override {
+        DeviceWindowOverStation::SetUp();
+        Open(CommunityExample(kExample21), "iolink-conditional.json");
+    }
+};
+
+// The station's channel is 1; the user chooses 2 and reads again.
+TEST_F(ConditionalMenuEndToEnd, TheRowsFollowTheConditionVariable) {
+    OpenParameters();
+    ReadAll();
+    const QStringList before = Column(kName);
+    EXPECT_EQ(before.filter(QStringLiteral("Chan 1")).size(), 2) << before.join(u'|').toStdString();
+    EXPECT_EQ(before.filter(QStringLiteral("Chan 2")).size(), 0);
+    // The rows that appeared are read with the next "Read all".
+    ReadAll();
+    for (int row = 0; row < list().GetItemCount(); ++row) {
+        const QString rights = list().GetCellText(row, kRights);
+        if (rights == QStringLiteral("ro") || rights == QStringLiteral("rw")) {
+            EXPECT_EQ(list().GetCellText(row, kStatus), QStringLiteral("OK")) << list().GetCellText(row, kName).toStdString();
+        }
+    }
+
+    ClickSetValue(QStringLiteral("Channel Select"));
+    ChooseItemByClick(parameters().ValueCombo(), QStringLiteral("Channel 2"));
+    Answer();
+    ReadAll();
+    const QStringList names = Column(kName);
+    EXPECT_EQ(names.filter(QStringLiteral("Chan 1")).size(), 0) << names.join(u'|').toStdString();
+    EXPECT_EQ(names.filter(QStringLiteral("Chan 2")).size(), 2);
+    EXPECT_EQ(names.size(), before.size());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <map>
 
@@ -60,7 +62,8 @@ public:
     explicit RoundTrip(const DatatypeCollection& datatypes) : m_datatypes(datatypes) {}
 
     // Encodes the text, decodes the bytes and encodes that text again: the bytes must not change.
-    // Octet strings and times are shown but never written: their encoders refuse.
+    // A time shows its date only: its default's date comes back. Time spans are shown but never
+    // written: their encoder refuses.
     void Check(const DatatypeManager& datatype, const std::string& subindex, const std::string& text) {
         SCOPED_TRACE("subindex '" + subindex + "' value '" + text + "'");
         const DatatypeManager* target = &datatype;
@@ -69,7 +72,21 @@ public:
         const IoddTypeCode code = array != nullptr && array->GetElement().GetDatatype() != nullptr
                                       ? array->GetElement().GetDatatype()->GetTypeCode()
                                       : datatype.GetTypeCode();
-        if (code == IoddType::kOctetStringT || code == IoddType::kTimeT || code == IoddType::kTimeSpanT) {
+        if (code == IoddType::kTimeT && array == nullptr) {
+            Bytes buffer(232, 0);
+            uint8_t count = 0;
+            std::string ref;
+            bool isRef = false;
+            ASSERT_TRUE(datatype.EncodeFromText(subindex, text, buffer, count, ref, isRef));
+            std::string date;
+            ASSERT_TRUE(datatype.DecodeToPlainText(subindex, buffer.data(), count, date, isRef));
+            std::string expected = text.substr(0, 10);
+            std::replace(expected.begin(), expected.end(), '-', '/');
+            EXPECT_EQ(date, expected);
+            ++m_checked;
+            return;
+        }
+        if (code == IoddType::kTimeT || code == IoddType::kTimeSpanT) {
             Bytes buffer(232, 0);
             uint8_t count = 0;
             std::string ref;

@@ -13,4 +13,6 @@ struct IolinkDeviceQuery {
     uint8_t byLength = 0;
     uint8_t byErrorCode = 0;
     uint8_t byAdditionalCode = 0;
+    // The device value came from the device: a read reply has arrived since registration.
+    bool bFromDevice = false;
 };

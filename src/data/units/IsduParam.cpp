@@ -23,6 +23,7 @@ uint8_t IsduParam::Store(std::vector<uint8_t>& copy, const uint8_t* value, uint8
 
 void IsduParam::SetReceived(const uint8_t* value, uint8_t n) {
     m_byLength = Store(m_received, value, n);
+    m_bReceived = true;
 }
 
 void IsduParam::SetEdit(const uint8_t* value, uint8_t n) {
@@ -68,4 +69,5 @@ void IsduParam::Clear() {
     m_byErrorCode = 0;
     m_byAdditionalCode = 0;
     m_nState = kStateNeverRead;
+    m_bReceived = false;
 }

@@ -25,6 +25,8 @@ public:
     uint8_t* GetEdit() { return m_edit.data(); }
     uint8_t* GetDevice() { return m_device.data(); }
     void GetStatus(int32_t* state, uint8_t* errorCode, uint8_t* additionalCode) const;
+    // Whether a read reply has ever been received: until then the copies hold zeros of no meaning.
+    bool HasReceived() const { return m_bReceived; }
     void SetStatus(int32_t state, uint8_t errorCode, uint8_t additionalCode);
     bool Matches(uint16_t index, uint8_t subindex) const {
         return m_wIndex == index && m_bySubIndex == subindex;
@@ -44,4 +46,5 @@ private:
     uint8_t m_byErrorCode = 0;
     uint8_t m_byAdditionalCode = 0;
     int32_t m_nState = kStateNeverRead;
+    bool m_bReceived = false;
 };

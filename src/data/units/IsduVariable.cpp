@@ -33,6 +33,7 @@ bool IsduVariable::GetValueAndStatus(DatatypeSizeInfo* info, IolinkDeviceQuery* 
     param->GetInfo(nullptr, nullptr, &query->byLength);
     if (query->nState == IsduParam::kStatePending) param->SetStatus(IsduParam::kStatePending, 0, 0);
     param->GetStatus(&query->nState, &query->byErrorCode, &query->byAdditionalCode);
+    query->bFromDevice = param->HasReceived();
     return true;
 }
 

@@ -71,12 +71,31 @@ std::vector<std::string> ArrayT::GetSubindexList() const {
 
 bool ArrayT::GetSingleValues(const std::string& ownerId, const std::string& subindex, SingleValueMap& values,
                              std::string& refDatatypeId, bool& isRef) const {
-    if (ownerId == m_id.GetValue()) return false;
+    // Asked by its own id the whole array names no values; its elements do.
+    if (ownerId == m_id.GetValue() && ParseSignedText(subindex).value == 0) return false;
     if (!m_element.GetSingleValues(ownerId, subindex, values, refDatatypeId, isRef)) return false;
     if (values.empty() && m_element.GetDatatype()->GetTypeCode() == IoddType::kBooleanT) {
         BooleanT::AddDefaultSingleValues(values);
     }
     return true;
+}
+
+bool ArrayT::GetValueType(const std::string& subindex, const DatatypeT*& valueType, std::string& refDatatypeId,
+                          bool& isRef) const {
+    const int64_t element = ParseSignedText(subindex).value;
+    if (element == 0) return DatatypeT::GetValueType(subindex, valueType, refDatatypeId, isRef);
+    if (element < 0 || element > ElementCount()) return false;
+    if ((valueType = InlineElement()) != nullptr) return true;
+    return ReportReference(refDatatypeId, isRef);
+}
+
+bool ArrayT::EncodeFromText(const std::string& subindex, const std::string& valueText, std::span<uint8_t> buffer,
+                            uint8_t& byteCount, std::string& refDatatypeId, bool& isRef) const {
+    const int64_t element = ParseSignedText(subindex).value;
+    if (element < 1 || element > ElementCount()) return false;
+    if (const DatatypeT* inlineElement = InlineElement())
+        return inlineElement->EncodeFromText(std::string(), valueText, buffer, byteCount, refDatatypeId, isRef);
+    return ReportReference(refDatatypeId, isRef);
 }
 
 int64_t ArrayT::ElementCount() const { return std::clamp<int64_t>(m_count.DecimalValue(), 0, kMaxListedElements); }

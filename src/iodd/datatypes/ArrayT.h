@@ -23,6 +23,11 @@ public:
                       bool& valueIsTextId, bool& valueIsDatatypeRef) const override;
     bool DecodeToPlainText(const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
                            std::string& valueText, bool& valueIsDatatypeRef) const override;
+    bool GetValueType(const std::string& subindex, const DatatypeT*& valueType, std::string& refDatatypeId,
+                      bool& isRef) const override;
+    // One element (subindex 1 to count) by its own datatype; the whole array is not typed as text.
+    bool EncodeFromText(const std::string& subindex, const std::string& valueText, std::span<uint8_t> buffer,
+                        uint8_t& byteCount, std::string& refDatatypeId, bool& isRef) const override;
     // One row per element, then one reference row when the element type is given by reference.
     bool AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const override;
     // The referenced datatype is the element type.

@@ -4,11 +4,8 @@ bool ComplexDatatypeT::GetSubindexSize(const std::string&, IsduItemInfo&, std::s
 
 std::vector<std::string> ComplexDatatypeT::GetSubindexList() const { return {"0"}; }
 
-bool ComplexDatatypeT::GetAccessRightRestriction(const std::string&, std::string& text) const {
-    // Not text = "-": that draws a false -Wrestrict from g++ 12 at -O3 (GCC bug 105329).
-    if (m_subindexAccessSupported.GetValue().empty()) text.assign(1, '-');
-    return true;
-}
+// Elements have the access rights of their variable: the text is left alone.
+bool ComplexDatatypeT::GetAccessRightRestriction(const std::string&, std::string&) const { return true; }
 
 bool ComplexDatatypeT::GetItemNameTextId(const std::string&, std::string& textId) const {
     textId.clear();

@@ -8,8 +8,7 @@ public:
     bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
                          bool& isRef) const override;
     std::vector<std::string> GetSubindexList() const override;
-    // "-" when the file does not say whether subindex access is supported; otherwise the text is
-    // left alone.
+    // An element has no restriction of its own: the text (the variable's rights) is left alone.
     bool GetAccessRightRestriction(const std::string& subindex, std::string& text) const override;
     bool GetItemNameTextId(const std::string& subindex, std::string& textId) const override;
 

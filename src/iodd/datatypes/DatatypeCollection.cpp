@@ -149,9 +149,13 @@ bool DatatypeCollection::GetSingleValuesById(const std::string& id, const std::s
     std::string refDatatypeId;
     bool isRef = false;
     const DatatypeManager* standard = FindIn(m_standardMap, id);
-    if (standard != nullptr && standard->GetSingleValues(id, subindex, values, refDatatypeId, isRef)) return true;
     const DatatypeManager* own = FindIn(&m_ownMap, id);
-    return own != nullptr && own->GetSingleValues(id, subindex, values, refDatatypeId, isRef);
+    if (!(standard != nullptr && standard->GetSingleValues(id, subindex, values, refDatatypeId, isRef)) &&
+        !(own != nullptr && own->GetSingleValues(id, subindex, values, refDatatypeId, isRef)))
+        return false;
+    // An item of the record typed by a reference of its own has that datatype's values.
+    if (!isRef || refDatatypeId == id) return true;
+    return GetSingleValuesById(refDatatypeId, std::string(), values);
 }
 
 bool DatatypeCollection::GetItemNameTextIdById(const std::string& id, const std::string& subindex,

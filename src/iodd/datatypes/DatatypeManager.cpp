@@ -107,3 +107,8 @@ bool DatatypeManager::GetAccessRightRestriction(const std::string& subindex, std
 bool DatatypeManager::GetItemNameTextId(const std::string& subindex, std::string& textId) const {
     return m_datatype && m_datatype->GetItemNameTextId(subindex, textId);
 }
+
+bool DatatypeManager::GetValueType(const std::string& subindex, const DatatypeT*& valueType,
+                                   std::string& refDatatypeId, bool& isRef) const {
+    return m_datatype && m_datatype->GetValueType(subindex, valueType, refDatatypeId, isRef);
+}

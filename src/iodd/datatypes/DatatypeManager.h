@@ -43,6 +43,8 @@ public:
     bool AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const;
     bool GetAccessRightRestriction(const std::string& subindex, std::string& text) const;
     bool GetItemNameTextId(const std::string& subindex, std::string& textId) const;
+    bool GetValueType(const std::string& subindex, const DatatypeT*& valueType, std::string& refDatatypeId,
+                      bool& isRef) const;
 
 private:
     bool m_hasDatatype = false;

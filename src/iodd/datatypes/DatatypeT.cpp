@@ -101,3 +101,8 @@ bool DatatypeT::CopyBitField(uint8_t* destination, size_t destinationBits, size_
 bool DatatypeT::HasOwnXsiType(const XmlElement& element) const {
     return element.HasAttribute("xsi:type") && element.GetAttribute("xsi:type").second == GetTypeName();
 }
+
+bool DatatypeT::GetValueType(const std::string&, const DatatypeT*& valueType, std::string&, bool&) const {
+    valueType = this;
+    return true;
+}

@@ -51,6 +51,11 @@ public:
                                  std::string& refDatatypeId, bool& isRef) const = 0;
     virtual bool AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const;
     virtual bool GetAccessRightRestriction(const std::string& subindex, std::string& text) const;
+    // The datatype of the value a subindex addresses: a simple datatype answers itself, a record
+    // its item's datatype, an array its element's (the whole array for subindex 0 or none); a
+    // datatype given by reference answers the reference.
+    virtual bool GetValueType(const std::string& subindex, const DatatypeT*& valueType, std::string& refDatatypeId,
+                              bool& isRef) const;
     virtual bool GetItemNameTextId(const std::string& subindex, std::string& textId) const;
 
     // A record item or array element typed by DatatypeRef leaves its type to the datatype

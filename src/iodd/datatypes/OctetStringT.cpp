@@ -1,6 +1,8 @@
 #include "iodd/datatypes/OctetStringT.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 bool OctetStringT::ReadFromXml(const XmlElement& element) {
     if (!SimpleDatatype::ReadFromXml(element)) return false;
@@ -33,5 +35,32 @@ bool OctetStringT::FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::str
         text += kHex[bytes[i] >> 4];
         text += kHex[bytes[i] & 0x0F];
     }
+    return true;
+}
+
+bool OctetStringT::EncodeFromText(const std::string&, const std::string& valueText, std::span<uint8_t> buffer,
+                                  uint8_t& byteCount, std::string&, bool&) const {
+    IsduItemInfo size;
+    std::string refDatatypeId;
+    bool isRef = false;
+    if (buffer.data() == nullptr || !GetSize(size, refDatatypeId, isRef) || size.byteLength == 0 ||
+        buffer.size() < size.byteLength)
+        return false;
+    std::string_view rest(valueText);
+    for (uint8_t i = 0; i < size.byteLength; ++i) {
+        const size_t comma = rest.find(',');
+        std::string_view octet = rest.substr(0, comma);
+        octet.remove_prefix(std::min(octet.find_first_not_of(' '), octet.size()));
+        octet.remove_suffix(octet.size() - std::min(octet.find_last_not_of(' ') + 1, octet.size()));
+        if (octet.size() != 4 || octet[0] != '0' || (octet[1] != 'x' && octet[1] != 'X')) return false;
+        uint8_t value = 0;
+        const auto [end, error] = std::from_chars(octet.data() + 2, octet.data() + 4, value, 16);
+        if (error != std::errc() || end != octet.data() + 4) return false;
+        buffer[i] = value;
+        // The last octet ends the text; every other one is followed by a comma.
+        if ((comma == std::string_view::npos) != (i + 1 == size.byteLength)) return false;
+        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+    }
+    byteCount = size.byteLength;
     return true;
 }

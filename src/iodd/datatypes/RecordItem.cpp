@@ -96,3 +96,14 @@ bool RecordItem::GetSingleValues(const std::string& ownerId, const std::string& 
     m_datatypeRef.GetDatatypeId(refDatatypeId);
     return true;
 }
+
+bool RecordItem::GetValueType(const DatatypeT*& valueType, std::string& refDatatypeId, bool& isRef) const {
+    if (m_element.IsPresent()) {
+        valueType = m_element.GetDatatype();
+        return valueType != nullptr;
+    }
+    if (!m_datatypeRef.IsReference()) return false;
+    isRef = true;
+    m_datatypeRef.GetDatatypeId(refDatatypeId);
+    return true;
+}

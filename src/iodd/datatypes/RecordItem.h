@@ -36,6 +36,7 @@ public:
                            bool& valueIsDatatypeRef) const;
     bool EncodeFromText(const std::string& valueText, std::span<uint8_t> buffer, uint8_t& byteCount,
                         std::string& refDatatypeId, bool& isRef) const;
+    bool GetValueType(const DatatypeT*& valueType, std::string& refDatatypeId, bool& isRef) const;
     bool GetSingleValues(const std::string& ownerId, const std::string& subindex, SingleValueMap& values,
                          std::string& refDatatypeId, bool& isRef) const;
 

@@ -83,7 +83,9 @@ bool RecordT::EncodeFromText(const std::string& subindex, const std::string& val
 
 bool RecordT::GetSingleValues(const std::string& ownerId, const std::string& subindex, SingleValueMap& values,
                               std::string& refDatatypeId, bool& isRef) const {
-    if (ownerId == m_id.GetValue()) return false;
+    // Asked by its own id (a variable typed by DatatypeRef) the whole record names no values, but
+    // its items do.
+    if (ownerId == m_id.GetValue() && (subindex.empty() || subindex == "0")) return false;
     const RecordItem* item = FindItem(subindex);
     return item != nullptr && item->GetSingleValues(ownerId, subindex, values, refDatatypeId, isRef);
 }
@@ -139,4 +141,11 @@ bool RecordT::GetItemNameTextId(const std::string& subindex, std::string& textId
         return false;
     }
     return item->GetNameTextIdForSubindex(subindex, textId);
+}
+
+bool RecordT::GetValueType(const std::string& subindex, const DatatypeT*& valueType, std::string& refDatatypeId,
+                           bool& isRef) const {
+    if (subindex.empty() || subindex == "0") return DatatypeT::GetValueType(subindex, valueType, refDatatypeId, isRef);
+    const RecordItem* item = FindItem(subindex);
+    return item != nullptr && item->GetValueType(valueType, refDatatypeId, isRef);
 }

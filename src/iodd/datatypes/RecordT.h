@@ -35,6 +35,8 @@ public:
     bool AppendRows(const uint8_t* bytes, uint8_t byteCount, std::vector<DatatypeValueRow>& rows) const override;
     bool GetAccessRightRestriction(const std::string& subindex, std::string& text) const override;
     bool GetItemNameTextId(const std::string& subindex, std::string& textId) const override;
+    bool GetValueType(const std::string& subindex, const DatatypeT*& valueType, std::string& refDatatypeId,
+                      bool& isRef) const override;
 
     void ClearItems() { m_items.clear(); }
 

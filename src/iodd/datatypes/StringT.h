@@ -15,6 +15,8 @@ public:
                         uint8_t& byteCount, std::string& refDatatypeId, bool& isRef) const override;
     bool FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& text) const override;
 
+    bool IsUtf8() const { return m_encoding.Equals("UTF-8"); }
+
     // The largest ISDU value: no string is read or written beyond it.
     static constexpr int kMaxOctets = 232;
 

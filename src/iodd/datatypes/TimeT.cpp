@@ -1,7 +1,9 @@
 #include "iodd/datatypes/TimeT.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 bool TimeT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
     info.bitLength = 64;
@@ -27,5 +29,38 @@ bool TimeT::FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& te
     std::snprintf(formatted, sizeof formatted, "%04d/%02u/%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     text = formatted;
+    return true;
+}
+
+bool TimeT::EncodeFromText(const std::string&, const std::string& valueText, std::span<uint8_t> buffer,
+                           uint8_t& byteCount, std::string&, bool&) const {
+    using namespace std::chrono;
+    if (buffer.data() == nullptr || buffer.size() < 8) return false;
+    int y = 0;
+    unsigned mo = 0;
+    unsigned d = 0;
+    unsigned h = 0;
+    unsigned mi = 0;
+    double s = 0;
+    int used = 0;
+    const bool dateOnly = std::sscanf(valueText.c_str(), "%4d/%2u/%2u%n", &y, &mo, &d, &used) == 3;
+    if (!dateOnly && std::sscanf(valueText.c_str(), "%4d-%2u-%2uT%2u:%2u:%lf%n", &y, &mo, &d, &h, &mi, &s, &used) != 6)
+        return false;
+    const year_month_day date{year{y}, month{mo}, day{d}};
+    if (static_cast<size_t>(used) != valueText.size() || !date.ok() || h > 23 || mi > 59 || !(s >= 0 && s < 60))
+        return false;
+    const double whole = std::floor(s);
+    const int64_t sinceBase = (sys_days{date} - sys_days{year{1900} / January / 1}) / seconds{1} + h * 3600 + mi * 60 +
+                              static_cast<int64_t>(whole);
+    // The count wraps in 2036: times from then on count from the wrap, those before from 1968 on.
+    constexpr int64_t kWrap = int64_t{1} << 32;
+    const int64_t count = sinceBase >= kWrap ? sinceBase - kWrap : sinceBase;
+    if ((sinceBase >= kWrap && count >= 0x9DFF4400) || (sinceBase < kWrap && count < 0x9DFF4400)) return false;
+    const auto fraction = static_cast<uint32_t>(std::min((s - whole) * 4294967296.0, 4294967295.0));
+    for (int i = 0; i < 4; ++i) {
+        buffer[i] = static_cast<uint8_t>(static_cast<uint64_t>(count) >> (24 - 8 * i));
+        buffer[4 + i] = static_cast<uint8_t>(fraction >> (24 - 8 * i));
+    }
+    byteCount = 8;
     return true;
 }

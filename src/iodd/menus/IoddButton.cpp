@@ -2,6 +2,8 @@
 
 bool IoddButton::ReadFromXml(const XmlElement& referenceElement) {
     Clear();
+    // IODD 1.0.1 writes the button into the reference itself: a "buttonValue" attribute.
+    if (m_buttonValue.ReadFromElement(referenceElement)) m_present = true;
     for (const XmlElement& button : referenceElement.children) {
         if (button.name != "Button") continue;
         if (!m_buttonValue.ReadFromElement(button)) return false;

@@ -10,7 +10,8 @@ class IoddButton {
 public:
     // Reads the "Button" children of a "VariableRef" or "RecordItemRef" element: the first button
     // with a described "Description" wins; otherwise the last button's value stays. A button
-    // without "buttonValue" refuses the reference.
+    // without "buttonValue" refuses the reference. A reference that carries "buttonValue" itself
+    // (IODD 1.0.1) is a button of that value.
     bool ReadFromXml(const XmlElement& referenceElement);
     void Clear();
 

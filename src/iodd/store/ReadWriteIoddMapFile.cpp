@@ -191,7 +191,12 @@ bool ReadWriteIoddMapFile::RegisterIoddFile(const std::string& path) {
     if (!document.LoadFile(path)) return false;
     IoddMapEntry entry;
     entry.path = path;
-    document.ReadDeviceIds(entry.vendorId, entry.deviceId);
+    // The language files that come with a device's file name no device: they describe none.
+    if (!document.ReadDeviceIds(entry.vendorId, entry.deviceId)) {
+        DebugTrace("ReadWriteIoddMapFile::RegisterIoddFile(%d) %s names no device: not registered\r\n", __LINE__,
+                   path.c_str());
+        return true;
+    }
     document.ReadDocumentInfo();
     const IoddFileInfo info = document.GetFilePath();
     entry.version = info.version;
@@ -249,6 +254,8 @@ void ReadWriteIoddMapFile::WriteFileMap(const std::string& indexPath) {
 }
 
 bool ReadWriteIoddMapFile::FindFileByIds(uint16_t vendorId, uint32_t deviceId, std::string& path) const {
+    // Ids 0 are a port without a device.
+    if (vendorId == 0 && deviceId == 0) return false;
     for (const auto& [entryPath, entry] : m_entries) {
         if (entry.deviceId == deviceId && entry.vendorId == vendorId) {
             path = entryPath;

@@ -1,5 +1,7 @@
 #include "iodd/variables/IoddVariableAccess.h"
 
+#include <initializer_list>
+
 IoddVariableAccess::IoddVariableAccess()
     : m_ownVariables(std::make_unique<VariableCollection>()),
       m_datatypes(std::make_unique<DatatypeCollection>()) {
@@ -110,6 +112,40 @@ bool IoddVariableAccess::GetSingleValues(const std::string& variableId, const st
     values = std::move(standardValues);
     for (const auto& [value, entry] : ownValues) values.try_emplace(value, entry);
     return standardAnswer || ownAnswer;
+}
+
+bool IoddVariableAccess::GetValueType(const std::string& variableId, const std::string& subindex,
+                                      const DatatypeT*& valueType) const {
+    if (m_standardVariables == nullptr) return false;
+    for (const VariableCollection* variables :
+         std::initializer_list<const VariableCollection*>{m_standardVariables, m_ownVariables.get()}) {
+        IoddTypeCode typeCode = IoddType::kUnknown;
+        std::string refDatatypeId;
+        if (!variables->GetTypeCode(variableId, typeCode, refDatatypeId)) continue;
+        if (typeCode == IoddType::kDatatypeRef) return GetReferencedValueType(refDatatypeId, subindex, valueType);
+        const DatatypeManager* datatype = nullptr;
+        bool isRef = false;
+        if (!variables->GetVariableDatatype(variableId, datatype) ||
+            !datatype->GetValueType(subindex, valueType, refDatatypeId, isRef))
+            return false;
+        // An item or element typed by reference: the referenced datatype is the value's own.
+        return !isRef || GetReferencedValueType(refDatatypeId, std::string(), valueType);
+    }
+    return false;
+}
+
+bool IoddVariableAccess::GetReferencedValueType(const std::string& datatypeId, const std::string& subindex,
+                                                const DatatypeT*& valueType) const {
+    const DatatypeManager* datatype = nullptr;
+    std::string refDatatypeId;
+    bool isRef = false;
+    if (!FindDatatype(datatypeId, datatype) || !datatype->GetValueType(subindex, valueType, refDatatypeId, isRef))
+        return false;
+    // An item of a referenced record typed by a reference of its own: that datatype, one level on.
+    if (!isRef) return true;
+    isRef = false;
+    return FindDatatype(refDatatypeId, datatype) &&
+           datatype->GetValueType(std::string(), valueType, refDatatypeId, isRef) && !isRef;
 }
 
 bool IoddVariableAccess::GetSubindexList(const std::string& variableId,

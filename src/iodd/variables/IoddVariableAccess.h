@@ -46,6 +46,9 @@ public:
     // keeps the standard entry.
     bool GetSingleValues(const std::string& variableId, const std::string& subindex,
                          SingleValueMap& values) const;
+    // The simple datatype of the value a subindex addresses (for a record item or an array element
+    // its own datatype; a whole variable's when the subindex is empty or 0), references resolved.
+    bool GetValueType(const std::string& variableId, const std::string& subindex, const DatatypeT*& valueType) const;
     // The document's own list first; a standard reference's fixedLengthRestriction limits the
     // standard variable's list.
     bool GetSubindexList(const std::string& variableId, std::vector<std::string>& subindexes) const;
@@ -98,6 +101,9 @@ public:
     void ClearOwn();
 
 private:
+    bool GetReferencedValueType(const std::string& datatypeId, const std::string& subindex,
+                                const DatatypeT*& valueType) const;
+
     std::unique_ptr<VariableCollection> m_ownVariables;
     const VariableCollection* m_standardVariables = nullptr;
     std::unique_ptr<DatatypeCollection> m_datatypes;

@@ -8,6 +8,7 @@
 #include "iodd/datatypes/Float32T.h"
 #include "iodd/datatypes/IntegerT.h"
 #include "iodd/datatypes/OctetStringT.h"
+#include "iodd/datatypes/RecordT.h"
 #include "iodd/datatypes/StringT.h"
 #include "iodd/datatypes/TimeSpanT.h"
 #include "iodd/datatypes/TimeT.h"
@@ -30,6 +31,7 @@ std::unique_ptr<DatatypeT> Read(const std::string& type, const std::string& attr
     if (type == "UIntegerT") datatype = std::make_unique<UIntegerT>();
     if (type == "Float32T") datatype = std::make_unique<Float32T>();
     if (type == "ArrayT") datatype = std::make_unique<ArrayT>();
+    if (type == "RecordT") datatype = std::make_unique<RecordT>();
     datatype->ReadFromXml(ParseXml(std::string("<Datatype") + kXsi + "xsi:type=\"" + type + "\" " + attributes + ">" +
                                    children + "</Datatype>"));
     return datatype;
@@ -203,13 +205,14 @@ TEST(DatatypeSizeTest, SubindexListsAndAccessRestriction) {
         const char* restriction;
     };
     const Case cases[] = {
-        {"ArrayT", "count=\"3\"", {"1", "2", "3"}, true, "-"},
+        // Without the attribute subindex access is supported: elements keep the variable's rights.
+        {"ArrayT", "count=\"3\"", {"1", "2", "3"}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"true\"", {"1", "2", "3"}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"0\"", {"1", "2", "3"}, true, "rw"},
-        {"ArrayT", "count=\"3\" subindexAccessSupported=\"\"", {"1", "2", "3"}, true, "-"},
+        {"ArrayT", "count=\"3\" subindexAccessSupported=\"\"", {"1", "2", "3"}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"false\"", {}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"False\"", {"1", "2", "3"}, true, "rw"},
-        {"ArrayT", "count=\"0\"", {}, true, "-"},
+        {"ArrayT", "count=\"0\"", {}, true, "rw"},
         {"StringT", "fixedLength=\"3\"", {}, false, "rw"},
         {"UIntegerT", "bitLength=\"8\"", {}, false, "rw"},
         {"BooleanT", "", {}, false, "rw"},
@@ -265,6 +268,17 @@ TEST(DatatypeSizeTest, SingleValueMaps) {
     auto booleans = Read("ArrayT", "id=\"A\" count=\"8\"", Element("BooleanT", ""));
     EXPECT_TRUE(Values(*booleans, "A", answer).empty());
     EXPECT_FALSE(answer);
+    // Asked by its own id for an element (a variable typed by DatatypeRef), the element answers.
+    std::string ref;
+    bool isRef = false;
+    SingleValueMap elementValues;
+    EXPECT_TRUE(booleans->GetSingleValues("A", "2", elementValues, ref, isRef));
+    EXPECT_EQ(elementValues.size(), 2u);
+    auto record = Read("RecordT", "id=\"R\" bitLength=\"8\"",
+                       "<RecordItem subindex=\"1\" bitOffset=\"0\">" + Element("UIntegerT", "bitLength=\"8\"") +
+                           "</RecordItem>");
+    EXPECT_FALSE(record->GetSingleValues("R", "", elementValues, ref, isRef));
+    EXPECT_TRUE(record->GetSingleValues("R", "1", elementValues, ref, isRef));
     values = Values(*booleans, "V", answer);
     EXPECT_TRUE(answer);
     ASSERT_EQ(values.size(), 2u);

@@ -228,7 +228,9 @@ TEST(RecordTest, ItemByReference) {
     EXPECT_FALSE(record->GetAccessRightRestriction("7", restriction));
 
     SingleValueMap values;
-    EXPECT_FALSE(record->GetSingleValues("D_Rec", "2", values, refId, isRef));
+    // Asked by its own id (a variable typed by DatatypeRef) the record answers for its items only.
+    EXPECT_FALSE(record->GetSingleValues("D_Rec", "", values, refId, isRef));
+    EXPECT_TRUE(record->GetSingleValues("D_Rec", "2", values, refId, isRef));
     EXPECT_TRUE(record->GetSingleValues("V_Other", "2", values, refId, isRef));
     EXPECT_FALSE(record->GetSingleValues("V_Other", "7", values, refId, isRef));
 }

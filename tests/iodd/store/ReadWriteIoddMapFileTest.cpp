@@ -157,6 +157,27 @@ TEST_F(StoreTest, SyncRegistersTheIoddFilesAndWritesTheIndexByteExact) {
     EXPECT_EQ(again.GetEntries().at(path).fileTime, "2023/01/02 02:04:05");
 }
 
+// A device's language file carries no identity: it describes no device, and a port without a
+// device (ids 0) finds no file, also through an index line an older store wrote for one.
+TEST_F(StoreTest, LanguageFilesAreNoDevicesAndIdsZeroFindNothing) {
+    WriteIodd("dev.xml", "310", "1234");
+    fs::create_directories(Folder());
+    std::ofstream(InStore("dev-de.xml"), std::ios::binary)
+        << "<ExternalTextDocument><DocumentInfo version=\"V1.0\" releaseDate=\"2024-05-06\"/>"
+           "<Language xml:lang=\"de\"><Text id=\"T_A\" value=\"a\"/></Language></ExternalTextDocument>";
+    ReadWriteIoddMapFile store;
+    ASSERT_TRUE(Sync(store));
+    EXPECT_EQ(store.GetEntries().size(), 1u);
+    EXPECT_EQ(store.GetEntries().count(InStore("dev-de.xml")), 0u);
+    std::string path;
+    EXPECT_FALSE(store.FindFileByIds(0, 0, path));
+
+    WriteIndex(InStore("dev.xml") + ",0,0,V1.0,2024/05/06 07:08:09,2024-05-06\r\n");
+    ReadWriteIoddMapFile older;
+    ASSERT_TRUE(Sync(older));
+    EXPECT_FALSE(older.FindFileByIds(0, 0, path));
+}
+
 TEST_F(StoreTest, IndexLinesOfCurrentFilesAreTakenWithoutParsingTheFilesAgain) {
     WriteIodd("dev.xml", "310", "1234");
     WriteIndex(InStore("dev.xml") + ",999,888,V1.0,2024/05/06 07:08:09,2024-05-06\r\n");

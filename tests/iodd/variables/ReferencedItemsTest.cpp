@@ -172,7 +172,9 @@ TEST(ReferencedItemsTest, EachShapeAnswersItsSizesSubindexesAndValuesOrRefusesCl
             uint8_t written = 0;
             const bool encoded =
                 access.EncodeFromText("V_Shape", place.subindex, place.text, buffer, written);
-            EXPECT_EQ(encoded, place.kind == Place::kItem && !place.text.empty());
+            // Items and array elements are written by their own datatype; a whole array is not.
+            EXPECT_EQ(encoded,
+                      (place.kind == Place::kItem || place.kind == Place::kArrayElement) && !place.text.empty());
             if (encoded) {
                 EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + written), place.bytes);
             }

@@ -6,6 +6,8 @@
 #include "DerivedIodd.h"
 #include "MenuPageFixture.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserTyping.h"
 
 namespace {
 
@@ -36,8 +38,8 @@ protected:
     void Store(const QString& name, const QString& text) {
         ClickCell(RowNamed(name), kSet);
         ASSERT_TRUE(page->ValueEdit()->isVisible()) << name.toStdString();
-        page->ValueEdit()->setText(text);
-        List().setFocus(Qt::OtherFocusReason);
+        TypeInto(page->ValueEdit(), text);
+        CommitByClickOn(List().viewport());
         QTRY_VERIFY(!page->ValueEdit()->isVisible());
     }
     QStringList Names() {
@@ -52,22 +54,24 @@ struct ChannelCase {
     const char* name;
     uint8_t atBuild;
     uint8_t later;
-    int rows;
+    QStringList namesAtBuild;
     QStringList namesAfter;
 };
 
-// Example 21 shows the rows of the channel that V_X_ChannelConfig selects; the rows are counted
-// when the page is built, and a refresh fills them with the entries shown at that moment.
-TEST_F(MenuPageCasesTest, ConditionsChooseTheRowsTheRowCountStays) {
+// Example 21 shows the rows of the channel that V_X_ChannelConfig selects: the rows follow the
+// value at every refresh, none lost and none left over.
+TEST_F(MenuPageCasesTest, ConditionsChooseTheRowsAtEveryRefresh) {
     const QString select = QStringLiteral("Channel Select");
     const QString teach = QStringLiteral("Teach In Selection");
     const QString command = QStringLiteral("System Command");
     const QString status = QStringLiteral("Teach-In Status");
+    const QStringList none{select, teach, command, status, command};
+    const QStringList one{select, "Param Chan 1[1]", "Param Chan 1[2]", teach, command, status, command};
+    const QStringList two{select, "Param Chan 2[1]", "Param Chan 2[2]", teach, command, status, command};
     const std::vector<ChannelCase> cases{
-        {"channel 1, then 2", 1, 2, 7,
-         {select, "Param Chan 2[1]", "Param Chan 2[2]", teach, command, status, command}},
-        {"channel 1, then none", 1, 0, 7, {select, teach, command, status, command}},
-        {"none, then channel 1", 0, 1, 5, {select, "Param Chan 1[1]", "Param Chan 1[2]", teach, command}},
+        {"channel 1, then 2", 1, 2, one, two},
+        {"channel 1, then none", 1, 0, one, none},
+        {"none, then channel 1", 0, 1, none, one},
     };
     for (const ChannelCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -75,15 +79,22 @@ TEST_F(MenuPageCasesTest, ConditionsChooseTheRowsTheRowCountStays) {
         ASSERT_TRUE(station.Register(0, "V_X_ChannelConfig"));
         Reply("V_X_ChannelConfig", {test.atBuild});
         OpenMenu(0, MenuOfRole(0, kParameterRole));
-        ASSERT_EQ(List().GetItemCount(), test.rows);
-        if (test.atBuild == 1) {
-            EXPECT_EQ(Names().mid(1, 2), (QStringList{"Param Chan 1[1]", "Param Chan 1[2]"}));
-        }
+        EXPECT_EQ(Names(), test.namesAtBuild);
         Reply("V_X_ChannelConfig", {test.later});
         page->UpdateView();
-        EXPECT_EQ(List().GetItemCount(), test.rows);
-        EXPECT_EQ(Names().mid(0, static_cast<int>(test.namesAfter.size())), test.namesAfter);
+        EXPECT_EQ(Names(), test.namesAfter);
     }
+}
+
+// A Condition on a value the device never sent holds for no value: its rows wait for the read.
+TEST_F(MenuPageCasesTest, ConditionsOnAValueNeverReadHideTheirRows) {
+    ASSERT_TRUE(station.LoadDevice(0, Example("21")));
+    ASSERT_TRUE(station.Register(0, "V_X_ChannelConfig"));
+    OpenMenu(0, MenuOfRole(0, kParameterRole));
+    EXPECT_EQ(Names().filter(QStringLiteral("Param Chan")), QStringList());
+    Reply("V_X_ChannelConfig", {0});
+    page->UpdateView();
+    EXPECT_EQ(Names().filter(QStringLiteral("Param Chan")), QStringList());
 }
 
 TEST_F(MenuPageCasesTest, ProcessDataExpandsIntoItemsLastSubindexFirstWithoutStatus) {
@@ -219,7 +230,7 @@ TEST_F(MenuPageCasesTest, ApplyAllIsDisabledWhileNotConnected) {
     Reply("V_X_ParamI32", {0, 0, 0, 1});
     page->UpdateView();
     SetSequential(false);
-    Store(QStringLiteral("Integer Param"), QStringLiteral("300"));
+    Store(QStringLiteral("Integer Param"), QStringLiteral("30"));
     QWidget* applyAll = page->GetDlgItem(CIoddDeviceList::kApplyAllButton);
     EXPECT_TRUE(applyAll->isEnabled());
     page->NotifyState(0, 0);
@@ -243,8 +254,7 @@ TEST_F(MenuPageCasesTest, AnItemOfARecordWrittenWholeSendsTheWholeRecord) {
     ClearRequests();
     ClickCell(feature3, kSet);
     ASSERT_TRUE(page->ValueCombo()->isVisible());
-    page->ValueCombo()->setCurrentIndex(page->ValueCombo()->findText(QStringLiteral("Enabled")));
-    page->ValueCombo()->hidePopup();
+    ChooseItemByClick(page->ValueCombo(), QStringLiteral("Enabled"));
     const std::vector<std::string> queue = Queue();
     ASSERT_EQ(queue.size(), 2u);
     EXPECT_EQ(queue[0].substr(0, 18), "49538000410001000D");
@@ -252,7 +262,7 @@ TEST_F(MenuPageCasesTest, AnItemOfARecordWrittenWholeSendsTheWholeRecord) {
 }
 
 // A value longer than a cell holds shows its beginning and an ellipsis; its editor holds the
-// whole value and leaving it unchanged writes the whole value back.
+// whole value: left unchanged it writes nothing, changed it writes the whole value.
 TEST_F(MenuPageCasesTest, LongTextsAreCutInTheCellsAndWrittenWhole) {
     const std::string path = derived.Make(
         Example09(), "long.xml",
@@ -274,7 +284,13 @@ TEST_F(MenuPageCasesTest, LongTextsAreCutInTheCellsAndWrittenWhole) {
     ClickCell(row, kSet);
     ASSERT_TRUE(page->ValueEdit()->isVisible());
     EXPECT_EQ(page->ValueEdit()->text(), whole);
-    List().setFocus(Qt::OtherFocusReason);
+    CommitByClickOn(List().viewport());
+    QTRY_VERIFY(!page->ValueEdit()->isVisible());
+    EXPECT_TRUE(Queue().empty());
+    text.back() = 'z';
+    ClickCell(row, kSet);
+    TypeInto(page->ValueEdit(), QString::fromLatin1(reinterpret_cast<const char*>(text.data()), 200));
+    CommitWithEnter(page->ValueEdit());
     QTRY_VERIFY(!page->ValueEdit()->isVisible());
     const std::vector<std::string> queue = Queue();
     ASSERT_EQ(queue.size(), 2u);
@@ -297,6 +313,26 @@ TEST_F(MenuPageCasesTest, AValueOfMoreThan232BytesIsRefused) {
     Store(QStringLiteral("Location Tag"), QStringLiteral("x"));
     EXPECT_TRUE(Queue().empty());
     EXPECT_TRUE(station.hub.CallsStartingWith("SetIolinkdevice(1,0,V_CP_LocationTag,2)").empty());
+}
+
+// IODD 1.0.1 writes a button as the reference's "buttonValue": each is a button row that shows its
+// value's name and writes the value on a click.
+TEST_F(MenuPageCasesTest, ButtonsOfIodd101AreButtons) {
+    ASSERT_TRUE(station.LoadDevice(0, SharedIodd("devices/Siemens-SIRIUS-3SU1-4DI4DQ-20160602-IODD1.0.1.xml")));
+    OpenMenu(0, "ME_System_Command");
+    ASSERT_EQ(List().GetItemCount(), 20);
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(List().RowInfo(row)->byButtonRow, 1);
+        EXPECT_NE(List().GetCellText(row, kSet), QStringLiteral("Reserved"));
+    }
+    EXPECT_EQ(List().GetCellText(0, kSet), QStringLiteral("Application reset"));
+    ClearRequests();
+    ClickCell(0, kSet);
+    EXPECT_FALSE(page->ValueCombo()->isVisible());
+    const std::vector<std::string> queue = Queue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0].substr(0, 18), "495380000200010081");
 }
 
 TEST_F(MenuPageCasesTest, TheProcessDataRowOfExample09ShowsThePortsInputWithoutStatus) {

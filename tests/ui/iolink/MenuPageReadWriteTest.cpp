@@ -5,7 +5,10 @@
 
 #include "MenuPageFixture.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/IolinkMailReply.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserTyping.h"
 
 namespace {
 
@@ -30,12 +33,12 @@ protected:
     bool Amber(const QString& name) { return !List().IsCellUnchanged(RowNamed(name), kSet); }
     QLineEdit* Edit() { return page->ValueEdit(); }
     CCloseUpComboBox* Combo() { return page->ValueCombo(); }
+    // The text typed over the set value, committed by a click on the list.
     void TypeAndLeave(const QString& name, const QString& text) {
         ClickCell(RowNamed(name), kSet);
         ASSERT_TRUE(Edit()->isVisible());
-        Edit()->selectAll();
-        QTest::keyClicks(Edit(), text);
-        List().setFocus(Qt::OtherFocusReason);
+        TypeInto(Edit(), text);
+        CommitByClickOn(List().viewport());
         QTRY_VERIFY(!Edit()->isVisible());
     }
 };
@@ -86,8 +89,7 @@ TEST_F(MenuPageReadWriteTest, ChoosingAValueWritesItAtOnceAndReadsItBack) {
     EXPECT_EQ(items, (QStringList{"Very slow", "Slow", "Fast", "Very fast", "Off"}));
     EXPECT_EQ(Combo()->currentText(), QStringLiteral("Fast"));
 
-    Combo()->setCurrentIndex(1);
-    Combo()->hidePopup();
+    ChooseItemByClick(Combo(), QStringLiteral("Slow"));
     EXPECT_FALSE(Combo()->isVisible());
     EXPECT_EQ(page->EditRow(), -1);
     EXPECT_EQ(Queue(), (std::vector<std::string>{"49538000420001000100000000000000", "4953000042000000"}));
@@ -98,23 +100,37 @@ TEST_F(MenuPageReadWriteTest, ChoosingAValueWritesItAtOnceAndReadsItBack) {
     EXPECT_EQ(Cell(kEnum, kStatus), QStringLiteral("OK"));
 }
 
-TEST_F(MenuPageReadWriteTest, ClosingTheChoiceWithoutAnItemWritesNothing) {
-    AnswerReads();
-    ClearRequests();
-    ClickCell(RowNamed(kEnum), kSet);
-    ASSERT_TRUE(Combo()->isVisible());
-    Combo()->setCurrentIndex(-1);
-    Combo()->hidePopup();
-    EXPECT_TRUE(Queue().empty());
-    EXPECT_EQ(page->EditRow(), -1);
-    EXPECT_EQ(Cell(kEnum, kSet), QStringLiteral("Fast"));
+// Escape, a click outside the list and a click on the value already set write nothing, also when
+// the value is none of the named ones.
+TEST_F(MenuPageReadWriteTest, ClosingTheChoiceWithoutANewItemWritesNothing) {
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> values{{"named", {0x02}}, {"unnamed", {0x07}}};
+    for (const auto& [name, value] : values) {
+        SCOPED_TRACE(name);
+        Reply("V_X_ParamU8asEnum", value);
+        page->UpdateView();
+        const QString shown = Cell(kEnum, kSet);
+        ClearRequests();
+        for (int way = 0; way < 3; ++way) {
+            ClickCell(RowNamed(kEnum), kSet);
+            ASSERT_TRUE(Combo()->isVisible());
+            if (way == 0) DismissByEscape(Combo());
+            if (way == 1) DismissByClickOutside(Combo());
+            if (way == 2 && value[0] == 0x02) ChooseItemByClick(Combo(), QStringLiteral("Fast"));
+            if (way == 2 && value[0] != 0x02) DismissByEscape(Combo());
+            QTRY_VERIFY(!Combo()->isVisible());
+            EXPECT_TRUE(Queue().empty()) << way;
+            EXPECT_EQ(page->EditRow(), -1);
+            EXPECT_EQ(Cell(kEnum, kSet), shown);
+        }
+        EXPECT_TRUE(station.hub.CallsStartingWith("SetIolinkdevice(1,0,V_X_ParamU8asEnum,2)").empty());
+    }
 }
 
 TEST_F(MenuPageReadWriteTest, StoredEditsTurnAmberAndApplyAllWritesThem) {
     AnswerReads();
     SetSequential(false);
     ClearRequests();
-    TypeAndLeave(kI32, QStringLiteral("123456"));
+    TypeAndLeave(kI32, QStringLiteral("12.3456"));
     EXPECT_TRUE(Queue().empty());
     EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("12.3456"));
     EXPECT_TRUE(Amber(kI32));
@@ -129,7 +145,7 @@ TEST_F(MenuPageReadWriteTest, StoredEditsTurnAmberAndApplyAllWritesThem) {
     EXPECT_FALSE(page->GetDlgItem(CIoddDeviceList::kApplyAllButton)->isEnabled());
 }
 
-// Octet strings are shown but never encoded from a text.
+// Octet strings are typed as they are shown, every octet in hexadecimal: another text is refused.
 TEST_F(MenuPageReadWriteTest, AValueThatDoesNotEncodeIsNeitherStoredNorSent) {
     const QString octets = QStringLiteral("Octet String Param");
     Reply("V_X_ParamOctetstr", {1, 2, 3, 4, 5, 6, 7, 8});
@@ -137,7 +153,12 @@ TEST_F(MenuPageReadWriteTest, AValueThatDoesNotEncodeIsNeitherStoredNorSent) {
     const QString shown = Cell(octets, kSet);
     ASSERT_EQ(shown, QStringLiteral("0x01,0x02,0x03,0x04,0x05,0x06,0x07,0x08"));
     ClearRequests();
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
     TypeAndLeave(octets, QStringLiteral("abc"));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text,
+              QStringLiteral("The value was not written. Allowed: 8 octets written as 0x12,0x34,..."));
     page->UpdateView();
     EXPECT_TRUE(Queue().empty());
     EXPECT_EQ(Cell(octets, kSet), shown);
@@ -147,7 +168,7 @@ TEST_F(MenuPageReadWriteTest, AValueThatDoesNotEncodeIsNeitherStoredNorSent) {
 
 TEST_F(MenuPageReadWriteTest, ARefusedWriteKeepsTheReadValueAndTheSetValueAmber) {
     AnswerReads();
-    TypeAndLeave(kI32, QStringLiteral("123456"));
+    TypeAndLeave(kI32, QStringLiteral("12.3456"));
     ReplyError("V_X_ParamI32", true);
     Reply("V_X_ParamI32", {0x00, 0x07, 0xA1, 0x20});
     page->UpdateView();
@@ -185,11 +206,11 @@ TEST_F(MenuPageReadWriteTest, AClickOnTheListWhileEditingOnlyClosesTheEditor) {
     SetSequential(false);
     ClickCell(RowNamed(kI32), kSet);
     ASSERT_TRUE(Edit()->isVisible());
-    QTest::keyClicks(Edit(), QStringLiteral("1"));
+    TypeInto(Edit(), QStringLiteral("1"));
     ClickCell(RowNamed(kU16), kSet);
     EXPECT_FALSE(Edit()->isVisible());
     EXPECT_EQ(page->EditRow(), -1);
-    EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("0.0001"));
+    EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("1.0000"));
 }
 
 TEST_F(MenuPageReadWriteTest, ScrollingCommitsTheOpenEditor) {
@@ -197,10 +218,10 @@ TEST_F(MenuPageReadWriteTest, ScrollingCommitsTheOpenEditor) {
     SetSequential(false);
     ClickCell(RowNamed(kI32), kSet);
     ASSERT_TRUE(Edit()->isVisible());
-    Edit()->setText(QStringLiteral("7"));
+    TypeInto(Edit(), QStringLiteral("7"));
     emit List().beginScroll();
     EXPECT_FALSE(Edit()->isVisible());
-    EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("0.0007"));
+    EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("7.0000"));
 }
 
 }  // namespace

@@ -366,6 +366,16 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {579, "Line %1 of the file is not valid. No settings were changed."},
     {580, "The unit on line %1 does not match the KS. No settings were changed."},
     {581, "Paste copies settings between channels, and this unit has no channels."},
+    // The IODD menu page's own texts: a typed value refused, what is allowed, the choice's item
+    // that opens the text field.
+    {650, "The value was not written. Allowed: %1"},
+    {651, "%1 to %2"},
+    {652, "a text of 1 to %1 bytes"},
+    {653, "1 to %1 ASCII characters"},
+    {654, "This value cannot be entered as text."},
+    {655, "Other value..."},
+    {656, "%1 octets written as 0x12,0x34,..."},
+    {657, "a date as 2021/02/01, or a date and time as 2021-02-01T12:13:14"},
   };
   return texts;
 }

@@ -344,24 +344,25 @@ QString CIolinkDlgTmpTab::GetIsduStatusText(uint8_t port, const std::string& var
     }
 }
 
-void CIolinkDlgTmpTab::RequestVariableIsdu(uint8_t port, const std::string& variableId,
+bool CIolinkDlgTmpTab::RequestVariableIsdu(uint8_t port, const std::string& variableId,
                                            const std::string& subindex, bool front) {
-    RequestIsdu(port, variableId, subindex, true,
+    return RequestIsdu(port, variableId, subindex, true,
                 front ? SendQueuePosition::Front : SendQueuePosition::BehindFront);
 }
 
-void CIolinkDlgTmpTab::RequestVariableIsduWrite(uint8_t port, const std::string& variableId,
+bool CIolinkDlgTmpTab::RequestVariableIsduWrite(uint8_t port, const std::string& variableId,
                                                 const std::string& subindex) {
-    RequestIsdu(port, variableId, subindex, false, SendQueuePosition::Front);
+    return RequestIsdu(port, variableId, subindex, false, SendQueuePosition::Front);
 }
 
-void CIolinkDlgTmpTab::RequestIsdu(uint8_t port, const std::string& variableId, const std::string& subindex,
+bool CIolinkDlgTmpTab::RequestIsdu(uint8_t port, const std::string& variableId, const std::string& subindex,
                                    bool read, SendQueuePosition position) {
     uint16_t mailLength = 0;
-    if (DataIF() == nullptr) return;
+    if (DataIF() == nullptr) return false;
     // A refused request stores no mail: E210 would carry the unit's previous one again.
-    if (!DataIF()->SendIsduRequest(UnitNumber(), port, variableId, subindex, read, &mailLength)) return;
+    if (!DataIF()->SendIsduRequest(UnitNumber(), port, variableId, subindex, read, &mailLength)) return false;
     SendStoredMail(mailLength, position);
+    return mailLength != 0;
 }
 
 void CIolinkDlgTmpTab::SendStoredMail(uint16_t mailLength, SendQueuePosition position) {

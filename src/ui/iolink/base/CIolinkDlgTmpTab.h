@@ -89,10 +89,10 @@ public:
     // "Error", "OK", "Sending", "-" (never read), or "？" for a variable the hub does not know.
     QString GetIsduStatusText(uint8_t port, const std::string& variableId, const std::string& subindex);
     // ISDU read (at the front, or right behind it) and write (at the front) of a variable the hub
-    // knows; nothing is queued for one it refuses.
-    void RequestVariableIsdu(uint8_t port, const std::string& variableId, const std::string& subindex,
+    // knows; nothing is queued for one it refuses, and the answer is false.
+    bool RequestVariableIsdu(uint8_t port, const std::string& variableId, const std::string& subindex,
                              bool front);
-    void RequestVariableIsduWrite(uint8_t port, const std::string& variableId, const std::string& subindex);
+    bool RequestVariableIsduWrite(uint8_t port, const std::string& variableId, const std::string& subindex);
     bool MarkIsduSending(uint8_t port, const std::string& variableId, const std::string& subindex);
     // Whether the set value equals the device value over the device value's length; true for a
     // variable the hub does not know.
@@ -109,7 +109,7 @@ protected:
     void SendStoredMail(uint16_t mailLength, SendQueuePosition position);
 
 private:
-    void RequestIsdu(uint8_t port, const std::string& variableId, const std::string& subindex, bool read,
+    bool RequestIsdu(uint8_t port, const std::string& variableId, const std::string& subindex, bool read,
                      SendQueuePosition position);
     // The unit's input (kind 4) or output (kind 5) data as the hub holds it; length 0 without.
     const uint8_t* UnitData(int32_t kind, uint16_t& length);

@@ -9,17 +9,21 @@
 #include <QPushButton>
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <span>
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "data/CUItoDataIF.h"
+#include "data/units/IsduParam.h"
 #include "iodd/IoddDocument.h"
+#include "iodd/datatypes/ValueTextCheck.h"
 #include "iodd/menus/IoddCondition.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CopyBits.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/base/SizeInfoOf.h"
+#include "ui/iolink/menu/ShownValueReader.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
@@ -33,6 +37,15 @@ constexpr unsigned kSequentialText = 171;
 constexpr unsigned kReadAllText = 176;
 constexpr unsigned kApplyAllText = 110;
 constexpr unsigned kNoCommunicationText = 463;
+constexpr unsigned kNotWrittenText = 650;
+constexpr unsigned kRangeText = 651;
+constexpr unsigned kUtf8TextText = 652;
+constexpr unsigned kAsciiTextText = 653;
+constexpr unsigned kNotTypedText = 654;
+constexpr unsigned kOtherValueText = 655;
+constexpr unsigned kOctetsText = 656;
+constexpr unsigned kTimeText = 657;
+constexpr unsigned kWarningBox = 0x30;
 // The largest value one ISDU request carries.
 constexpr int kIsduValueBytes = 232;
 constexpr int kMargin = 8;
@@ -101,6 +114,7 @@ bool CIoddDeviceList::OnInitDialog() {
                      [this](int row, int, const QPoint&) { OnListClick(row); });
     QObject::connect(list, &CListCtrl_Base::beginScroll, m_pHook, [this] { CloseEditors(); });
     QObject::connect(combo, &CCloseUpComboBox::closedUp, m_pHook, [this] { OnValueComboCloseUp(); });
+    QObject::connect(combo, &QComboBox::activated, m_pHook, [this](int item) { m_nChosenItem = item; });
     SetTexts();
     return true;
 }
@@ -195,6 +209,8 @@ void CIoddDeviceList::OnTimer(int id) {
     } else if (id == kFastEndTimer) {
         KillTimer(kFastTimer);
         KillTimer(kFastEndTimer);
+        FailUnansweredRequests();
+        UpdateView();
     }
 }
 
@@ -268,7 +284,8 @@ bool CIoddDeviceList::ConditionHolds(const IoddCondition* condition) {
     info.bySubIndex = SubindexOf(subindex);
     IolinkDeviceQuery query;
     if (!DataIF()->GetIolinkdevice(UnitNumber(), GetPort(), variableId, &info, &query, kDeviceValue)) return false;
-    if (query.pValue == nullptr || query.byLength == 0) return false;
+    // A value the device never sent decides nothing: its rows wait for the read.
+    if (query.pValue == nullptr || query.byLength == 0 || !query.bFromDevice) return false;
     return condition->Matches(variableId, std::to_string(query.pValue[0]));
 }
 
@@ -307,6 +324,20 @@ bool CIoddDeviceList::GetRowEntry(int row, MenuVariableEntry& entry) {
 QString CIoddDeviceList::ValueText(const MenuVariableEntry& entry, int32_t kind, bool byDisplayFormat,
                                    bool& isProcessData) {
     const QString value = GetValueText(GetPort(), entry.id, entry.subindex, kind, isProcessData);
+    // The hub's zeros of a value never read are no value of the device; an edit stored meanwhile is.
+    if (!isProcessData && IsNeverRead(entry) &&
+        (kind == kDeviceValue || IsSetValueUnchanged(GetPort(), entry.id, RequestSubindex(entry))))
+        return QString();
+    return ShownForm(entry, value, byDisplayFormat);
+}
+
+bool CIoddDeviceList::IsNeverRead(const MenuVariableEntry& entry) {
+    IsduItemInfo info;
+    IolinkDeviceQuery query;
+    return !QueryValue(GetPort(), entry.id, entry.subindex, kDeviceValue, info, query) || !query.bFromDevice;
+}
+
+QString CIoddDeviceList::ShownForm(const MenuVariableEntry& entry, const QString& value, bool byDisplayFormat) {
     QString scaled = value;
     FormatScaledValue(value, QString::fromStdString(entry.offset), QString::fromStdString(entry.gradient), scaled);
     QString formatted = scaled;
@@ -343,8 +374,16 @@ QString CIoddDeviceList::GetButtonValueName(const MenuVariableEntry& entry) cons
 
 // ---- Refresh and requests ----
 
+// The rows follow the Conditions: a value read or written that changes which entries hold gives
+// the list their rows; an editor open over the old rows closes without writing.
 void CIoddDeviceList::RefreshRows(const std::vector<MenuVariableEntry>& shown) {
     IoddDeviceCnfListClass* list = List();
+    if (list->GetItemCount() != static_cast<int>(shown.size())) {
+        EndEdit();
+        ValueEdit()->hide();
+        ValueCombo()->hide();
+        list->InitTable(static_cast<int>(shown.size()));
+    }
     list->SetIoddLayout();
     SetRowRecords(shown);
     for (int row = 0; row < static_cast<int>(shown.size()); ++row) WriteRow(row, shown[row]);
@@ -395,26 +434,52 @@ std::string CIoddDeviceList::RequestSubindex(const MenuVariableEntry& entry) con
     return entry.subindex;
 }
 
+// A record read whole is read once for all its item rows.
 void CIoddDeviceList::ReadAll() {
+    std::set<std::pair<std::string, std::string>> requested;
     for (const MenuVariableEntry& entry : ShownEntries()) {
         if (!entry.isduAccess || !IsReadable(AccessRightsOf(entry))) continue;
         const std::string subindex = RequestSubindex(entry);
+        if (!requested.emplace(entry.id, subindex).second) continue;
         MarkIsduSending(GetPort(), entry.id, subindex);
-        RequestVariableIsdu(GetPort(), entry.id, subindex, true);
+        if (!RequestVariableIsdu(GetPort(), entry.id, subindex, true)) MarkFailed(entry, subindex);
     }
     UpdateView();
     StartFastRefresh();
 }
 
 void CIoddDeviceList::ApplyAll() {
+    std::set<std::pair<std::string, std::string>> requested;
     for (const MenuVariableEntry& entry : ShownEntries()) {
         if (!entry.isduAccess || AccessRightsOf(entry) != "rw") continue;
-        if (IsSetValueUnchanged(GetPort(), entry.id, entry.subindex)) continue;
         const std::string subindex = RequestSubindex(entry);
-        RequestVariableIsduWrite(GetPort(), entry.id, subindex);
+        if (IsSetValueUnchanged(GetPort(), entry.id, subindex) || !requested.emplace(entry.id, subindex).second)
+            continue;
+        if (!RequestVariableIsduWrite(GetPort(), entry.id, subindex)) {
+            MarkFailed(entry, subindex);
+            continue;
+        }
         RequestVariableIsdu(GetPort(), entry.id, subindex, false);
     }
     StartFastRefresh();
+}
+
+void CIoddDeviceList::MarkFailed(const MenuVariableEntry& entry, const std::string& requestSubindex) {
+    const IsduItemInfo info = SizeOf(GetPort(), entry.id, requestSubindex);
+    if (DataIF() != nullptr)
+        DataIF()->SetIoinkDeviceIsduStatus(UnitNumber(), GetPort(), entry.id, info.subindex,
+                                           IsduParam::kStateFailed, 0, 0);
+}
+
+void CIoddDeviceList::FailUnansweredRequests() {
+    for (const MenuVariableEntry& entry : ShownEntries()) {
+        IsduItemInfo info;
+        IolinkDeviceQuery query;
+        const std::string subindex = RequestSubindex(entry);
+        if (QueryValue(GetPort(), entry.id, subindex, kDeviceValue, info, query) &&
+            query.nState == IsduParam::kStatePending)
+            MarkFailed(entry, subindex);
+    }
 }
 
 void CIoddDeviceList::StartFastRefresh() {
@@ -492,49 +557,73 @@ void CIoddDeviceList::BeginEditCell(const MenuVariableEntry& entry, const QRect&
     }
 }
 
+// The choice opens on the value the row shows as set, or on none when that is no named value; a
+// variable that also takes a range of values gets a last item that opens the text field.
 void CIoddDeviceList::ShowValueCombo(const MenuVariableEntry& entry, const QRect& cell, const SingleValueMap& values) {
     bool isProcessData = false;
-    const QString current =
-        IsReadable(entry.accessRightRestriction) ? ValueText(entry, kDeviceValue, true, isProcessData) : QString();
+    const QString current = ValueText(entry, kSetValue, true, isProcessData);
     CCloseUpComboBox* combo = ValueCombo();
     combo->clear();
-    int selection = 0;
+    int selection = -1;
     for (const std::string& key : SortedValueKeys(values)) {
         const QString text = ShownText(values.at(key));
-        if (text == current) selection = combo->count();
+        if (!current.isEmpty() && text == current) selection = combo->count();
         combo->addItem(text);
     }
+    m_bOtherValueItem = HasValueRange(entry);
+    if (m_bOtherValueItem) combo->addItem(Text(kOtherValueText));
     combo->setCurrentIndex(selection);
+    m_nStartChoice = selection;
+    m_nChosenItem = -1;
     combo->setGeometry(cell);
     combo->show();
     if (!combo->view()->isVisible()) combo->showPopup();
 }
 
-// The editor holds the whole set value, also where the cell shows it cut.
+// The editor holds the whole set value as the row shows it, also where the cell shows it cut.
 void CIoddDeviceList::ShowValueEdit(const MenuVariableEntry& entry, const QRect& cell) {
     bool isProcessData = false;
     QLineEdit* edit = ValueEdit();
-    edit->setText(ValueText(entry, kSetValue, false, isProcessData));
+    m_editStartText = ValueText(entry, kSetValue, false, isProcessData);
+    edit->setText(m_editStartText);
     edit->setGeometry(cell);
     edit->show();
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }
 
+// Only an item the user chose, other than the one the choice opened on, is written.
+// Hiding the box reports its close-up once more: only a shown box's close-up counts.
 void CIoddDeviceList::OnValueComboCloseUp() {
-    if (m_nEditRow == -1 && m_nEditColumn == -1) return;
+    if ((m_nEditRow == -1 && m_nEditColumn == -1) || !ValueCombo()->isVisible()) return;
     const int row = m_nEditRow;
-    // Editing ends first: hiding the box closes its pop-up once more.
-    EndEdit();
-    const int selection = ValueCombo()->currentIndex();
+    const int chosen = m_nChosenItem;
+    m_nChosenItem = -1;
+    const QRect cell = ValueCombo()->geometry();
     MenuVariableEntry entry;
+    const bool other = m_bOtherValueItem && chosen == ValueCombo()->count() - 1;
+    if (other && GetRowEntry(row, entry)) {
+        ValueCombo()->hide();
+        ShowValueEdit(entry, cell);
+        return;
+    }
+    EndEdit();
     std::string valueText;
-    if (selection >= 0 && GetRowEntry(row, entry) && GetChoiceValue(entry, selection, valueText)) {
+    if (chosen >= 0 && chosen != m_nStartChoice && GetRowEntry(row, entry) &&
+        GetChoiceValue(entry, chosen, valueText)) {
         WriteValue(entry, valueText);
         UpdateApplyAllButton();
     }
     ValueCombo()->hide();
     UpdateView();
+}
+
+bool CIoddDeviceList::HasValueRange(const MenuVariableEntry& entry) const {
+    const IoddDocument* document = Document(GetPort());
+    const DatatypeT* valueType = nullptr;
+    std::vector<ValueRangeBounds> ranges;
+    return document != nullptr && document->GetVariableValueType(entry.id, entry.subindex, valueType) &&
+           valueType->GetValueRanges(ranges) && !ranges.empty();
 }
 
 bool CIoddDeviceList::GetChoiceValue(const MenuVariableEntry& entry, int selection, std::string& valueText) {
@@ -549,18 +638,65 @@ bool CIoddDeviceList::GetChoiceValue(const MenuVariableEntry& entry, int selecti
     return true;
 }
 
+// A text left as the editor opened, or emptied, writes nothing.
 void CIoddDeviceList::OnValueEditKillFocus() {
     if (m_nEditRow == -1 && m_nEditColumn == -1) return;
     const int row = m_nEditRow;
     // Editing ends first: hiding the field takes its focus once more.
     EndEdit();
     QLineEdit* edit = ValueEdit();
-    const std::string text = edit->text().toStdString();
+    const QString text = edit->text();
     edit->hide();
     MenuVariableEntry entry;
-    if (text.empty() || !GetRowEntry(row, entry) || !WriteValue(entry, text)) return;
+    if (text.isEmpty() || text == m_editStartText || !GetRowEntry(row, entry)) return;
+    CommitTypedValue(entry, text);
+}
+
+void CIoddDeviceList::CommitTypedValue(const MenuVariableEntry& entry, const QString& text) {
+    const IoddDocument* document = Document(GetPort());
+    const DatatypeT* valueType = nullptr;
+    int32_t kind = 0;
+    SingleValueMap values;
+    if (document == nullptr) return;
+    if (!document->GetVariableValueType(entry.id, entry.subindex, valueType)) {
+        UpdateView();
+        ShowMsgBox(Text(kNotTypedText), kWarningBox);
+        return;
+    }
+    document->GetVariableSingleValues(entry.id, entry.subindex, kind, values);
+    const ShownValueReader reader(entry.gradient, entry.offset, entry.displayFormat, valueType->GetTypeCode());
+    std::string raw;
+    ValueLimits limits;
+    const bool readable = reader.ToRaw(text.toStdString(), raw);
+    if (!ValueTextCheck::Check(*valueType, values, raw, limits) || !readable) {
+        UpdateView();
+        ShowMsgBox(limits.kind == ValueLimits::Kind::kNotTyped
+                       ? Text(kNotTypedText)
+                       : Text(kNotWrittenText).arg(AllowedText(entry, limits, values)),
+                   kWarningBox);
+        return;
+    }
+    if (!WriteValue(entry, raw)) return;
     UpdateApplyAllButton();
     UpdateView();
+}
+
+// The allowed values in the form the row shows them: ranges, named values, or a text's length.
+QString CIoddDeviceList::AllowedText(const MenuVariableEntry& entry, const ValueLimits& limits,
+                                     const SingleValueMap& values) {
+    if (limits.kind == ValueLimits::Kind::kBoolean) return QStringLiteral("true, false");
+    if (limits.kind == ValueLimits::Kind::kText)
+        return Text(limits.asciiOnly ? kAsciiTextText : kUtf8TextText).arg(limits.maxBytes);
+    if (limits.kind == ValueLimits::Kind::kOctets) return Text(kOctetsText).arg(limits.maxBytes);
+    if (limits.kind == ValueLimits::Kind::kTime) return Text(kTimeText);
+    QStringList allowed;
+    for (const auto& [lower, upper] : limits.ranges)
+        allowed << Text(kRangeText).arg(ShownForm(entry, QString::fromStdString(lower), false),
+                                        ShownForm(entry, QString::fromStdString(upper), false));
+    for (const std::string& value : limits.values)
+        allowed << ShownText(values.at(value)) + QStringLiteral(" (") +
+                       ShownForm(entry, QString::fromStdString(value), false) + QStringLiteral(")");
+    return allowed.join(QStringLiteral(", "));
 }
 
 bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& valueText) {
@@ -586,8 +722,10 @@ bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& val
     DatatypeSizeInfo stored = SizeInfoOf(size);
     DataIF()->SetIolinkdevice(UnitNumber(), GetPort(), entry.id, &stored, kSetValue);
     if (SequentialCheck()->isChecked() || entry.hasButton) {
-        RequestVariableIsduWrite(GetPort(), entry.id, entry.subindex);
-        if (IsReadable(AccessRightsOf(entry))) RequestVariableIsdu(GetPort(), entry.id, RequestSubindex(entry), false);
+        if (!RequestVariableIsduWrite(GetPort(), entry.id, entry.subindex))
+            MarkFailed(entry, entry.subindex);
+        else if (IsReadable(AccessRightsOf(entry)))
+            RequestVariableIsdu(GetPort(), entry.id, entry.subindex, false);
         StartFastRefresh();
     }
     return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "iodd/datatypes/SingleValueEntry.h"
+#include "iodd/datatypes/ValueLimits.h"
 #include "iodd/menus/MenuVariableEntry.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
 
@@ -78,8 +79,12 @@ private:
     static bool IsWritable(const std::string& rights) { return rights == "wo" || rights == "rw"; }
     bool GetRowEntry(int row, MenuVariableEntry& entry);
     // The scaled and formatted value of a kind; byDisplayFormat always formats by the entry's
-    // display format, as the value choice does.
+    // display format, as the value choice does. Empty for a value the device never sent.
     QString ValueText(const MenuVariableEntry& entry, int32_t kind, bool byDisplayFormat, bool& isProcessData);
+    // A raw value text as the row shows a value: scaled and formatted.
+    QString ShownForm(const MenuVariableEntry& entry, const QString& raw, bool byDisplayFormat);
+    // Whether the hub holds no value from the device for the entry (never read, or not known).
+    bool IsNeverRead(const MenuVariableEntry& entry);
     QString GetButtonValueName(const MenuVariableEntry& entry) const;
     QString ShownText(const SingleValueEntry& value) const;
     std::vector<std::string> SortedValueKeys(const SingleValueMap& values) const;
@@ -92,6 +97,9 @@ private:
     bool AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown);
     std::string RequestSubindex(const MenuVariableEntry& entry) const;
     void StartFastRefresh();
+    // A request the hub refused, or one still unanswered when the fast refresh ends, has failed.
+    void MarkFailed(const MenuVariableEntry& entry, const std::string& requestSubindex);
+    void FailUnansweredRequests();
 
     // Editing.
     void OnListClick(int listRow);
@@ -103,6 +111,12 @@ private:
     void ShowValueEdit(const MenuVariableEntry& entry, const QRect& cell);
     void OnValueComboCloseUp();
     void OnValueEditKillFocus();
+    // A typed text in the row's shown form: written when it is a value the variable takes, else
+    // refused with one message that names what is allowed.
+    void CommitTypedValue(const MenuVariableEntry& entry, const QString& text);
+    QString AllowedText(const MenuVariableEntry& entry, const ValueLimits& limits, const SingleValueMap& values);
+    // Whether the variable also takes values of a range besides its named ones.
+    bool HasValueRange(const MenuVariableEntry& entry) const;
     bool GetChoiceValue(const MenuVariableEntry& entry, int selection, std::string& valueText);
     bool WriteValue(MenuVariableEntry entry, const std::string& valueText);
     bool MergeRecordItem(const MenuVariableEntry& entry, const IsduItemInfo& item, const uint8_t* encoding,
@@ -116,5 +130,12 @@ private:
     int m_nEditColumn = -1;
     // A click on the list that took the focus from the edit field only closes it.
     bool m_bClickOnlyCloses = false;
+    // The editor's text as it opened: leaving it unchanged writes nothing.
+    QString m_editStartText;
+    // The value choice as it opened, and the item the user chose since (-1 none).
+    int m_nStartChoice = -1;
+    int m_nChosenItem = -1;
+    // The choice's last item opens the edit field for a value of the variable's range.
+    bool m_bOtherValueItem = false;
     QPointer<CEventHook> m_pHook;
 };
