@@ -79,7 +79,8 @@ bool IsCutWithTip(QWidget& root, const CListCtrl_Base* list, const QPoint& at, c
     const int row = list->HitTest(list->viewport()->mapFrom(&root, at), &column);
     if (row < 0 || column < 0) return false;
     const QString tip = list->CellToolTip(row, column);
-    return !tip.isEmpty() && tip.startsWith(text.chopped(1).trimmed());
+    // A text of mixed scripts is drawn in pieces, the cut one last.
+    return !tip.isEmpty() && tip.contains(text.chopped(1).trimmed());
 }
 
 // Whether the text reaches past the rectangle's left or right edge (a null one cuts nothing).
@@ -90,11 +91,22 @@ bool IsCut(const CDrawnTexts::Text& text, const QRectF& rect) {
     return left < rect.left() - kSlack || right > rect.right() + 1 + kSlack;
 }
 
+// Whether a list cell's text runs past the cell's right edge into the next one.
+bool RunsOverItsCell(QWidget& root, const CListCtrl_Base* list, const QPoint& at, const CDrawnTexts::Text& text) {
+    if (list == nullptr) return false;
+    const QPoint inViewport = list->viewport()->mapFrom(&root, at);
+    int column = -1;
+    const int row = list->HitTest(inViewport, &column);
+    if (row < 0 || column < 0) return false;
+    const QRect cell = list->GetCellRect(row, column);
+    return text.position.x() - at.x() + inViewport.x() + text.width > cell.right() + 1 + kSlack;
+}
+
 // Whether the point lies in a scroll area whose content scrolls sideways.
 bool ScrollsSideways(QWidget& root, const QPoint& at) {
     for (QWidget* widget = root.childAt(at); widget != nullptr; widget = widget->parentWidget())
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
-            return area->horizontalScrollBar()->isVisible();
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area != nullptr && area->horizontalScrollBar()->isVisible())
+            return true;
     return false;
 }
 
@@ -212,7 +224,7 @@ void CShotRunner::CheckDrawnTexts(const std::string& window, QWidget& root, cons
             Problem(window, control, 0, language, ("\"" + text.text.toStdString() + "\" cut without a tooltip").c_str());
         // A scrolled list shows the rest of a text at its edge when the user scrolls.
         const bool scrolled = ScrollsSideways(root, at);
-        if (IsCut(text, text.clip) || (!scrolled && IsCut(text, text.widget)))
+        if (IsCut(text, text.clip) || (!scrolled && IsCut(text, text.widget)) || RunsOverItsCell(root, list, at, text))
             Problem(window, control, 0, language, ("\"" + text.text.toStdString() + "\" cut").c_str());
     }
 }

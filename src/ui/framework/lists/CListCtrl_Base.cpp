@@ -11,6 +11,11 @@
 #include "ui/framework/CFontHelper.h"
 #include "ui/framework/lists/CListHeadr.h"
 
+namespace {
+// Room beside a heading in its section.
+constexpr int kHeadingPadding = 8;
+}  // namespace
+
 CListCtrl_Base::CListCtrl_Base(QWidget* parent)
     : QAbstractScrollArea(parent), m_pHeader(new CListHeadr(this)), m_nRowHeight(0) {
     m_pHeader->setModel(&m_headerModel);
@@ -61,7 +66,9 @@ void CListCtrl_Base::SetColumnTitles(const ListColumnDef* table) {
 void CListCtrl_Base::FitColumnWidths() {
     const int count = std::min(GetColumnCount(), static_cast<int>(m_widthFractions.size()));
     for (int i = 0; i < count; ++i) {
-        const int minimum = i < static_cast<int>(m_minWidths.size()) ? m_minWidths[i] : 0;
+        // A column is never narrower than its heading; a list too narrow for them scrolls sideways.
+        const int heading = m_pHeader->isHidden() ? 0 : m_pHeader->fontMetrics().horizontalAdvance(GetColumnHeading(i)) + kHeadingPadding;
+        const int minimum = std::max(heading, i < static_cast<int>(m_minWidths.size()) ? m_minWidths[i] : 0);
         SetColumnWidth(i, std::max(minimum, static_cast<int>(ClientWidth() * m_widthFractions[i])));
     }
 }
