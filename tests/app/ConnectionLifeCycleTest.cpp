@@ -239,6 +239,8 @@ TEST_F(LifeCycle, AStationWithUnitsAfterOneWithoutEnablesEveryPageAndTheirRefres
 
     m_main->Disconnect();
     m_main->NotifyState(0, 1);
+    // The connection dialog's end shows the main window again.
+    m_main->Window()->show();
     RunStartUp(6);
     EXPECT_TRUE(m_main->TabCtrl()->isEnabled());
     QTabBar* bar = m_main->TabCtrl()->TabBar();

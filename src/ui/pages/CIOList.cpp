@@ -413,7 +413,7 @@ void CIOList::DrawPortValues(const ListDrawItem& item, const IoListRow& row, con
     painter.setClipRect(QRect(QPoint(0, 0), cell.bottomRight()));
     if (row.parts[0].nKind == kIoPartWaitingRestart) {
         QString text;
-        painter.drawText(cell, kCentred, LoadStringById(text, kTextWaitingRestart));
+        DrawCellText(painter, cell, Qt::AlignCenter, LoadStringById(text, kTextWaitingRestart));
         painter.restore();
         return;
     }
