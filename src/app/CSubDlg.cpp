@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/CBandedWindow.h"
 #include "app/CreatePageByClassName.h"
@@ -128,9 +129,11 @@ void CSubDlg::SetUnit(uint32_t unitIdWord, uint8_t unitNumber) {
     LayoutPages();
 }
 
-// Every tab title readable at once: the window is widened to the row of tabs when it is narrower.
+// Every tab title readable at once: the window is widened to the row of tabs when it is narrower,
+// and is not made narrower than that row.
 void CSubDlg::WidenForTabs() {
     const int needed = TabCtrl()->TabBar()->sizeHint().width() + 2 * kTabMargin + 8;
+    Window()->setMinimumWidth(std::max(kMinWidth, needed));
     if (Window()->width() < needed) Window()->resize(needed, Window()->height());
 }
 

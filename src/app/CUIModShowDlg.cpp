@@ -606,7 +606,11 @@ void CUIModShowDlg::StepStartup() {
 // The end of state 1: the tab to show, and whether the station has units to poll and bind.
 void CUIModShowDlg::StartStationPolling(int tab, bool units) {
     TabCtrl()->SetCurSel(tab);
-    if (units) TabCtrl()->show();
+    // A station with units opens the tab control again after one without had disabled it.
+    if (units) {
+        TabCtrl()->show();
+        TabCtrl()->setEnabled(true);
+    }
     ShowSelectedPage();
     CommCounter& counter = CommCounter::GetInstance();
     if (!units) {

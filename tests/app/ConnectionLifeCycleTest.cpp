@@ -20,6 +20,7 @@
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/pages/CTabPosi.h"
+#include "ui/pages/CUnitPosList.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
@@ -232,6 +233,47 @@ const NoUsableUnitCase kNoUsableUnitCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, NoUsableUnit, testing::ValuesIn(kNoUsableUnitCases),
                          [](const testing::TestParamInfo<NoUsableUnitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LifeCycle, AStationWithUnitsAfterOneWithoutEnablesEveryPageAndTheirRefresh) {
+    OpenConnected();
+    m_hub.ScriptUnitCounts({0});
+    Fire(Main::kStartupTimer);
+    Fire(Main::kStartupTimer);
+    ASSERT_EQ(m_main->StartupState(), 3);
+    ASSERT_FALSE(m_main->TabCtrl()->isEnabled());
+
+    m_main->Disconnect();
+    m_main->NotifyState(0, 1);
+    // The connection dialog's end shows the main window again.
+    m_main->Window()->show();
+    RunStartUp(6);
+    EXPECT_TRUE(m_main->TabCtrl()->isEnabled());
+    QTabBar* bar = m_main->TabCtrl()->TabBar();
+    for (int tab = 0; tab < Main::kPageCount; ++tab) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        CDlgTmpTab* page = m_main->PageObject(tab);
+        EXPECT_EQ(m_main->TabCtrl()->GetCurSel(), tab);
+        EXPECT_TRUE(page->Window()->isVisible()) << tab;
+        EXPECT_TRUE(page->Window()->isEnabled()) << tab;
+        EXPECT_TRUE(page->Timers().IsRunning(CDlgTmpTab::kRefreshTimer)) << tab;
+    }
+}
+
+TEST_F(LifeCycle, EveryReconnectClearsTheUnitPanelOfTheConfigurationPage) {
+    OpenConnected();
+    RunStartUp(6);
+    auto& posi = dynamic_cast<CTabPosi&>(*m_main->PageObject(0));
+    posi.Window()->repaint();
+    ASSERT_FALSE(posi.PictureAreas().empty());
+    const UnitPictureArea chosen = posi.PictureAreas()[1];
+    QTest::mouseClick(posi.Window(), Qt::LeftButton, {}, QPoint((chosen.left + chosen.right) / 2, (chosen.top + chosen.bottom) / 2));
+    ASSERT_EQ(posi.InfoList()->UnitCode(), chosen.dwUnitId);
+
+    m_main->Disconnect();
+    m_main->NotifyState(0, 1);
+    EXPECT_EQ(posi.InfoList()->UnitCode(), 0u);
+    EXPECT_FALSE(posi.Selection().bSelected);
+}
 
 TEST_F(LifeCycle, LanguageChangeReachesTheWindowsOnlyOnceTheStartUpHasFinished) {
     OpenConnected();

@@ -26,7 +26,7 @@
 #include "ui/texts/CLanguage.h"
 #include "ui/texts/LanguageIds.h"
 
-// The main window over the scripted hub of the "basic" station, with 18 sub-windows, an English
+// The main window over the scripted hub of the "basic" station (or the fixture's own), with 18 sub-windows, an English
 // per-user folder of its own and the standard definitions of the build tree. The clock fires no
 // timer: tests fire each tick through the timer table.
 class MainWindowFixture : public GuiTest {
@@ -38,7 +38,7 @@ protected:
         std::filesystem::create_directories(m_userFolder.UserFolder());
         WriteLanguageFile(0);
         GetLanguageHolder().SetUiLanguage(static_cast<int32_t>(LanguageIdFromIndex(0)));
-        ASSERT_TRUE(m_hub.LoadStation("basic"));
+        ASSERT_TRUE(m_hub.LoadStation(StationName()));
         m_subs.Create();
         m_main = std::make_unique<CUIModShowDlg>(nullptr);
         m_main->SetComAndData(&m_hub);
@@ -77,6 +77,8 @@ protected:
         ASSERT_FALSE(m_main->EndedWhileOpening());
         m_main->Window()->show();
     }
+    // The station fixture the hub holds.
+    virtual const char* StationName() const { return "basic"; }
     void Fire(int timer) { m_main->Timers().Fire(timer); }
     // Runs the start-up from state 1 to 8 over a station of count units.
     void RunStartUp(int count) {

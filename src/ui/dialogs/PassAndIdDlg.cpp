@@ -22,9 +22,7 @@ bool PassAndIdDlg::OnInitDialog() {
     auto* show = layout.Add<QCheckBox>(kShowPasswordId, 226, 57, 51, 10);
     auto* ok = layout.Add<QPushButton>(kOkId, 163, 82, 50, 14);
     ok->setText(QStringLiteral("OK"));
-    // The Cancel button keeps its template text in every language.
     auto* cancel = layout.Add<QPushButton>(kCancelId, 227, 82, 50, 14);
-    cancel->setText(QStringLiteral("キャンセル"));
     QObject::connect(show, &QCheckBox::clicked, [this] { OnShowPasswordClicked(); });
     QObject::connect(ok, &QPushButton::clicked, [this] { OnOk(); });
     QObject::connect(cancel, &QPushButton::clicked, [this] { EndDialog(IDCANCEL); });
@@ -33,6 +31,7 @@ bool PassAndIdDlg::OnInitDialog() {
     SetItemTextFromId(502, kUserNameLabelId, this);
     SetItemTextFromId(503, kPasswordLabelId, this);
     SetItemTextFromId(504, kShowPasswordId, this);
+    SetItemTextFromId(125, kCancelId, this);
     return true;
 }
 

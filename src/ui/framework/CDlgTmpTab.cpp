@@ -67,7 +67,10 @@ void CDlgTmpTab::OnTimer(int id) {
     if (id == kRefreshTimer) UpdateView();
 }
 
-void CDlgTmpTab::OnSize(int, int) { ResizeLists(); }
+void CDlgTmpTab::OnSize(int width, int height) {
+    m_geometry.Apply(QSize(width, height));
+    ResizeLists();
+}
 
 void CDlgTmpTab::ReadUnitForceBlock(uint8_t* values, uint8_t* masks, uint16_t& length, uint8_t unit,
                                     bool deviceCopy, bool inputs) {

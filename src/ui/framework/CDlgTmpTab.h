@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/units/MemMapItem.h"
+#include "ui/framework/CPageGeometry.h"
 #include "ui/framework/CTmplDlg.h"
 
 class CListCtrl_Base;
@@ -28,6 +29,10 @@ public:
     virtual void UpdateView() {}
     virtual void SetTexts() {}
     virtual void ResizeLists() {}
+
+    // The page's controls that follow its size (OnSize places them, then fits the lists).
+    CPageGeometry& Geometry() { return m_geometry; }
+    void AnchorControl(int controlId, ControlAnchor anchor) { m_geometry.Anchor(GetDlgItem(controlId), anchor); }
 
     void SetDataIF(CUItoDataIF* hub) { m_pHub = hub; }
     CUItoDataIF* DataIF() const { return m_pHub; }
@@ -86,6 +91,7 @@ private:
     const uint8_t* SettingsMemory(uint8_t unit, bool deviceCopy, uint16_t* length);
     uint16_t ReadPortWord(uint8_t port, int settingNo, const uint8_t* memory, uint16_t length);
 
+    CPageGeometry m_geometry;
     CUItoDataIF* m_pHub = nullptr;
     uint32_t m_dwUnitIdWord = 0;
     uint8_t m_byUnitNumber = 0;

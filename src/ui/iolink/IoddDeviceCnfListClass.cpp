@@ -173,8 +173,7 @@ void IoddDeviceCnfListClass::DrawItem(const ListDrawItem& item) {
             DrawValueCellBack(item, column);
         }
         painter.setPen(record.byActive ? QColor(Qt::black) : kInactiveText);
-        painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QStringLiteral(" ") + GetCellText(item.itemID, column));
+        DrawCellText(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(" ") + GetDrawnText(item.itemID, column));
     }
 }
 

@@ -189,6 +189,7 @@ bool CForceDlg::OnInitDialog() {
     auto* unitCancel = layout.Add<QPushButton>(kUnitCancelButton, 144, 190, 64, 15);
     auto* allCancel = layout.Add<QPushButton>(kAllUnitCancelButton, 8, 212, 90, 15);
     auto* apply = layout.Add<QPushButton>(kApplyButton, 218, 212, 64, 15);
+    AnchorControls();
     CreateForceLists(kRowHeight, 0.1, 0.89);
 
     auto* editor = new QLineEdit(EditList()->viewport());
@@ -255,6 +256,16 @@ void CForceDlg::SetTexts() {
     SetItemTextFromId(kTextForcedOn, kForcedOnButton, this);
     SetItemTextFromId(kTextForcedOff, kForcedOffButton, this);
     SetupListTitles();
+}
+
+// The two lists share the page's height; the buttons keep to its bottom, Apply to its corner.
+void CForceDlg::AnchorControls() {
+    AnchorControl(kDeviceList, {0, 0, 100, 50});
+    AnchorControl(kEditCaption, {0, 50, 0, 0});
+    AnchorControl(kEditList, {0, 50, 100, 50});
+    for (const int id : {kForcedOnButton, kForcedOffButton, kUnitCancelButton, kAllUnitCancelButton})
+        AnchorControl(id, Anchor::kBottom);
+    AnchorControl(kApplyButton, Anchor::kBottomRight);
 }
 
 void CForceDlg::ResizeLists() {

@@ -77,6 +77,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // Which controls grow and which move as the page follows its window.
+    virtual void AnchorControls();
     void OnShowWindow(bool shown) override;
     virtual int GetDeviceListId() const { return kDeviceList; }
     // Both force lists with their common set-up, registered under the ids.

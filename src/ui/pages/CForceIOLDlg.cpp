@@ -114,6 +114,7 @@ bool CForceIOLDlg::OnInitDialog() {
     auto* unitCancel = layout.Add<QPushButton>(kUnitCancelButton, 144, 190, 64, 15);
     auto* allCancel = layout.Add<QPushButton>(kAllUnitCancelButton, 8, 212, 90, 15);
     auto* apply = layout.Add<QPushButton>(kApplyButton, 218, 212, 64, 15);
+    AnchorControls();
     CreateForceLists(kBitRowHeight, 0.15, 0.84);
     in->setChecked(true);
 
@@ -204,6 +205,16 @@ bool CForceIOLDlg::IsOwnControl(QWidget* control) {
         *this, control,
         {kInRadio, kOutRadio, kForceByteList, kMaskList, kManualCheck, kAreaCombo, kSignalCombo, kApplyButton,
          kAllUnitCancelButton, kForcedOnButton, kForcedOffButton, kUnitCancelButton});
+}
+
+// The device and edit lists share the page's height; the buttons keep to its bottom, Apply to
+// its corner.
+void CForceIOLDlg::AnchorControls() {
+    for (const int id : {kDeviceBitList, kForceByteList}) AnchorControl(id, {0, 0, 100, 50});
+    for (const int id : {kEditBitList, kMaskList}) AnchorControl(id, {0, 50, 100, 50});
+    for (const int id : {kForcedOnButton, kForcedOffButton, kUnitCancelButton, kAllUnitCancelButton})
+        AnchorControl(id, Anchor::kBottom);
+    AnchorControl(kApplyButton, Anchor::kBottomRight);
 }
 
 void CForceIOLDlg::ResizeLists() {

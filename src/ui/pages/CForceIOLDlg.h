@@ -62,6 +62,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void AnchorControls() override;
     void OnShowWindow(bool shown) override;
     int GetDeviceListId() const override { return kDeviceBitList; }
 

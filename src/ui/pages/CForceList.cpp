@@ -13,7 +13,7 @@ void CForceList::DrawItem(const ListDrawItem& item) {
     m_areas.clear();
     if (AreRowsStale()) return;
     DrawIoLabels(item, m_row, GetCellRect(item.itemID, 0).adjusted(0, kCellInset, 0, -kCellInset));
-    const QRect values = GetCellRect(item.itemID, 1).adjusted(0, kCellInset, 0, -kCellInset);
+    const QRect values = GetCellRect(item.itemID, ValuesColumn()).adjusted(0, kCellInset, 0, -kCellInset);
     switch (::UnitIdWord(m_row.dwUnitId).Family()) {
         case ::UnitIdWord::kFamilyDigital:
         case ::UnitIdWord::kFamilyIolinkMaster:
@@ -28,6 +28,12 @@ void CForceList::DrawItem(const ListDrawItem& item) {
         default:
             break;
     }
+}
+
+std::vector<QRect> CForceList::ValueCells() const {
+    std::vector<QRect> cells;
+    for (const ForceCellArea& area : m_areas) cells.push_back(area.rect);
+    return cells;
 }
 
 const IoListPart* CForceList::PartOf(const ListCellArea& source) const {

@@ -24,6 +24,9 @@ public:
     std::vector<ForceCellArea> GetCellAreas() const { return m_areas; }
     void SetHotCell(uint8_t index) { m_byHotCell = index; }
     uint8_t HotCell() const { return m_byHotCell; }
+    int ValuesColumn() const override { return 1; }
+    // The cells a click forces: every point's and every enabled channel's.
+    std::vector<QRect> ValueCells() const override;
 
 protected:
     void DrawItem(const ListDrawItem& item) override;

@@ -19,7 +19,6 @@ constexpr int kNumberColumn = 0;
 constexpr int kIconColumn = 1;
 constexpr int kFeatureColumn = 2;
 constexpr int kIoColumn = 3;
-constexpr int kValueColumn = 4;
 constexpr int kIconSize = 32;
 constexpr unsigned kTextWaitingRestart = 441;
 constexpr int kDecimalTextMaxBytes = 8;
@@ -70,10 +69,26 @@ uint16_t CIOList::SetRow(const IoListRow& row, uint16_t index) {
 void CIOList::SetAnalogChannels(std::vector<AnalogChannelInfo> channels, uint8_t bigEndian) {
     m_channels = std::move(channels);
     m_byBigEndian = bigEndian;
+    // The values column is at least as wide as the channels of the unit with the most need, so
+    // that each channel can be read and clicked, if need be after scrolling sideways.
+    int widest = 0;
+    for (auto first = m_channels.cbegin(); first != m_channels.cend();) {
+        const auto end = std::find_if(first, m_channels.cend(), [&](const AnalogChannelInfo& channel) {
+            return channel.byUnitNumber != first->byUnitNumber;
+        });
+        const int records = static_cast<int>(end - first);
+        widest = std::max(widest, records * AnalogChannelWidth(fontMetrics(), first, records) + 2);
+        first = end;
+    }
+    if (widest == m_nAnalogValuesWidth) return;
+    m_nAnalogValuesWidth = widest;
+    SetColumnMinWidth(ValuesColumn(), widest);
+    FitColumnWidths();
 }
 
 void CIOList::paintEvent(QPaintEvent* event) {
     m_bRowsStale = m_rowsValid && !m_rowsValid();
+    m_channelCells.clear();
     COwnerDrw_List::paintEvent(event);
 }
 
@@ -88,7 +103,7 @@ bool CIOList::IsFirstRowOfUnit(int index) const {
 }
 
 void CIOList::DrawItem(const ListDrawItem& item) {
-    if (m_bRowsStale || item.itemID < 0 || item.itemID >= kMaxRows || GetColumnCount() <= kValueColumn) return;
+    if (m_bRowsStale || item.itemID < 0 || item.itemID >= kMaxRows || GetColumnCount() <= kValuesColumn) return;
     const IoListRow& row = m_rows[static_cast<size_t>(item.itemID)];
     const bool first = IsFirstRowOfUnit(item.itemID);
     DrawNumberColumn(item, row, GetCellRect(item.itemID, kNumberColumn), first);
@@ -105,7 +120,7 @@ void CIOList::DrawItem(const ListDrawItem& item) {
         painter.restore();
     }
     DrawIoLabels(item, row, GetCellRect(item.itemID, kIoColumn));
-    DrawValueColumn(item, row, GetCellRect(item.itemID, kValueColumn));
+    DrawValueColumn(item, row, GetCellRect(item.itemID, ValuesColumn()));
 }
 
 void CIOList::DrawNumberColumn(const ListDrawItem& item, const IoListRow& row, const QRect& cell, bool first) {
@@ -314,6 +329,11 @@ void CIOList::DrawAnalogValues(const ListDrawItem& item, const IoListRow& row, c
     }
     const int labelWidth = TextWidth(painter, QStringLiteral("0 CH"));
     const int valueWidth = TextWidth(painter, QStringLiteral("[0x0000]"));
+    // The full pitch where the cell is wide enough, else the cell's share, but never less than a
+    // channel needs.
+    const int share = records > 0 ? (cell.width() - 2) / records : kAnalogChannelPitch;
+    const int pitch =
+        std::max(AnalogChannelWidth(painter.fontMetrics(), first, records), std::min(share, kAnalogChannelPitch));
     int x = cell.left() + 2;
     for (int c = 0; c < records; ++c) {
         const AnalogChannelInfo& channel = first[c];
@@ -325,6 +345,7 @@ void CIOList::DrawAnalogValues(const ListDrawItem& item, const IoListRow& row, c
         const QRect valueRect = QRect(x + labelWidth + 2, cell.top(), valueWidth, cell.height()).adjusted(0, 5, 0, -5);
         DrawChannelCell(item, valueRect, word.forced, static_cast<uint8_t>(c), channel.byEnabled != 0,
                         row.byUnitNumber);
+        m_channelCells.push_back(valueRect);
         const int quarter = valueRect.height() / 4;
         QRect upper = valueRect.adjusted(0, quarter, 0, -quarter);
         upper.moveTop(valueRect.top() - 1);
@@ -346,8 +367,21 @@ void CIOList::DrawAnalogValues(const ListDrawItem& item, const IoListRow& row, c
         painter.drawText(QRect(valueRect.right() + 2, lower.top(), TextWidth(painter, lowerText), lower.height()),
                          kCentred, lowerText);
         painter.setPen(Qt::black);
-        x += kAnalogChannelPitch;
+        x += pitch;
     }
+}
+
+// What one channel of the unit's channels needs: its label, its value cell and its limits.
+int CIOList::AnalogChannelWidth(const QFontMetrics& metrics, std::vector<AnalogChannelInfo>::const_iterator first,
+                                int records) {
+    int limitsWidth = 0;
+    for (int c = 0; c < records; ++c) {
+        const AnalogRange range = GetAnalogRange(first[c].byRangeCode);
+        limitsWidth = std::max({limitsWidth, metrics.horizontalAdvance(QStringLiteral("↑%1").arg(range.upper)),
+                                metrics.horizontalAdvance(QStringLiteral("↓%1").arg(range.lower))});
+    }
+    return metrics.horizontalAdvance(QStringLiteral("0 CH")) + metrics.horizontalAdvance(QStringLiteral("[0x0000]")) +
+           limitsWidth + kAnalogChannelGaps;
 }
 
 QString CIOList::GetPortStatusName(int32_t kind) {
@@ -379,7 +413,7 @@ void CIOList::DrawPortValues(const ListDrawItem& item, const IoListRow& row, con
     painter.setClipRect(QRect(QPoint(0, 0), cell.bottomRight()));
     if (row.parts[0].nKind == kIoPartWaitingRestart) {
         QString text;
-        painter.drawText(cell, kCentred, LoadStringById(text, kTextWaitingRestart));
+        DrawCellText(painter, cell, Qt::AlignCenter, LoadStringById(text, kTextWaitingRestart));
         painter.restore();
         return;
     }

@@ -25,6 +25,9 @@ public:
     static constexpr int kModeHex = 1;
     static constexpr int kModeDec = 2;
     static constexpr int kAnalogChannelPitch = 150;
+    static constexpr int kValuesColumn = 4;
+    // The gaps between a channel's label, value cell and limits, and before the next channel.
+    static constexpr int kAnalogChannelGaps = 8;
 
     explicit CIOList(QWidget* parent = nullptr);
 
@@ -43,7 +46,14 @@ public:
     void DrawPartValues(const ListDrawItem& item, const IoListRow& row, const QRect& cell);
     void DrawDigitalValue(const ListDrawItem& item, const IoListRow& row, const QRect& cell);
     void DrawAnalogValues(const ListDrawItem& item, const IoListRow& row, const QRect& cell, uint8_t bigEndian);
+    static int AnalogChannelWidth(const QFontMetrics& metrics, std::vector<AnalogChannelInfo>::const_iterator first,
+                                  int records);
+    // The column the unit's values are drawn in.
+    virtual int ValuesColumn() const { return kValuesColumn; }
     static QString GetPortStatusName(int32_t kind);
+
+    // The analog channels' value cells.
+    std::vector<QRect> ValueCells() const override { return m_channelCells; }
 
 protected:
     void DrawItem(const ListDrawItem& item) override;
@@ -78,6 +88,8 @@ private:
     uint8_t m_byBigEndian = 0;
     int m_nDisplayMode = kModeBin;
     std::vector<AnalogChannelInfo> m_channels;
+    std::vector<QRect> m_channelCells;
+    int m_nAnalogValuesWidth = 0;
     std::function<bool()> m_rowsValid;
     bool m_bRowsStale = false;
     // The part and unit whose bits the base's number cell is drawing.

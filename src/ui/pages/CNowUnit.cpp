@@ -114,6 +114,9 @@ bool CNowUnit::OnInitDialog() {
     auto* detail = new COwnerDrw_List(Window());
     layout.Place(kDetailList, detail, 8, 128, 274, 116);
 
+    AnchorControl(kForcedLabel, Anchor::kRight);
+    AnchorControl(kUnitInfoList, Anchor::kGrowWidth);
+    AnchorControl(kDetailList, Anchor::kGrow);
     unitList->InitStyle();
     detail->InitStyle();
     unitList->HideHeader();

@@ -21,6 +21,10 @@
 
 namespace {
 
+// The template's size in dialog units.
+constexpr int kTemplateWidth = 362;
+constexpr int kTemplateHeight = 233;
+
 constexpr uint16_t kErrorLogBytes = 4080;
 constexpr int kDetailRowHeight = 40;
 constexpr unsigned kMsgOkCancelExclamation = 0x01 | 0x30;
@@ -84,6 +88,7 @@ CTabErr::CTabErr(CTmplDlg* parent) : CDlgTmpTab(kTemplateId, parent) {}
 bool CTabErr::OnInitDialog() {
     CDlgTmpTab::OnInitDialog();
     const CDialogUnits units(Window()->font());
+    Geometry().Reset(QSize(units.X(kTemplateWidth), units.Y(kTemplateHeight)));
     const auto place = [&](int id, QWidget* control, int x, int y, int width, int height) {
         control->setGeometry(units.ToPixels(x, y, width, height));
         RegisterControl(id, control);
@@ -98,6 +103,12 @@ bool CTabErr::OnInitDialog() {
     place(kErrorLogList, log, 8, 137, 346, 66);
     place(kClearButton, new QPushButton(Window()), 185, 209, 68, 17);
     place(kSaveButton, new QPushButton(Window()), 257, 209, 97, 17);
+    AnchorControl(kCurrentErrorList, {0, 0, 100, 30});
+    AnchorControl(kDetailList, {0, 30, 100, 20});
+    AnchorControl(kLogLabel, {0, 50, 0, 0});
+    AnchorControl(kCountLabel, {100, 50, 0, 0});
+    AnchorControl(kErrorLogList, {0, 50, 100, 50});
+    for (const int id : {kClearButton, kSaveButton}) AnchorControl(id, Anchor::kBottomRight);
     currentErrors->InitStyle();
     log->InitStyle();
     WriteErrorLogHeader(nullptr, true);

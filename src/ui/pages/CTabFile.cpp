@@ -25,6 +25,10 @@
 
 namespace {
 
+// The template's size in dialog units.
+constexpr int kTemplateWidth = 362;
+constexpr int kTemplateHeight = 233;
+
 constexpr int kUnitWordBytes = 72;
 constexpr size_t kOpenPathBytes = 520;
 constexpr int kArrowWidth = 200;
@@ -64,6 +68,7 @@ CTabFile::CTabFile(CTmplDlg* parent) : CDlgTmpTab(kTemplateId, parent) {}
 bool CTabFile::OnInitDialog() {
     CDlgTmpTab::OnInitDialog();
     const CDialogUnits units(Window()->font());
+    Geometry().Reset(QSize(units.X(kTemplateWidth), units.Y(kTemplateHeight)));
     const auto place = [&](int id, QWidget* control, int x, int y, int width, int height) {
         control->setGeometry(units.ToPixels(x, y, width, height));
         RegisterControl(id, control);
@@ -87,6 +92,13 @@ bool CTabFile::OnInitDialog() {
     placeHidden(kExportArrowPlace, 170, 81, 23, 14);
     placeHidden(kLeftPicturePlace, 22, 164, 123, 61);
     placeHidden(kRightPicturePlace, 235, 164, 120, 61);
+    // The two lists share the added width; the arrows stay between them, the pictures under them.
+    AnchorControl(kPathLabel, Anchor::kGrowWidth);
+    AnchorControl(kStationUnitList, {0, 0, 50, 100});
+    AnchorControl(kFileUnitList, {50, 0, 50, 100});
+    for (const int id : {kImportArrowPlace, kExportArrowPlace}) AnchorControl(id, {50, 50, 0, 0});
+    AnchorControl(kLeftPicturePlace, Anchor::kBottom);
+    AnchorControl(kRightPicturePlace, {50, 100, 0, 0});
     fileUnits->InitStyle();
     stationUnits->InitStyle();
     SetUnitColumns(true);

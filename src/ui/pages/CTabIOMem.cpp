@@ -59,6 +59,10 @@ bool CTabIOMem::OnInitDialog() {
         image->SetReadOnly(true);
         image->SetCellBkColor(input ? kInputTitle : kOutputTitle);
     }
+    AnchorControl(kUnitListId, Anchor::kGrowWidth);
+    for (const int id : {kOutputLabelId, kOutputCountId}) AnchorControl(id, {50, 0, 0, 0});
+    AnchorControl(kInputListId, {0, 0, 50, 100});
+    AnchorControl(kOutputListId, {50, 0, 50, 100});
     units->InitStyle();
     units->SetupColumns(true);
     QObject::connect(units, &CListCtrl_Base::itemClicked, [this](int row, int, const QPoint&) { OnUnitListClick(row); });

@@ -47,6 +47,8 @@ bool CTabIOMntr::OnInitDialog() {
     auto* list = new CIOList(Window());
     layout.Place(kListId, list, 8, 8, 346, 201);
     auto* box = layout.Add<CCloseUpComboBox>(kModeBoxId, 8, 213, 48, 14);
+    AnchorControl(kListId, Anchor::kGrow);
+    AnchorControl(kModeBoxId, Anchor::kBottom);
     list->InitStyle();
     SetupColumns(true);
     list->SetRowHeight(kRowHeight);

@@ -88,6 +88,12 @@ bool CTabPosi::OnInitDialog() {
     layout.Add<QLabel>(kMainFunctionId, 262, 157, 88, 11)->setAlignment(Qt::AlignCenter);
     layout.Add<QLabel>(kIconPlaceId, 307, 186, 20, 18)->hide();
     auto* settings = layout.Add<QPushButton>(kSettingsId, 277, 208, 58, 17);
+    // The unit strip takes the page's added width and height; the unit list its added width.
+    AnchorControl(kCurrentTextId, Anchor::kGrowWidth);
+    AnchorControl(kFrameId, Anchor::kGrow);
+    AnchorControl(kScrollBarId, Anchor::kBottomGrowWidth);
+    AnchorControl(kInfoListId, Anchor::kBottomGrowWidth);
+    for (const int id : {kMainFunctionId, kIconPlaceId, kSettingsId}) AnchorControl(id, Anchor::kBottomRight);
     for (QPushButton* zoom : {zoomIn, zoomOut}) {
         zoom->setCheckable(true);
         zoom->setAutoExclusive(true);
@@ -118,6 +124,8 @@ void CTabPosi::ResetSelection() {
     m_dwErrorMask = 0;
     m_nHover = 0;
     ScrollBar()->setValue(0);
+    // The unit panel shows no unit of an earlier station.
+    InfoList()->SetUnit(0, 0);
 }
 
 void CTabPosi::SetTexts() {

@@ -58,14 +58,30 @@ QString CUnitPosList::RowValue(int row) const {
     }
 }
 
+// The rectangle a cell's text is drawn in: a little in from the cell's left edge.
+QRect CUnitPosList::TextRect(int row, int column) const {
+    QRect cell = GetCellRect(row, column);
+    if (column == 0) cell.setLeft(cell.left() - kLabelWiden);
+    return cell.adjusted(kTextShift, 0, 0, 0);
+}
+
+QString CUnitPosList::CellText(int row, int column) const {
+    if (column == 0) return RowLabel(row);
+    return UnitCode() == 0 ? QString() : RowValue(row);
+}
+
+QString CUnitPosList::CellToolTip(int row, int column) const {
+    const QString text = CellText(row, column);
+    return fontMetrics().horizontalAdvance(text) > TextRect(row, column).width() ? text : QString();
+}
+
 void CUnitPosList::DrawItem(const ListDrawItem& item) {
     QPainter& painter = *item.pDC;
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     QRect label = GetCellRect(item.itemID, 0);
     label.setLeft(label.left() - kLabelWiden);
     painter.fillRect(label, kLabelFill);
     painter.setPen(Qt::black);
-    painter.drawText(label.translated(kTextShift, 0), flags, RowLabel(item.itemID));
-    if (UnitCode() == 0) return;
-    painter.drawText(GetCellRect(item.itemID, 1).translated(kTextShift, 0), flags, RowValue(item.itemID));
+    for (int column = 0; column < 2; ++column)
+        DrawCellText(painter, TextRect(item.itemID, column), Qt::AlignLeft | Qt::AlignVCenter,
+                     CellText(item.itemID, column));
 }

@@ -12,7 +12,12 @@ public:
     // The texts a row draws, in the current language.
     QString RowLabel(int row) const;
     QString RowValue(int row) const;
+    QString CellToolTip(int row, int column) const override;
 
 protected:
     void DrawItem(const ListDrawItem& item) override;
+
+private:
+    QRect TextRect(int row, int column) const;
+    QString CellText(int row, int column) const;
 };

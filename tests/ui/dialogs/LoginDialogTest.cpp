@@ -119,15 +119,16 @@ TEST_F(LoginDialogTest, CancelAndTheCloseBoxKeepTheLastOkAndABoxOpensEmpty) {
     }
 }
 
-TEST_F(LoginDialogTest, TextsFollowTheLanguageAndCancelKeepsItsTemplateText) {
+TEST_F(LoginDialogTest, TextsFollowTheLanguageCancelIncluded) {
     const struct {
         uint16_t language;
         const char* prompt;
         const char* display;
+        const char* cancel;
     } cases[] = {
-        {0x0009, "For log in, enter the user name and password.", "Display"},
-        {0x0011, "ログインするにはユーザ名とパスワードを入力してください。", "表示"},
-        {0x0004, "登录请输入用户名和密码。", "显示"},
+        {0x0009, "For log in, enter the user name and password.", "Display", "Cancel"},
+        {0x0011, "ログインするにはユーザ名とパスワードを入力してください。", "表示", "キャンセル"},
+        {0x0004, "登录请输入用户名和密码。", "显示", "取消"},
     };
     for (const auto& c : cases) {
         SetThreadUiLanguage(c.language);
@@ -135,7 +136,7 @@ TEST_F(LoginDialogTest, TextsFollowTheLanguageAndCancelKeepsItsTemplateText) {
             EXPECT_EQ(m_dialog.Window()->windowTitle(), "Login");
             EXPECT_EQ(Label(PassAndIdDlg::kPromptId)->text(), QString::fromUtf8(c.prompt));
             EXPECT_EQ(m_dialog.ShowPasswordBox()->text(), QString::fromUtf8(c.display));
-            EXPECT_EQ(Button(PassAndIdDlg::kCancelId)->text(), "キャンセル");
+            EXPECT_EQ(Button(PassAndIdDlg::kCancelId)->text(), QString::fromUtf8(c.cancel));
             m_dialog.Window()->close();
         });
     }

@@ -17,17 +17,29 @@ namespace {
 
 constexpr unsigned kNoSuchText = 99999;
 
-// A dialog with one label, as narrow as asked, whose text comes from a string id.
+// The text of the id in the language ("en", "ja" or "zh").
+std::string Text(unsigned id, const std::string& language) {
+    const int32_t previous = GetLanguageHolder().m_languageId;
+    GetLanguageHolder().SetUiLanguage(language == "ja" ? 0x0011 : language == "zh" ? 0x20004 : 0x0009);
+    QString text;
+    LoadStringById(text, id);
+    GetLanguageHolder().SetUiLanguage(previous);
+    return text.toStdString();
+}
+
+// A dialog of a fixed size with one label, as narrow as asked and where asked, whose text comes
+// from a string id.
 class CLabelDialog : public CPlainDialog {
 public:
-    CLabelDialog(unsigned textId, int labelWidth) : m_textId(textId), m_labelWidth(labelWidth) {}
+    CLabelDialog(unsigned textId, int labelWidth, int labelLeft = 10)
+        : m_textId(textId), m_labelWidth(labelWidth), m_labelLeft(labelLeft) {}
     QLabel* Label() const { return qobject_cast<QLabel*>(GetDlgItem(7)); }
 
 protected:
     bool OnInitDialog() override {
-        Window()->resize(400, 60);
+        Window()->setFixedSize(400, 60);
         auto* label = new QLabel(Window());
-        label->setGeometry(10, 10, m_labelWidth, 24);
+        label->setGeometry(m_labelLeft, 10, m_labelWidth, 24);
         RegisterControl(7, label);
         SetItemTextFromId(m_textId, 7, this);
         return true;
@@ -36,6 +48,7 @@ protected:
 private:
     unsigned m_textId;
     int m_labelWidth;
+    int m_labelLeft;
 };
 
 class TextsOnControlsTest : public GuiTest {
@@ -120,18 +133,23 @@ TEST_F(TextsOnControlsTest, ShotsNameTheWindowControlIdAndLanguageOfEachProblem)
              dialog.CreateWindow();
              capture(*dialog.Window());
          }},
+        {"outside", [](CFakeHub&, const ShotSample::Capture& capture) {
+             CLabelDialog dialog(112, 300, 350);
+             dialog.CreateWindow();
+             capture(*dialog.Window());
+         }},
     };
     CShotRunner runner(folder.path());
     const std::vector<std::string> problems = runner.Run(samples);
-    EXPECT_EQ(runner.Written(), 9);
-    const std::vector<std::string> expected = {
-        "window narrow, control 7, id 117, language en: label wider than its control",
-        "window missing, control 7, id 99999, language en: no text",
-        "window narrow, control 7, id 117, language ja: label wider than its control",
-        "window missing, control 7, id 99999, language ja: no text",
-        "window narrow, control 7, id 117, language zh: label wider than its control",
-        "window missing, control 7, id 99999, language zh: no text",
-    };
+    EXPECT_EQ(runner.Written(), 12);
+    std::vector<std::string> expected;
+    for (const char* language : {"en", "ja", "zh"}) {
+        const std::string suffix = std::string(", language ") + language + ": ";
+        expected.push_back("window narrow, control 7, id 117" + suffix + "label wider than its control");
+        expected.push_back("window narrow, control 7, id 0" + suffix + "\"" + Text(117, language) + "\" cut");
+        expected.push_back("window missing, control 7, id 99999" + suffix + "no text");
+        expected.push_back("window outside, control 7, id 0" + suffix + "control outside the visible part of its window");
+    }
     EXPECT_EQ(problems, expected);
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("fits.ja.png"))));
 }

@@ -1,6 +1,7 @@
 #include "ui/kit/CDrawnTexts.h"
 
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPainter>
 #include <QTextItem>
 #include <QWidget>
@@ -26,9 +27,17 @@ public:
         if (state.state() & QPaintEngine::DirtyPen) m_pen = state.pen().color();
         if (state.state() & QPaintEngine::DirtyBrush) m_brush = state.brush();
         if (state.state() & QPaintEngine::DirtyTransform) m_transform = state.transform();
+        if (state.state() & QPaintEngine::DirtyClipEnabled) m_clipEnabled = state.isClipEnabled();
+        if (state.state() & QPaintEngine::DirtyClipRegion)
+            Clip(state.clipOperation(), m_transform.mapRect(QRectF(state.clipRegion().boundingRect())));
+        if (state.state() & QPaintEngine::DirtyClipPath)
+            Clip(state.clipOperation(), m_transform.map(state.clipPath()).boundingRect());
     }
     void drawTextItem(const QPointF& point, const QTextItem& item) override {
-        m_owner.m_texts.push_back({item.text(), m_transform.map(point), m_pen});
+        const QRectF widget(systemClip().isEmpty() ? QRectF(QPointF(0, 0), QSizeF(m_owner.m_size))
+                                                   : QRectF(systemClip().boundingRect()));
+        const QRectF clip = m_clipEnabled && m_hasClip ? m_clip : QRectF();
+        m_owner.m_texts.push_back({item.text(), m_transform.map(point), m_pen, item.width(), widget, clip});
     }
     void drawRects(const QRectF* rects, int count) override {
         if (m_brush.style() != Qt::SolidPattern) return;
@@ -57,7 +66,21 @@ public:
     Type type() const override { return QPaintEngine::User; }
 
 private:
+    // Only the clip's bounding rectangle is kept: the painters here clip to rectangles.
+    void Clip(Qt::ClipOperation operation, const QRectF& rect) {
+        if (operation == Qt::NoClip) {
+            m_hasClip = false;
+            return;
+        }
+        m_clip = operation == Qt::IntersectClip && m_hasClip ? (m_clip & rect) : rect;
+        m_hasClip = true;
+        m_clipEnabled = true;
+    }
+
     CDrawnTexts& m_owner;
+    QRectF m_clip;
+    bool m_hasClip = false;
+    bool m_clipEnabled = false;
     QColor m_pen;
     QBrush m_brush;
     QTransform m_transform;

@@ -5,20 +5,22 @@
 
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/CDrawnTexts.h"
+#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/pages/CIOList.h"
 #include "ui/pages/CTabIOMntr.h"
 #include "PageTestHost.h"
 
-// The I/O monitor shown over the fake hub with every row in view; cells are read from what the
-// list draws.
+// The I/O monitor shown over the fake hub at the size it opens at in the main window; cells are
+// read from what the list draws.
 class IoMonitorFixture : public PageTestHost<CTabIOMntr> {
 protected:
     CIOList& ShowList() {
         Show();
+        host->resize(kMainWindowPageSize);
+        page->Window()->resize(host->size());
+        QApplication::processEvents();
         CIOList& list = *page->List();
-        list.setGeometry(0, 0, 980, 700);
-        list.FitColumnWidths();
         page->UpdateView();
         return list;
     }

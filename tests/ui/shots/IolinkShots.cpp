@@ -11,12 +11,12 @@
 #include "iodd/IoddDocument.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/framework/CDialogUnits.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/errorlog/CReadDeviceError.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
+#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CShotRegistry.h"
@@ -48,8 +48,7 @@ void Open(CDlgTmpTab& page, CFakeHub& hub) {
     page.SetUnit(kMasterWord, kMaster);
     page.CreateWindow();
     page.NotifyState(0, 1);
-    const CDialogUnits units(page.Window()->font());
-    page.Window()->resize(units.X(292), units.Y(252));
+    page.Window()->resize(kSubWindowPageSize);
     page.Window()->show();
     QApplication::processEvents();
 }

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "ui/framework/CDialogUnits.h"
+#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
@@ -18,8 +18,7 @@ namespace {
 void ShowPage(CDlgTmpTab& page, CFakeHub& hub) {
     page.SetDataIF(&hub);
     page.CreateWindow();
-    const CDialogUnits units(page.Window()->font());
-    page.Window()->resize(units.ToPixels(0, 0, 362, 233).size());
+    page.Window()->resize(kMainWindowPageSize);
     page.NotifyState(0, 1);
     page.Window()->show();
     QApplication::processEvents();

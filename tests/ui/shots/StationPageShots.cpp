@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CShotRegistry.h"
 #include "ui/pages/CManifoldListCtl.h"
@@ -20,6 +21,7 @@ void ShowPage(CFakeHub& hub, const ShotSample::Capture& capture, Prepare prepare
     Page page(nullptr);
     page.SetDataIF(&hub);
     page.CreateWindow(nullptr);
+    page.Window()->resize(kMainWindowPageSize);
     page.Window()->show();
     QApplication::processEvents();
     page.UpdateView();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CShotRegistry.h"
 #include "ui/kit/StationLines.h"
@@ -25,6 +26,7 @@ void ShowPage(CFakeHub& hub, uint32_t word, uint8_t unit, const ShotSample::Capt
     page.CreateWindow();
     page.NotifyState(0, 1);
     page.SetUnit(word, unit);
+    page.Window()->resize(kSubWindowPageSize);
     page.Window()->show();
     if (!QTest::qWaitForWindowExposed(page.Window())) return;
     page.UpdateView();

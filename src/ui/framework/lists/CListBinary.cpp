@@ -37,6 +37,11 @@ void CListBinary::FitColumnsToWidth() {
     for (int column = 1; column < kColumns; ++column) SetColumnFraction(column, 1.0 / 19.0);
 }
 
+void CListBinary::resizeEvent(QResizeEvent* event) {
+    CListCtrlEx::resizeEvent(event);
+    if (GetColumnCount() == kColumns) FitColumnsToWidth();
+}
+
 void CListBinary::SetColumnFraction(int column, double fraction) {
     SetColumnWidth(column, static_cast<int>(ClientWidth() * fraction));
 }

@@ -44,6 +44,8 @@ public:
     virtual bool OnClearKey(int key);
 
 protected:
+    // The columns keep their shares of a list that follows its window.
+    void resizeEvent(QResizeEvent* event) override;
     // The colour of a cell's text; standard is the colour the list would use.
     virtual QColor CellTextColour(int /*row*/, int /*column*/, const QColor& standard) { return standard; }
 

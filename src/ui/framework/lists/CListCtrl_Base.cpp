@@ -3,11 +3,18 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 #include "ui/framework/CFontHelper.h"
 #include "ui/framework/lists/CListHeadr.h"
+
+namespace {
+// Room beside a heading in its section.
+constexpr int kHeadingPadding = 8;
+}  // namespace
 
 CListCtrl_Base::CListCtrl_Base(QWidget* parent)
     : QAbstractScrollArea(parent), m_pHeader(new CListHeadr(this)), m_nRowHeight(0) {
@@ -58,7 +65,18 @@ void CListCtrl_Base::SetColumnTitles(const ListColumnDef* table) {
 
 void CListCtrl_Base::FitColumnWidths() {
     const int count = std::min(GetColumnCount(), static_cast<int>(m_widthFractions.size()));
-    for (int i = 0; i < count; ++i) SetColumnWidth(i, static_cast<int>(ClientWidth() * m_widthFractions[i]));
+    for (int i = 0; i < count; ++i) {
+        // A column is never narrower than its heading; a list too narrow for them scrolls sideways.
+        const int heading = m_pHeader->isHidden() ? 0 : m_pHeader->fontMetrics().horizontalAdvance(GetColumnHeading(i)) + kHeadingPadding;
+        const int minimum = std::max(heading, i < static_cast<int>(m_minWidths.size()) ? m_minWidths[i] : 0);
+        SetColumnWidth(i, std::max(minimum, static_cast<int>(ClientWidth() * m_widthFractions[i])));
+    }
+}
+
+void CListCtrl_Base::SetColumnMinWidth(int column, int width) {
+    if (column < 0) return;
+    if (column >= static_cast<int>(m_minWidths.size())) m_minWidths.resize(column + 1, 0);
+    m_minWidths[column] = width;
 }
 
 int CListCtrl_Base::GetColumnCount() const {
@@ -222,12 +240,44 @@ void CListCtrl_Base::paintEvent(QPaintEvent* event) {
     DrawGrid(painter, first, last);
 }
 
+QRect CListCtrl_Base::ItemTextRect(int row, int column) const {
+    return GetCellRect(row, column).adjusted(6, 0, -2, 0);
+}
+
 void CListCtrl_Base::DrawItemTexts(const ListDrawItem& item) {
-    for (int column = 0; column < GetColumnCount(); ++column) {
-        item.pDC->drawText(GetCellRect(item.itemID, column).adjusted(6, 0, -2, 0),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                           GetItemText(item.itemID, column));
+    for (int column = 0; column < GetColumnCount(); ++column)
+        DrawCellText(*item.pDC, ItemTextRect(item.itemID, column), Qt::AlignLeft | Qt::AlignVCenter,
+                     GetItemText(item.itemID, column));
+}
+
+void CListCtrl_Base::DrawCellText(QPainter& painter, const QRect& rect, int flags, const QString& text) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QString shown = metrics.horizontalAdvance(text) > rect.width()
+                              ? metrics.elidedText(text, Qt::ElideRight, rect.width())
+                              : text;
+    // A cut text starts at the left edge, so that it is never cut at both ends.
+    if (shown != text) flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    painter.drawText(rect, flags | Qt::TextSingleLine, shown);
+}
+
+QString CListCtrl_Base::CellToolTip(int row, int column) const {
+    const QString text = GetItemText(row, column);
+    return fontMetrics().horizontalAdvance(text) > ItemTextRect(row, column).width() ? text : QString();
+}
+
+bool CListCtrl_Base::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    int column = -1;
+    const int row = HitTest(help->pos(), &column);
+    const QString tip = row >= 0 && column >= 0 ? CellToolTip(row, column) : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport(), GetCellRect(row, column));
     }
+    return true;
 }
 
 void CListCtrl_Base::DrawGrid(QPainter& painter, int firstRow, int lastRow) {
@@ -247,6 +297,8 @@ void CListCtrl_Base::DrawGrid(QPainter& painter, int firstRow, int lastRow) {
 
 void CListCtrl_Base::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    // Columns keep their fractions of a list that grows or shrinks with its window.
+    FitColumnWidths();
     LayoutHeader();
     UpdateScrollBars();
 }

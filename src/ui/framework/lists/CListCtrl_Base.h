@@ -33,8 +33,10 @@ public:
     void SetupColumns(const ListColumnDef* table, int count);
     // Headings of the existing columns from the table (language change).
     void SetColumnTitles(const ListColumnDef* table);
-    // Widths from the kept fractions (resize).
+    // Widths from the kept fractions (resize), each at least its column's minimum.
     void FitColumnWidths();
+    // A column never fitted narrower than this; a list too narrow for it scrolls sideways.
+    void SetColumnMinWidth(int column, int width);
     int GetColumnCount() const;
     // Removes every column with its width fraction; the rows stay, without texts.
     void DeleteAllColumns();
@@ -71,6 +73,14 @@ public:
     // report list does.
     void SetOwnerDraw(bool ownerDraw) { m_bOwnerDraw = ownerDraw; }
 
+    // The whole text of a cell whose text is drawn cut with an ellipsis, shown as the cell's
+    // tooltip; empty when the cell shows its whole text.
+    virtual QString CellToolTip(int row, int column) const;
+    // The cells a user reads a value in or clicks, as last drawn (viewport coordinates).
+    virtual std::vector<QRect> ValueCells() const { return {}; }
+    // Draws the text in the rectangle; a text too wide for it ends with an ellipsis.
+    static void DrawCellText(QPainter& painter, const QRect& rect, int flags, const QString& text);
+
 signals:
     void itemClicked(int row, int column, const QPoint& point);
     void itemDoubleClicked(int row, int column, const QPoint& point);
@@ -90,6 +100,7 @@ protected:
     virtual void MouseMoved(Qt::MouseButtons buttons, const QPoint& point);
 
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -104,11 +115,14 @@ private:
     void LayoutHeader();
     void DrawGrid(QPainter& painter, int firstRow, int lastRow);
     void DrawItemTexts(const ListDrawItem& item);
+    // The rectangle the text of an item cell is drawn in.
+    QRect ItemTextRect(int row, int column) const;
 
     CListHeadr* m_pHeader;
     QStandardItemModel m_headerModel;
     std::vector<QStringList> m_items;
     std::vector<double> m_widthFractions;
+    std::vector<int> m_minWidths;
     int m_nRowHeight;
     bool m_bOwnerDraw = false;
 };

@@ -70,7 +70,7 @@ void COwnerDrw_List::DrawItem(const ListDrawItem& item) {
         if (item.itemID == m_nHighlightRow) painter.fillRect(cell, kHighlightRow);
         if (column == 0) cell.setLeft(cell.left() - 5);
         painter.setPen(Qt::black);
-        painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, GetItemText(item.itemID, column));
+        DrawCellText(painter, cell, Qt::AlignCenter, GetItemText(item.itemID, column));
     }
 }
 

@@ -155,8 +155,7 @@ void CSetList::DrawItem(const ListDrawItem& item) {
         const QRect cell = GetCellRect(item.itemID, column);
         DrawValueCellBack(item, column);
         painter.setPen(Qt::black);
-        painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QStringLiteral(" ") + GetDrawnText(item.itemID, column));
+        DrawCellText(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(" ") + GetDrawnText(item.itemID, column));
     }
 }
 
@@ -171,6 +170,12 @@ void CSetList::DrawGroupMark(const ListDrawItem& item, int dataRow) {
     }
     if (!IsGroupUnchanged(item.itemID, m_nColumns - 1)) item.pDC->fillRect(item.rcItem, kAmber);
     DrawRightArrow(item, square, colour);
+}
+
+QString CSetList::CellToolTip(int row, int column) const {
+    const QString text = GetDrawnText(row, column);
+    const int drawnWidth = fontMetrics().horizontalAdvance(QStringLiteral(" ") + text);
+    return drawnWidth > GetCellRect(row, column).width() ? text : QString();
 }
 
 QString CSetList::GetDrawnText(int listRow, int column) const {

@@ -55,6 +55,7 @@ public:
     void SetMaskedRowQuery(std::function<bool(int listRow)> query) { m_isMaskedRow = std::move(query); }
     // The text a visible row's cell is drawn with: its text, or the mask.
     QString GetDrawnText(int listRow, int column) const;
+    QString CellToolTip(int row, int column) const override;
 
     static constexpr const char* kMaskText = "********";
 

@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
-#include "ui/framework/CTmplDlg.h"
+#include "ui/framework/CDlgTmpTab.h"
 
-CPagePlacer::CPagePlacer(CTmplDlg& page) : m_page(page), m_units(page.Window()->font()) {}
+CPagePlacer::CPagePlacer(CDlgTmpTab& page, int width, int height) : m_page(page), m_units(page.Window()->font()) {
+    page.Geometry().Reset(QSize(m_units.X(width), m_units.Y(height)));
+}
 
 QWidget* CPagePlacer::Parent() const {
     return m_page.Window();

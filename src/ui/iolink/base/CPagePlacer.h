@@ -2,14 +2,15 @@
 
 #include "ui/framework/CDialogUnits.h"
 
-class CTmplDlg;
+class CDlgTmpTab;
 class QWidget;
 
 // Puts a page's controls where its template has them, in dialog units of the page's font, and
-// registers each under its control id (0: not registered).
+// registers each under its control id (0: not registered). The template's size (dialog units)
+// is the size from which the page's anchored controls follow it.
 class CPagePlacer {
 public:
-    explicit CPagePlacer(CTmplDlg& page);
+    CPagePlacer(CDlgTmpTab& page, int width, int height);
 
     template <typename Control>
     Control* Add(int controlId, int x, int y, int width, int height) {
@@ -22,6 +23,6 @@ public:
 private:
     QWidget* Parent() const;
 
-    CTmplDlg& m_page;
+    CDlgTmpTab& m_page;
     CDialogUnits m_units;
 };

@@ -133,14 +133,20 @@ void DeviceCommon::OnShowWindow(bool shown) {
     CIolinkDlgTmpTab::OnShowWindow(shown);
 }
 
-void DeviceCommon::OnSize(int width, int) {
+void DeviceCommon::OnSize(int width, int pageHeight) {
     if (List(kIdentificationList) == nullptr) return;
     const int listWidth = std::max(0, width - 3 * kMargin - kPictureSize);
+    // The lists share the page's height in the proportion of their rows, so that they grow with
+    // the window and the last one ends inside the page.
+    const int rowsHeight = ListHeight(*List(kIdentificationList), kIdentificationRows) +
+                           ListHeight(*List(kIoddFileList), kIoddFileRows) +
+                           ListHeight(*List(kConnectionList), kConnectionRows);
+    const int listsHeight = std::max(0, pageHeight - kMargin - 3 * (kCaptionHeight + kMargin));
     int y = kMargin;
     const auto place = [&](int captionId, int listId, int rows) {
         GetDlgItem(captionId)->setGeometry(kMargin, y, listWidth, kCaptionHeight);
         y += kCaptionHeight;
-        const int height = ListHeight(*List(listId), rows);
+        const int height = rowsHeight > 0 ? ListHeight(*List(listId), rows) * listsHeight / rowsHeight : 0;
         List(listId)->setGeometry(kMargin, y, listWidth, height);
         y += height + kMargin;
     };
@@ -150,8 +156,9 @@ void DeviceCommon::OnSize(int width, int) {
     const int x = width - kMargin - kPictureSize;
     GetDlgItem(kVendorLogo)->setGeometry(x + (kPictureSize - kLogoWidth), kMargin + kCaptionHeight, kLogoWidth, kLogoHeight);
     GetDlgItem(kDevicePicture)->setGeometry(x, 2 * kMargin + kCaptionHeight + kLogoHeight, kPictureSize, kPictureSize);
-    GetDlgItem(kConnectionPicture)
-        ->setGeometry(x, List(kConnectionList)->geometry().top(), kPictureSize, kPictureSize);
+    const QRect connections = List(kConnectionList)->geometry();
+    const int connectionPicture = std::min(kPictureSize, connections.height());
+    GetDlgItem(kConnectionPicture)->setGeometry(x, connections.top(), connectionPicture, connectionPicture);
     ResizeLists();
 }
 

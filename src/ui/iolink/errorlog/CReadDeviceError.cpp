@@ -75,7 +75,7 @@ uint8_t CReadDeviceError::SelectedPort() const {
 }
 
 void CReadDeviceError::BuildControls() {
-    CPagePlacer placer(*this);
+    CPagePlacer placer(*this, 292, 252);
     placer.Add<CCloseUpComboBox>(kPortBox, 7, 7, 60, 14);
     placer.Add<QPushButton>(kReadButton, 75, 7, 90, 14);
     placer.Add<QLabel>(kResultStatic, 172, 9, 113, 10);
@@ -83,6 +83,10 @@ void CReadDeviceError::BuildControls() {
     placer.Add<COwnerDrw_List>(kDiagnosisList, 7, 40, 278, 92);
     placer.Place(kIsduLabel, new QLabel(QStringLiteral("ISDU"), Window()), 7, 138, 100, 10);
     placer.Add<COwnerDrw_List>(kIsduList, 7, 150, 278, 92);
+    AnchorControl(kResultStatic, Anchor::kGrowWidth);
+    AnchorControl(kDiagnosisList, {0, 0, 100, 50});
+    AnchorControl(kIsduLabel, {0, 50, 0, 0});
+    AnchorControl(kIsduList, {0, 50, 100, 50});
 }
 
 bool CReadDeviceError::OnInitDialog() {

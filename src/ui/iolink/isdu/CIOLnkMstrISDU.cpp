@@ -76,7 +76,7 @@ CListBinary* CIOLnkMstrISDU::WriteList() const {
 }
 
 void CIOLnkMstrISDU::BuildControls() {
-    CPagePlacer placer(*this);
+    CPagePlacer placer(*this, 292, 252);
     auto label = [&](int id, const QString& text, int x, int y, int width) {
         placer.Place(id, new QLabel(text, Window()), x, y, width, 10);
     };
@@ -99,6 +99,7 @@ void CIOLnkMstrISDU::BuildControls() {
     label(kModeNotice, QString(), 7, 60, 278);
     placer.Add<CListBinary>(kWriteList, 7, 74, 278, 170);
     placer.Add<CListBinary>(kReadList, 7, 74, 278, 170);
+    for (const int id : {kWriteList, kReadList}) AnchorControl(id, Anchor::kGrow);
 }
 
 bool CIOLnkMstrISDU::OnInitDialog() {

@@ -22,10 +22,7 @@ void IolinkDevicePortsList::DrawItem(const ListDrawItem& item) {
         else if (item.itemID == m_nHotRow)
             painter.fillRect(cell, kHotFill);
         painter.setPen(selected ? Qt::white : Qt::black);
-        // A text wider than its column ends in an ellipsis instead of being cut at both sides.
-        const QString text =
-            painter.fontMetrics().elidedText(GetItemText(item.itemID, column), Qt::ElideRight, cell.width());
-        painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, text);
+        DrawCellText(painter, cell, Qt::AlignCenter, GetItemText(item.itemID, column));
     }
 }
 

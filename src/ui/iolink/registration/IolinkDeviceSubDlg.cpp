@@ -100,13 +100,18 @@ CListCtrl_Base* IolinkDeviceSubDlg::DetailsList() const {
 }
 
 void IolinkDeviceSubDlg::BuildControls() {
-    CPagePlacer placer(*this);
+    CPagePlacer placer(*this, 289, 252);
     placer.Add<QPushButton>(kLoadButton, 7, 7, 78, 14);
     placer.Add<QPushButton>(kScanButton, 220, 7, 62, 14);
     placer.Add<IolinkDevicePortsList>(kPortList, 7, 25, 275, 102);
     placer.Add<QLabel>(kDetailsCaption, 7, 132, 121, 13);
     placer.Add<QPushButton>(kSettingsButton, 220, 132, 62, 13);
     placer.Add<CListCtrl_Base>(kDetailsList, 7, 151, 275, 93);
+    AnchorControl(kScanButton, Anchor::kRight);
+    AnchorControl(kPortList, {0, 0, 100, 50});
+    AnchorControl(kDetailsCaption, {0, 50, 0, 0});
+    AnchorControl(kSettingsButton, {100, 50, 0, 0});
+    AnchorControl(kDetailsList, {0, 50, 100, 50});
 }
 
 bool IolinkDeviceSubDlg::OnInitDialog() {
