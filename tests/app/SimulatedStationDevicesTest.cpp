@@ -1,33 +1,26 @@
 #include <QLabel>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
-#include <string>
 
 #include "ShellStationTest.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
-#include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/device/DeviceProcessDataDlg.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
-#include "ui/iolink/registration/IolinkDevicePortsList.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
+#include "ui/kit/shell/CIolinkMasterSteps.h"
 
 namespace {
 
 constexpr int kMaster = 5;
-constexpr int kProcessDataTab = 1;
-constexpr int kParameterTab = 3;
 constexpr int kParameterRole = 1;
 constexpr int kCurrent = 2;
 constexpr int kStatus = 4;
-
-void ClickTab(QTabBar* bar, int index) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center()); }
 
 QString ListText(const CListCtrl_Base& list) {
     QString text;
@@ -36,7 +29,7 @@ QString ListText(const CListCtrl_Base& list) {
     return text;
 }
 
-// The value shown beside the name, empty when no row has the name.
+// The process-data value shown beside the name, empty when no row has the name.
 QString ValueOf(const CListCtrl_Base& list, const QString& name) {
     for (int row = 0; row < list.GetItemCount(); ++row)
         if (list.GetItemText(row, 0) == name) return list.GetItemText(row, 1);
@@ -64,103 +57,84 @@ protected:
 
 TEST_F(SimulatedStationDevices, BothDevicesAreFoundByTheScanAndShowTheirProcessDataAndParameters) {
     CShellRun& run = *m_run;
-    IolinkDeviceSubDlg* registration = nullptr;
-    CDeviceDlg* sensor = nullptr;
-    CDeviceDlg* hub = nullptr;
-    const auto click = [](QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); };
-    const auto openDevice = [&](int port) {
-        IolinkDevicePortsList* ports = registration->PortList();
-        QTest::mouseClick(ports->viewport(), Qt::LeftButton, {}, ports->GetItemRect(port).center());
-        EXPECT_EQ(registration->SelectedPort(), port);
-        click(registration->GetDlgItem(IolinkDeviceSubDlg::kSettingsButton));
+    CIolinkMasterSteps master(run, kMaster);
+    const auto processData = [&](int port) -> CListCtrl_Base& {
+        return *master.DeviceWindow(port).ProcessDataPage().List();
     };
-    const auto processData = [](CDeviceDlg* device) -> CListCtrl_Base& { return *device->ProcessDataPage().List(); };
+    const auto parameters = [&]() -> IoddDeviceCnfListClass& {
+        return *master.DeviceWindow(1).MenuPage(kParameterRole).List();
+    };
     // Registered, then the scan confirmed; no port is left without its IODD.
     run.Boxes().Answer(IDOK).Answer(IDYES);
     run.Script()
-        .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
+        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
         .When(
             "started up", [&] { return run.StartedUp(); },
             [&] {
                 EXPECT_EQ(run.Main().BoundCount(), 18);
-                CSubDlg& sub = run.Sub(kMaster);
-                registration = dynamic_cast<IolinkDeviceSubDlg*>(sub.PageOfClass("IolinkDeviceSubDlg"));
-                ASSERT_NE(registration, nullptr);
-                sensor = sub.DeviceWindow(0);
-                hub = sub.DeviceWindow(1);
-                run.Main().ShowSubWindow(kMaster);
-                for (int index = 0; index < sub.PageCount(); ++index)
-                    if (sub.Page(index) == registration) ClickTab(sub.TabCtrl()->TabBar(), index);
-                ASSERT_TRUE(registration->Window()->isVisible());
-                click(registration->GetDlgItem(IolinkDeviceSubDlg::kLoadButton));
+                master.RegisterIoddFiles();
+            })
+        .When("the IODD files registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
+        .When(
+            "the ports scanned", [&] { return master.Scanned(0) && master.Scanned(1); },
+            [&] { master.OpenDeviceWindow(0); })
+        .When(
+            "the sensor's window", [&] { return master.DeviceWindow(0).Window()->isVisible(); },
+            [&] {
+                EXPECT_EQ(master.Registration().SelectedPort(), 0);
+                const QString subTitle = master.SubWindow().TitleLabel()->text();
+                EXPECT_EQ(static_cast<QLabel*>(master.DeviceWindow(0).GetDlgItem(CDeviceDlg::kTitleStatic))->text(),
+                          subTitle + QStringLiteral("  Port 0"));
+                CIolinkMasterSteps::ClickTab(master.DeviceWindow(0), CIolinkMasterSteps::kProcessDataTab);
             })
         .When(
-            "the IODD files registered",
-            [&] { return registration->GetDlgItem(IolinkDeviceSubDlg::kScanButton)->isEnabled(); },
-            [&] { click(registration->GetDlgItem(IolinkDeviceSubDlg::kScanButton)); })
-        .When(
-            "the ports scanned",
+            "the sensor's process data", [&] { return !ValueOf(processData(0), QStringLiteral("Temperature")).isEmpty(); },
             [&] {
-                return !CShellRun::Shown(registration->Progress()) && sensor->TabCtrl()->GetItemCount() > 0 &&
-                       hub->TabCtrl()->GetItemCount() > 0;
-            },
-            [&] { openDevice(0); })
-        .When(
-            "the sensor's window", [&] { return sensor->Window()->isVisible(); },
-            [&] {
-                EXPECT_EQ(static_cast<QLabel*>(sensor->GetDlgItem(CDeviceDlg::kTitleStatic))->text(),
-                          QStringLiteral("NO.05 ") + QString(run.Sub(kMaster).TitleLabel()->text()).mid(6) +
-                              QStringLiteral("  Port 0"));
-                ClickTab(sensor->TabCtrl()->TabBar(), kProcessDataTab);
-            })
-        .When(
-            "the sensor's process data",
-            [&] { return !ValueOf(processData(sensor), QStringLiteral("Temperature")).isEmpty(); },
-            [&] {
-                const CListCtrl_Base& list = processData(sensor);
+                const CListCtrl_Base& list = processData(0);
                 EXPECT_EQ(list.GetItemText(0, 0), QStringLiteral("Temperature input")) << ListText(list).toStdString();
                 EXPECT_EQ(ValueOf(list, QStringLiteral("Temperature")), QStringLiteral("23.4"))
                     << ListText(list).toStdString();
                 EXPECT_EQ(ValueOf(list, QStringLiteral("Switching output")), QStringLiteral("Off"))
                     << ListText(list).toStdString();
-                openDevice(1);
+                master.OpenDeviceWindow(1);
             })
         .When(
-            "the hub's window", [&] { return hub->Window()->isVisible(); },
-            [&] { ClickTab(hub->TabCtrl()->TabBar(), kProcessDataTab); })
+            "the hub's window", [&] { return master.DeviceWindow(1).Window()->isVisible(); },
+            [&] { CIolinkMasterSteps::ClickTab(master.DeviceWindow(1), CIolinkMasterSteps::kProcessDataTab); })
         .When(
-            "the hub's process data", [&] { return !ValueOf(processData(hub), QStringLiteral("Point 8")).isEmpty(); },
+            "the hub's process data", [&] { return !ValueOf(processData(1), QStringLiteral("Point 8")).isEmpty(); },
             [&] {
-                // Inputs 0x5A, outputs 0x81: the first "Point 2" row is an input, the last "Point 8" an output.
-                const CListCtrl_Base& list = processData(hub);
+                // Inputs 0x5A, outputs 0x81: the first "Point 2" row is an input, the last row an output.
+                const CListCtrl_Base& list = processData(1);
                 EXPECT_EQ(ValueOf(list, QStringLiteral("Point 1")), QStringLiteral("Off")) << ListText(list).toStdString();
                 EXPECT_EQ(ValueOf(list, QStringLiteral("Point 2")), QStringLiteral("On")) << ListText(list).toStdString();
                 EXPECT_EQ(list.GetItemText(list.GetItemCount() - 1, 1), QStringLiteral("On"))
                     << ListText(list).toStdString();
-                ClickTab(hub->TabCtrl()->TabBar(), kParameterTab);
+                CIolinkMasterSteps::ClickTab(master.DeviceWindow(1), CIolinkMasterSteps::kParameterTab);
             })
         .When(
             "the hub's parameters",
             [&] {
-                CIoddDeviceList& page = hub->MenuPage(kParameterRole);
+                CIoddDeviceList& page = master.DeviceWindow(1).MenuPage(kParameterRole);
                 return page.Window()->isVisible() && page.List()->GetItemCount() > 0;
             },
-            [&] { click(hub->MenuPage(kParameterRole).GetDlgItem(CIoddDeviceList::kReadAllButton)); })
+            [&] {
+                QTest::mouseClick(master.DeviceWindow(1).MenuPage(kParameterRole).GetDlgItem(CIoddDeviceList::kReadAllButton),
+                                  Qt::LeftButton);
+            })
         .When(
             "the hub's parameters read",
             [&] {
-                const QString status = CellOf(*hub->MenuPage(kParameterRole).List(), QStringLiteral("Input filter"), kStatus);
+                const QString status = CellOf(parameters(), QStringLiteral("Input filter"), kStatus);
                 return status == QStringLiteral("OK") || status == QStringLiteral("Error");
             },
             [&] {
-                IoddDeviceCnfListClass& list = *hub->MenuPage(kParameterRole).List();
-                EXPECT_EQ(CellOf(list, QStringLiteral("Input filter"), kCurrent), QStringLiteral("Medium (3 ms)"));
-                EXPECT_EQ(CellOf(list, QStringLiteral("Outputs on a link fault"), kCurrent), QStringLiteral("All off"));
-                EXPECT_EQ(CellOf(list, QStringLiteral("Inverted inputs[1]"), kCurrent), QStringLiteral("Off"));
-                sensor->Window()->hide();
-                hub->Window()->hide();
-                run.Sub(kMaster).Window()->hide();
+                EXPECT_EQ(CellOf(parameters(), QStringLiteral("Input filter"), kCurrent), QStringLiteral("Medium (3 ms)"));
+                EXPECT_EQ(CellOf(parameters(), QStringLiteral("Outputs on a link fault"), kCurrent),
+                          QStringLiteral("All off"));
+                EXPECT_EQ(CellOf(parameters(), QStringLiteral("Inverted inputs[1]"), kCurrent), QStringLiteral("Off"));
+                for (int port : {0, 1}) master.DeviceWindow(port).Window()->hide();
+                master.SubWindow().Window()->hide();
                 run.Main().EndDialog(IDCANCEL);
             });
 
