@@ -2,8 +2,10 @@
 # Builds the benchmarks in a release build (no sanitizers) and runs every whole-path benchmark of
 # bench/. Each line prints the measured figure (median thread CPU), its reference, their ratio
 # and the goal, and says whether the goal is met. Then the idle probe runs the program against the
-# simulated station and prints its processor use at the connection dialog and connected (goal:
-# under 2 % of one core each). Run by hand; not part of the test build or CI.
+# simulated station of 18 units and prints its processor use at the connection dialog and,
+# connected over USB and over the web API, with four sets of windows open in turn: the main
+# window, the IO-Link master's sub-window, a device window on its process data and a second one on
+# its parameters (goal: under 2 % of one core each). Run by hand; not part of the test build or CI.
 #   bash scripts/bench.sh [build folder, default build/bench]
 set -euo pipefail
 cd "$(dirname "$0")/.."

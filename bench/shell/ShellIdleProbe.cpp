@@ -1,14 +1,18 @@
 // ShellIdleProbe: how much processor the program uses while it waits. The program's start-up
-// runs in this process (the tests' shell harness) against the simulated station, which runs as
-// a process of its own (on a pseudo-terminal, or over HTTP on 127.0.0.1); the run time of this
-// process's threads (from /proc/self/task/*/schedstat) is read over 10 s of wall time, each time
-// after 2 s to settle: at the connection dialog, not connected, and connected over each road
-// with every unit bound, idle between the periodic polls.
+// runs in this process (the tests' shell harness) against the simulated station of 18 units,
+// which runs as a process of its own (on a pseudo-terminal, or over HTTP on 127.0.0.1); the run
+// time of this process's threads (from /proc/self/task/*/schedstat) is read over 10 s of wall
+// time, each time after 2 s to settle: at the connection dialog, not connected, and connected
+// over each road with every unit bound, idle between the periodic polls, with four sets of
+// windows open in turn: the main window; with the IO-Link master's sub-window (its IODD files
+// registered and its ports scanned); with the sensor's device window on its process data; and
+// with the hub's device window on its parameters as well.
 //
 //   ShellIdleProbe [seconds]
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -21,16 +25,32 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
+#include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/MsgBoxResult.h"
+#include "ui/iolink/CDeviceDlg.h"
+#include "ui/iolink/device/DeviceProcessDataDlg.h"
+#include "ui/iolink/menu/CIoddDeviceList.h"
+#include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/GuiApplication.h"
+#include "ui/kit/shell/CIolinkMasterSteps.h"
 #include "ui/kit/shell/CShellRun.h"
-#include "sim/WebStation.h"
 
 namespace {
 
 constexpr int kSettleMs = 2000;
+constexpr int kMaster = 5;  // the IO-Link master of the station of 18 units
+constexpr int kParameterRole = 1;
+
+constexpr std::array<const char*, 4> kWindowSets = {
+    "the main window",
+    "+ the IO-Link master's sub-window",
+    "+ the sensor's device window on its process data",
+    "+ the hub's device window on its parameters",
+};
+using SetShares = std::array<double, kWindowSets.size()>;
 
 // Processor seconds of each thread, by thread id and name: the scheduler's run time (the first
 // field of schedstat, in nanoseconds), exact where the tick-counted times of stat are not.
@@ -88,7 +108,7 @@ pid_t StartStation(const std::function<void()>& station, std::string& firstLine)
     return pid;
 }
 
-std::string SampleStation() { return std::string(KSV_SOURCE_DIR) + "/tests/sim/stations/sample.json"; }
+std::string SampleStation() { return std::string(KSV_SOURCE_DIR) + "/tests/sim/stations/station18.json"; }
 
 // The serial station: the simulator program, which prints "PTY <path>".
 void SerialStation() {
@@ -121,6 +141,68 @@ double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& meas
     return share;
 }
 
+// One connected run: after connect, each window set is opened as a user opens it and measured
+// in turn; then the run ends.
+SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<void()>& connect) {
+    SetShares shares;
+    shares.fill(-1);
+    size_t measured = 0;
+    const auto measure = [&](size_t set) {
+        Measure(seconds, [&, set](double used) {
+            shares[set] = used;
+            measured = set + 1;
+        });
+    };
+    CFakeFileChooser chooser;
+    chooser.Choose(QStringLiteral(KSV_SOURCE_DIR "/tests/sim/iodd"));
+    CIolinkMasterSteps master(run, kMaster);
+    CDeviceDlg* sensor = nullptr;
+    CDeviceDlg* hub = nullptr;
+    // Registered, and the scan confirmed.
+    run.Boxes().Answer(IDOK).Answer(IDYES);
+    run.Script()
+        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, connect)
+        .When("started up", [&] { return run.StartedUp(); }, [&] { measure(0); })
+        .When("main window measured", [&] { return measured == 1; }, [&] { master.RegisterIoddFiles(); })
+        .When("registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
+        .When(
+            "scanned", [&] { return master.Scanned(0) && master.Scanned(1); },
+            [&] {
+                sensor = &master.DeviceWindow(0);
+                hub = &master.DeviceWindow(1);
+                measure(1);
+            })
+        .When("sub-window measured", [&] { return measured == 2; }, [&] { master.OpenDeviceWindow(0); })
+        .When(
+            "the sensor's window", [&] { return sensor->Window()->isVisible(); },
+            [&] { CIolinkMasterSteps::ClickTab(*sensor, CIolinkMasterSteps::kProcessDataTab); })
+        .When(
+            "the sensor's process data", [&] { return sensor->ProcessDataPage().Window()->isVisible(); },
+            [&] { measure(2); })
+        .When("sensor measured", [&] { return measured == 3; }, [&] { master.OpenDeviceWindow(1); })
+        .When(
+            "the hub's window", [&] { return hub->Window()->isVisible(); },
+            [&] { CIolinkMasterSteps::ClickTab(*hub, CIolinkMasterSteps::kParameterTab); })
+        .When(
+            "the hub's parameters", [&] { return hub->MenuPage(kParameterRole).Window()->isVisible(); },
+            [&] { measure(3); })
+        .When(
+            "hub measured", [&] { return measured == 4; },
+            [&] {
+                for (CDeviceDlg* device : {sensor, hub}) device->Window()->hide();
+                master.SubWindow().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
+    run.Run();
+    return shares;
+}
+
+bool AllMeasured(const SetShares& shares) {
+    for (double share : shares)
+        if (share < 0) return false;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,8 +218,8 @@ int main(int argc, char** argv) {
     pty = pty.substr(4);
     EnsureGuiApplication();
     double notConnected = -1;
-    double connected = -1;
-    double connectedWeb = -1;
+    SetShares usb;
+    SetShares web;
     {
         CShellRun run;
         run.AddStationPort(pty);
@@ -148,17 +230,13 @@ int main(int argc, char** argv) {
     {
         CShellRun run;
         run.AddStationPort(pty);
-        run.Script().When("connection dialog", [&] { return run.AtConnectionDialog(); },
-                          [&] { run.ConnectOverUsb(); });
-        connected = MeasureRun(seconds, run, [&] { return run.StartedUp(); }, [&] { run.Main().EndDialog(IDCANCEL); });
+        usb = MeasureWindowSets(seconds, run, [&] { run.ConnectOverUsb(); });
     }
     {
         CShellRun run;
         run.AddStationPort(pty);
         run.Environment().webPort = static_cast<uint16_t>(std::stoi(webPort));
-        run.Script().When("connection dialog", [&] { return run.AtConnectionDialog(); },
-                          [&] { run.ConnectOverNetwork(); });
-        connectedWeb = MeasureRun(seconds, run, [&] { return run.StartedUp(); }, [&] { run.Main().EndDialog(IDCANCEL); });
+        web = MeasureWindowSets(seconds, run, [&] { run.ConnectOverNetwork(); });
     }
     for (const pid_t station : {serialStation, webStation}) {
         kill(station, SIGTERM);
@@ -166,7 +244,8 @@ int main(int argc, char** argv) {
     }
     std::printf("CPU use over %d s of wall time, %% of one core (goal: under 2):\n", seconds);
     std::printf("  at the connection dialog, not connected: %.2f\n", notConnected);
-    std::printf("  connected to the simulated station over USB, idle between polls: %.2f\n", connected);
-    std::printf("  connected to the simulated station over the web API, idle between polls: %.2f\n", connectedWeb);
-    return notConnected < 0 || connected < 0 || connectedWeb < 0 ? 1 : 0;
+    std::printf("  connected to the simulated station of 18 units, idle between polls:   over USB   over the web API\n");
+    for (size_t set = 0; set < kWindowSets.size(); ++set)
+        std::printf("    %-52s %8.2f %17.2f\n", kWindowSets[set], usb[set], web[set]);
+    return notConnected < 0 || !AllMeasured(usb) || !AllMeasured(web) ? 1 : 0;
 }

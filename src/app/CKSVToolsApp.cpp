@@ -9,6 +9,7 @@
 #include "app/CSubWindowSet.h"
 #include "app/CUIModShowDlg.h"
 #include "app/ShellPictures.h"
+#include "comm/serial/trace/DebugFile.h"
 #include "comm/serial/trace/DebugTrace.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/MakeCmdTransDlg.h"
@@ -53,6 +54,8 @@ bool CKSVToolsApp::InitInstance() {
     traceWindow.reset();
     comm.reset();
     subWindows.Destroy();
+    // The end line, once nothing of the run traces any more; the debug run modes' file ends with it.
+    DebugFile::GetInstance().Close();
     return false;
 }
 

@@ -20,7 +20,7 @@ public:
     static Bytes AnswerErrorLog(const StationUnit& unit, const Bytes& mail);
     static void Scan(StationUnit& unit, const Bytes& mail);
     // The ports' modes and sizes as the master's settings hold them from the start; the device
-    // ids come only with a scan.
+    // ids of a configured port too, of the others only with a scan.
     static void WriteConfiguredPorts(StationUnit& unit);
     // The status byte the master sends first in its input data: bit n set when port n does not
     // talk IO-Link.

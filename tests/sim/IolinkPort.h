@@ -36,6 +36,9 @@ struct IolinkPort {
     std::uint16_t outputSize = 0;
     // The master cannot talk IO-Link with the device although the port is in IO-Link mode.
     bool invalid = false;
+    // The master's configuration holds the device's ids from the start, as after an earlier
+    // scan; otherwise they come with the first scan.
+    bool configured = false;
     std::vector<IsduEntry> isdu;
     std::vector<PortLogEntry> log;
 

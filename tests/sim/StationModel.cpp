@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 namespace ksvsim {
 
@@ -128,9 +129,11 @@ public:
         port.deviceId = deviceId;
         port.inputSize = static_cast<std::uint16_t>(inputSize);
         port.outputSize = static_cast<std::uint16_t>(outputSize);
-        if (object.contains("invalid")) {
-            if (!object.at("invalid").is_boolean()) return Fail(where + ".invalid", "must be true or false");
-            port.invalid = object.at("invalid").get<bool>();
+        for (const auto& [name, flag] : {std::pair<const char*, bool*>{"invalid", &port.invalid},
+                                         std::pair<const char*, bool*>{"configured", &port.configured}}) {
+            if (!object.contains(name)) continue;
+            if (!object.at(name).is_boolean()) return Fail(where + "." + name, "must be true or false");
+            *flag = object.at(name).get<bool>();
         }
         return ReadList(object, "isdu", where, [&](const json& item, const std::string& at) {
             IsduEntry entry;

@@ -72,13 +72,15 @@ struct ErrorLogEntry {
 //                "current": "..."            up to 16 bytes
 //                "mailReply": "..."          the unit's answer to a mail that asks for one
 //                "ports": [ { "mode": 1, "vendorId": 65535, "deviceId": 9, "inputSize": 4,
-//                             "outputSize": 2, "invalid": false,
+//                             "outputSize": 2, "invalid": false, "configured": false,
 //                             "isdu": [ { "index": 16, "subindex": 0, "text": "ASCII" or
 //                                         "bytes": "hex", "readOnly": true } ],
 //                             "log": [ { "qualifier": "51", "code": "1800" },
 //                                      { "service": "0D", "error": "80", "additional": "11" } ] } ]
 //                  an IO-Link master's ports: its input byte 3 gets a bit (1 << port) for each port
-//                  that does not talk IO-Link; ISDU, error-log and scan mails are answered from them
+//                  that does not talk IO-Link; ISDU, error-log and scan mails are answered from them;
+//                  a configured port's ids are in the master's settings from the start, the
+//                  others' only after a scan
 //              } ]
 //   "errorLog": [ { "days": 8766, "hour": 12, "minute": 34, "second": 56, "hundredths": 78,
 //                   "code": "1001", "unit": 1, "channel": 0, "unitWord": "..." } ]

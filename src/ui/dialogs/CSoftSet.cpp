@@ -63,7 +63,10 @@ bool ShowsEntries(const QComboBox& list, const std::vector<PortListEntry>& entri
 
 }  // namespace
 
-CSoftSet::CSoftSet(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent), m_pProgDlg(std::make_unique<CProgDlg>(this)) {}
+CSoftSet::CSoftSet(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent), m_pProgDlg(std::make_unique<CProgDlg>(this)) {
+    BlockOnlyOwnersWhenRun();
+    m_pProgDlg->BlockOnlyOwnersWhenRun();
+}
 
 // The window goes while this object is whole: destroying it hides the language list, which
 // reports a close-up.

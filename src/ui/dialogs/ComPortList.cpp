@@ -1,8 +1,12 @@
 #include "ui/dialogs/ComPortList.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cstdlib>
 
 #include "comm/serial/trace/DebugFile.h"
+#include "comm/serial/trace/DebugTrace.h"
 #include "platform/UsbPortList.h"
 #include "ui/units/UnitCatalogue.h"
 
@@ -41,12 +45,29 @@ QString DebugLabel(const ComPortInfo& port) {
     return label;
 }
 
+// The port handed over in the environment, listed as a station's EtherCAT terminal: a device
+// path such as a simulated station's pseudo-terminal, which no USB listing can show.
+void AppendHandedOverPort(std::vector<ComPortInfo>& ports) {
+    const char* path = std::getenv(kHandedOverPortVariable);
+    if (path == nullptr || *path == '\0') return;
+    struct stat status {};
+    if (*path != '/' || ::stat(path, &status) != 0 || !S_ISCHR(status.st_mode)) {
+        DebugTrace("%s=%s: not listed, no absolute path of a character device\r\n", kHandedOverPortVariable, path);
+        return;
+    }
+    ComPortInfo port;
+    port.portName = QString::fromLocal8Bit(path);
+    port.friendlyName = QLatin1String(kHandedOverPortVariable) + QStringLiteral(" (") + port.portName + u')';
+    port.hardwareIds.push_back(QLatin1String(kTerminalUsbHardwareIds.front().hardwareId));
+    ports.push_back(port);
+}
+
 }  // namespace
 
 bool EnumComPorts(const PortListSource& source, std::vector<ComPortInfo>& ports) {
     ports.clear();
     std::vector<platform::UsbPortEntry> entries;
-    if (!platform::ListUsbPorts(source.sysfsRoot, source.deviceFolder, entries)) return false;
+    const bool listed = platform::ListUsbPorts(source.sysfsRoot, source.deviceFolder, entries);
     for (const platform::UsbPortEntry& entry : entries) {
         ComPortInfo port;
         port.friendlyName = QString::fromStdString(entry.friendlyName);
@@ -54,7 +75,8 @@ bool EnumComPorts(const PortListSource& source, std::vector<ComPortInfo>& ports)
         for (const std::string& id : entry.hardwareIds) port.hardwareIds.push_back(QString::fromStdString(id));
         if (!port.portName.isEmpty()) ports.push_back(port);
     }
-    return true;
+    AppendHandedOverPort(ports);
+    return listed;
 }
 
 QString ExtractComPortName(const QString& text) {

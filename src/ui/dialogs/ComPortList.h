@@ -24,7 +24,13 @@ struct PortListEntry {
     QString portName;
 };
 
-// The present USB serial ports; false (and an empty list) when the list cannot be read.
+// Names a device path that the port list shows after the USB ports, as a station's EtherCAT
+// terminal ("KSV_STATION_PORT (/dev/pts/3)"): how a station that is no USB device, such as the
+// simulated one on a pseudo-terminal, is offered for connecting.
+inline constexpr const char* kHandedOverPortVariable = "KSV_STATION_PORT";
+
+// The present USB serial ports, then the port handed over in KSV_STATION_PORT when it names a
+// character device; false when the USB list cannot be read.
 bool EnumComPorts(const PortListSource& source, std::vector<ComPortInfo>& ports);
 
 // The device path in the parentheses of a friendly name or port-list entry: from the first

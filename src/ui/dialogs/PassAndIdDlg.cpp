@@ -9,7 +9,7 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 
-PassAndIdDlg::PassAndIdDlg(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent) {}
+PassAndIdDlg::PassAndIdDlg(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent) { BlockOnlyOwnersWhenRun(); }
 
 bool PassAndIdDlg::OnInitDialog() {
     CTemplateLayout layout(*this, 284, 103, QStringLiteral("Login"));

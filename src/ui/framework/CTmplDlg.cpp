@@ -92,7 +92,7 @@ int CTmplDlg::RunModal(CTmplDlg& dialog) {
     dialog.CreateWindow(m_pWindow);
     int result = -1;
     if (auto* window = qobject_cast<QDialog*>(dialog.Window())) {
-        window->setWindowModality(Qt::ApplicationModal);
+        window->setWindowModality(dialog.m_bBlocksOnlyOwners ? Qt::WindowModal : Qt::ApplicationModal);
         result = window->exec();
     }
     dialog.DestroyWindow();

@@ -56,8 +56,12 @@ public:
     // A box of this dialog's own, captioned "KSVTools", that closes no other box.
     int ShowPlainMsgBox(const QString& text, unsigned flags);
     // Runs the dialog modally (its window made for the run, as a child of this one's) with
-    // every other window blocked; its message boxes go over it meanwhile. Answers its end code.
+    // every other window blocked, or only this one's and those above it for a dialog that
+    // blocks only its owners; its message boxes go over it meanwhile. Answers its end code.
     int RunModal(CTmplDlg& dialog);
+    // Its modal runs leave windows of other owners usable: a dialog of the connection must not
+    // stop the command-trace window from tracing the connect from its first command.
+    void BlockOnlyOwnersWhenRun() { m_bBlocksOnlyOwners = true; }
     void EndDialog(int code);
     // Enables the control and removes its tooltip, or disables it with the text of stringId as
     // its tooltip. Nothing happens while the dialog has no window.
@@ -93,4 +97,5 @@ private:
     CTimerTable m_timers;
     CAppMessageQueue m_messages;
     CUIDataCnv m_displays;
+    bool m_bBlocksOnlyOwners = false;
 };

@@ -89,6 +89,21 @@ TEST(IolinkMailTest, AScanWritesThePortsIdsIntoTheSettingsAndAnswersOnlyRes) {
               (Bytes{0, 0x03, 0x17, 0x01, 0x36}));
 }
 
+TEST(IolinkMailTest, AConfiguredPortsIdsAreInTheSettingsFromTheStart) {
+    std::string error;
+    const auto model = StationModel::LoadText(
+        R"({"units": [{"word": "D3000602", "ports": [
+              {"mode": 1, "vendorId": 310, "deviceId": 791, "configured": true},
+              {"mode": 1, "vendorId": 65535, "deviceId": 9, "configured": false}]}]})",
+        error);
+    ASSERT_TRUE(model) << error;
+    const Bytes& settings = model->Units()[0].settings;
+    EXPECT_EQ(Bytes(settings.begin() + 6, settings.begin() + 11), (Bytes{0, 0x03, 0x17, 0x01, 0x36}));
+    EXPECT_EQ(Bytes(settings.begin() + 31 + 6, settings.begin() + 31 + 11), (Bytes{0, 0, 0, 0, 0}));
+    EXPECT_FALSE(StationModel::LoadText(R"({"units": [{"word": "D3000602", "ports": [{"configured": 1}]}]})", error));
+    EXPECT_EQ(error, "units[0].ports[0].configured: must be true or false");
+}
+
 TEST(IolinkMailTest, TheMastersStatusByteFlagsThePortsThatDoNotTalkIolink) {
     StationModel model = Master();
     // Ports 0, 3 and 5 to 7 are not in IO-Link mode; on the wire port n is bit 1 << n.

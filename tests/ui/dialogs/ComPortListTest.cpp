@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <vector>
 
 #include "comm/serial/trace/DebugFile.h"
 #include "platform/FakeSysfsTree.h"
 #include "ui/dialogs/ComPortList.h"
+#include "ui/kit/CEnvironmentScope.h"
 #include "ui/units/UnitCatalogue.h"
 
 namespace {
@@ -79,6 +81,46 @@ TEST_F(ComPortListTest, TheStoredAddressPicksThePreferredEntry) {
     int preferred = -1;
     MakePortListEntries(m_ports, false, QStringLiteral("/dev/ttyACM1"), preferred);
     EXPECT_EQ(preferred, 1);
+}
+
+TEST_F(ComPortListTest, AHandedOverCharacterDeviceFollowsTheUsbPortsAsAStationTerminal) {
+    CEnvironmentScope handedOver(kHandedOverPortVariable, "/dev/null");
+    std::vector<ComPortInfo> ports;
+    ASSERT_TRUE(EnumComPorts({m_dir.path().toStdString(), "/dev"}, ports));
+    ASSERT_EQ(ports.size(), std::size(kPorts) + 1);
+    EXPECT_EQ(ports.back().portName, QStringLiteral("/dev/null"));
+    int preferred = -1;
+    const std::vector<PortListEntry> entries = MakePortListEntries(ports, false, QStringLiteral("/dev/null"), preferred);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().text, "KSV_STATION_PORT (/dev/null) KS " + MakeUnitTitle(0x07000000));
+    EXPECT_EQ(entries.back().portName, QStringLiteral("/dev/null"));
+    EXPECT_EQ(preferred, static_cast<int>(entries.size()) - 1);
+}
+
+// Without a readable sysfs (a container, say) the handed-over port is still listed.
+TEST(HandedOverPortTest, OnlyAnAbsolutePathOfACharacterDeviceIsListed) {
+    QTemporaryDir dir;
+    const QString regularFile = dir.path() + QStringLiteral("/tty");
+    QFile file(regularFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string regular = regularFile.toStdString();
+    const struct {
+        const char* value;  // null: not set
+        bool listed;
+    } cases[] = {
+        {nullptr, false}, {"", false}, {"/dev/null", true}, {"dev/null", false},
+        {"/dev/no-such-tty", false}, {"/dev", false}, {regular.c_str(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value == nullptr ? "(unset)" : c.value);
+        CEnvironmentScope handedOver(kHandedOverPortVariable, c.value);
+        std::vector<ComPortInfo> ports;
+        EXPECT_FALSE(EnumComPorts({(dir.path() + QStringLiteral("/no-sysfs")).toStdString(), "/dev"}, ports));
+        ASSERT_EQ(ports.size(), c.listed ? 1u : 0u);
+        if (c.listed) {
+            EXPECT_EQ(ports.front().portName, QString::fromUtf8(c.value));
+        }
+    }
 }
 
 TEST(ComPortNameTest, ThePortIsTheDevicePathInParentheses) {

@@ -94,6 +94,36 @@ TEST_F(ModalChainTest, OtherWindowsTakeNoClicksWhileTheDialogAndItsBoxesDo) {
     EXPECT_EQ(dialog.Clicks(), 1);
 }
 
+TEST_F(ModalChainTest, ADialogThatBlocksOnlyItsOwnersLeavesOtherWindowsUsable) {
+    CButtonDialog owner(&mainWindow);
+    CButtonDialog inner(&owner);
+    inner.BlockOnlyOwnersWhenRun();
+    inner.onClick = [&inner] { inner.EndDialog(IDOK); };
+    owner.BlockOnlyOwnersWhenRun();
+    owner.onClick = [&] {
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(inner.Window()));
+            // Every owner up the chain is blocked; a window of no owner is not.
+            UserClick(owner.Button());
+            UserClick(mainWindow.Button());
+            UserClick(secondWindow.Button());
+            UserClick(inner.Button());
+        });
+        EXPECT_EQ(owner.RunModal(inner), IDOK);
+        owner.EndDialog(IDOK);
+    };
+    const int result = RunWith(owner, [&] {
+        UserClick(mainWindow.Button());
+        UserClick(secondWindow.Button());
+        UserClick(owner.Button());
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(owner.Clicks(), 1);
+    EXPECT_EQ(inner.Clicks(), 1);
+    EXPECT_EQ(mainWindow.Clicks(), 0);
+    EXPECT_EQ(secondWindow.Clicks(), 2);
+}
+
 TEST_F(ModalChainTest, TheCloseBoxEndsWithCancelAndEverythingTakesInputAgain) {
     CButtonDialog dialog(&mainWindow);
     const int result = RunWith(dialog, [&dialog] { dialog.Window()->close(); });

@@ -1,0 +1,86 @@
+#include <QComboBox>
+#include <QPushButton>
+#include <memory>
+#include <string>
+
+#include "app/CUIModShowDlg.h"
+#include "platform/Clock.h"
+#include "sim/SerialStation.h"
+#include "ui/dialogs/CSoftSet.h"
+#include "ui/dialogs/ComPortList.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/CEnvironmentScope.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/kit/shell/CShellRun.h"
+#include "ui/units/UnitCatalogue.h"
+
+namespace {
+
+// The program run in-process on a machine without a USB station (an empty sysfs tree), the
+// simulated station of 18 units on a pseudo-terminal beside it: how the run command tries the
+// program without a station.
+class HandedOverPortTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        platform::Clock::SetFakeTick(1000);
+        std::string error;
+        auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/station18.json", error);
+        ASSERT_TRUE(model) << error;
+        m_station = std::make_unique<ksvsim::SerialStation>(std::move(*model));
+        ASSERT_TRUE(m_station->Start(error)) << error;
+    }
+    void TearDown() override {
+        if (m_station) m_station->Stop();
+        platform::Clock::UseSystemClock();
+        GuiTest::TearDown();
+    }
+
+    std::unique_ptr<ksvsim::SerialStation> m_station;
+};
+
+TEST_F(HandedOverPortTest, TheHandedOverStationIsListedAndConnectsWithEveryUnit) {
+    CEnvironmentScope handedOver(kHandedOverPortVariable, m_station->SlavePath().c_str());
+    CShellRun run;
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); },
+            [&] {
+                QComboBox* ports = run.Main().SoftSet().PortList();
+                ASSERT_EQ(ports->count(), 1);
+                EXPECT_EQ(ports->currentText(), QStringLiteral("KSV_STATION_PORT (") +
+                                                     QString::fromStdString(m_station->SlavePath()) +
+                                                     QStringLiteral(") KS ") + MakeUnitTitle(0x07000000));
+                run.ConnectOverUsb();
+            })
+        .When(
+            "started up", [&] { return run.StartedUp(); },
+            [&] {
+                EXPECT_EQ(run.Main().BoundCount(), 18);
+                EXPECT_EQ(run.Main().ConnState(), 1);
+                run.Main().EndDialog(IDCANCEL);
+            });
+    run.Run();
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(run.Boxes().Seen().empty());
+}
+
+TEST_F(HandedOverPortTest, WithoutItNoPortIsListedAndConnectStaysDisabled) {
+    CEnvironmentScope handedOver(kHandedOverPortVariable, nullptr);
+    CShellRun run;
+    // "Connect a station" opens over the empty list.
+    run.Boxes().Answer(IDOK);
+    run.Script().When(
+        "connection dialog, its box answered",
+        [&] { return run.AtConnectionDialog() && run.Boxes().Pending() == 0; },
+        [&] {
+            EXPECT_EQ(run.Main().SoftSet().PortList()->count(), 0);
+            EXPECT_FALSE(run.Main().SoftSet().ConnectButton()->isEnabled());
+            run.Main().SoftSet().Window()->close();
+        });
+    run.Run();
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(m_station->ReceivedLines().empty());
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class CDeviceDlg;
+class CDlgHaveTab;
+class CShellRun;
+class CSubDlg;
+class IolinkDeviceSubDlg;
+
+// What a user does with an IO-Link master's sub-window in a shell run, once every unit is bound:
+// opens it on its registration page, registers the IODD files of a folder (the folder chooser
+// must be answered, by a CFakeFileChooser), scans the ports and opens a port's device window on
+// one of its pages. The steps only click; the run's script waits between them on Registered(),
+// Scanned() and the windows' own state.
+class CIolinkMasterSteps {
+public:
+    // The device window's tabs.
+    static constexpr int kProcessDataTab = 1;
+    static constexpr int kParameterTab = 3;
+
+    CIolinkMasterSteps(CShellRun& run, int master) : m_run(run), m_nMaster(master) {}
+
+    // Shows the sub-window and clicks its registration tab, then Load.
+    void RegisterIoddFiles();
+    bool Registered() const;
+    void Scan();
+    // The scan's progress has closed and the port's device window has its pages.
+    bool Scanned(int port) const;
+    // Clicks the port's row, then Settings: the device window opens on its first page.
+    void OpenDeviceWindow(int port);
+    // Clicks the tab of the window's tab bar.
+    static void ClickTab(CDlgHaveTab& window, int index);
+
+    CSubDlg& SubWindow() const;
+    IolinkDeviceSubDlg& Registration() const;
+    CDeviceDlg& DeviceWindow(int port) const;
+
+private:
+    CShellRun& m_run;
+    int m_nMaster;
+};
