@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -303,73 +304,66 @@ protected:
 // Every readable row is read under an index the file gives; no row is left "Sending" once the
 // page gives up on an unanswered read.
 TEST_P(MenuPageWalkTest, EveryReadableRowIsReadUnderTheFilesIndex) {
-    {
-        const std::string& path = GetParam();
-        FileReader file;
-        ASSERT_TRUE(file.Load(path, StandardFile(path)));
-        if (!file.HasIdentity()) GTEST_SKIP() << "a language file: no device";
-        ASSERT_TRUE(station.LoadDevice(0, path));
-        const std::set<uint16_t> indexes = file.Indexes();
-        for (const std::string& menu : RoleMenus()) {
-            SCOPED_TRACE(menu);
-            OpenMenu(0, menu);
-            ClearRequests();
-            page->ReadAll();
-            for (const std::string& mail : Queue()) {
-                const uint16_t index = static_cast<uint16_t>(std::stoul(mail.substr(6, 4), nullptr, 16));
-                EXPECT_EQ(indexes.count(index), 1u) << mail;
-            }
-            for (int row = 0; row < List().GetItemCount(); ++row) {
-                const QString rights = List().GetCellText(row, kRights);
-                const QString status = List().GetCellText(row, kStatus);
-                if (List().RowInfo(row)->byActive == 0 || status.isEmpty() ||
-                    (rights != QStringLiteral("ro") && rights != QStringLiteral("rw")))
-                    continue;
-                EXPECT_EQ(status, QStringLiteral("Sending")) << List().GetCellText(row, kName).toStdString();
-            }
-            page->Timers().Fire(CIoddDeviceList::kFastEndTimer);
-            for (int row = 0; row < List().GetItemCount(); ++row)
-                EXPECT_NE(List().GetCellText(row, kStatus), QStringLiteral("Sending"))
-                    << List().GetCellText(row, kName).toStdString();
+    const std::string& path = GetParam();
+    FileReader file;
+    ASSERT_TRUE(file.Load(path, StandardFile(path)));
+    if (!file.HasIdentity()) GTEST_SKIP() << "a language file: no device";
+    ASSERT_TRUE(station.LoadDevice(0, path));
+    const std::set<uint16_t> indexes = file.Indexes();
+    for (const std::string& menu : RoleMenus()) {
+        SCOPED_TRACE(menu);
+        OpenMenu(0, menu);
+        ClearRequests();
+        page->ReadAll();
+        for (const std::string& mail : Queue()) {
+            const uint16_t index = static_cast<uint16_t>(std::stoul(mail.substr(6, 4), nullptr, 16));
+            EXPECT_EQ(indexes.count(index), 1u) << mail;
         }
+        for (int row = 0; row < List().GetItemCount(); ++row) {
+            const QString rights = List().GetCellText(row, kRights);
+            const QString status = List().GetCellText(row, kStatus);
+            if (List().RowInfo(row)->byActive == 0 || status.isEmpty() ||
+                (rights != QStringLiteral("ro") && rights != QStringLiteral("rw")))
+                continue;
+            EXPECT_EQ(status, QStringLiteral("Sending")) << List().GetCellText(row, kName).toStdString();
+        }
+        page->Timers().Fire(CIoddDeviceList::kFastEndTimer);
+        for (int row = 0; row < List().GetItemCount(); ++row)
+            EXPECT_NE(List().GetCellText(row, kStatus), QStringLiteral("Sending"))
+                << List().GetCellText(row, kName).toStdString();
     }
 }
 
 // Every writable value with a default, entered as its row shows values, goes out under the
 // file's index and subindex with the bytes the file's datatype makes of it.
 TEST_P(MenuPageWalkTest, EveryWritableDefaultIsWrittenAsTheFileDefinesIt) {
-    {
-        const std::string& path = GetParam();
-        FileReader file;
-        ASSERT_TRUE(file.Load(path, StandardFile(path)));
-        if (!file.HasIdentity()) GTEST_SKIP() << "a language file: no device";
-        ASSERT_TRUE(station.LoadDevice(0, path));
-        for (const FileValue& value : file.WritableValues()) {
-            SCOPED_TRACE(value.variableId + " " + value.subindex + " <- " + value.defaultValue);
-            const std::optional<FileDisplay> display = file.DisplayOf(value);
-            // A value no menu shows cannot be reached through the pages.
-            if (!display) continue;
-            const int row = OpenRowOf(value);
-            if (row < 0 || ShowsDefault(value, row, *display)) continue;
-            ClearRequests();
-            CMsgBoxAnswerer boxes;
-            EnterDefault(value, row, *display);
-            const std::vector<std::string> queue = Queue();
-            ASSERT_FALSE(queue.empty()) << List().GetCellText(row, kName).toStdString() << " set '"
-                                        << List().GetCellText(row, kSet).toStdString() << "' edit '"
-                                        << page->ValueEdit()->text().toStdString() << "' "
-                                        << page->ValueEdit()->isVisible();
-            const std::string& mail = queue.front();
-            char head[32];
-            std::snprintf(head, sizeof head, "495380%04X%02X", value.index, value.requestSubindex);
-            EXPECT_EQ(mail.substr(0, 12), head) << mail;
-            const std::vector<uint8_t> expected = ExpectedBytes(value);
-            const size_t length = std::stoul(mail.substr(12, 2), nullptr, 16);
-            if (value.wholeRecordBytes != 0) {
-                EXPECT_EQ(length, static_cast<size_t>(value.wholeRecordBytes)) << mail;
-            } else if (!expected.empty()) {
-                EXPECT_EQ(mail.substr(16, 2 * length), Hex(expected)) << mail;
-            }
+    const std::string& path = GetParam();
+    FileReader file;
+    ASSERT_TRUE(file.Load(path, StandardFile(path)));
+    if (!file.HasIdentity()) GTEST_SKIP() << "a language file: no device";
+    ASSERT_TRUE(station.LoadDevice(0, path));
+    for (const FileValue& value : file.WritableValues()) {
+        SCOPED_TRACE(value.variableId + " " + value.subindex + " <- " + value.defaultValue);
+        const std::optional<FileDisplay> display = file.DisplayOf(value);
+        // A value no menu shows cannot be reached through the pages.
+        if (!display) continue;
+        const int row = OpenRowOf(value);
+        if (row < 0 || ShowsDefault(value, row, *display)) continue;
+        ClearRequests();
+        CMsgBoxAnswerer boxes;
+        EnterDefault(value, row, *display);
+        const std::vector<std::string> queue = Queue();
+        ASSERT_FALSE(queue.empty()) << List().GetCellText(row, kName).toStdString();
+        const std::string& mail = queue.front();
+        char head[32];
+        std::snprintf(head, sizeof head, "495380%04X%02X", value.index, value.requestSubindex);
+        EXPECT_EQ(mail.substr(0, 12), head) << mail;
+        const std::vector<uint8_t> expected = ExpectedBytes(value);
+        const size_t length = std::stoul(mail.substr(12, 2), nullptr, 16);
+        if (value.wholeRecordBytes != 0) {
+            EXPECT_EQ(length, static_cast<size_t>(value.wholeRecordBytes)) << mail;
+        } else if (!expected.empty()) {
+            EXPECT_EQ(mail.substr(16, 2 * length), Hex(expected)) << mail;
         }
     }
 }
