@@ -266,7 +266,8 @@ TEST_F(LifeCycle, EveryReconnectClearsTheUnitPanelOfTheConfigurationPage) {
     posi.Window()->repaint();
     ASSERT_FALSE(posi.PictureAreas().empty());
     const UnitPictureArea chosen = posi.PictureAreas()[1];
-    QTest::mouseClick(posi.Window(), Qt::LeftButton, {}, QPoint((chosen.left + chosen.right) / 2, (chosen.top + chosen.bottom) / 2));
+    QTest::mouseClick(posi.Window(), Qt::LeftButton, {},
+                      QPoint((chosen.left + chosen.right) / 2, (chosen.top + chosen.bottom) / 2));
     ASSERT_EQ(posi.InfoList()->UnitCode(), chosen.dwUnitId);
 
     m_main->Disconnect();

@@ -26,8 +26,8 @@
 #include "ui/texts/CLanguage.h"
 #include "ui/texts/LanguageIds.h"
 
-// The main window over the scripted hub of the "basic" station (or the fixture's own), with 18 sub-windows, an English
-// per-user folder of its own and the standard definitions of the build tree. The clock fires no
+// The main window over the scripted hub of the "basic" station (or the fixture's own), with 18 sub-windows,
+// an English per-user folder of its own and the standard definitions of the build tree. The clock fires no
 // timer: tests fire each tick through the timer table.
 class MainWindowFixture : public GuiTest {
 protected:

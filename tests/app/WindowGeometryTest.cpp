@@ -155,7 +155,8 @@ TEST_F(FourChannelAnalog, EveryChannelIsReadableOnTheIoMonitorAtTheOpeningSize) 
                         list.GetItemRect(row).contains(text.position.toPoint()))
                         label = &text;
                 ASSERT_NE(label, nullptr) << "row " << row << " channel " << channel;
-                EXPECT_TRUE(inside.contains(label->position.toPoint())) << "row " << row << " channel " << channel;
+                EXPECT_TRUE(inside.contains(label->position.toPoint()))
+                    << "row " << row << " channel " << channel;
             }
     const std::vector<QRect> cells = list.ValueCells();
     EXPECT_EQ(cells.size(), 8u) << "four channels of each unit";
@@ -165,7 +166,8 @@ TEST_F(FourChannelAnalog, EveryChannelIsReadableOnTheIoMonitorAtTheOpeningSize) 
         const QRect row = list.GetItemRect(list.HitTest(cell.center()));
         const QRect column(cell.left() - 3, row.top(), cell.width() + 6, row.height());
         const QString texts = drawn.JoinedIn(column);
-        EXPECT_TRUE(texts.contains(QRegularExpression(QStringLiteral("-?\\d+\\.\\d\\d")))) << texts.toStdString();
+        EXPECT_TRUE(texts.contains(QRegularExpression(QStringLiteral("-?\\d+\\.\\d\\d"))))
+            << texts.toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("[0x"))) << texts.toStdString();
     }
 }

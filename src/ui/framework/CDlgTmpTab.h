@@ -32,7 +32,9 @@ public:
 
     // The page's controls that follow its size (OnSize places them, then fits the lists).
     CPageGeometry& Geometry() { return m_geometry; }
-    void AnchorControl(int controlId, ControlAnchor anchor) { m_geometry.Anchor(GetDlgItem(controlId), anchor); }
+    void AnchorControl(int controlId, ControlAnchor anchor) {
+        m_geometry.Anchor(GetDlgItem(controlId), anchor);
+    }
 
     void SetDataIF(CUItoDataIF* hub) { m_pHub = hub; }
     CUItoDataIF* DataIF() const { return m_pHub; }

@@ -5,7 +5,9 @@
 
 namespace {
 
-int Share(int change, int percent) { return change * percent / 100; }
+int Share(int change, int percent) {
+    return change * percent / 100;
+}
 
 }  // namespace
 

@@ -173,7 +173,8 @@ void IoddDeviceCnfListClass::DrawItem(const ListDrawItem& item) {
             DrawValueCellBack(item, column);
         }
         painter.setPen(record.byActive ? QColor(Qt::black) : kInactiveText);
-        DrawCellText(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(" ") + GetDrawnText(item.itemID, column));
+        DrawCellText(painter, cell, Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral(" ") + GetDrawnText(item.itemID, column));
     }
 }
 

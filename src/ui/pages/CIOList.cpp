@@ -103,7 +103,8 @@ bool CIOList::IsFirstRowOfUnit(int index) const {
 }
 
 void CIOList::DrawItem(const ListDrawItem& item) {
-    if (m_bRowsStale || item.itemID < 0 || item.itemID >= kMaxRows || GetColumnCount() <= kValuesColumn) return;
+    if (m_bRowsStale || item.itemID < 0 || item.itemID >= kMaxRows || GetColumnCount() <= kValuesColumn)
+        return;
     const IoListRow& row = m_rows[static_cast<size_t>(item.itemID)];
     const bool first = IsFirstRowOfUnit(item.itemID);
     DrawNumberColumn(item, row, GetCellRect(item.itemID, kNumberColumn), first);
@@ -332,8 +333,8 @@ void CIOList::DrawAnalogValues(const ListDrawItem& item, const IoListRow& row, c
     // The full pitch where the cell is wide enough, else the cell's share, but never less than a
     // channel needs.
     const int share = records > 0 ? (cell.width() - 2) / records : kAnalogChannelPitch;
-    const int pitch =
-        std::max(AnalogChannelWidth(painter.fontMetrics(), first, records), std::min(share, kAnalogChannelPitch));
+    const int pitch = std::max(AnalogChannelWidth(painter.fontMetrics(), first, records),
+                               std::min(share, kAnalogChannelPitch));
     int x = cell.left() + 2;
     for (int c = 0; c < records; ++c) {
         const AnalogChannelInfo& channel = first[c];
@@ -372,16 +373,17 @@ void CIOList::DrawAnalogValues(const ListDrawItem& item, const IoListRow& row, c
 }
 
 // What one channel of the unit's channels needs: its label, its value cell and its limits.
-int CIOList::AnalogChannelWidth(const QFontMetrics& metrics, std::vector<AnalogChannelInfo>::const_iterator first,
-                                int records) {
+int CIOList::AnalogChannelWidth(const QFontMetrics& metrics,
+                                std::vector<AnalogChannelInfo>::const_iterator first, int records) {
     int limitsWidth = 0;
     for (int c = 0; c < records; ++c) {
         const AnalogRange range = GetAnalogRange(first[c].byRangeCode);
-        limitsWidth = std::max({limitsWidth, metrics.horizontalAdvance(QStringLiteral("↑%1").arg(range.upper)),
-                                metrics.horizontalAdvance(QStringLiteral("↓%1").arg(range.lower))});
+        limitsWidth =
+            std::max({limitsWidth, metrics.horizontalAdvance(QStringLiteral("↑%1").arg(range.upper)),
+                      metrics.horizontalAdvance(QStringLiteral("↓%1").arg(range.lower))});
     }
-    return metrics.horizontalAdvance(QStringLiteral("0 CH")) + metrics.horizontalAdvance(QStringLiteral("[0x0000]")) +
-           limitsWidth + kAnalogChannelGaps;
+    return metrics.horizontalAdvance(QStringLiteral("0 CH")) +
+           metrics.horizontalAdvance(QStringLiteral("[0x0000]")) + limitsWidth + kAnalogChannelGaps;
 }
 
 QString CIOList::GetPortStatusName(int32_t kind) {

@@ -46,8 +46,8 @@ public:
     void DrawPartValues(const ListDrawItem& item, const IoListRow& row, const QRect& cell);
     void DrawDigitalValue(const ListDrawItem& item, const IoListRow& row, const QRect& cell);
     void DrawAnalogValues(const ListDrawItem& item, const IoListRow& row, const QRect& cell, uint8_t bigEndian);
-    static int AnalogChannelWidth(const QFontMetrics& metrics, std::vector<AnalogChannelInfo>::const_iterator first,
-                                  int records);
+    static int AnalogChannelWidth(const QFontMetrics& metrics,
+                                  std::vector<AnalogChannelInfo>::const_iterator first, int records);
     // The column the unit's values are drawn in.
     virtual int ValuesColumn() const { return kValuesColumn; }
     static QString GetPortStatusName(int32_t kind);

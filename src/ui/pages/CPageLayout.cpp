@@ -4,7 +4,8 @@
 
 #include "ui/framework/CDlgTmpTab.h"
 
-CPageLayout::CPageLayout(CDlgTmpTab& page, int width, int height) : CTemplateLayout(page, width, height, QString()) {
+CPageLayout::CPageLayout(CDlgTmpTab& page, int width, int height)
+    : CTemplateLayout(page, width, height, QString()) {
     QWidget* window = page.Window();
     const QSize size = window->size();
     page.Geometry().Reset(size);

@@ -118,22 +118,26 @@ TEST_F(TextsOnControlsTest, JapaneseAndChineseLabelsRenderWithTheCjkFace) {
 TEST_F(TextsOnControlsTest, ShotsNameTheWindowControlIdAndLanguageOfEachProblem) {
     QTemporaryDir folder;
     const std::vector<ShotSample> samples = {
-        {"fits", [](CFakeHub&, const ShotSample::Capture& capture) {
+        {"fits",
+         [](CFakeHub&, const ShotSample::Capture& capture) {
              CLabelDialog dialog(112, 300);
              dialog.CreateWindow();
              capture(*dialog.Window());
          }},
-        {"narrow", [](CFakeHub&, const ShotSample::Capture& capture) {
+        {"narrow",
+         [](CFakeHub&, const ShotSample::Capture& capture) {
              CLabelDialog dialog(117, 30);
              dialog.CreateWindow();
              capture(*dialog.Window());
          }},
-        {"missing", [](CFakeHub&, const ShotSample::Capture& capture) {
+        {"missing",
+         [](CFakeHub&, const ShotSample::Capture& capture) {
              CLabelDialog dialog(kNoSuchText, 300);
              dialog.CreateWindow();
              capture(*dialog.Window());
          }},
-        {"outside", [](CFakeHub&, const ShotSample::Capture& capture) {
+        {"outside",
+         [](CFakeHub&, const ShotSample::Capture& capture) {
              CLabelDialog dialog(112, 300, 350);
              dialog.CreateWindow();
              capture(*dialog.Window());
@@ -148,7 +152,8 @@ TEST_F(TextsOnControlsTest, ShotsNameTheWindowControlIdAndLanguageOfEachProblem)
         expected.push_back("window narrow, control 7, id 117" + suffix + "label wider than its control");
         expected.push_back("window narrow, control 7, id 0" + suffix + "\"" + Text(117, language) + "\" cut");
         expected.push_back("window missing, control 7, id 99999" + suffix + "no text");
-        expected.push_back("window outside, control 7, id 0" + suffix + "control outside the visible part of its window");
+        expected.push_back("window outside, control 7, id 0" + suffix +
+                           "control outside the visible part of its window");
     }
     EXPECT_EQ(problems, expected);
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("fits.ja.png"))));

@@ -1,8 +1,8 @@
 #include "ui/kit/CDrawnTexts.h"
 
 #include <QPaintEngine>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextItem>
 #include <QWidget>
 #include <algorithm>

@@ -20,9 +20,9 @@ public:
         QString text;
         QPointF position;  // the baseline's start
         QColor colour;
-        qreal width = 0;   // the advance of the whole text
-        QRectF widget;     // the widget that draws it
-        QRectF clip;       // the painter's clip; null when it has none
+        qreal width = 0;  // the advance of the whole text
+        QRectF widget;    // the widget that draws it
+        QRectF clip;      // the painter's clip; null when it has none
     };
     struct Fill {
         QRectF rect;

@@ -1,6 +1,7 @@
 #include "ui/kit/CShotRunner.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -9,17 +10,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
 #include "ui/framework/CQtTranslation.h"
+#include "ui/framework/SetControlText.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/CListHeadr.h"
 #include "ui/kit/CDrawnTexts.h"
-#include "ui/framework/SetControlText.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/GuiApplication.h"
 #include "ui/texts/CLanguage.h"
@@ -92,7 +92,8 @@ bool IsCut(const CDrawnTexts::Text& text, const QRectF& rect) {
 }
 
 // Whether a list cell's text runs past the cell's right edge into the next one.
-bool RunsOverItsCell(QWidget& root, const CListCtrl_Base* list, const QPoint& at, const CDrawnTexts::Text& text) {
+bool RunsOverItsCell(QWidget& root, const CListCtrl_Base* list, const QPoint& at,
+                     const CDrawnTexts::Text& text) {
     if (list == nullptr) return false;
     const QPoint inViewport = list->viewport()->mapFrom(&root, at);
     int column = -1;
@@ -105,7 +106,8 @@ bool RunsOverItsCell(QWidget& root, const CListCtrl_Base* list, const QPoint& at
 // Whether the point lies in a scroll area whose content scrolls sideways.
 bool ScrollsSideways(QWidget& root, const QPoint& at) {
     for (QWidget* widget = root.childAt(at); widget != nullptr; widget = widget->parentWidget())
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area != nullptr && area->horizontalScrollBar()->isVisible())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+            area != nullptr && area->horizontalScrollBar()->isVisible())
             return true;
     return false;
 }
@@ -164,7 +166,8 @@ void CShotRunner::RunOne(const ShotSample& sample, const char* language) {
         ++captured;
         CaptureAtSizes(name, window, language);
         for (unsigned id : TakeMissingTextIds())
-            if (!IsEmptyByDesign(id)) Problem(sample.name, ControlWithText(window, id), id, language, "no text");
+            if (!IsEmptyByDesign(id))
+                Problem(sample.name, ControlWithText(window, id), id, language, "no text");
     });
     for (unsigned id : TakeMissingTextIds())
         if (!IsEmptyByDesign(id)) Problem(sample.name, nullptr, id, language, "no text");
@@ -221,10 +224,12 @@ void CShotRunner::CheckDrawnTexts(const std::string& window, QWidget& root, cons
         const QWidget* control = root.childAt(at);
         const auto* list = ListAt(root, at);
         if (text.text.endsWith(kEllipsis) && !IsCutWithTip(root, list, at, text.text))
-            Problem(window, control, 0, language, ("\"" + text.text.toStdString() + "\" cut without a tooltip").c_str());
+            Problem(window, control, 0, language,
+                    ("\"" + text.text.toStdString() + "\" cut without a tooltip").c_str());
         // A scrolled list shows the rest of a text at its edge when the user scrolls.
         const bool scrolled = ScrollsSideways(root, at);
-        if (IsCut(text, text.clip) || (!scrolled && IsCut(text, text.widget)) || RunsOverItsCell(root, list, at, text))
+        if (IsCut(text, text.clip) || (!scrolled && IsCut(text, text.widget)) ||
+            RunsOverItsCell(root, list, at, text))
             Problem(window, control, 0, language, ("\"" + text.text.toStdString() + "\" cut").c_str());
     }
 }
@@ -250,8 +255,7 @@ void CShotRunner::CheckValueCells(const std::string& window, QWidget& root, cons
         const QRect inside(-list->horizontalScrollBar()->value(), 0, list->Header()->length(),
                            list->viewport()->height());
         for (const QRect& cell : list->ValueCells())
-            if (!inside.contains(cell))
-                Problem(window, list, 0, language, "value cell outside its list");
+            if (!inside.contains(cell)) Problem(window, list, 0, language, "value cell outside its list");
     }
 }
 

@@ -11,9 +11,9 @@ class QWidget;
 // Renders samples in English, Japanese and Chinese to "<folder>/<name>[-n][-size].<en|ja|zh>.png"
 // over the "basic" station fixture: each window at its opening size, and a window that can be
 // resized also at its minimum size ("-min") and at 1600 x 1000 ("-large"). At the minimum size
-// every control must show; the other captures are checked: no label, button or group title wider than its control; no text drawn cut (a text
-// cut with an ellipsis only in a list cell whose tooltip holds the whole text); no control
-// outside the visible part of its window; no list's value cell outside the list; no text id
+// every control must show; the other captures are checked: no label, button or group title wider than its
+// control; no text drawn cut (a text cut with an ellipsis only in a list cell whose tooltip holds the whole
+// text); no control outside the visible part of its window; no list's value cell outside the list; no text id
 // asked for without a text in the language. Each problem is one line naming the window, the
 // size, the control (its id), the text id and the language.
 class CShotRunner {

@@ -3,13 +3,13 @@
 #include <QString>
 #include <memory>
 
+#include "PageTestHost.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/CDrawnTexts.h"
 #include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/pages/CIOList.h"
 #include "ui/pages/CTabIOMntr.h"
-#include "PageTestHost.h"
 
 // The I/O monitor shown over the fake hub at the size it opens at in the main window; cells are
 // read from what the list draws.

@@ -16,12 +16,12 @@
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
-#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CShotRegistry.h"
 #include "ui/kit/CTempUserFolder.h"
 #include "ui/kit/IolinkMailReply.h"
+#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/ProgressScript.h"
 
 namespace {

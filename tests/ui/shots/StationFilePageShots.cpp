@@ -2,13 +2,13 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CShotRegistry.h"
 #include "ui/kit/ErrorLogFixture.h"
 #include "ui/kit/ExportStation.h"
+#include "ui/kit/OpeningPageSizes.h"
 #include "ui/pages/CTabErr.h"
 #include "ui/pages/CTabFile.h"
 

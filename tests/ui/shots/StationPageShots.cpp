@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CShotRegistry.h"
+#include "ui/kit/OpeningPageSizes.h"
 #include "ui/pages/CManifoldListCtl.h"
 #include "ui/pages/CTabIOMem.h"
 #include "ui/pages/CTabIOMntr.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CShotRegistry.h"
+#include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/StationLines.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceIOLDlg.h"

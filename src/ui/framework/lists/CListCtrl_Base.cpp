@@ -1,9 +1,9 @@
 #include "ui/framework/lists/CListCtrl_Base.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QHelpEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
@@ -67,10 +67,15 @@ void CListCtrl_Base::FitColumnWidths() {
     const int count = std::min(GetColumnCount(), static_cast<int>(m_widthFractions.size()));
     for (int i = 0; i < count; ++i) {
         // A column is never narrower than its heading; a list too narrow for them scrolls sideways.
-        const int heading = m_pHeader->isHidden() ? 0 : m_pHeader->fontMetrics().horizontalAdvance(GetColumnHeading(i)) + kHeadingPadding;
-        const int minimum = std::max(heading, i < static_cast<int>(m_minWidths.size()) ? m_minWidths[i] : 0);
+        const int kept = i < static_cast<int>(m_minWidths.size()) ? m_minWidths[i] : 0;
+        const int minimum = std::max(HeadingWidth(i), kept);
         SetColumnWidth(i, std::max(minimum, static_cast<int>(ClientWidth() * m_widthFractions[i])));
     }
+}
+
+int CListCtrl_Base::HeadingWidth(int column) const {
+    if (m_pHeader->isHidden()) return 0;
+    return m_pHeader->fontMetrics().horizontalAdvance(GetColumnHeading(column)) + kHeadingPadding;
 }
 
 void CListCtrl_Base::SetColumnMinWidth(int column, int width) {

@@ -115,6 +115,8 @@ private:
     void LayoutHeader();
     void DrawGrid(QPainter& painter, int firstRow, int lastRow);
     void DrawItemTexts(const ListDrawItem& item);
+    // The width the column's heading needs in its section; 0 while the header is hidden.
+    int HeadingWidth(int column) const;
     // The rectangle the text of an item cell is drawn in.
     QRect ItemTextRect(int row, int column) const;
 

@@ -155,7 +155,8 @@ void CSetList::DrawItem(const ListDrawItem& item) {
         const QRect cell = GetCellRect(item.itemID, column);
         DrawValueCellBack(item, column);
         painter.setPen(Qt::black);
-        DrawCellText(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(" ") + GetDrawnText(item.itemID, column));
+        DrawCellText(painter, cell, Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral(" ") + GetDrawnText(item.itemID, column));
     }
 }
 

@@ -4,7 +4,8 @@
 
 #include "ui/framework/CDlgTmpTab.h"
 
-CPagePlacer::CPagePlacer(CDlgTmpTab& page, int width, int height) : m_page(page), m_units(page.Window()->font()) {
+CPagePlacer::CPagePlacer(CDlgTmpTab& page, int width, int height)
+    : m_page(page), m_units(page.Window()->font()) {
     page.Geometry().Reset(QSize(m_units.X(width), m_units.Y(height)));
 }
 
