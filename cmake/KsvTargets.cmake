@@ -39,13 +39,13 @@ function(ksv_test name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     KSV_SHARED_DIR="${KSV_SHARED_DIR}"
     KSV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KSV_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # The tests read the debug trace the code writes, so the debug output is on while they run.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ENVIRONMENT KSV_DEBUG_OUTPUT=1)
+  # Every test program switches its debug output on itself (tests/TestMain.cpp).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endfunction()

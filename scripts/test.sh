@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages, builds with warnings as errors under ASan and UBSan and in the release
-# configuration, then runs every test. Fails when either build or any test fails.
+# configuration with the tests (scripts/build-release.sh), then runs every test of the sanitizer
+# build. Fails when either build or any test fails.
 #   KSV_BUILD_DIR sets the sanitizer build folder (default build/test), KSV_JOBS the number of
 #   parallel jobs (default: every processor).
 set -euo pipefail

@@ -439,7 +439,7 @@ TEST(HostileMenuTest, MenusThatDoubleAtEveryLevelFlattenIntoBoundedRows) {
     std::string xml = "<MenuCollection>";
     constexpr int kLevels = 40;
     for (int level = 0; level < kLevels; ++level) {
-        const std::string next = "M" + std::to_string(level + 1);
+        const std::string next = std::string("M").append(std::to_string(level + 1));
         xml += "<Menu id=\"M" + std::to_string(level) + "\"><MenuRef menuId=\"" + next + "\"/><MenuRef menuId=\"" +
                next + "\"/></Menu>";
     }
@@ -451,7 +451,7 @@ TEST(HostileMenuTest, MenusThatDoubleAtEveryLevelFlattenIntoBoundedRows) {
     EXPECT_LE(rows.size(), IoddMenuTable::kMaxMenuRows);
     for (const MenuVariableEntry& row : rows) EXPECT_EQ(row.id, "V1");
     // A menu of the same file that stays within the bound is whole.
-    EXPECT_EQ(menus.GetEntries("M" + std::to_string(kLevels - 3)).size(), 8u);
+    EXPECT_EQ(menus.GetEntries(std::string("M").append(std::to_string(kLevels - 3))).size(), 8u);
 }
 
 struct SizeCase {

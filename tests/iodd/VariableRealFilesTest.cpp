@@ -230,7 +230,7 @@ void ExpectPlaceDecodes(const IoddDocument& document, const XmlView& file, const
         ASSERT_TRUE(document.DecodeVariableToText(id, place.subindex, bytes.data(),
                                                   static_cast<uint8_t>(bytes.size()), text, isTextId));
         std::string expected = ExpectedPlainText(place.type, ones);
-        for (int i = 1; i < place.arrayCount; ++i) expected += "," + ExpectedPlainText(place.type, ones);
+        for (int i = 1; i < place.arrayCount; ++i) expected.append(",").append(ExpectedPlainText(place.type, ones));
         if (!ExpectedPlainText(place.type, ones).empty()) {
             EXPECT_EQ(place.arrayElement ? text : plain, expected);
         }

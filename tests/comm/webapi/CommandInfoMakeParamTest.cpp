@@ -85,7 +85,7 @@ TEST(MakeParamTest, MissingMemberRefusesAndKeepsThePreviousParameters) {
             CmdParamMap lacking = c.complete;
             lacking.erase(member);
             // Every other member changed, so a partial write would show.
-            for (auto& [otherMember, otherValue] : lacking) otherValue = "7";
+            for (auto& [otherMember, otherValue] : lacking) otherValue.assign(1, '7');
             EXPECT_FALSE(info.MakeParam(lacking)) << std::hex << c.code << " without " << member;
             EXPECT_EQ(ParamsOf(info), before) << std::hex << c.code << " without " << member;
         }

@@ -97,7 +97,7 @@ TEST_F(FlattenTest, LargestRepliesFit) {
 TEST_F(FlattenTest, WhatDoesNotFitTheTableIsRefusedAndCountStays) {
     std::string members;
     for (int i = 0; i < CCmdCheck::kMaxSets - 1; ++i)
-        members += (i ? "," : "") + ("\"m" + std::to_string(100 + i) + "\":\"1\"");
+        members.append(i ? "," : "").append("\"m").append(std::to_string(100 + i)).append("\":\"1\"");
     const std::string exactlyFull = "{\"cmd\":{" + members + "}}";
     EXPECT_EQ(FlattenOk(exactlyFull).size(), static_cast<size_t>(CCmdCheck::kMaxSets));
 

@@ -73,7 +73,7 @@ WebRequest RequestOf(const CommandInfo& info) {
     for (const auto& [key, value] : params) {
         const std::string placeholder = "[" + key + "]";
         if (resource.find(placeholder) == std::string::npos) {
-            members += (members.empty() ? "" : ",") + ("\"" + key + "\":\"" + value + "\"");
+            members.append(members.empty() ? "" : ",").append("\"").append(key).append("\":\"").append(value).append("\"");
             continue;
         }
         request.path.replace(request.path.find(placeholder), placeholder.size(), value);

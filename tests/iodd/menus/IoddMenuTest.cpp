@@ -192,7 +192,7 @@ TEST(IoddMenuTableTest, AChainOfMenusDeeperThanTheLimitIsCut) {
     const auto rows = table.GetEntries("M0");
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(rows.size(), IoddMenuTable::kMaxMenuDepth);
-    EXPECT_EQ(rows.back().id, "V" + std::to_string(IoddMenuTable::kMaxMenuDepth - 1));
+    EXPECT_EQ(rows.back().id, std::string("V").append(std::to_string(IoddMenuTable::kMaxMenuDepth - 1)));
 }
 
 TEST(IoddMenuTableTest, ALaterMenuOfOneIdTakesThePlaceOfTheEarlier) {

@@ -1,5 +1,7 @@
 #include "IolinkStation.h"
 
+#include <algorithm>
+
 #include "ui/iolink/base/SizeInfoOf.h"
 #include "ui/kit/IolinkMailReply.h"
 
@@ -63,8 +65,9 @@ bool IolinkStation::DeliverPorts(const std::vector<Port>& ports) {
 }
 
 bool IolinkStation::DeliverInput(uint8_t validityByte, const std::vector<uint8_t>& portBytes) {
-    std::vector<uint8_t> input = {0, 0, 0, Reversed(validityByte), 0, 0};
-    input.insert(input.end(), portBytes.begin(), portBytes.end());
+    std::vector<uint8_t> input(6 + portBytes.size(), 0);
+    input[3] = Reversed(validityByte);
+    std::copy(portBytes.begin(), portBytes.end(), input.begin() + 6);
     return hub.Deliver("CMD=6000,DATA=0000556677,DATA2=" + HexText(input));
 }
 

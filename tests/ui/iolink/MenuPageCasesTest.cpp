@@ -29,7 +29,7 @@ std::string HubFile() { return SharedIodd("devices/Balluff-BNI_IOL-727-S51-P012-
 // The ISDU indexes of the mails, in queue order, with their write flag: "w40" or "r40".
 std::vector<std::string> Requests(const std::vector<std::string>& mails) {
     std::vector<std::string> requests;
-    for (const std::string& mail : mails) requests.push_back((mail[4] == '8' ? "w" : "r") + mail.substr(8, 2));
+    for (const std::string& mail : mails) requests.push_back(std::string(mail[4] == '8' ? "w" : "r").append(mail.substr(8, 2)));
     return requests;
 }
 

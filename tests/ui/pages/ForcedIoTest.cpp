@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@
 #include "ui/texts/LoadStringById.h"
 
 namespace {
+
+// Room for any unit's force block (values and masks) as the hub hands it out.
+constexpr uint16_t kLargestBlock = 3000;
 
 // The units of the forced-I/O station, by index.
 constexpr uint8_t kOutput32 = 1;
@@ -69,7 +73,7 @@ protected:
     }
     // The side's block of the copy (values, then masks), as the hub hands it out.
     Bytes Block(uint8_t unit, bool input, bool device = false) {
-        DataBlock block(nullptr, 3000, input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModePlain, 0,
+        DataBlock block(nullptr, kLargestBlock, input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModePlain, 0,
                         device ? DataBlock::kSelectorDevice : DataBlock::kSelectorEdit);
         hub.Model().GetUnitData(unit, &block);
         return block.pData == nullptr ? Bytes() : Bytes(block.pData, block.pData + block.wLength);
@@ -180,13 +184,13 @@ TEST_F(ForcedIoTest, AllUnitCancelReleasesEveryUnitButSendsNothingToAMasterWaiti
     Open(kInOut8);
     for (uint8_t unit : {kOutput32, kInOut8, kAnalogIn4, kIolinkWaiting}) {
         for (const bool input : {true, false}) {
-            Bytes block = Block(unit, input);
-            if (block.empty()) continue;
-            std::fill(block.begin(), block.end(), 0xFF);
-            ASSERT_TRUE(hub.SetUnitData(
-                unit, DataBlock(block.data(), static_cast<uint16_t>(block.size()),
-                                input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModeOffset,
-                                static_cast<uint16_t>(block.size() / 2), DataBlock::kSelectorEdit)));
+            const auto size = static_cast<uint16_t>(Block(unit, input).size());
+            if (size == 0) continue;
+            std::array<uint8_t, kLargestBlock> forced;
+            forced.fill(0xFF);
+            ASSERT_TRUE(hub.SetUnitData(unit, DataBlock(forced.data(), size, input ? kUnitInputForce : kUnitOutputForce,
+                                                        DataBlock::kModeOffset, static_cast<uint16_t>(size / 2),
+                                                        DataBlock::kSelectorEdit)));
         }
     }
     hub.ClearCalls();

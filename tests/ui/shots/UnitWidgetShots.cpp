@@ -91,7 +91,7 @@ void LoadMixedStation(CFakeHub& hub, uint32_t word) {
     std::string words;
     for (int channel = 0; channel < channels && channel < 64; ++channel) {
         const char* status = channel == 2 ? "2000" : channel == 3 ? "8000" : channel == 5 ? "4000" : "0000";
-        words += (channel == 0 ? "" : ";") + std::string(status);
+        words.append(channel == 0 ? "" : ";").append(status);
     }
     if (!words.empty()) hub.Deliver("CMD=1020,UNIT=01,CH=00,DATA=" + words);
 }

@@ -23,7 +23,7 @@ std::string WithSum(const std::string& body) {
 // A line with n sets in all: CMD, n - 2 data sets, SUM.
 std::string LineWithSets(int n) {
     std::string body = "CMD:6000,";
-    for (int i = 0; i < n - 2; ++i) body += "D" + std::to_string(i) + ":" + std::to_string(i) + ",";
+    for (int i = 0; i < n - 2; ++i) body.append("D").append(std::to_string(i)).append(":").append(std::to_string(i)).append(",");
     return WithSum(body);
 }
 
