@@ -477,8 +477,7 @@ struct Kind {
     const char* name;
     std::function<std::unique_ptr<DropDown>()> make;
     // The handler stores the value shown on every close-up, changed or not, as the settings
-    // list's choice commit and the IODD menu page's value commit do: a list closed without a
-    // choice stores the value it had once more.
+    // list's choice commit does: a list closed without a choice stores the value it had once more.
     bool storesWhenDismissed = false;
 };
 
@@ -493,7 +492,7 @@ const Kind kKinds[] = {
     {"IsduPort", [] { return std::make_unique<IsduPort>(); }},
     {"IsduFormat", [] { return std::make_unique<IsduFormat>(); }},
     {"ErrorLogPort", [] { return std::make_unique<ErrorLogPort>(); }},
-    {"IoddValue", [] { return std::make_unique<IoddValue>(); }, true},
+    {"IoddValue", [] { return std::make_unique<IoddValue>(); }},
 };
 
 enum class Way { Click, DownEnter, Escape, ClickOutside };
