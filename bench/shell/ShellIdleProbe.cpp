@@ -31,8 +31,7 @@
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
-#include "ui/iolink/device/DeviceProcessDataDlg.h"
-#include "ui/iolink/menu/CIoddDeviceList.h"
+#include "ui/framework/CDlgTmpTab.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/GuiApplication.h"
 #include "ui/kit/shell/CIolinkMasterSteps.h"
@@ -42,7 +41,6 @@ namespace {
 
 constexpr int kSettleMs = 2000;
 constexpr int kMaster = 5;  // the IO-Link master of the station of 18 units
-constexpr int kParameterRole = 1;
 
 constexpr std::array<const char*, 4> kWindowSets = {
     "the main window",
@@ -142,57 +140,52 @@ double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& meas
 }
 
 // One connected run: after connect, each window set is opened as a user opens it and measured
-// in turn; then the run ends.
+// in turn; then the run ends. A set is measured while the script waits for nothing, so that its
+// polling adds no wake-ups: the steps to the next set are added once the measurement is done.
 SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<void()>& connect) {
     SetShares shares;
     shares.fill(-1);
-    size_t measured = 0;
-    const auto measure = [&](size_t set) {
-        Measure(seconds, [&, set](double used) {
+    const auto measureThen = [&](size_t set, std::function<void()> next) {
+        Measure(seconds, [&shares, set, next](double used) {
             shares[set] = used;
-            measured = set + 1;
+            next();
         });
     };
     CFakeFileChooser chooser;
     chooser.Choose(QStringLiteral(KSV_SOURCE_DIR "/tests/sim/iodd"));
     CIolinkMasterSteps master(run, kMaster);
-    CDeviceDlg* sensor = nullptr;
-    CDeviceDlg* hub = nullptr;
+    const auto end = [&] {
+        for (int port : {0, 1}) master.DeviceWindow(port).Window()->hide();
+        master.SubWindow().Window()->hide();
+        run.Main().EndDialog(IDCANCEL);
+    };
+    // Opens the port's device window, clicks the tab and measures once its page shows.
+    const auto openDeviceThen = [&](int port, int tab, size_t set, std::function<void()> next) {
+        master.OpenDeviceWindow(port);
+        CDeviceDlg& device = master.DeviceWindow(port);
+        run.Script()
+            .When(
+                "device window of port " + std::to_string(port), [&device] { return device.Window()->isVisible(); },
+                [&device, tab] { CIolinkMasterSteps::ClickTab(device, tab); })
+            .When(
+                "its page", [&device, tab] { return device.Page(tab)->Window()->isVisible(); },
+                [&measureThen, set, next] { measureThen(set, next); });
+    };
+    const auto openHub = [&] { openDeviceThen(1, CIolinkMasterSteps::kParameterTab, 3, end); };
+    const auto openSensor = [&] { openDeviceThen(0, CIolinkMasterSteps::kProcessDataTab, 2, openHub); };
+    const auto openSubWindow = [&] {
+        master.RegisterIoddFiles();
+        run.Script()
+            .When("registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
+            .When(
+                "scanned", [&] { return master.Scanned(0) && master.Scanned(1); },
+                [&] { measureThen(1, openSensor); });
+    };
     // Registered, and the scan confirmed.
     run.Boxes().Answer(IDOK).Answer(IDYES);
     run.Script()
         .When("connection dialog", [&] { return run.AtConnectionDialog(); }, connect)
-        .When("started up", [&] { return run.StartedUp(); }, [&] { measure(0); })
-        .When("main window measured", [&] { return measured == 1; }, [&] { master.RegisterIoddFiles(); })
-        .When("registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
-        .When(
-            "scanned", [&] { return master.Scanned(0) && master.Scanned(1); },
-            [&] {
-                sensor = &master.DeviceWindow(0);
-                hub = &master.DeviceWindow(1);
-                measure(1);
-            })
-        .When("sub-window measured", [&] { return measured == 2; }, [&] { master.OpenDeviceWindow(0); })
-        .When(
-            "the sensor's window", [&] { return sensor->Window()->isVisible(); },
-            [&] { CIolinkMasterSteps::ClickTab(*sensor, CIolinkMasterSteps::kProcessDataTab); })
-        .When(
-            "the sensor's process data", [&] { return sensor->ProcessDataPage().Window()->isVisible(); },
-            [&] { measure(2); })
-        .When("sensor measured", [&] { return measured == 3; }, [&] { master.OpenDeviceWindow(1); })
-        .When(
-            "the hub's window", [&] { return hub->Window()->isVisible(); },
-            [&] { CIolinkMasterSteps::ClickTab(*hub, CIolinkMasterSteps::kParameterTab); })
-        .When(
-            "the hub's parameters", [&] { return hub->MenuPage(kParameterRole).Window()->isVisible(); },
-            [&] { measure(3); })
-        .When(
-            "hub measured", [&] { return measured == 4; },
-            [&] {
-                for (CDeviceDlg* device : {sensor, hub}) device->Window()->hide();
-                master.SubWindow().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
-            });
+        .When("started up", [&] { return run.StartedUp(); }, [&] { measureThen(0, openSubWindow); });
     run.Run();
     return shares;
 }

@@ -128,6 +128,8 @@ bool CListCtrl_Base::SetItemText(int row, int column, const QString& text) {
         return false;
     QStringList& texts = m_items[row];
     while (texts.size() <= column) texts.append(QString());
+    // A page refreshes its texts on every tick: only a changed one redraws its row.
+    if (texts[column] == text) return true;
     texts[column] = text;
     viewport()->update(GetItemRect(row));
     return true;

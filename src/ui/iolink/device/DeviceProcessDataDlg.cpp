@@ -99,7 +99,6 @@ void DeviceProcessDataDlg::RefreshProcessData() {
     int row = 0;
     if (inputLength > 0) row = WritePart(row, processDataId, true, inputName, inputRows);
     if (outputLength > 0) WritePart(row, processDataId, false, outputName, outputRows);
-    list->viewport()->repaint();
 }
 
 int DeviceProcessDataDlg::WritePart(int row, const std::string& processDataId, bool input, const std::string& name,

@@ -386,11 +386,13 @@ void CIoddDeviceList::RefreshRows(const std::vector<MenuVariableEntry>& shown) {
     }
     list->SetIoddLayout();
     SetRowRecords(shown);
-    for (int row = 0; row < static_cast<int>(shown.size()); ++row) WriteRow(row, shown[row]);
-    list->viewport()->repaint();
+    bool changed = false;
+    for (int row = 0; row < static_cast<int>(shown.size()); ++row) changed = WriteRow(row, shown[row]) || changed;
+    // An idle device's values stay as they are: the list is redrawn only when a cell changed.
+    if (changed) list->viewport()->update();
 }
 
-void CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
+bool CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
     QString name;
     if (!GetItemNameText(entry.id, entry.subindex, name)) name.clear();
     const std::string rights = AccessRightsOf(entry);
@@ -403,7 +405,9 @@ void CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
         set = ValueText(entry, kSetValue, false, isProcessData);
     const QString status = isProcessData ? QString() : GetIsduStatusText(GetPort(), entry.id, entry.subindex);
     const QString cells[] = {name, QString::fromStdString(rights), current, set, status};
-    for (int column = 0; column < 5; ++column) List()->SetCellText(row, column, FitToCell(cells[column]));
+    bool changed = false;
+    for (int column = 0; column < 5; ++column) changed = List()->SetCellText(row, column, FitToCell(cells[column])) || changed;
+    return changed;
 }
 
 void CIoddDeviceList::UpdateApplyAllButton() {
@@ -414,7 +418,6 @@ void CIoddDeviceList::UpdateApplyAllButton(const std::vector<MenuVariableEntry>&
     QAbstractButton* button = Button(kApplyAllButton);
     if (button == nullptr) return;
     button->setEnabled(!AllRwValuesUnchanged(shown) && ConnectionState() != 0);
-    button->repaint();
 }
 
 bool CIoddDeviceList::AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown) {

@@ -91,7 +91,8 @@ private:
 
     // Refresh and requests.
     void RefreshRows(const std::vector<MenuVariableEntry>& shown);
-    void WriteRow(int row, const MenuVariableEntry& entry);
+    // Whether a cell of the row changed.
+    bool WriteRow(int row, const MenuVariableEntry& entry);
     void UpdateApplyAllButton();
     void UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown);
     bool AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown);
