@@ -9,6 +9,8 @@
 // with the hub's device window on its parameters as well.
 //
 //   ShellIdleProbe [seconds]
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -22,16 +24,14 @@
 #include <map>
 #include <string>
 #include <utility>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
+#include "ui/framework/CDlgTmpTab.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
-#include "ui/framework/CDlgTmpTab.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/GuiApplication.h"
 #include "ui/kit/shell/CIolinkMasterSteps.h"
@@ -106,7 +106,9 @@ pid_t StartStation(const std::function<void()>& station, std::string& firstLine)
     return pid;
 }
 
-std::string SampleStation() { return std::string(KSV_SOURCE_DIR) + "/tests/sim/stations/station18.json"; }
+std::string SampleStation() {
+    return std::string(KSV_SOURCE_DIR) + "/tests/sim/stations/station18.json";
+}
 
 // The serial station: the simulator program, which prints "PTY <path>".
 void SerialStation() {
@@ -165,7 +167,8 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
         CDeviceDlg& device = master.DeviceWindow(port);
         run.Script()
             .When(
-                "device window of port " + std::to_string(port), [&device] { return device.Window()->isVisible(); },
+                "device window of port " + std::to_string(port),
+                [&device] { return device.Window()->isVisible(); },
                 [&device, tab] { CIolinkMasterSteps::ClickTab(device, tab); })
             .When(
                 "its page", [&device, tab] { return device.Page(tab)->Window()->isVisible(); },
@@ -176,7 +179,8 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
     const auto openSubWindow = [&] {
         master.RegisterIoddFiles();
         run.Script()
-            .When("registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
+            .When(
+                "registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
             .When(
                 "scanned", [&] { return master.Scanned(0) && master.Scanned(1); },
                 [&] { measureThen(1, openSensor); });
@@ -184,8 +188,10 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
     // Registered, and the scan confirmed.
     run.Boxes().Answer(IDOK).Answer(IDYES);
     run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, connect)
-        .When("started up", [&] { return run.StartedUp(); }, [&] { measureThen(0, openSubWindow); });
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, connect)
+        .When(
+            "started up", [&] { return run.StartedUp(); }, [&] { measureThen(0, openSubWindow); });
     run.Run();
     return shares;
 }
@@ -237,7 +243,9 @@ int main(int argc, char** argv) {
     }
     std::printf("CPU use over %d s of wall time, %% of one core (goal: under 2):\n", seconds);
     std::printf("  at the connection dialog, not connected: %.2f\n", notConnected);
-    std::printf("  connected to the simulated station of 18 units, idle between polls:   over USB   over the web API\n");
+    std::printf(
+        "  connected to the simulated station of 18 units, idle between polls:   over USB   over the web "
+        "API\n");
     for (size_t set = 0; set < kWindowSets.size(); ++set)
         std::printf("    %-52s %8.2f %17.2f\n", kWindowSets[set], usb[set], web[set]);
     return notConnected < 0 || !AllMeasured(usb) || !AllMeasured(web) ? 1 : 0;

@@ -32,20 +32,23 @@ std::string Content(const std::filesystem::path& path) {
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
     return count;
 }
 
 MakeCmdTransDlg* TraceWindow() {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* trace = dynamic_cast<MakeCmdTransDlg*>(window); trace != nullptr && trace->isVisible()) return trace;
+        if (auto* trace = dynamic_cast<MakeCmdTransDlg*>(window); trace != nullptr && trace->isVisible())
+            return trace;
     return nullptr;
 }
 
 // Keys typed into the focused control of the widget's window, delivered as the window system
 // delivers a user's keys, so that a modal dialog that blocks the window blocks them too.
 void UserType(QWidget* widget, const QString& text) {
-    for (const QChar character : text) QTest::keyClick(widget->window()->windowHandle(), character.toLatin1());
+    for (const QChar character : text)
+        QTest::keyClick(widget->window()->windowHandle(), character.toLatin1());
 }
 
 // The program in one of its debug run modes, run in-process against the simulated station.
@@ -99,7 +102,8 @@ TEST_F(DebugRunModeShell, TheTraceWindowRecordsTheConnectFromItsFirstCommandWhil
     const std::string first = received.front().substr(0, received.front().find(",SUM:"));
     const std::string rows = Content(traceFile);
     const std::string firstRow = rows.substr(0, rows.find('\n'));
-    EXPECT_NE(firstRow.find(first), std::string::npos) << "first row: " << firstRow << "\nfirst command: " << first;
+    EXPECT_NE(firstRow.find(first), std::string::npos)
+        << "first row: " << firstRow << "\nfirst command: " << first;
 }
 
 struct EndingCase {
@@ -108,7 +112,9 @@ struct EndingCase {
     bool connected;  // closed while connected, else at the connection dialog
 };
 
-void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.mode << (c.connected ? " connected" : " unconnected"); }
+void PrintTo(const EndingCase& c, std::ostream* out) {
+    *out << c.mode << (c.connected ? " connected" : " unconnected");
+}
 
 class DebugFileEnd : public DebugRunModeShell, public testing::WithParamInterface<EndingCase> {};
 
@@ -134,7 +140,8 @@ TEST_P(DebugFileEnd, TheDebugFileEndsWithItsEndLineWhenTheMainWindowCloses) {
     ASSERT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
 
     const std::string content = Content(debugFile);
-    EXPECT_TRUE(content.ends_with(kEndLine)) << content.substr(content.size() > 300 ? content.size() - 300 : 0);
+    EXPECT_TRUE(content.ends_with(kEndLine))
+        << content.substr(content.size() > 300 ? content.size() - 300 : 0);
     EXPECT_EQ(Count(content, kEndLine), 1u);
     EXPECT_EQ(DebugFile::GetInstance().GetHandle(), DebugFile::kNoFile);
 }

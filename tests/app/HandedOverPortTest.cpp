@@ -25,7 +25,8 @@ protected:
         GuiTest::SetUp();
         platform::Clock::SetFakeTick(1000);
         std::string error;
-        auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/station18.json", error);
+        auto model =
+            ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/station18.json", error);
         ASSERT_TRUE(model) << error;
         m_station = std::make_unique<ksvsim::SerialStation>(std::move(*model));
         ASSERT_TRUE(m_station->Start(error)) << error;
@@ -49,8 +50,8 @@ TEST_F(HandedOverPortTest, TheHandedOverStationIsListedAndConnectsWithEveryUnit)
                 QComboBox* ports = run.Main().SoftSet().PortList();
                 ASSERT_EQ(ports->count(), 1);
                 EXPECT_EQ(ports->currentText(), QStringLiteral("KSV_STATION_PORT (") +
-                                                     QString::fromStdString(m_station->SlavePath()) +
-                                                     QStringLiteral(") KS ") + MakeUnitTitle(0x07000000));
+                                                    QString::fromStdString(m_station->SlavePath()) +
+                                                    QStringLiteral(") KS ") + MakeUnitTitle(0x07000000));
                 run.ConnectOverUsb();
             })
         .When(

@@ -67,14 +67,16 @@ TEST_F(SimulatedStationDevices, BothDevicesAreFoundByTheScanAndShowTheirProcessD
     // Registered, then the scan confirmed; no port is left without its IODD.
     run.Boxes().Answer(IDOK).Answer(IDYES);
     run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
         .When(
             "started up", [&] { return run.StartedUp(); },
             [&] {
                 EXPECT_EQ(run.Main().BoundCount(), 18);
                 master.RegisterIoddFiles();
             })
-        .When("the IODD files registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
+        .When(
+            "the IODD files registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
         .When(
             "the ports scanned", [&] { return master.Scanned(0) && master.Scanned(1); },
             [&] { master.OpenDeviceWindow(0); })
@@ -83,15 +85,18 @@ TEST_F(SimulatedStationDevices, BothDevicesAreFoundByTheScanAndShowTheirProcessD
             [&] {
                 EXPECT_EQ(master.Registration().SelectedPort(), 0);
                 const QString subTitle = master.SubWindow().TitleLabel()->text();
-                EXPECT_EQ(static_cast<QLabel*>(master.DeviceWindow(0).GetDlgItem(CDeviceDlg::kTitleStatic))->text(),
-                          subTitle + QStringLiteral("  Port 0"));
+                EXPECT_EQ(
+                    static_cast<QLabel*>(master.DeviceWindow(0).GetDlgItem(CDeviceDlg::kTitleStatic))->text(),
+                    subTitle + QStringLiteral("  Port 0"));
                 CIolinkMasterSteps::ClickTab(master.DeviceWindow(0), CIolinkMasterSteps::kProcessDataTab);
             })
         .When(
-            "the sensor's process data", [&] { return !ValueOf(processData(0), QStringLiteral("Temperature")).isEmpty(); },
+            "the sensor's process data",
+            [&] { return !ValueOf(processData(0), QStringLiteral("Temperature")).isEmpty(); },
             [&] {
                 const CListCtrl_Base& list = processData(0);
-                EXPECT_EQ(list.GetItemText(0, 0), QStringLiteral("Temperature input")) << ListText(list).toStdString();
+                EXPECT_EQ(list.GetItemText(0, 0), QStringLiteral("Temperature input"))
+                    << ListText(list).toStdString();
                 EXPECT_EQ(ValueOf(list, QStringLiteral("Temperature")), QStringLiteral("23.4"))
                     << ListText(list).toStdString();
                 EXPECT_EQ(ValueOf(list, QStringLiteral("Switching output")), QStringLiteral("Off"))
@@ -100,14 +105,19 @@ TEST_F(SimulatedStationDevices, BothDevicesAreFoundByTheScanAndShowTheirProcessD
             })
         .When(
             "the hub's window", [&] { return master.DeviceWindow(1).Window()->isVisible(); },
-            [&] { CIolinkMasterSteps::ClickTab(master.DeviceWindow(1), CIolinkMasterSteps::kProcessDataTab); })
+            [&] {
+                CIolinkMasterSteps::ClickTab(master.DeviceWindow(1), CIolinkMasterSteps::kProcessDataTab);
+            })
         .When(
-            "the hub's process data", [&] { return !ValueOf(processData(1), QStringLiteral("Point 8")).isEmpty(); },
+            "the hub's process data",
+            [&] { return !ValueOf(processData(1), QStringLiteral("Point 8")).isEmpty(); },
             [&] {
                 // Inputs 0x5A, outputs 0x81: the first "Point 2" row is an input, the last row an output.
                 const CListCtrl_Base& list = processData(1);
-                EXPECT_EQ(ValueOf(list, QStringLiteral("Point 1")), QStringLiteral("Off")) << ListText(list).toStdString();
-                EXPECT_EQ(ValueOf(list, QStringLiteral("Point 2")), QStringLiteral("On")) << ListText(list).toStdString();
+                EXPECT_EQ(ValueOf(list, QStringLiteral("Point 1")), QStringLiteral("Off"))
+                    << ListText(list).toStdString();
+                EXPECT_EQ(ValueOf(list, QStringLiteral("Point 2")), QStringLiteral("On"))
+                    << ListText(list).toStdString();
                 EXPECT_EQ(list.GetItemText(list.GetItemCount() - 1, 1), QStringLiteral("On"))
                     << ListText(list).toStdString();
                 CIolinkMasterSteps::ClickTab(master.DeviceWindow(1), CIolinkMasterSteps::kParameterTab);
@@ -119,7 +129,9 @@ TEST_F(SimulatedStationDevices, BothDevicesAreFoundByTheScanAndShowTheirProcessD
                 return page.Window()->isVisible() && page.List()->GetItemCount() > 0;
             },
             [&] {
-                QTest::mouseClick(master.DeviceWindow(1).MenuPage(kParameterRole).GetDlgItem(CIoddDeviceList::kReadAllButton),
+                QTest::mouseClick(master.DeviceWindow(1)
+                                      .MenuPage(kParameterRole)
+                                      .GetDlgItem(CIoddDeviceList::kReadAllButton),
                                   Qt::LeftButton);
             })
         .When(
@@ -129,10 +141,12 @@ TEST_F(SimulatedStationDevices, BothDevicesAreFoundByTheScanAndShowTheirProcessD
                 return status == QStringLiteral("OK") || status == QStringLiteral("Error");
             },
             [&] {
-                EXPECT_EQ(CellOf(parameters(), QStringLiteral("Input filter"), kCurrent), QStringLiteral("Medium (3 ms)"));
+                EXPECT_EQ(CellOf(parameters(), QStringLiteral("Input filter"), kCurrent),
+                          QStringLiteral("Medium (3 ms)"));
                 EXPECT_EQ(CellOf(parameters(), QStringLiteral("Outputs on a link fault"), kCurrent),
                           QStringLiteral("All off"));
-                EXPECT_EQ(CellOf(parameters(), QStringLiteral("Inverted inputs[1]"), kCurrent), QStringLiteral("Off"));
+                EXPECT_EQ(CellOf(parameters(), QStringLiteral("Inverted inputs[1]"), kCurrent),
+                          QStringLiteral("Off"));
                 for (int port : {0, 1}) master.DeviceWindow(port).Window()->hide();
                 master.SubWindow().Window()->hide();
                 run.Main().EndDialog(IDCANCEL);

@@ -111,7 +111,8 @@ void IolinkMail::Scan(StationUnit& unit, const Bytes& mail) {
 }
 
 void IolinkMail::WriteConfiguredPorts(StationUnit& unit) {
-    for (size_t port = 0; port < unit.ports.size(); ++port) WritePort(unit, port, unit.ports[port].configured);
+    for (size_t port = 0; port < unit.ports.size(); ++port)
+        WritePort(unit, port, unit.ports[port].configured);
 }
 
 std::uint8_t IolinkMail::InvalidPortBits(const StationUnit& unit) {

@@ -63,7 +63,8 @@ bool ShowsEntries(const QComboBox& list, const std::vector<PortListEntry>& entri
 
 }  // namespace
 
-CSoftSet::CSoftSet(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent), m_pProgDlg(std::make_unique<CProgDlg>(this)) {
+CSoftSet::CSoftSet(CTmplDlg* parent)
+    : CTmplDlg(kTemplateId, parent), m_pProgDlg(std::make_unique<CProgDlg>(this)) {
     BlockOnlyOwnersWhenRun();
     m_pProgDlg->BlockOnlyOwnersWhenRun();
 }

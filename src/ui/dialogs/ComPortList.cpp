@@ -52,7 +52,8 @@ void AppendHandedOverPort(std::vector<ComPortInfo>& ports) {
     if (path == nullptr || *path == '\0') return;
     struct stat status {};
     if (*path != '/' || ::stat(path, &status) != 0 || !S_ISCHR(status.st_mode)) {
-        DebugTrace("%s=%s: not listed, no absolute path of a character device\r\n", kHandedOverPortVariable, path);
+        DebugTrace("%s=%s: not listed, no absolute path of a character device\r\n", kHandedOverPortVariable,
+                   path);
         return;
     }
     ComPortInfo port;

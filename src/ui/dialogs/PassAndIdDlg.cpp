@@ -9,7 +9,9 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 
-PassAndIdDlg::PassAndIdDlg(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent) { BlockOnlyOwnersWhenRun(); }
+PassAndIdDlg::PassAndIdDlg(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent) {
+    BlockOnlyOwnersWhenRun();
+}
 
 bool PassAndIdDlg::OnInitDialog() {
     CTemplateLayout layout(*this, 284, 103, QStringLiteral("Login"));

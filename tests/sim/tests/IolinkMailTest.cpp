@@ -100,7 +100,8 @@ TEST(IolinkMailTest, AConfiguredPortsIdsAreInTheSettingsFromTheStart) {
     const Bytes& settings = model->Units()[0].settings;
     EXPECT_EQ(Bytes(settings.begin() + 6, settings.begin() + 11), (Bytes{0, 0x03, 0x17, 0x01, 0x36}));
     EXPECT_EQ(Bytes(settings.begin() + 31 + 6, settings.begin() + 31 + 11), (Bytes{0, 0, 0, 0, 0}));
-    EXPECT_FALSE(StationModel::LoadText(R"({"units": [{"word": "D3000602", "ports": [{"configured": 1}]}]})", error));
+    EXPECT_FALSE(
+        StationModel::LoadText(R"({"units": [{"word": "D3000602", "ports": [{"configured": 1}]}]})", error));
     EXPECT_EQ(error, "units[0].ports[0].configured: must be true or false");
 }
 

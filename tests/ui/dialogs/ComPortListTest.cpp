@@ -90,7 +90,8 @@ TEST_F(ComPortListTest, AHandedOverCharacterDeviceFollowsTheUsbPortsAsAStationTe
     ASSERT_EQ(ports.size(), std::size(kPorts) + 1);
     EXPECT_EQ(ports.back().portName, QStringLiteral("/dev/null"));
     int preferred = -1;
-    const std::vector<PortListEntry> entries = MakePortListEntries(ports, false, QStringLiteral("/dev/null"), preferred);
+    const std::vector<PortListEntry> entries =
+        MakePortListEntries(ports, false, QStringLiteral("/dev/null"), preferred);
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.back().text, "KSV_STATION_PORT (/dev/null) KS " + MakeUnitTitle(0x07000000));
     EXPECT_EQ(entries.back().portName, QStringLiteral("/dev/null"));
@@ -108,8 +109,13 @@ TEST(HandedOverPortTest, OnlyAnAbsolutePathOfACharacterDeviceIsListed) {
         const char* value;  // null: not set
         bool listed;
     } cases[] = {
-        {nullptr, false}, {"", false}, {"/dev/null", true}, {"dev/null", false},
-        {"/dev/no-such-tty", false}, {"/dev", false}, {regular.c_str(), false},
+        {nullptr, false},
+        {"", false},
+        {"/dev/null", true},
+        {"dev/null", false},
+        {"/dev/no-such-tty", false},
+        {"/dev", false},
+        {regular.c_str(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value == nullptr ? "(unset)" : c.value);

@@ -387,7 +387,8 @@ void CIoddDeviceList::RefreshRows(const std::vector<MenuVariableEntry>& shown) {
     list->SetIoddLayout();
     SetRowRecords(shown);
     bool changed = false;
-    for (int row = 0; row < static_cast<int>(shown.size()); ++row) changed = WriteRow(row, shown[row]) || changed;
+    for (int row = 0; row < static_cast<int>(shown.size()); ++row)
+        changed = WriteRow(row, shown[row]) || changed;
     // An idle device's values stay as they are: the list is redrawn only when a cell changed.
     if (changed) list->viewport()->update();
 }
@@ -406,7 +407,8 @@ bool CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
     const QString status = isProcessData ? QString() : GetIsduStatusText(GetPort(), entry.id, entry.subindex);
     const QString cells[] = {name, QString::fromStdString(rights), current, set, status};
     bool changed = false;
-    for (int column = 0; column < 5; ++column) changed = List()->SetCellText(row, column, FitToCell(cells[column])) || changed;
+    for (int column = 0; column < 5; ++column)
+        changed = List()->SetCellText(row, column, FitToCell(cells[column])) || changed;
     return changed;
 }
 

@@ -14,17 +14,23 @@
 
 namespace {
 
-void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void Click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 }  // namespace
 
-CSubDlg& CIolinkMasterSteps::SubWindow() const { return m_run.Sub(m_nMaster); }
+CSubDlg& CIolinkMasterSteps::SubWindow() const {
+    return m_run.Sub(m_nMaster);
+}
 
 IolinkDeviceSubDlg& CIolinkMasterSteps::Registration() const {
     return dynamic_cast<IolinkDeviceSubDlg&>(*SubWindow().PageOfClass("IolinkDeviceSubDlg"));
 }
 
-CDeviceDlg& CIolinkMasterSteps::DeviceWindow(int port) const { return *SubWindow().DeviceWindow(port); }
+CDeviceDlg& CIolinkMasterSteps::DeviceWindow(int port) const {
+    return *SubWindow().DeviceWindow(port);
+}
 
 void CIolinkMasterSteps::ClickTab(CDlgHaveTab& window, int index) {
     QTabBar* bar = window.TabCtrl()->TabBar();
@@ -43,7 +49,9 @@ bool CIolinkMasterSteps::Registered() const {
     return Registration().GetDlgItem(IolinkDeviceSubDlg::kScanButton)->isEnabled();
 }
 
-void CIolinkMasterSteps::Scan() { Click(Registration().GetDlgItem(IolinkDeviceSubDlg::kScanButton)); }
+void CIolinkMasterSteps::Scan() {
+    Click(Registration().GetDlgItem(IolinkDeviceSubDlg::kScanButton));
+}
 
 bool CIolinkMasterSteps::Scanned(int port) const {
     return !CShellRun::Shown(Registration().Progress()) && DeviceWindow(port).TabCtrl()->GetItemCount() > 0;
