@@ -169,7 +169,7 @@ public:
     LanguageList() : ConnectionDialog(CSoftSet::kLanguageListId) {}
     std::string Effect() override {
         std::string languages;
-        for (int id : m_owner.languages) languages += " " + std::to_string(id);
+        for (int id : m_owner.languages) languages.append(" ").append(std::to_string(id));
         return "file " + ReadFile(m_folder.UserFolder() + "language.cnf") + " told" + languages + " shows " +
                m_dialog.ConnectButton()->text().toStdString();
     }

@@ -55,9 +55,12 @@ std::optional<double> ReadReal(std::string_view text) {
     return value;
 }
 
+// Written into one buffer: g++ 12's optimiser warns falsely on a sign prepended to a string.
 std::string WholeText(Whole value) {
-    if (value < 0) return "-" + std::to_string(static_cast<uint64_t>(-value));
-    return std::to_string(static_cast<uint64_t>(value));
+    char text[24] = {'-'};
+    char* digits = value < 0 ? text + 1 : text;
+    const auto written = std::to_chars(digits, std::end(text), static_cast<uint64_t>(value < 0 ? -value : value));
+    return std::string(text, written.ptr);
 }
 
 bool IsFloat(const DatatypeT& type) { return type.GetTypeCode() == IoddType::kFloat32T; }
@@ -146,9 +149,9 @@ bool ValueTextCheck::CheckText(const DatatypeT& type, const std::string& valueTe
 
 bool ValueTextCheck::TypeRange(const DatatypeT& type, std::pair<std::string, std::string>& range) {
     if (IsFloat(type)) {
-        char largest[32] = {};
-        const auto written = std::to_chars(std::begin(largest), std::end(largest), std::numeric_limits<float>::max());
-        range = {"-" + std::string(largest, written.ptr), std::string(largest, written.ptr)};
+        char largest[32] = {'-'};
+        const auto written = std::to_chars(largest + 1, std::end(largest), std::numeric_limits<float>::max());
+        range = {std::string(largest, written.ptr), std::string(largest + 1, written.ptr)};
         return true;
     }
     IsduItemInfo size;

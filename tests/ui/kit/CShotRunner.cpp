@@ -223,14 +223,14 @@ void CShotRunner::CheckDrawnTexts(const std::string& window, QWidget& root, cons
         const QPoint at = text.position.toPoint() + QPoint(1, -2);
         const QWidget* control = root.childAt(at);
         const auto* list = ListAt(root, at);
+        const std::string quoted = QStringLiteral("\"%1\"").arg(text.text).toStdString();
         if (text.text.endsWith(kEllipsis) && !IsCutWithTip(root, list, at, text.text))
-            Problem(window, control, 0, language,
-                    ("\"" + text.text.toStdString() + "\" cut without a tooltip").c_str());
+            Problem(window, control, 0, language, (quoted + " cut without a tooltip").c_str());
         // A scrolled list shows the rest of a text at its edge when the user scrolls.
         const bool scrolled = ScrollsSideways(root, at);
         if (IsCut(text, text.clip) || (!scrolled && IsCut(text, text.widget)) ||
             RunsOverItsCell(root, list, at, text))
-            Problem(window, control, 0, language, ("\"" + text.text.toStdString() + "\" cut").c_str());
+            Problem(window, control, 0, language, (quoted + " cut").c_str());
     }
 }
 
