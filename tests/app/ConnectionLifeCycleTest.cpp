@@ -153,8 +153,7 @@ TEST_F(LifeCycle, SendFlagClearedBetweenTheTwoMessagesShowsNoBox) {
     QTRY_COMPARE(Count("Disconnect()"), 1u);
     LogManager::GetInstance().m_sendFailed = 0;
     m_main->PostAppMessage(Main::kNoResponse);
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();  // the message is handled before this returns
     EXPECT_TRUE(m_boxes.Seen().empty());
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/serial/trace/FileTextWait.h"
 #include "e2e/ProgramProcess.h"
 #include "platform/SingleInstanceLock.h"
 
@@ -101,28 +101,6 @@ protected:
         return held;
     }
 
-    // The debug file writes at least once a second: waits, on the folder's change events, until
-    // the file holds the text.
-    static bool WaitForFileText(const std::filesystem::path& path, const std::string& text) {
-        const int changes = inotify_init1(IN_CLOEXEC);
-        if (changes < 0 || inotify_add_watch(changes, path.parent_path().c_str(), IN_MODIFY | IN_CREATE) < 0) {
-            if (changes >= 0) close(changes);
-            return false;
-        }
-        const auto end = std::chrono::steady_clock::now() + kGenerous;
-        bool found = false;
-        for (;;) {
-            found = Content(path).value_or("").find(text) != std::string::npos;
-            const auto left = std::chrono::duration_cast<milliseconds>(end - std::chrono::steady_clock::now());
-            pollfd changed{changes, POLLIN, 0};
-            if (found || left.count() <= 0 || poll(&changed, 1, static_cast<int>(left.count())) != 1) break;
-            alignas(inotify_event) char events[4096];
-            if (read(changes, events, sizeof events) <= 0) break;
-        }
-        close(changes);
-        return found;
-    }
-
     static constexpr const char* kProgram = KSV_BINARY_DIR "/KSVTools";
     std::filesystem::path m_root;
     int m_nFolders = 0;
@@ -159,7 +137,7 @@ TEST_F(RunModeProcessTest, ArgumentsGiveTheRunModeItsDebugFileAndTheLock) {
         for (const char* name : {"DebugFile.dbg", "DebugFile.txt"}) {
             if (c.debugFile != nullptr && std::string(name) == c.debugFile) {
                 // Replaced: the program's own trace from its first byte on.
-                EXPECT_TRUE(WaitForFileText(folder / name, kUpLine)) << name;
+                EXPECT_TRUE(WaitForFileText(folder / name, kUpLine, kGenerous)) << name;
                 EXPECT_EQ(Content(folder / name)->find(kOldTrace), std::string::npos) << name;
                 EXPECT_EQ(Content(folder / name)->find("RunMode"), 13u) << name;
             } else {
@@ -175,7 +153,8 @@ TEST_F(RunModeProcessTest, BesideARunningInstanceOnlyTheDebugModesStart) {
     for (const Arguments& first : {Arguments{}, Arguments{"Factory"}}) {
         const std::filesystem::path firstFolder = NewFolder();
         auto running = StartUp(first, firstFolder);
-        ASSERT_TRUE(WaitForFileText(firstFolder / "DebugFile.dbg", first.empty() ? kOldTrace : kUpLine));
+        ASSERT_TRUE(
+            WaitForFileText(firstFolder / "DebugFile.dbg", first.empty() ? kOldTrace : kUpLine, kGenerous));
         const std::optional<std::string> firstDebugFile = Content(firstFolder / "DebugFile.dbg");
         for (const Arguments& second : {Arguments{}, Arguments{"Factory"}}) {
             SCOPED_TRACE(testing::PrintToString(first) + " then " + testing::PrintToString(second));

@@ -185,7 +185,7 @@ TEST_F(UsbStationTest, StationClosingThePortMidReplyEndsInACleanReceiveError) {
     bool failed = false;
     while (!failed && std::chrono::steady_clock::now() < deadline) failed = !m_usb.Receive();
     ASSERT_TRUE(failed);
-    while (!m_station->IsClosed() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_TRUE(m_station->WaitForEnd(kGenerous));
     EXPECT_TRUE(m_station->IsClosed());
     EXPECT_FALSE(m_usb.Receive());
     EXPECT_EQ(m_usb.GetReceivedCount(), 0u);

@@ -6,7 +6,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "HubReadings.h"
@@ -28,6 +27,7 @@ using std::chrono::milliseconds;
 using testing::NiceMock;
 
 constexpr milliseconds kGenerous{5000};  // a bound against hanging, never a speed goal
+constexpr std::chrono::seconds kStartUpBound{60};  // the same for a whole request group
 
 ksvsim::StationModel Sample() {
     std::string error;
@@ -258,38 +258,30 @@ std::vector<Expectation> ExpectationsFor(const ksvsim::StationModel& model) {
     return rows;
 }
 
-// Runs the connect groups, then one cyclic pass, letting the link work until the hub's
-// picture stops changing.
-void RunStartUp(CDataMgr& hub, const std::string& target, ComMode mode,
-                const std::vector<Expectation>& expectations) {
+// Every request either transport queued has been answered, analysed and swept.
+bool Quiet(UsbComMng& usb, const HttpComManager& http) {
+    return usb.GetReservedCount() == 0 && usb.GetSentCount() == 0 && usb.GetReceivedCount() == 0 &&
+           http.SendQueue().GetCount() == 0 && http.SentList().GetCount() == 0 &&
+           http.ReceivedList().GetCount() == 0;
+}
+
+// Runs the connect groups, then one cyclic pass, each until the link is quiet again.
+void RunStartUp(CDataMgr& hub, UsbComMng& usb, const HttpComManager& http, const std::string& target,
+                ComMode mode) {
     ASSERT_TRUE(hub.Connect(target, mode));
-    hub.RequestSequence(kGroupOnConnect);
-    const auto picture = [&] {
-        std::vector<std::vector<uint8_t>> held;
-        for (const Expectation& row : expectations) held.push_back(row.held(hub));
-        return held;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-    int stage = 0;
-    auto last = picture();
-    for (int unchanged = 0; stage < 2 || unchanged < 40;) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the hub never settled";
-        hub.SendNext();
-        hub.Receive();
-        hub.AnalyzeReceived();
-        hub.CheckTimeout();
-        if (stage == 0 && hub.GetUnitCount() > 0) {
-            hub.RequestSequence(kGroupUnitsKnown);
-            stage = 1;
-        } else if (stage == 1 && unchanged >= 40) {
-            hub.RequestSequence(kGroupCyclic);
-            stage = 2;
-            unchanged = 0;
+    for (const RequestGroup group : {kGroupOnConnect, kGroupUnitsKnown, kGroupCyclic}) {
+        hub.RequestSequence(group);
+        const auto deadline = std::chrono::steady_clock::now() + kStartUpBound;
+        do {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "group " << group << " never finished";
+            ASSERT_TRUE(hub.SendNext()) << group;
+            hub.Receive();
+            hub.AnalyzeReceived();
+            ASSERT_EQ(hub.CheckTimeout(), 0) << group;
+        } while (!Quiet(usb, http));
+        if (group == kGroupOnConnect) {
+            ASSERT_GT(hub.GetUnitCount(), 0);
         }
-        const auto now = picture();
-        unchanged = now == last ? unchanged + 1 : 0;
-        last = now;
-        std::this_thread::sleep_for(milliseconds(2));
     }
 }
 
@@ -312,7 +304,7 @@ TEST(HubOverBothRoadsTest, OneTableOfExpectationsHoldsOverSerialAndHttp) {
         link.SetTransport(&usb, &http);
         hub.SetComManager(&link, &usb, &http);
         link.SetDataIF(&hub);
-        RunStartUp(hub, mode == ComMode::Usb ? serial.SlavePath() : web.Address(), mode, expectations);
+        RunStartUp(hub, usb, http, mode == ComMode::Usb ? serial.SlavePath() : web.Address(), mode);
         for (const Expectation& row : expectations) EXPECT_EQ(row.held(hub), row.expected(model)) << row.name;
         hub.Disconnect();
         platform::Clock::UseSystemClock();

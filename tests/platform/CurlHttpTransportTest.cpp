@@ -2,11 +2,16 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/CurlHttpTransport.h"
+#include "sim/HttpServerThread.h"
 
 namespace {
+
+constexpr std::chrono::seconds kGenerous{30};  // a bound against hanging, never a speed goal
 
 // A small web server on 127.0.0.1 and a free port, stopped with the fixture.
 class CurlHttpTransportTest : public ::testing::Test {
@@ -28,26 +33,43 @@ protected:
         m_server.Get("/api/v1/moved", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_redirect("/api/v1/hello");
         });
-        m_server.Get("/api/v1/slow", [](const httplib::Request&, httplib::Response& reply) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        m_server.Get("/api/v1/held", [this](const httplib::Request&, httplib::Response& reply) {
+            std::unique_lock lock(m_mutex);
+            ++m_arrived;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_released; });
             reply.set_content("late", "text/plain");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(m_port, 0);
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::string error;
+        ASSERT_TRUE(m_serving.Start(error)) << error;
     }
     void TearDown() override {
-        m_server.stop();
-        m_thread.join();
+        ReleaseHeld();
+        m_serving.Stop();
     }
     std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+        return "http://127.0.0.1:" + std::to_string(m_serving.Port()) + path;
+    }
+    // Waits until a request for the held reply has reached the server.
+    bool WaitForHeld() {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kGenerous, [this] { return m_arrived > 0; });
+    }
+    // Lets every held reply go, so that the server can stop.
+    void ReleaseHeld() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
     }
 
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_arrived = 0;
+    bool m_released = false;
     httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
+    ksvsim::HttpServerThread m_serving{m_server};
     platform::CurlHttpTransport m_transport;
 };
 
@@ -84,12 +106,13 @@ TEST_F(CurlHttpTransportTest, RedirectIsNotFollowed) {
 }
 
 TEST_F(CurlHttpTransportTest, TimeOutAndRefusedConnectionAreErrors) {
-    const platform::HttpResponse late = m_transport.Perform({"GET", Url("/api/v1/slow"), "", "", 200});
+    const platform::HttpResponse late = m_transport.Perform({"GET", Url("/api/v1/held"), "", "", 200});
     EXPECT_FALSE(late.completed);
     EXPECT_FALSE(late.error.empty());
     EXPECT_TRUE(late.body.empty());
 
-    m_server.stop();
+    ReleaseHeld();
+    m_serving.Stop();
     const platform::HttpResponse refused = m_transport.Perform({"GET", Url("/api/v1/hello"), "", "", 2000});
     EXPECT_FALSE(refused.completed);
     EXPECT_FALSE(refused.error.empty());
@@ -97,10 +120,11 @@ TEST_F(CurlHttpTransportTest, TimeOutAndRefusedConnectionAreErrors) {
 
 TEST_F(CurlHttpTransportTest, AbortEndsAnExchangeInProgress) {
     platform::HttpResponse reply;
-    std::thread worker([&] { reply = m_transport.Perform({"GET", Url("/api/v1/slow"), "", "", 10000}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::thread worker([&] { reply = m_transport.Perform({"GET", Url("/api/v1/held"), "", "", 60000}); });
+    const bool arrived = WaitForHeld();  // an abort before the exchange begins would be forgotten
     m_transport.Abort();
     worker.join();
+    ASSERT_TRUE(arrived);
     EXPECT_FALSE(reply.completed);
 }
 

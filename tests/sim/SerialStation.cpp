@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 
 #include "sim/Hex.h"
 #include "sim/LineCodec.h"
@@ -19,7 +21,9 @@ namespace ksvsim {
 namespace {
 
 constexpr size_t kMaxLineLength = 2046;  // a line without its CR LF
-constexpr int kTornPauseMs = 20;         // lets a reader see each piece of a torn line apart
+// How long a write that must be read before the station goes on waits for the reader; a bound
+// against a reader that never comes, never a speed goal.
+constexpr std::chrono::seconds kReadBound{30};
 
 const FaultRule* Find(const std::vector<FaultRule>& rules, FaultKind kind) {
     for (const FaultRule& rule : rules) {
@@ -91,7 +95,11 @@ bool SerialStation::Start(std::string& error) {
 }
 
 void SerialStation::Stop() {
-    m_stop = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
     Wake();
     if (m_thread.joinable()) m_thread.join();
     std::lock_guard lock(m_mutex);
@@ -145,6 +153,11 @@ bool SerialStation::WaitForWrites(size_t count, std::chrono::milliseconds timeou
 bool SerialStation::IsClosed() const {
     std::lock_guard lock(m_mutex);
     return m_closed;
+}
+
+bool SerialStation::WaitForEnd(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_closed || m_stop; });
 }
 
 StationModel SerialStation::ModelSnapshot() const {
@@ -226,19 +239,18 @@ bool SerialStation::SendReply(std::uint16_t code, std::vector<MemberList> lines)
     }
     if (const FaultRule* garbage = Find(rules, FaultKind::Garbage)) writes.front().insert(0, garbage->garbage);
     if (Has(rules, FaultKind::CloseMidReply)) {
-        WriteAll(writes.front().substr(0, writes.front().size() / 2));
-        AwaitReadByTheOtherSide();
+        WriteAndAwaitRead(writes.front().substr(0, writes.front().size() / 2));
         ClosePort();
         return false;
     }
-    int pauseMs = 0;
+    bool apart = false;
     if (const FaultRule* torn = Find(rules, FaultKind::Torn)) {
         std::vector<std::string> pieces;
         for (const std::string& write : writes) {
             for (std::string& piece : Tear(write, torn->pieces)) pieces.push_back(std::move(piece));
         }
         writes = std::move(pieces);
-        pauseMs = kTornPauseMs;
+        apart = true;
     }
     {
         std::lock_guard lock(m_mutex);
@@ -250,11 +262,11 @@ bool SerialStation::SendReply(std::uint16_t code, std::vector<MemberList> lines)
         m_carried.clear();
         if (const FaultRule* late = Find(rules, FaultKind::Late)) {
             m_held.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(late->delayMs),
-                              std::move(writes), pauseMs});
+                              std::move(writes), apart});
             return true;
         }
     }
-    return SendWrites(writes, pauseMs);
+    return SendWrites(writes, apart);
 }
 
 void SerialStation::SendDueHeldReplies(bool all) {
@@ -268,14 +280,14 @@ void SerialStation::SendDueHeldReplies(bool all) {
             reply = std::move(*due);
             m_held.erase(due);
         }
-        if (!SendWrites(reply.writes, reply.pauseMs)) return;
+        if (!SendWrites(reply.writes, reply.apart)) return;
     }
 }
 
-bool SerialStation::SendWrites(const std::vector<std::string>& writes, int pauseMs) {
+bool SerialStation::SendWrites(const std::vector<std::string>& writes, bool apart) {
     for (size_t index = 0; index < writes.size(); ++index) {
-        if (index > 0 && pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-        if (!WriteAll(writes[index])) return false;
+        const bool awaitRead = apart && index + 1 < writes.size();
+        if (!(awaitRead ? WriteAndAwaitRead(writes[index]) : WriteAll(writes[index]))) return false;
     }
     return true;
 }
@@ -300,23 +312,42 @@ bool SerialStation::WriteAll(const std::string& bytes) {
     return done == bytes.size();
 }
 
-void SerialStation::AwaitReadByTheOtherSide() {
-    // Closing the master discards what the slave side has not read yet. The bytes reach the
-    // slave's queue a moment after the write, so first wait to see them queued (a reader may
-    // be quicker still), then for the queue to empty.
-    using Clock = std::chrono::steady_clock;
+bool SerialStation::WriteAndAwaitRead(const std::string& bytes) {
+    // Closing the master discards what the slave side has not read yet. Each read of the slave
+    // raises an access event, so the wait is on those: first until the bytes are seen queued or
+    // read (they reach the slave's queue a moment after the write), then until the queue is empty.
+    const int reads = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (reads < 0 || ::inotify_add_watch(reads, m_slavePath.c_str(), IN_ACCESS) < 0) {
+        std::cerr << "ksvsim: reads of " << m_slavePath << " cannot be watched: " << std::strerror(errno)
+                  << "\n";
+        if (reads >= 0) ::close(reads);
+        return WriteAll(bytes);
+    }
+    const bool written = WriteAll(bytes);
     const auto Queued = [this] {
         int waiting = 0;
         return ::ioctl(m_slave, FIONREAD, &waiting) == 0 ? waiting : 0;
     };
-    const auto arrivalDeadline = Clock::now() + std::chrono::milliseconds(200);
-    while (!m_stop && Clock::now() < arrivalDeadline && Queued() == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + kReadBound;
+    bool seenQueued = false;
+    bool seenRead = false;
+    while (written && !m_stop) {
+        const int queued = Queued();
+        seenQueued = seenQueued || queued > 0;
+        if (queued == 0 && seenRead) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        // The slave is watched for the arrival only: once bytes are queued it stays readable.
+        pollfd fds[3] = {{reads, POLLIN, 0}, {m_wakeRead, POLLIN, 0}, {seenQueued ? -1 : m_slave, POLLIN, 0}};
+        if (::poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+        char events[4096];
+        while (::read(reads, events, sizeof events) > 0) seenRead = true;
+        while (::read(m_wakeRead, events, sizeof events) > 0) {
+        }
     }
-    const auto readDeadline = Clock::now() + std::chrono::seconds(2);
-    while (!m_stop && Clock::now() < readDeadline && Queued() > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ::close(reads);
+    return written;
 }
 
 void SerialStation::ClosePort() {

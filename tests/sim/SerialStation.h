@@ -51,6 +51,8 @@ public:
     bool WaitForWrites(size_t count, std::chrono::milliseconds timeout) const;
     // True once a CloseMidReply fault has closed the port.
     bool IsClosed() const;
+    // Waits until a CloseMidReply fault has closed the port or Stop was called; false on time-out.
+    bool WaitForEnd(std::chrono::milliseconds timeout) const;
 
     StationModel ModelSnapshot() const;
     void UpdateModel(const std::function<void(StationModel&)>& change);
@@ -59,18 +61,20 @@ private:
     struct HeldReply {
         std::chrono::steady_clock::time_point due;
         std::vector<std::string> writes;
-        int pauseMs = 0;
+        bool apart = false;  // each write but the last is read before the next goes out
     };
 
     void Run();
     void HandleLine(const std::string& line);
     // Turns reply lines into writes, applying the faults; returns false when the port was closed.
     bool SendReply(std::uint16_t code, std::vector<MemberList> lines);
-    bool SendWrites(const std::vector<std::string>& writes, int pauseMs);
+    // Apart: the program reads each write before the next goes out, so it sees the pieces apart.
+    bool SendWrites(const std::vector<std::string>& writes, bool apart);
     bool WriteAll(const std::string& bytes);
     void SendDueHeldReplies(bool all);
-    // Waits a little for the program to read what was written, so a close cannot discard it.
-    void AwaitReadByTheOtherSide();
+    // Writes the bytes and waits for the program to read them (so a close cannot discard them);
+    // false when the write failed.
+    bool WriteAndAwaitRead(const std::string& bytes);
     void ClosePort();
     void Wake();
     int PollTimeoutMs() const;

@@ -21,15 +21,8 @@ bool WebStation::Start(std::string& error) {
     };
     m_server->Get(".*", handler);
     m_server->Post(".*", handler);
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0) {
-        error = "no free port on 127.0.0.1";
-        m_server.reset();
-        return false;
-    }
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    while (!m_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
+    m_serving = std::make_unique<HttpServerThread>(*m_server);
+    return m_serving->Start(error);
 }
 
 void WebStation::Stop() {
@@ -38,12 +31,11 @@ void WebStation::Stop() {
         m_stopping = true;
     }
     m_changed.notify_all();
-    if (m_server) m_server->stop();
-    if (m_thread.joinable()) m_thread.join();
+    if (m_serving) m_serving->Stop();
 }
 
 std::string WebStation::Address() const {
-    return "127.0.0.1:" + std::to_string(m_port);
+    return "127.0.0.1:" + std::to_string(Port());
 }
 
 void WebStation::SetLogin(WebAuthMode mode, const std::string& user, const std::string& password,

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "sim/HttpServerThread.h"
 #include "sim/StationModel.h"
 #include "sim/WebAnswerer.h"
 #include "sim/WebLogin.h"
@@ -72,7 +72,7 @@ public:
     // Stops the server; held replies are released first. Safe to call twice.
     void Stop();
 
-    int Port() const { return m_port; }
+    int Port() const { return m_serving ? m_serving->Port() : 0; }
     // "127.0.0.1:<port>", the form the program connects to.
     std::string Address() const;
 
@@ -113,8 +113,7 @@ private:
     bool m_stopping = false;
 
     std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    std::unique_ptr<HttpServerThread> m_serving;
 };
 
 }  // namespace ksvsim

@@ -3,7 +3,9 @@
 //   ksv_station_sim --station FILE [--fault KIND[:CODE[:COUNT]]]... [--delay MS] [--pieces N]
 //
 // Prints "PTY <slave path>" once the port is ready; the program under test opens that path.
+#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
@@ -17,10 +19,6 @@
 #include "sim/SerialStation.h"
 
 namespace {
-
-volatile sig_atomic_t g_stopRequested = 0;
-
-void RequestStop(int) { g_stopRequested = 1; }
 
 int Usage(const std::string& problem) {
     std::cerr << "ksv_station_sim: " << problem << "\n"
@@ -81,17 +79,28 @@ int main(int argc, char** argv) {
         station.AddFault(*rule);
     }
 
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    // Blocked before any thread starts, so that every thread inherits the mask and the signals
+    // wait for sigwait below.
+    sigset_t stopSignals;
+    ::sigemptyset(&stopSignals);
+    ::sigaddset(&stopSignals, SIGINT);
+    ::sigaddset(&stopSignals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     if (!station.Start(error)) {
         std::cerr << "ksv_station_sim: " << error << "\n";
         return 1;
     }
     std::cout << "PTY " << station.SlavePath() << std::endl;
-    while (!g_stopRequested && !station.IsClosed()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A port closed by a fault ends the run as a stop signal does.
+    std::thread closing([&station] {
+        while (!station.WaitForEnd(std::chrono::hours(1))) {
+        }
+        if (station.IsClosed()) ::kill(::getpid(), SIGTERM);
+    });
+    int received = 0;
+    ::sigwait(&stopSignals, &received);
     station.Stop();
+    closing.join();
     return 0;
 }

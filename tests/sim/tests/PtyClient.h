@@ -25,6 +25,9 @@ public:
     PtyClient(const PtyClient&) = delete;
     PtyClient& operator=(const PtyClient&) = delete;
 
+    // A bound against hanging, never a speed goal: every read waits for bytes that should come.
+    static constexpr int kGenerousMs = 30000;
+
     bool IsOpen() const { return m_fd >= 0; }
 
     bool Write(const std::string& bytes) const {
@@ -32,12 +35,12 @@ public:
     }
 
     // Reads until `expected` bytes arrived, the port fails, or nothing came for quietMs.
-    std::string Read(size_t expected, int quietMs = 2000) {
+    std::string Read(size_t expected, int quietMs = kGenerousMs) {
         return ReadWhile([&](const std::string& data) { return data.size() < expected; }, quietMs);
     }
 
     // Reads until `lines` CR LF pairs arrived, the port fails, or nothing came for quietMs.
-    std::string ReadLines(size_t lines, int quietMs = 2000) {
+    std::string ReadLines(size_t lines, int quietMs = kGenerousMs) {
         return ReadWhile([&](const std::string& data) { return CountLines(data) < lines; }, quietMs);
     }
 

@@ -89,6 +89,18 @@ TEST(StationSimProgramTest, ServesTheDescribedStationWithTheFaultsAskedFor) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(StationSimProgramTest, EndsByItselfOnceAFaultHasClosedThePort) {
+    StationSimProcess process({"--station", KSV_SIM_STATIONS_DIR "/sample.json", "--fault", "close"});
+    const std::string ready = process.ReadLine();
+    ASSERT_EQ(ready.rfind("PTY /dev/pts/", 0), 0u) << ready;
+    PtyClient client(ready.substr(4));
+    ASSERT_TRUE(client.IsOpen());
+    ASSERT_TRUE(client.Write("CMD:0004,CNT:01,SUM:AA\r\n"));
+    EXPECT_EQ(client.ReadLines(1), "CMD:0004,CNT:01,DAT");  // half of the reply
+    EXPECT_TRUE(client.Failed());
+    EXPECT_EQ(process.Wait(), 0);
+}
+
 TEST(StationSimProgramTest, RefusesAMissingDescriptionOrAWrongFault) {
     StationSimProcess missing({"--station", "/nonexistent/station.json"});
     EXPECT_NE(missing.ReadLine().find("/nonexistent/station.json"), std::string::npos);

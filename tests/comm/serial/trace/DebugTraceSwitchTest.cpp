@@ -11,7 +11,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "comm/serial/replies/CAnalyzeRcvCmd.h"
@@ -19,6 +18,7 @@
 #include "comm/serial/CSaveComList.h"
 #include "comm/serial/CSentCmdList.h"
 #include "comm/serial/trace/DebugFile.h"
+#include "comm/serial/trace/FileTextWait.h"
 #include "comm/serial/trace/DebugTrace.h"
 #include "comm/serial/trace/DebugTraceSink.h"
 #include "comm/serial/CmdLineFixtures.h"
@@ -160,14 +160,9 @@ protected:
         return child;
     }
 
-    // Waits on the file's content, never on a fixed time; gives up only after a long while.
     bool WaitForLastLine() const {
-        const std::string last = "line " + std::to_string(kLines - 1) + "\r\n";
-        for (int tries = 0; tries < 3000; ++tries) {
-            if (ReadAll(m_path).find(last) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return WaitForFileText(m_path, "line " + std::to_string(kLines - 1) + "\r\n",
+                               std::chrono::seconds(30));
     }
 
     void ExpectEveryLine() const {
