@@ -331,6 +331,7 @@ bool SerialStation::WriteAndAwaitRead(const std::string& bytes) {
     const auto deadline = std::chrono::steady_clock::now() + kReadBound;
     bool seenQueued = false;
     bool seenRead = false;
+    bool woken = false;
     while (written && !m_stop) {
         const int queued = Queued();
         seenQueued = seenQueued || queued > 0;
@@ -343,10 +344,10 @@ bool SerialStation::WriteAndAwaitRead(const std::string& bytes) {
         if (::poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
         char events[4096];
         while (::read(reads, events, sizeof events) > 0) seenRead = true;
-        while (::read(m_wakeRead, events, sizeof events) > 0) {
-        }
+        while (::read(m_wakeRead, events, sizeof events) > 0) woken = true;
     }
     ::close(reads);
+    if (woken) Wake();  // the run loop has yet to see what the wake was for
     return written;
 }
 
