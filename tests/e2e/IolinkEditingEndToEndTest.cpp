@@ -46,7 +46,9 @@ std::string HexOf(const std::string& text) {
 
 class EditingEndToEnd : public DeviceWindowOverStation {
 protected:
-    QCheckBox* Sequential() { return static_cast<QCheckBox*>(menu().GetDlgItem(CIoddDeviceList::kSequentialCheck)); }
+    QCheckBox* Sequential() {
+        return static_cast<QCheckBox*>(menu().GetDlgItem(CIoddDeviceList::kSequentialCheck));
+    }
     void ClearSequential() {
         UserClick(Sequential());
         ASSERT_FALSE(Sequential()->isChecked());
@@ -212,7 +214,8 @@ TEST_F(WholeRecordEndToEnd, AnItemSetBeforeTheReadBackKeepsTheItemSetBefore) {
     ASSERT_TRUE(m_hub.SendNext());
     Choose(QStringLiteral("Feature 3"), QStringLiteral("Enabled"));
     Answer();
-    EXPECT_EQ(Writes(MailsSent()), (std::vector<std::string>{WriteMail("0041", "0B"), WriteMail("0041", "0F")}));
+    EXPECT_EQ(Writes(MailsSent()),
+              (std::vector<std::string>{WriteMail("0041", "0B"), WriteMail("0041", "0F")}));
     EXPECT_EQ(Cell(QStringLiteral("Feature 1"), kCurrent), QStringLiteral("Enabled"));
     EXPECT_EQ(Cell(QStringLiteral("Feature 3"), kCurrent), QStringLiteral("Enabled"));
     EXPECT_TRUE(list().IsCellUnchanged(RowNamed(QStringLiteral("Feature 3")), kSet));

@@ -15,8 +15,9 @@ bool StringT::ReadFromXml(const XmlElement& element) {
 // Without fixedLength a string takes what is written to it, up to the largest ISDU value.
 bool StringT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
     // A length beyond what a byte length holds saturates rather than overflowing the product.
-    const int64_t octets =
-        m_fixedLength.IsPresent() ? std::clamp<int64_t>(m_fixedLength.DecimalValue(), 0, UINT8_MAX) : kMaxOctets;
+    const int64_t octets = m_fixedLength.IsPresent()
+                               ? std::clamp<int64_t>(m_fixedLength.DecimalValue(), 0, UINT8_MAX)
+                               : kMaxOctets;
     info.bitLength = static_cast<uint16_t>(octets * 8);
     info.byteLength = static_cast<uint8_t>(octets);
     return true;

@@ -380,7 +380,8 @@ QString CIoddDeviceList::GetButtonValueName(const MenuVariableEntry& entry) cons
 void CIoddDeviceList::RefreshRows(const std::vector<MenuVariableEntry>& shown) {
     IoddDeviceCnfListClass* list = List();
     if (IsEditing() && !ShowsEditedEntry(shown)) DiscardEditors();
-    if (list->GetItemCount() != static_cast<int>(shown.size())) list->InitTable(static_cast<int>(shown.size()));
+    if (list->GetItemCount() != static_cast<int>(shown.size()))
+        list->InitTable(static_cast<int>(shown.size()));
     list->SetIoddLayout();
     SetRowRecords(shown);
     bool changed = false;
@@ -416,7 +417,8 @@ void CIoddDeviceList::UpdateApplyAllButton() {
 void CIoddDeviceList::UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown) {
     QAbstractButton* button = Button(kApplyAllButton);
     if (button == nullptr) return;
-    button->setEnabled((!AllRwValuesUnchanged(shown) || !m_pendingCommands.empty()) && ConnectionState() != 0);
+    button->setEnabled((!AllRwValuesUnchanged(shown) || !m_pendingCommands.empty()) &&
+                       ConnectionState() != 0);
 }
 
 bool CIoddDeviceList::AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown) {
@@ -470,7 +472,8 @@ void CIoddDeviceList::ApplyAll() {
 void CIoddDeviceList::SendPendingCommands() {
     for (const auto& [variableId, subindex] : m_pendingCommands)
         if (!RequestVariableIsduWrite(GetPort(), variableId, subindex))
-            DebugTrace("CIoddDeviceList::SendPendingCommands(%d) %s was not sent\r\n", __LINE__, variableId.c_str());
+            DebugTrace("CIoddDeviceList::SendPendingCommands(%d) %s was not sent\r\n", __LINE__,
+                       variableId.c_str());
     m_pendingCommands.clear();
 }
 
@@ -550,8 +553,8 @@ bool CIoddDeviceList::GetEditedEntry(int row, MenuVariableEntry& entry) {
 }
 
 bool CIoddDeviceList::ShowsEditedEntry(const std::vector<MenuVariableEntry>& shown) const {
-    return m_nEditRow >= 0 && m_nEditRow < static_cast<int>(shown.size()) && shown[m_nEditRow].id == m_editId &&
-           shown[m_nEditRow].subindex == m_editSubindex;
+    return m_nEditRow >= 0 && m_nEditRow < static_cast<int>(shown.size()) &&
+           shown[m_nEditRow].id == m_editId && shown[m_nEditRow].subindex == m_editSubindex;
 }
 
 // Editing ends first: the close-up and the lost focus that hiding brings find nothing to write.
