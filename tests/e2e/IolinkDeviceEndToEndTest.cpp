@@ -5,176 +5,26 @@
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
-#include <array>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "IolinkStationFixture.h"
-#include "iodd/IoddDocument.h"
+#include "DeviceWindowOverStation.h"
 #include "sim/FaultPlan.h"
-#include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/device/DeviceProcessDataDlg.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
-#include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
-#include "ui/kit/CTempUserFolder.h"
-#include "ui/kit/ProgressScript.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/units/UnitCatalogue.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr uint32_t kMasterWord = 0xD3000D05;
-constexpr int kIdentificationRole = 0;
-constexpr int kParameterRole = 1;
-constexpr int kName = 0;
-constexpr int kRights = 1;
-constexpr int kCurrent = 2;
-constexpr int kSet = 3;
-constexpr int kStatus = 4;
-const QString kOtherValue = QStringLiteral("Other value...");
-
-std::string CommunityExample(const std::string& name) {
-    return std::string(KSV_SHARED_DIR) + "/iodd/community-examples/" + name;
-}
-const std::string kExample09 = "IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml";
-const std::string kExample10 = "IO-Link-10-AllComplexDatatypesDevice-20211215-IODD1.1.xml";
-const std::string kExample21 = "IO-Link-21-ConditionalMenuDevice-20211215-IODD1.1.xml";
-
-// A device file registered in the user's IODD store and found on port 0 by a scan of the
-// simulated station; the port's device window built by it.
-class DeviceWindowOverStation : public IolinkStationFixture {
-protected:
-    // The file goes into the store as it is, or with each text of the edits replaced.
-    void Open(const std::string& devicePath, const std::string& stationFile,
-              const std::vector<std::pair<std::string, std::string>>& edits = {}) {
-        const fs::path store = user.UserFolder() + "iodd_ksvtools";
-        fs::create_directories(store);
-        std::ifstream source(devicePath, std::ios::binary);
-        std::stringstream content;
-        content << source.rdbuf();
-        std::string text = content.str();
-        for (const auto& [from, to] : edits) {
-            const size_t at = text.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            text.replace(at, from.size(), to);
-        }
-        std::ofstream(store / fs::path(devicePath).filename(), std::ios::binary) << text;
-        ASSERT_TRUE(standard10.Load(std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions1.0.1.xml"));
-        ASSERT_TRUE(standard11.Load(std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions1.1.xml"));
-        Connect(stationFile);
-        std::array<IoddDocument*, 8> pointers{};
-        std::array<DeviceWindowIF*, 8> windowPointers{};
-        for (size_t port = 0; port < 8; ++port) {
-            pointers[port] = &documents[port];
-            windows[port] = std::make_unique<CDeviceDlg>(nullptr);
-            windows[port]->CreateWindow(nullptr);
-            windows[port]->SetDataInterface(&m_hub);
-            windows[port]->SetUnitPort(kMasterWord, kMaster, static_cast<uint8_t>(port));
-            windows[port]->SetIoddDocuments(pointers.data());
-            windows[port]->Window()->hide();
-            windowPointers[port] = windows[port].get();
-        }
-        page.SetIoddDocuments(pointers.data(), 8);
-        page.SetStandardDefinitions({{"1.0", &standard10}, {"1.1", &standard11}});
-        page.SetDeviceWindows(windowPointers.data(), 8);
-        Show(page, kMasterWord);
-        Scan();
-        // Its own refresh would read the ports' names meanwhile; what it queued goes out first.
-        page.Window()->hide();
-        ASSERT_TRUE(RunUntilQuiet());
-        NewLines();
-        device().Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(device().Window()));
-    }
-    void TearDown() override {
-        for (auto& window : windows) window.reset();
-        Hide(page);
-        IolinkStationFixture::TearDown();
-    }
-    void Scan() {
-        ProgressScript progress(page.Progress(), CProgDlg::kPollTimer);
-        CMsgBoxAnswerer answerer;
-        answerer.Answer(6);
-        progress.Then([this] {
-            EXPECT_TRUE(RunUntilQuiet());
-            page.Progress().Timers().Fire(CProgDlg::kPollTimer);
-        });
-        progress.Then([this] {
-            EXPECT_TRUE(RunUntilQuiet());
-            for (int port = 0; port < 8; ++port) page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
-            page.Progress().Timers().Fire(CProgDlg::kPollTimer);
-        });
-        progress.Then([this] {
-            EXPECT_TRUE(RunUntilQuiet());
-            page.Progress().Timers().Fire(CProgDlg::kPollTimer);
-        });
-        QTest::mouseClick(page.GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
-    }
-    CDeviceDlg& device() { return *windows[0]; }
-    CIoddDeviceList& menu() { return device().MenuPage(m_role); }
-    IoddDeviceCnfListClass& list() { return *menu().List(); }
-    int RowNamed(const QString& name) {
-        for (int row = 0; row < list().GetItemCount(); ++row)
-            if (list().GetCellText(row, kName) == name) return row;
-        return -1;
-    }
-    QString Cell(const QString& name, int column) { return list().GetCellText(RowNamed(name), column); }
-    QStringList Column(int column) {
-        QStringList cells;
-        for (int row = 0; row < list().GetItemCount(); ++row) cells << list().GetCellText(row, column);
-        return cells;
-    }
-    // The station answers what is queued; the page's fast refresh then shows it.
-    void Answer() {
-        ASSERT_TRUE(RunUntilQuiet());
-        menu().Timers().Fire(CIoddDeviceList::kFastTimer);
-    }
-    std::vector<std::string> MailsSent() {
-        std::vector<std::string> mails;
-        for (const std::string& line : NewLines())
-            if (Member(line, "CMD") == "E210") mails.push_back(Member(line, "DATA"));
-        return mails;
-    }
-    // The menu page of a role (0 Identification to 3 Diagnosis), shown as its tab.
-    void OpenMenu(int role) {
-        m_role = role;
-        device().TabCtrl()->SetCurSel(2 + role);
-        device().ShowSelectedPage();
-        menu().UpdateView();
-    }
-    void ReadAll() {
-        UserClick(menu().GetDlgItem(CIoddDeviceList::kReadAllButton));
-        Answer();
-        NewLines();
-    }
-    void ClickSetValue(const QString& name) {
-        const int row = RowNamed(name);
-        ASSERT_GE(row, 0) << name.toStdString();
-        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().GetCellRect(row, kSet).center());
-    }
-
-    CTempUserFolder user;
-    IoddDocument standard10;
-    IoddDocument standard11;
-    std::array<IoddDocument, 8> documents;
-    std::array<std::unique_ptr<CDeviceDlg>, 8> windows;
-    IolinkDeviceSubDlg page{nullptr};
-    int m_role = kParameterRole;
-};
 
 // Example 09 on the station of its values.
 class IolinkDeviceEndToEnd : public DeviceWindowOverStation {

@@ -88,7 +88,7 @@ TEST(HostileDeclarationTest, EncodersWriteNothingBeyondTheGivenBuffer) {
     const EncodeCase cases[] = {
         {"StringT", "fixedLength=\"200\"", "", "", 8, false},
         {"StringT", "fixedLength=\"100000\"", "", "", 232, false},
-        {"StringT", "fixedLength=\"8\"", "", "", 8, true},
+        {"StringT", "fixedLength=\"20\"", "", "", 20, true},
         {"IntegerT", "bitLength=\"64\"", "", "", 4, false},
         {"UIntegerT", "bitLength=\"16\"", "", "", 1, false},
         {"UIntegerT", "bitLength=\"16\"", "", "", 2, true},

@@ -7,6 +7,7 @@ bool IsduParam::Init(uint16_t index, uint8_t subindex, uint8_t length) {
     m_wIndex = index;
     m_bySubIndex = subindex;
     m_byLength = length;
+    m_byEditLength = length;
     m_byCapacity = length;
     for (std::vector<uint8_t>* copy : {&m_received, &m_device, &m_edit}) {
         if (!copy->empty()) return false;
@@ -27,16 +28,20 @@ void IsduParam::SetReceived(const uint8_t* value, uint8_t n) {
 }
 
 void IsduParam::SetEdit(const uint8_t* value, uint8_t n) {
-    m_byLength = Store(m_edit, value, n);
+    m_byEditLength = Store(m_edit, value, n);
 }
 
 bool IsduParam::IsUnchanged() const {
     const size_t length = std::min<size_t>(m_byLength, std::min(m_edit.size(), m_device.size()));
-    return std::equal(m_edit.begin(), m_edit.begin() + static_cast<std::ptrdiff_t>(length), m_device.begin());
+    return m_byEditLength >= length &&
+           std::equal(m_edit.begin(), m_edit.begin() + static_cast<std::ptrdiff_t>(length), m_device.begin());
 }
 
 void IsduParam::Commit() {
-    if (IsUnchanged()) m_edit = m_received;
+    if (IsUnchanged()) {
+        m_edit = m_received;
+        m_byEditLength = m_byLength;
+    }
     m_device = m_received;
 }
 
@@ -62,6 +67,7 @@ void IsduParam::Clear() {
     m_wIndex = 0;
     m_bySubIndex = 0;
     m_byLength = 0;
+    m_byEditLength = 0;
     m_byCapacity = 0;
     m_received.clear();
     m_edit.clear();

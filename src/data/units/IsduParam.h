@@ -14,14 +14,18 @@ public:
 
     // Sets the identity and allocates the three copies zeroed; false when a copy already exists.
     bool Init(uint16_t index, uint8_t subindex, uint8_t length);
-    // Both cut a value longer than the capacity to the capacity.
+    // Both cut a value longer than the capacity to the capacity. Each copy keeps its own length: a
+    // set value is written whole whatever length the device last answered with.
     void SetReceived(const uint8_t* value, uint8_t n);
     void SetEdit(const uint8_t* value, uint8_t n);
+    // The set value covers the device value and equals it over the device value's length.
     bool IsUnchanged() const;
     // Received into device, and into edit too unless the edit copy holds a pending change.
     void Commit();
 
+    // The length is the device value's.
     void GetInfo(uint16_t* index, uint8_t* subindex, uint8_t* length) const;
+    uint8_t GetEditLength() const { return m_byEditLength; }
     uint8_t* GetEdit() { return m_edit.data(); }
     uint8_t* GetDevice() { return m_device.data(); }
     void GetStatus(int32_t* state, uint8_t* errorCode, uint8_t* additionalCode) const;
@@ -39,6 +43,7 @@ private:
     uint16_t m_wIndex = 0;
     uint8_t m_bySubIndex = 0;
     uint8_t m_byLength = 0;
+    uint8_t m_byEditLength = 0;
     uint8_t m_byCapacity = 0;
     std::vector<uint8_t> m_received;
     std::vector<uint8_t> m_edit;

@@ -17,7 +17,8 @@ bool IsduVariable::AddParam(uint16_t index, uint8_t subindex, uint8_t length) {
 bool IsduVariable::GetParamInfo(DatatypeSizeInfo* info, IolinkDeviceQuery* query) {
     IsduParam* param = info == nullptr ? nullptr : Find(info->bySubIndex);
     if (param == nullptr) return false;
-    param->GetInfo(&info->wIndex, &info->bySubIndex, &info->byByteLength);
+    param->GetInfo(&info->wIndex, &info->bySubIndex, nullptr);
+    info->byByteLength = param->GetEditLength();
     info->pValue = param->GetEdit();
     if (query != nullptr) {
         query->pValue = param->GetEdit();

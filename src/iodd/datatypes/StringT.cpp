@@ -12,12 +12,15 @@ bool StringT::ReadFromXml(const XmlElement& element) {
     return true;
 }
 
+// Without fixedLength a string takes what is written to it, up to the largest ISDU value.
 bool StringT::GetSize(IsduItemInfo& info, std::string&, bool&) const {
     // A length beyond what a byte length holds saturates rather than overflowing the product.
-    const int64_t octets = std::clamp<int64_t>(m_fixedLength.DecimalValue(), 0, UINT8_MAX);
+    const int64_t octets = m_fixedLength.IsPresent()
+                               ? std::clamp<int64_t>(m_fixedLength.DecimalValue(), 0, UINT8_MAX)
+                               : kMaxOctets;
     info.bitLength = static_cast<uint16_t>(octets * 8);
     info.byteLength = static_cast<uint8_t>(octets);
-    return m_fixedLength.IsPresent();
+    return true;
 }
 
 bool StringT::GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string&, bool&) const {
@@ -71,17 +74,6 @@ std::string DecodeUtf8(std::string_view bytes) {
     return text;
 }
 
-// The longest start of the text that fits in the octets without splitting a character.
-size_t Utf8CutLength(std::string_view text, size_t octets) {
-    size_t cut = 0;
-    while (cut < text.size()) {
-        const size_t length = std::max<size_t>(Utf8SequenceLength(text, cut), 1);
-        if (cut + length > octets) break;
-        cut += length;
-    }
-    return cut;
-}
-
 }  // namespace
 
 bool StringT::FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& text) const {
@@ -98,18 +90,36 @@ bool StringT::FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& 
     return true;
 }
 
+// The text goes whole or not at all: a fixedLength string is padded with zero bytes to its
+// length, any other is as long as the text.
 bool StringT::EncodeFromText(const std::string&, const std::string& valueText, std::span<uint8_t> buffer,
                              uint8_t& byteCount, std::string&, bool&) const {
     if (buffer.data() == nullptr || valueText.empty()) return false;
-    const int64_t octets = m_fixedLength.DecimalValue();
-    if (octets < 1 || octets > kMaxOctets || buffer.size() < static_cast<size_t>(octets)) {
-        DebugTrace("StringT::EncodeFromText(%d) fixedLength %s does not fit a buffer of %zu\r\n", __LINE__,
-                   m_fixedLength.GetValue().c_str(), buffer.size());
+    const bool fixed = m_fixedLength.IsPresent();
+    const int64_t octets = fixed ? m_fixedLength.DecimalValue() : kMaxOctets;
+    if (octets < 1 || octets > kMaxOctets) {
+        DebugTrace("StringT::EncodeFromText(%d) fixedLength %s is no length\r\n", __LINE__,
+                   m_fixedLength.GetValue().c_str());
         return false;
     }
-    const size_t length = Utf8CutLength(valueText, static_cast<size_t>(octets));
-    std::fill(buffer.begin(), buffer.begin() + octets, 0);
-    std::copy_n(valueText.begin(), length, buffer.begin());
-    byteCount = static_cast<uint8_t>(octets);
+    if (valueText.size() > static_cast<size_t>(octets)) {
+        DebugTrace("StringT::EncodeFromText(%d) %zu bytes do not fit in %lld\r\n", __LINE__, valueText.size(),
+                   static_cast<long long>(octets));
+        return false;
+    }
+    if (!IsUtf8() && std::any_of(valueText.begin(), valueText.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        DebugTrace("StringT::EncodeFromText(%d) a US-ASCII string takes no other characters\r\n", __LINE__);
+        return false;
+    }
+    const size_t length = fixed ? static_cast<size_t>(octets) : valueText.size();
+    if (buffer.size() < length) {
+        DebugTrace("StringT::EncodeFromText(%d) %zu bytes do not fit a buffer of %zu\r\n", __LINE__, length,
+                   buffer.size());
+        return false;
+    }
+    std::fill_n(buffer.begin(), length, 0);
+    std::copy(valueText.begin(), valueText.end(), buffer.begin());
+    byteCount = static_cast<uint8_t>(length);
     return true;
 }

@@ -116,6 +116,28 @@ TEST_F(RegisteredParameterTest, ValuesLongerThanTheCapacityAreCut) {
     EXPECT_EQ(Device(port, "V_Param", 0).byLength, 1);
 }
 
+// A text stored for writing is written whole, whatever length the device answers with meanwhile;
+// one the device's value has caught up with follows the device again.
+TEST(IsduStoreTest, TheSetValueKeepsItsOwnLength) {
+    IolinkPort port;
+    DatatypeSizeInfo text = Info(0x0018, 0, 32);
+    testing::internal::CaptureStderr();
+    port.AddParameter("V_ApplicationSpecificTag", &text);
+    testing::internal::GetCapturedStderr();
+    const uint8_t stars[] = {'*', '*', '*'};
+    ASSERT_TRUE(port.SetReceivedValue("V_ApplicationSpecificTag", 0, stars, 3));
+    uint8_t typed[] = {'T', 'A', 'G', '-', 'A'};
+    DatatypeSizeInfo edit = Info(0, 0, 5, typed);
+    ASSERT_TRUE(port.SetEditValue("V_ApplicationSpecificTag", &edit));
+    ASSERT_TRUE(port.SetReceivedValue("V_ApplicationSpecificTag", 0, stars, 3));
+    EXPECT_EQ(Value(Edit(port, "V_ApplicationSpecificTag", 0)),
+              (std::vector<uint8_t>{'T', 'A', 'G', '-', 'A'}));
+    EXPECT_EQ(Value(Device(port, "V_ApplicationSpecificTag", 0)), (std::vector<uint8_t>{'*', '*', '*'}));
+    ASSERT_TRUE(port.SetReceivedValue("V_ApplicationSpecificTag", 0, typed, 5));
+    ASSERT_TRUE(port.SetReceivedValue("V_ApplicationSpecificTag", 0, stars, 3));
+    EXPECT_EQ(Value(Edit(port, "V_ApplicationSpecificTag", 0)), (std::vector<uint8_t>{'*', '*', '*'}));
+}
+
 TEST_F(RegisteredParameterTest, UnknownNamesAndSubindexesAnswerFalseAndChangeNothing) {
     DatatypeSizeInfo info = Info(0, 1, 0);
     IolinkDeviceQuery query;

@@ -66,7 +66,8 @@ TEST(DatatypeSizeTest, WholeSizeTable) {
         {"IntegerT", "bitLength=\"40\"", "", true, 40, 8, 0},
         {"UIntegerT", "bitLength=\"64\"", "", true, 64, 8, 0},
         {"StringT", "fixedLength=\"20\"", "", true, 160, 20, 0},
-        {"StringT", "", "", false, 0, 0, 0},
+        // Without fixedLength: as long as what is written, up to the largest ISDU value.
+        {"StringT", "", "", true, 1856, 232, 0},
         {"OctetStringT", "fixedLength=\"3\"", "", true, 24, 3, 0},
         {"OctetStringT", "", "", false, 0, 0, 0},
         {"ArrayT", "count=\"4\"", Element("UIntegerT", "bitLength=\"8\""), true, 8, 4, 4},
@@ -122,7 +123,7 @@ TEST(DatatypeSizeTest, SubindexSizeTable) {
         {"OctetStringT", "fixedLength=\"2\"", "", "4", true, 16, 2, 4, 0, 0},
         {"OctetStringT", "", "", "4", true, 0, 0, 4, 0, 0},
         {"StringT", "fixedLength=\"5\"", "", "1", true, 40, 5, 1, 0, 0},
-        {"StringT", "", "", "1", false, 0, 0, 1, 0, 0},
+        {"StringT", "", "", "1", true, 1856, 232, 1, 0, 0},
         {"TimeT", "", "", "2", true, 64, 8, 2, 0, 0},
         {"TimeSpanT", "", "", "x", true, 64, 8, 0, 0, 0},
         {"UIntegerT", "bitLength=\"12\"", "", "5", true, 12, 2, 0, 0, 0},

@@ -194,6 +194,9 @@ struct EncodeCase {
 };
 
 TEST(ValueCodingTest, EncodingTable) {
+    // A string without fixedLength takes up to the largest ISDU value.
+    const std::string longest(232, 'A');
+    const std::string tooLong(233, 'A');
     const EncodeCase cases[] = {
         {"IntegerT", "bitLength=\"8\"", "-5", true, {0xFB}},
         {"IntegerT", "bitLength=\"16\"", "-1", true, {0xFF, 0xFF}},
@@ -226,15 +229,18 @@ TEST(ValueCodingTest, EncodingTable) {
         {"BooleanT", "", "0x00", true, {0x00}},
         {"BooleanT", "", "-0", true, {0x00}},
         {"StringT", "fixedLength=\"4\"", "AB", true, {0x41, 0x42, 0x00, 0x00}},
-        {"StringT", "fixedLength=\"2\"", "ABC", true, {0x41, 0x42}},
-        {"StringT", "fixedLength=\"4\" encoding=\"UTF-8\"", "\xE6\x97\xA5\xE6\x9C\xAC", true, {0xE6, 0x97, 0xA5, 0x00}},
-        {"StringT", "fixedLength=\"4\" encoding=\"US-ASCII\"", "\xC3\xA9", true, {0xC3, 0xA9, 0x00, 0x00}},
+        {"StringT", "fixedLength=\"2\"", "ABC", false, {}},
+        {"StringT", "fixedLength=\"4\" encoding=\"UTF-8\"", "\xE6\x97\xA5\xE6\x9C\xAC", false, {}},
+        {"StringT", "fixedLength=\"4\" encoding=\"UTF-8\"", "\xE6\x97\xA5", true, {0xE6, 0x97, 0xA5, 0x00}},
+        {"StringT", "fixedLength=\"4\" encoding=\"US-ASCII\"", "\xC3\xA9", false, {}},
         {"StringT", "fixedLength=\"232\"", "A", true, [] { Bytes b(232, 0); b[0] = 'A'; return b; }()},
         {"StringT", "fixedLength=\"4\"", "", false, {}},
         {"StringT", "fixedLength=\"0\"", "A", false, {}},
         {"StringT", "fixedLength=\"-1\"", "A", false, {}},
         {"StringT", "fixedLength=\"233\"", "A", false, {}},
-        {"StringT", "", "A", false, {}},
+        {"StringT", "", "AB", true, {0x41, 0x42}},
+        {"StringT", "", longest.c_str(), true, Bytes(232, 0x41)},
+        {"StringT", "", tooLong.c_str(), false, {}},
         {"OctetStringT", "fixedLength=\"2\"", "0x01,0xFe", true, {0x01, 0xFE}},
         {"OctetStringT", "fixedLength=\"2\"", "0x01", false, {}},
         {"OctetStringT", "fixedLength=\"2\"", "1,2", false, {}},

@@ -155,7 +155,9 @@ TEST_F(MenuPageCasesTest, DirectParametersAreGreyAndNeverReadWrittenOrEdited_Sub
     for (const std::string& request : Requests(Queue())) EXPECT_NE(request, "w00");
 }
 
-TEST_F(MenuPageCasesTest, WriteOnlyValuesGoOutOnlyWithSequentialWriting) {
+// A write-only value is a command: stored, it goes out with "Apply allms"; entered again with
+// "Sequential writing", it goes out at once.
+TEST_F(MenuPageCasesTest, WriteOnlyValuesGoOutAtEachEntry) {
     Open(0, HubFile(), kParameterRole);
     const QString teachIn = QStringLiteral("Event Code Suprression teach-in");
     ASSERT_GE(RowNamed(teachIn), 0);
@@ -168,7 +170,7 @@ TEST_F(MenuPageCasesTest, WriteOnlyValuesGoOutOnlyWithSequentialWriting) {
     EXPECT_TRUE(Queue().empty());
     EXPECT_FALSE(!List().IsCellUnchanged(RowNamed(teachIn), kSet));
     page->ApplyAll();
-    for (const std::string& request : Requests(Queue())) EXPECT_NE(request, "w72");
+    EXPECT_EQ(Requests(Queue()), std::vector<std::string>{"w72"});
 
     SetSequential(true);
     ClearRequests();

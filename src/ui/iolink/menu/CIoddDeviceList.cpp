@@ -231,6 +231,7 @@ void CIoddDeviceList::RegisterMenu(const std::string& menuId) {
 void CIoddDeviceList::ShowMenu(const std::string& menuId) {
     IoddDeviceCnfListClass* list = List();
     if (menuId.empty() || list == nullptr) return;
+    m_pendingCommands.clear();
     const std::vector<MenuVariableEntry> shown = ShownEntries();
     list->InitTable(static_cast<int>(shown.size()));
     SetRowRecords(shown);
@@ -375,15 +376,12 @@ QString CIoddDeviceList::GetButtonValueName(const MenuVariableEntry& entry) cons
 // ---- Refresh and requests ----
 
 // The rows follow the Conditions: a value read or written that changes which entries hold gives
-// the list their rows; an editor open over the old rows closes without writing.
+// the list their rows; an editor whose row now shows another entry closes without writing.
 void CIoddDeviceList::RefreshRows(const std::vector<MenuVariableEntry>& shown) {
     IoddDeviceCnfListClass* list = List();
-    if (list->GetItemCount() != static_cast<int>(shown.size())) {
-        EndEdit();
-        ValueEdit()->hide();
-        ValueCombo()->hide();
+    if (IsEditing() && !ShowsEditedEntry(shown)) DiscardEditors();
+    if (list->GetItemCount() != static_cast<int>(shown.size()))
         list->InitTable(static_cast<int>(shown.size()));
-    }
     list->SetIoddLayout();
     SetRowRecords(shown);
     bool changed = false;
@@ -419,7 +417,8 @@ void CIoddDeviceList::UpdateApplyAllButton() {
 void CIoddDeviceList::UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown) {
     QAbstractButton* button = Button(kApplyAllButton);
     if (button == nullptr) return;
-    button->setEnabled(!AllRwValuesUnchanged(shown) && ConnectionState() != 0);
+    button->setEnabled((!AllRwValuesUnchanged(shown) || !m_pendingCommands.empty()) &&
+                       ConnectionState() != 0);
 }
 
 bool CIoddDeviceList::AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown) {
@@ -466,7 +465,16 @@ void CIoddDeviceList::ApplyAll() {
         }
         RequestVariableIsdu(GetPort(), entry.id, subindex, false);
     }
+    SendPendingCommands();
     StartFastRefresh();
+}
+
+void CIoddDeviceList::SendPendingCommands() {
+    for (const auto& [variableId, subindex] : m_pendingCommands)
+        if (!RequestVariableIsduWrite(GetPort(), variableId, subindex))
+            DebugTrace("CIoddDeviceList::SendPendingCommands(%d) %s was not sent\r\n", __LINE__,
+                       variableId.c_str());
+    m_pendingCommands.clear();
 }
 
 void CIoddDeviceList::MarkFailed(const MenuVariableEntry& entry, const std::string& requestSubindex) {
@@ -518,6 +526,8 @@ void CIoddDeviceList::OnListClick(int listRow) {
         EndEdit();
         return;
     }
+    m_editId = entry.id;
+    m_editSubindex = entry.subindex;
     if (buttonRow != 0) {
         WriteValue(entry, entry.buttonValue);
         UpdateApplyAllButton();
@@ -536,6 +546,23 @@ void CIoddDeviceList::OnListClick(int listRow) {
 void CIoddDeviceList::EndEdit() {
     m_nEditRow = -1;
     m_nEditColumn = -1;
+}
+
+bool CIoddDeviceList::GetEditedEntry(int row, MenuVariableEntry& entry) {
+    return GetRowEntry(row, entry) && entry.id == m_editId && entry.subindex == m_editSubindex;
+}
+
+bool CIoddDeviceList::ShowsEditedEntry(const std::vector<MenuVariableEntry>& shown) const {
+    return m_nEditRow >= 0 && m_nEditRow < static_cast<int>(shown.size()) &&
+           shown[m_nEditRow].id == m_editId && shown[m_nEditRow].subindex == m_editSubindex;
+}
+
+// Editing ends first: the close-up and the lost focus that hiding brings find nothing to write.
+void CIoddDeviceList::DiscardEditors() {
+    EndEdit();
+    ValueEdit()->hide();
+    if (ValueCombo()->view()->isVisible()) ValueCombo()->hidePopup();
+    ValueCombo()->hide();
 }
 
 bool CIoddDeviceList::IsEntryWritable(const MenuVariableEntry& entry) const {
@@ -566,7 +593,9 @@ void CIoddDeviceList::BeginEditCell(const MenuVariableEntry& entry, const QRect&
 // variable that also takes a range of values gets a last item that opens the text field.
 void CIoddDeviceList::ShowValueCombo(const MenuVariableEntry& entry, const QRect& cell, const SingleValueMap& values) {
     bool isProcessData = false;
-    const QString current = ValueText(entry, kSetValue, true, isProcessData);
+    // A "wo" value is a command: the choice opens on none, so that any item chosen is sent.
+    const QString current =
+        IsReadable(AccessRightsOf(entry)) ? ValueText(entry, kSetValue, true, isProcessData) : QString();
     CCloseUpComboBox* combo = ValueCombo();
     combo->clear();
     int selection = -1;
@@ -585,11 +614,13 @@ void CIoddDeviceList::ShowValueCombo(const MenuVariableEntry& entry, const QRect
     if (!combo->view()->isVisible()) combo->showPopup();
 }
 
-// The editor holds the whole set value as the row shows it, also where the cell shows it cut.
+// The editor holds the whole set value as the row shows it, also where the cell shows it cut; on a
+// "wo" row it opens empty, so that any text entered is sent.
 void CIoddDeviceList::ShowValueEdit(const MenuVariableEntry& entry, const QRect& cell) {
     bool isProcessData = false;
     QLineEdit* edit = ValueEdit();
-    m_editStartText = ValueText(entry, kSetValue, false, isProcessData);
+    m_editStartText =
+        IsReadable(AccessRightsOf(entry)) ? ValueText(entry, kSetValue, false, isProcessData) : QString();
     edit->setText(m_editStartText);
     edit->setGeometry(cell);
     edit->show();
@@ -597,25 +628,26 @@ void CIoddDeviceList::ShowValueEdit(const MenuVariableEntry& entry, const QRect&
     edit->selectAll();
 }
 
-// Only an item the user chose, other than the one the choice opened on, is written.
-// Hiding the box reports its close-up once more: only a shown box's close-up counts.
+// Only an item the user chose, other than the one the choice opened on, is written, and only to
+// the variable the choice was opened on. Hiding the box reports its close-up once more: only a
+// shown box's close-up counts, and not while its list is open again.
 void CIoddDeviceList::OnValueComboCloseUp() {
-    if ((m_nEditRow == -1 && m_nEditColumn == -1) || !ValueCombo()->isVisible()) return;
+    if (!IsEditing() || !ValueCombo()->isVisible() || ValueCombo()->view()->isVisible()) return;
     const int row = m_nEditRow;
     const int chosen = m_nChosenItem;
     m_nChosenItem = -1;
     const QRect cell = ValueCombo()->geometry();
     MenuVariableEntry entry;
+    const bool bound = GetEditedEntry(row, entry);
     const bool other = m_bOtherValueItem && chosen == ValueCombo()->count() - 1;
-    if (other && GetRowEntry(row, entry)) {
+    if (other && bound) {
         ValueCombo()->hide();
         ShowValueEdit(entry, cell);
         return;
     }
     EndEdit();
     std::string valueText;
-    if (chosen >= 0 && chosen != m_nStartChoice && GetRowEntry(row, entry) &&
-        GetChoiceValue(entry, chosen, valueText)) {
+    if (bound && chosen >= 0 && chosen != m_nStartChoice && GetChoiceValue(entry, chosen, valueText)) {
         WriteValue(entry, valueText);
         UpdateApplyAllButton();
     }
@@ -653,7 +685,7 @@ void CIoddDeviceList::OnValueEditKillFocus() {
     const QString text = edit->text();
     edit->hide();
     MenuVariableEntry entry;
-    if (text.isEmpty() || text == m_editStartText || !GetRowEntry(row, entry)) return;
+    if (text.isEmpty() || text == m_editStartText || !GetEditedEntry(row, entry)) return;
     CommitTypedValue(entry, text);
 }
 
@@ -723,26 +755,38 @@ bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& val
         if (!MergeRecordItem(entry, size, encoding, encodedBytes, record)) return false;
         size.data = record;
         entry.subindex.clear();
+    } else {
+        // A string without fixedLength is as long as the text.
+        size.byteLength = encodedBytes;
     }
-    DatatypeSizeInfo stored = SizeInfoOf(size);
-    DataIF()->SetIolinkdevice(UnitNumber(), GetPort(), entry.id, &stored, kSetValue);
+    StoreSetValue(entry.id, size);
+    const std::string rights = AccessRightsOf(entry);
     if (SequentialCheck()->isChecked() || entry.hasButton) {
         if (!RequestVariableIsduWrite(GetPort(), entry.id, entry.subindex))
             MarkFailed(entry, entry.subindex);
-        else if (IsReadable(AccessRightsOf(entry)))
+        else if (IsReadable(rights))
             RequestVariableIsdu(GetPort(), entry.id, entry.subindex, false);
         StartFastRefresh();
+    } else if (rights == "wo") {
+        m_pendingCommands.emplace(entry.id, entry.subindex);
     }
     return true;
 }
 
-// The record as the hub last received it, with the item's bits replaced by the last bits of its
-// encoding; the item ends bitOffset bits before the record's end.
+void CIoddDeviceList::StoreSetValue(const std::string& variableId, const IsduItemInfo& size) {
+    DatatypeSizeInfo stored = SizeInfoOf(size);
+    DataIF()->SetIolinkdevice(UnitNumber(), GetPort(), variableId, &stored, kSetValue);
+}
+
+// The record's pending set value (the device value when none is pending), so that items edited
+// before and not yet read back go out with this one, with the item's bits replaced by the last
+// bits of its encoding; the item ends bitOffset bits before the record's end.
 bool CIoddDeviceList::MergeRecordItem(const MenuVariableEntry& entry, const IsduItemInfo& item,
                                       const uint8_t* encoding, uint8_t encodedBytes, uint8_t* record) {
     IsduItemInfo whole;
     IolinkDeviceQuery query;
-    if (QueryValue(GetPort(), entry.id, entry.subindex, kDeviceValue, whole, query) && query.pValue != nullptr)
+    const int32_t kind = IsSetValueUnchanged(GetPort(), entry.id, entry.subindex) ? kDeviceValue : kSetValue;
+    if (QueryValue(GetPort(), entry.id, entry.subindex, kind, whole, query) && query.pValue != nullptr)
         std::copy_n(query.pValue, std::min<int>(query.byLength, kIsduValueBytes), record);
     else
         DebugTrace("\r\n");

@@ -3,9 +3,12 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "iodd/datatypes/IsduItemInfo.h"
 #include "iodd/datatypes/SingleValueEntry.h"
 #include "iodd/datatypes/ValueLimits.h"
 #include "iodd/menus/MenuVariableEntry.h"
@@ -24,7 +27,9 @@ class QLineEdit;
 // readable row; a click on a writable set value opens an editor over the cell (the IODD's single
 // values, or a text field); the value is stored in the hub and, with "Sequential writing" checked
 // or for an IODD button, written at once and read back; "Apply allms" writes every changed "rw"
-// value. Each request starts the fast refresh (timer 100 until timer 6000).
+// value and every "wo" value entered since. An editor belongs to the variable and subindex it was
+// opened on: when a refresh puts another entry on its row, it closes without writing. Each
+// request starts the fast refresh (timer 100 until timer 6000).
 class CIoddDeviceList : public CIolinkDlgTmpTab {
 public:
     static constexpr int kTemplateId = 221;
@@ -95,6 +100,7 @@ private:
     bool WriteRow(int row, const MenuVariableEntry& entry);
     void UpdateApplyAllButton();
     void UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown);
+    void SendPendingCommands();
     bool AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown);
     std::string RequestSubindex(const MenuVariableEntry& entry) const;
     void StartFastRefresh();
@@ -106,6 +112,12 @@ private:
     void OnListClick(int listRow);
     void CloseEditors();
     void EndEdit();
+    bool IsEditing() const { return m_nEditRow != -1 || m_nEditColumn != -1; }
+    // The entry of the row, when it is still the variable and subindex the editor was opened on.
+    bool GetEditedEntry(int row, MenuVariableEntry& entry);
+    bool ShowsEditedEntry(const std::vector<MenuVariableEntry>& shown) const;
+    // The editor's row shows another entry: the editor closes and writes nothing.
+    void DiscardEditors();
     bool IsEntryWritable(const MenuVariableEntry& entry) const;
     void BeginEditCell(const MenuVariableEntry& entry, const QRect& cell);
     void ShowValueCombo(const MenuVariableEntry& entry, const QRect& cell, const SingleValueMap& values);
@@ -122,6 +134,8 @@ private:
     bool WriteValue(MenuVariableEntry entry, const std::string& valueText);
     bool MergeRecordItem(const MenuVariableEntry& entry, const IsduItemInfo& item, const uint8_t* encoding,
                          uint8_t encodedBytes, uint8_t* record);
+    // Stores the value as the variable's set value in the hub.
+    void StoreSetValue(const std::string& variableId, const IsduItemInfo& size);
     bool HandleEvent(QObject* watched, QEvent* event);
     QAbstractButton* Button(int controlId) const;
     QCheckBox* SequentialCheck() const;
@@ -129,6 +143,9 @@ private:
     std::string m_menuId;
     int m_nEditRow = -1;
     int m_nEditColumn = -1;
+    // The variable and subindex the editor was opened on.
+    std::string m_editId;
+    std::string m_editSubindex;
     // A click on the list that took the focus from the edit field only closes it.
     bool m_bClickOnlyCloses = false;
     // The editor's text as it opened: leaving it unchanged writes nothing.
@@ -138,5 +155,9 @@ private:
     int m_nChosenItem = -1;
     // The choice's last item opens the edit field for a value of the variable's range.
     bool m_bOtherValueItem = false;
+    // A "wo" value is a command: each entry is sent, the same value again included. The variables
+    // and subindexes entered with "Sequential writing" clear, until "Apply allms" sends their set
+    // values.
+    std::set<std::pair<std::string, std::string>> m_pendingCommands;
     QPointer<CEventHook> m_pHook;
 };
