@@ -138,8 +138,14 @@ TEST_F(SubWindow, LanguageChangeRetitlesTheTabs) {
 }
 
 TEST_F(SubWindow, AfterEachLanguageChangeEveryTabOfTheOpenIolinkMasterIsReadableAtItsLeastWidth) {
+    // Bound in the language of the shortest tab titles, so that the others need a wider window.
+    ChooseLanguage(QStringLiteral("中文"));
+    m_main->Disconnect();
+    m_main->NotifyState(0, 1);
+    RunStartUp(6);
     CSubDlg& sub = OpenIolinkMaster();
-    for (const QString& language : kLanguages) {
+    for (const QString& language :
+         {QStringLiteral("English"), QStringLiteral("日本語"), QStringLiteral("中文")}) {
         ChooseLanguage(language);
         const QTabBar& bar = *sub.TabCtrl()->TabBar();
         EXPECT_EQ(CutTabTitles(bar), std::vector<QString>{}) << language.toStdString();
