@@ -214,7 +214,12 @@ void CSubDlg::SetTexts() {
 void CSubDlg::NotifyState(int kind, int value) {
     if (m_dwUnitIdWord == 0) return;
     NotifyPages(kind, value);
-    if (kind == 1 && HasWindow()) SetTexts();
+    if (kind != 1 || !HasWindow()) return;
+    SetTexts();
+    // The tab titles of the new language may need a wider row.
+    if (TabCtrl()->GetItemCount() == 0) return;
+    WidenForTabs();
+    LayoutPages();
 }
 
 bool CSubDlg::IsOwnControl(QWidget* control) {

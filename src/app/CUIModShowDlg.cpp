@@ -416,6 +416,9 @@ void CUIModShowDlg::ShowSubWindow(int index) {
 
 void CUIModShowDlg::ShowMainWindow() {
     if (!HasWindow()) return;
+    // Shown again without its place, a window manager may put it elsewhere each time.
+    if (!Window()->isVisible() && m_hiddenAt) Window()->move(*m_hiddenAt);
+    m_hiddenAt.reset();
     Window()->showNormal();
     Window()->raise();
 }
@@ -528,6 +531,7 @@ void CUIModShowDlg::StartComm() {
 }
 
 void CUIModShowDlg::HideForConnect() {
+    if (Window()->isVisible()) m_hiddenAt = Window()->pos();
     Window()->hide();
     ForEachBoundSubWindow([](CSubDlg& sub) {
         if (sub.HasWindow()) sub.Window()->hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,8 @@ private:
     uint32_t m_dwStatusColor = kBlack;
     bool m_bEndedWhileOpening = false;
     bool m_bReconnectPending = false;
+    // Where the window was when a connect hid it; it comes back there.
+    std::optional<QPoint> m_hiddenAt;
     std::atomic<bool> m_bAuthLost{false};
     // Last: the worker starts in the constructor and may use everything above.
     CPollWorker m_worker;

@@ -2,12 +2,22 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <vector>
 
 #include "app/MainWindowFixture.h"
 #include "iodd/IoddDocument.h"
+#include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/iolink/CDeviceDlg.h"
+#include "ui/kit/CUiScript.h"
+#include "ui/kit/CutTabTitles.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserClick.h"
+#include "ui/pages/CForceIOLDlg.h"
+#include "ui/pages/CForceList.h"
+#include "ui/pages/CListForceBinary.h"
+#include "ui/texts/LoadStringById.h"
 #include "ui/units/CUIDataCnv.h"
 #include "ui/units/UnitCatalogue.h"
 
@@ -30,7 +40,30 @@ protected:
         OpenConnected();
         RunStartUp(6);
     }
+    // As a user: the connection dialog from the main window's Connect button, the language
+    // clicked in its list, the dialog closed with its close box.
+    void ChooseLanguage(const QString& language) {
+        CSoftSet& dialog = m_main->SoftSet();
+        CUiScript script;
+        script.When(
+            "connection dialog", [&dialog] { return dialog.HasWindow() && dialog.Window()->isVisible(); },
+            [&dialog, language] {
+                ChooseItemByClick(dialog.LanguageList(), language);
+                dialog.Window()->close();
+            });
+        UserClick(m_main->GetDlgItem(Main::kConnectButtonId));
+        ASSERT_TRUE(script.Done()) << script.Waiting();
+    }
+    // The IO-Link master's sub-window, shown at its opening size.
+    CSubDlg& OpenIolinkMaster() {
+        m_main->ShowSubWindow(kIolinkMaster);
+        CSubDlg& sub = m_subs.At(kIolinkMaster);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sub.Window()));
+        return sub;
+    }
 };
+
+const QString kLanguages[] = {QStringLiteral("日本語"), QStringLiteral("中文"), QStringLiteral("English")};
 
 TEST_F(SubWindow, EveryUnitIsBoundWithItsTitleAndTheTabsOfItsDisplay) {
     CUIDataCnv displays;
@@ -102,6 +135,51 @@ TEST_F(SubWindow, LanguageChangeRetitlesTheTabs) {
     EXPECT_EQ(TabTexts(m_subs.At(kIolinkMaster)).back(), QStringLiteral("  ISDU  "));
     changeTo(0);
     EXPECT_EQ(TabTexts(m_subs.At(kIolinkMaster)).front(), QStringLiteral(" Unit current status "));
+}
+
+TEST_F(SubWindow, AfterEachLanguageChangeEveryTabOfTheOpenIolinkMasterIsReadableAtItsLeastWidth) {
+    // Bound in the language of the shortest tab titles, so that the others need a wider window.
+    ChooseLanguage(QStringLiteral("中文"));
+    m_main->Disconnect();
+    m_main->NotifyState(0, 1);
+    RunStartUp(6);
+    CSubDlg& sub = OpenIolinkMaster();
+    for (const QString& language :
+         {QStringLiteral("English"), QStringLiteral("日本語"), QStringLiteral("中文")}) {
+        ChooseLanguage(language);
+        const QTabBar& bar = *sub.TabCtrl()->TabBar();
+        EXPECT_EQ(CutTabTitles(bar), std::vector<QString>{}) << language.toStdString();
+        EXPECT_GE(sub.Window()->minimumWidth(), bar.sizeHint().width()) << language.toStdString();
+    }
+}
+
+TEST_F(SubWindow, AfterALanguageChangeTheIolinkForcedIoBoxesFollowTheAreaShown) {
+    CSubDlg& sub = OpenIolinkMaster();
+    QTabBar& tabs = *sub.TabCtrl()->TabBar();
+    QString forcedIoTitle;
+    LoadStringById(forcedIoTitle, 272);
+    for (int i = 0; i < tabs.count(); ++i)
+        if (tabs.tabText(i) == forcedIoTitle) UserClickAt(&tabs, tabs.tabRect(i).center());
+    auto* page = dynamic_cast<CForceIOLDlg*>(sub.Page(sub.TabCtrl()->GetCurSel()));
+    ASSERT_NE(page, nullptr);
+    ChooseItemByClickAt(page->AreaCombo(), 1);
+    ASSERT_FALSE(page->SignalCombo()->isEnabled());
+    ASSERT_TRUE(page->ForceByteList()->isVisible());
+
+    for (const QString& language : kLanguages) {
+        ChooseLanguage(language);
+        QString fixedPart;
+        LoadStringById(fixedPart, 368);
+        // The area box is back at the fixed-size part: its signal box and bit lists with it.
+        EXPECT_EQ(page->AreaCombo()->currentText(), fixedPart) << language.toStdString();
+        EXPECT_TRUE(page->SignalCombo()->isEnabled()) << language.toStdString();
+        EXPECT_TRUE(page->EditList()->isVisible()) << language.toStdString();
+        EXPECT_FALSE(page->ForceByteList()->isVisible()) << language.toStdString();
+        // A port chosen again shows its lists with the signal box greyed.
+        ChooseItemByClickAt(page->AreaCombo(), 2);
+        EXPECT_FALSE(page->SignalCombo()->isEnabled()) << language.toStdString();
+        EXPECT_TRUE(page->ForceByteList()->isVisible()) << language.toStdString();
+    }
 }
 
 TEST_F(SubWindow, CloseBoxHidesItAndOpeningAgainShowsTheLastSelectedTab) {

@@ -10,6 +10,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/kit/CDrawnTexts.h"
+#include "ui/kit/CUiScript.h"
 #include "ui/kit/UserClick.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceList.h"
@@ -125,6 +126,65 @@ TEST_F(WindowGeometry, MainWindowFromItsMinimumToLargeGrowsTheUnitStripAndTheLis
     EXPECT_GT(largeList.width(), monitor.List()->width());
     EXPECT_GT(largeList.height(), monitor.List()->height());
     EXPECT_TRUE(FullyShown(*monitor.ModeBox()));
+}
+
+// Each reconnect hides the main window while the station is read again; it comes back where the
+// user had put it, not where a window manager would place a new window.
+TEST_F(WindowGeometry, TheMainWindowStaysWhereTheUserLeftItAcrossThreeReconnects) {
+    OpenConnected();
+    RunStartUp(6);
+    QWidget& window = *m_main->Window();
+    // As the user drags it by its title bar.
+    window.move(window.pos() + QPoint(37, 23));
+    const QPoint left = window.pos();
+    for (int reconnect = 1; reconnect <= 3; ++reconnect) {
+        bool hiddenWhileConnecting = false;
+        CUiScript script;
+        script.When(
+            "connection dialog",
+            [this] { return m_main->SoftSet().HasWindow() && m_main->SoftSet().Window()->isVisible(); },
+            [this, &window, &hiddenWhileConnecting] {
+                // The connect the dialog makes.
+                m_main->NotifyState(0, 1);
+                hiddenWhileConnecting = !window.isVisible();
+                m_main->SoftSet().EndDialog(IDOK);
+            });
+        UserClick(m_main->GetDlgItem(Main::kConnectButtonId));
+        ASSERT_TRUE(script.Done()) << script.Waiting();
+        RunStartUp(6);
+        EXPECT_TRUE(hiddenWhileConnecting) << reconnect;
+        EXPECT_TRUE(window.isVisible()) << reconnect;
+        EXPECT_EQ(window.pos(), left) << reconnect;
+    }
+}
+
+// The shown page of a tabbed window, and every control on it, ends above the window's bottom band,
+// which lies bandFromBottom pixels above the window's bottom edge.
+void ExpectShownPageAboveTheBottomBand(CDlgHaveTab& tabbed, int bandFromBottom, const char* window) {
+    CDlgTmpTab* page = tabbed.Page(tabbed.TabCtrl()->GetCurSel());
+    ASSERT_NE(page, nullptr) << window;
+    ASSERT_TRUE(page->Window()->isVisible()) << window;
+    const int bandTop = tabbed.Window()->height() - bandFromBottom;
+    EXPECT_LT(InWindow(*tabbed.TabCtrl()).bottom(), bandTop) << window;
+    EXPECT_LT(InWindow(*page->Window()).bottom(), bandTop) << window;
+    for (const QWidget* control : page->Window()->findChildren<QWidget*>())
+        if (control->isVisible()) {
+            EXPECT_LT(InWindow(*control).bottom(), bandTop) << window;
+        }
+}
+
+TEST_F(WindowGeometry, TabPagesEndAboveTheBottomBandOfTheMainAndSubWindowsAtTheirOpeningSizes) {
+    constexpr int kIolinkMaster = 5;
+    OpenConnected();
+    RunStartUp(6);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main->Window()));
+    // Bands 10 high, 10 from the edge; 18 and 18 on a sub-window.
+    ExpectShownPageAboveTheBottomBand(*m_main, 20, "main window");
+    m_main->ShowSubWindow(kIolinkMaster);
+    CSubDlg& sub = m_subs.At(kIolinkMaster);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub.Window()));
+    ExpectShownPageAboveTheBottomBand(sub, 36, "sub-window");
+    sub.Window()->hide();
 }
 
 class FourChannelAnalog : public WindowGeometry {

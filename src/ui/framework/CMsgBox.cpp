@@ -1,7 +1,11 @@
 #include "ui/framework/CMsgBox.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <algorithm>
 #include <vector>
 
@@ -11,12 +15,27 @@ namespace {
 
 const char* const kClosedByNewer = "ksvClosedByNewer";
 
+// A message box sizes itself to its text alone; a spacer across its rows keeps it wide enough
+// for the window manager to show the whole caption beside its buttons.
+void WidenForCaption(QMessageBox& box, const QString& caption) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const int width = CMsgBox::CaptionWidth(caption);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 std::vector<QPointer<QMessageBox>>& OpenSharedBoxes() {
     static std::vector<QPointer<QMessageBox>> boxes;
     return boxes;
 }
 
 }  // namespace
+
+int CMsgBox::CaptionWidth(const QString& caption) {
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    return metrics.horizontalAdvance(caption) + kDecorationsMargin;
+}
 
 int CMsgBox::OpenSharedCount() {
     auto& boxes = OpenSharedBoxes();
@@ -43,6 +62,7 @@ int CMsgBox::Run(QWidget* owner, const QString& caption, const QString& text, un
     for (QMessageBox::StandardButton button : style.Buttons()) box.addButton(button);
     box.setDefaultButton(style.DefaultButton());
     box.setWindowModality(Qt::ApplicationModal);
+    WidenForCaption(box, caption);
 
     auto& boxes = OpenSharedBoxes();
     if (shared) boxes.emplace_back(&box);

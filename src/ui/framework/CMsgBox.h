@@ -13,7 +13,12 @@ public:
     static constexpr const char* kSharedCaption = "KSVTools ";
     static constexpr const char* kPlainCaption = "KSVTools";
 
+    // What a window manager's title bar takes beside the caption: the icon, the buttons, the padding.
+    static constexpr int kDecorationsMargin = 160;
+
     static int Run(QWidget* owner, const QString& caption, const QString& text, unsigned flags);
+    // The least width of a box whose title bar shows the caption whole.
+    static int CaptionWidth(const QString& caption);
     static int OpenSharedCount();
 
 private:

@@ -155,9 +155,18 @@ void CForceIOLDlg::SetTexts() {
     SetItemTextFromId(kTextAllUnitCancel, kAllUnitCancelButton, this);
     SetItemTextFromId(kTextApply, kApplyButton, this);
     SetItemTextFromId(kTextManualMode, kManualCheck, this);
+    // Refilling returns the area box to the fixed-size part: bytes typed for a port are kept first,
+    // and the signal box and the lists then follow the fixed-size part.
+    StorePortForce(IsInputSide(), !IsManual());
     FillSignalCombo(IsInputSide());
     FillPortCombo();
     SetupListTitles();
+    if (DataIF() != nullptr) ShowChosenArea();
+}
+
+void CForceIOLDlg::ShowChosenArea() {
+    SignalCombo()->setEnabled(Area() == 0);
+    SelectPortRange(IsInputSide(), Area());
 }
 
 void CForceIOLDlg::FillSignalCombo(bool input) {
@@ -186,7 +195,7 @@ void CForceIOLDlg::OnShowWindow(bool shown) {
     CDlgTmpTab::OnShowWindow(shown);
     if (!shown || DataIF() == nullptr) return;
     FillPortCombo();
-    SelectPortRange(IsInputSide(), Area());
+    ShowChosenArea();
 }
 
 void CForceIOLDlg::NotifyState(int kind, int value) {
@@ -325,8 +334,7 @@ void CForceIOLDlg::OnSideClicked(bool input) {
 
 void CForceIOLDlg::OnAreaCloseUp() {
     StorePortForce(IsInputSide(), !IsManual());
-    SignalCombo()->setEnabled(Area() == 0);
-    SelectPortRange(IsInputSide(), Area());
+    ShowChosenArea();
     RefreshBothViews();
 }
 

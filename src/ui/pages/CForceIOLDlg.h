@@ -75,6 +75,8 @@ private:
     void FillSignalCombo(bool input);
     void FillPortCombo();
     void ShowListsForSelection();
+    // The signal box and the lists of the area the area box shows.
+    void ShowChosenArea();
     void OnSideClicked(bool input);
     void OnAreaCloseUp();
     void OnApplyForce();

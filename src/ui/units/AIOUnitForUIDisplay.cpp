@@ -46,7 +46,9 @@ constexpr StatusLedRule kPointLedRules[] = {
 
 }  // namespace
 
-int AIOUnitForUIDisplay::GetPictureBitmapId(uint32_t /*code*/) const { return 0; }
+int AIOUnitForUIDisplay::GetPictureBitmapId(uint32_t /*code*/) const {
+    return 194;
+}
 
 void AIOUnitForUIDisplay::GetSettingItems(std::vector<SettingItem>& items, int page) const {
     items.clear();

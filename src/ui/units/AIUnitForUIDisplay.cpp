@@ -48,7 +48,7 @@ int AIUnitForUIDisplay::GetPictureBitmapId(uint32_t code) const {
         case 1:
             return 190;
         case 2:
-            return 160;
+            return 192;
         default:
             return 0;
     }

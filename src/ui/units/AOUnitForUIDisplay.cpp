@@ -50,7 +50,7 @@ int AOUnitForUIDisplay::GetPictureBitmapId(uint32_t code) const {
         case 1:
             return 191;
         case 2:
-            return 160;
+            return 193;
         default:
             return 0;
     }

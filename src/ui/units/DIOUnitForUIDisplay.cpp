@@ -38,7 +38,9 @@ constexpr StatusLedRule kPointLedRules[] = {
 
 int DIOUnitForUIDisplay::GetIconBitmapId(uint32_t /*code*/) const { return 173; }
 
-int DIOUnitForUIDisplay::GetPictureBitmapId(uint32_t /*code*/) const { return 0; }
+int DIOUnitForUIDisplay::GetPictureBitmapId(uint32_t /*code*/) const {
+    return 197;
+}
 
 void DIOUnitForUIDisplay::GetSettingItems(std::vector<SettingItem>& items, int page) const {
     items.clear();

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -56,6 +57,27 @@ TEST_F(MsgBoxTest, FlagsGiveButtonsIconDefaultAndEveryAnswerItsNumber) {
         }
     }
     EXPECT_EQ(CMsgBox::OpenSharedCount(), 0);
+}
+
+// A short text makes a narrow box: the window manager then shortens or drops the caption.
+TEST_F(MsgBoxTest, AShortTextsBoxIsWideEnoughForTheWholeCaptionBesideTheTitleBarButtons) {
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    const int needed = titleFont.horizontalAdvance(QStringLiteral("KSVTools")) + CMsgBox::kDecorationsMargin;
+    for (const auto& [flags, answer] : {std::pair{0x000u, IDOK}, {0x035u, IDCANCEL}}) {
+        for (const bool shared : {true, false}) {
+            int shownWidth = 0;
+            CMsgBoxAnswerer answerer;
+            answerer.Then([&shownWidth, answer = answer](QMessageBox& box) {
+                shownWidth = box.width();
+                CMsgBoxAnswerer::Click(box, answer);
+            });
+            if (shared)
+                owner.ShowMsgBox(QStringLiteral("OK"), flags);
+            else
+                owner.ShowPlainMsgBox(QStringLiteral("OK"), flags);
+            EXPECT_GE(shownWidth, needed) << std::hex << flags << (shared ? " shared" : " plain");
+        }
+    }
 }
 
 TEST_F(MsgBoxTest, ABoxFromATimerClosesTheEarlierBoxWhichAnswersCancelOrNo) {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QWidget>
 #include <algorithm>
 
@@ -21,6 +22,7 @@
 #include "ui/framework/lists/CListHeadr.h"
 #include "ui/kit/CDrawnTexts.h"
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/CutTabTitles.h"
 #include "ui/kit/GuiApplication.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/texts/MissingTextIds.h"
@@ -194,6 +196,7 @@ void CShotRunner::CaptureAtSizes(const std::string& name, QWidget& window, const
             CheckControlsInside(name + suffix, window, language);
         else
             Check(name + suffix, window, language);
+        CheckTabTitles(name + suffix, window, language);
     }
     if (window.size() != opening) {
         window.resize(opening);
@@ -245,6 +248,15 @@ void CShotRunner::CheckControlsInside(const std::string& window, QWidget& root, 
         const QRect placed(control->mapTo(&root, QPoint(0, 0)), control->size());
         if (!visible.contains(placed))
             Problem(window, control, 0, language, "control outside the visible part of its window");
+    }
+}
+
+void CShotRunner::CheckTabTitles(const std::string& window, QWidget& root, const char* language) {
+    for (const QTabBar* bar : root.findChildren<QTabBar*>()) {
+        if (!bar->isVisibleTo(&root)) continue;
+        for (const QString& title : CutTabTitles(*bar))
+            Problem(window, bar->parentWidget(), 0, language,
+                    QStringLiteral("tab \"%1\" not fully shown").arg(title).toStdString().c_str());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/ShellPictures.h"
 #include "platform/FakeSysfsTree.h"
 #include "ui/dialogs/CSoftSet.h"
+#include "ui/framework/CQtTranslation.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CShotRegistry.h"
@@ -77,5 +78,46 @@ const ShotRegistration kSubWindows("sub_windows", [](CFakeHub& hub, const ShotSa
         shell.Sub(unit).Window()->hide();
     }
 });
+
+void ApplyLanguage(int32_t languageId) {
+    GetLanguageHolder().SetUiLanguage(languageId);
+    CQtTranslation::Apply(static_cast<uint32_t>(languageId));
+}
+
+// The IO-Link master's sub-window opened in another language and then given the shot's language,
+// as a user who changes the language with the window open sees it.
+const ShotRegistration kIolinkAfterLanguageChange("sub_window_iolink_after_language_change",
+                                                  [](CFakeHub& hub, const ShotSample::Capture& capture) {
+                                                      constexpr int kIolinkMaster = 5;
+                                                      constexpr int32_t kEnglish = 0x0009;
+                                                      constexpr int32_t kJapanese = 0x0011;
+                                                      const int32_t shotLanguage =
+                                                          GetLanguageHolder().m_languageId;
+                                                      ApplyLanguage(shotLanguage == kEnglish ? kJapanese
+                                                                                             : kEnglish);
+                                                      ConnectedShell shell(hub);
+                                                      shell.Main().ShowSubWindow(kIolinkMaster);
+                                                      QApplication::processEvents();
+                                                      ApplyLanguage(shotLanguage);
+                                                      shell.Main().NotifyState(1, shotLanguage);
+                                                      QApplication::processEvents();
+                                                      capture(*shell.Sub(kIolinkMaster).Window());
+                                                      shell.Sub(kIolinkMaster).Window()->hide();
+                                                  });
+
+// The units the 18-unit station adds to the fixture's kinds: the 4-channel analog input and
+// output, the 8-point digital input/output and the 2-channel analog input/output.
+const ShotRegistration kStation18SubWindows("sub_windows_station18",
+                                            [](CFakeHub&, const ShotSample::Capture& capture) {
+                                                CFakeHub hub;
+                                                if (!hub.LoadStation("station18")) return;
+                                                ConnectedShell shell(hub);
+                                                for (const int unit : {3, 4, 9, 10}) {
+                                                    shell.Main().ShowSubWindow(unit);
+                                                    QApplication::processEvents();
+                                                    capture(*shell.Sub(unit).Window());
+                                                    shell.Sub(unit).Window()->hide();
+                                                }
+                                            });
 
 }  // namespace

@@ -56,6 +56,13 @@ const ShotRegistration kZoomedOut("unit_configuration_zoomed_out",
                                   [](CFakeHub& hub, const ShotSample::Capture& capture) {
                                       ShowUnitConfiguration(hub, capture, true);
                                   });
+const ShotRegistration kStation18("unit_configuration_station18", [](CFakeHub&,
+                                                                     const ShotSample::Capture& capture) {
+    CFakeHub hub;
+    // Zoomed out, every unit of the station shows at once.
+    if (hub.LoadStation("station18"))
+        ShowPage<CTabPosi>(hub, capture, [](CTabPosi& page) { page.Button(CTabPosi::kZoomOutId)->click(); });
+});
 const ShotRegistration kMonitorBin("io_monitor_bin", [](CFakeHub& hub, const ShotSample::Capture& capture) {
     ShowIoMonitor(hub, capture, 0);
 });

@@ -19,6 +19,11 @@ UnitPictureDesign Digital(int id, Role role, const char* variant, std::vector<ui
             0,  0,    std::move(codes)};
 }
 
+UnitPictureDesign Analog(int id, int channels, const char* direction, std::vector<uint32_t> codes) {
+    return {id, Role::Analog,     kUnitSize, QStringLiteral("ANALOG"), QString::fromUtf8(direction), 0,
+            0,  std::move(codes), channels};
+}
+
 UnitPictureDesign Valve(int id, QSize size, const char* series, const char* polarity, int stations,
                         std::vector<uint32_t> codes) {
     return {id,       Role::ValveInterface, size, QString::fromUtf8(series), QString::fromUtf8(polarity), 0,
@@ -37,7 +42,7 @@ std::vector<UnitPictureDesign> MakeDesigns() {
         Digital(159, Role::DigitalM8, "IN  K", {0x2B280000}),
         Digital(165, Role::DigitalM8, "OUT  S", {0x2B2C0000}),
         Digital(166, Role::DigitalM8, "OUT  K", {0x2B280000}),
-        Digital(160, Role::DigitalM12, "IN  S", {0x2B0C0000, 0x52080000, 0x52100000}),
+        Digital(160, Role::DigitalM12, "IN  S", {0x2B0C0000}),
         Digital(161, Role::DigitalM12, "IN  K", {0x2B080000}),
         Digital(164, Role::DigitalM12, "OUT", {0x2B100000, 0x2B140000}),
         Digital(162, Role::DigitalM12Sixteen, "IN  S", {0x2C0C0000}),
@@ -48,22 +53,12 @@ std::vector<UnitPictureDesign> MakeDesigns() {
         Digital(210, Role::DigitalTerminalBlock, "IN  K", {0x2D680000}),
         Digital(211, Role::DigitalTerminalBlock, "OUT  S", {0x2D740000}),
         Digital(212, Role::DigitalTerminalBlock, "OUT  K", {0x2D700000}),
-        {190,
-         Role::AnalogTwoChannel,
-         kUnitSize,
-         QStringLiteral("ANALOG"),
-         QStringLiteral("IN"),
-         0,
-         0,
-         {0x51080000}},
-        {191,
-         Role::AnalogTwoChannel,
-         kUnitSize,
-         QStringLiteral("ANALOG"),
-         QStringLiteral("OUT"),
-         0,
-         0,
-         {0x51100000}},
+        Digital(197, Role::DigitalInOut, "IN/OUT", {0x2B180000, 0x2B1C0000}),
+        Analog(190, 2, "IN", {0x51080000}),
+        Analog(191, 2, "OUT", {0x51100000}),
+        Analog(192, 4, "IN", {0x52080000}),
+        Analog(193, 4, "OUT", {0x52100000}),
+        Analog(194, 2, "IN/OUT", {0x51180000}),
         {170, Role::IolinkMaster, kUnitSize, QStringLiteral("IO-Link"), QString(), 0, 0, {0xD3000000}},
         Valve(185, kUnitSize, "5JT4", "S", 6, {0x6C800000, 0x6D800000}),
         Valve(187, kUnitSize, "5JT4", "K", 6, {0x6C000000, 0x6D000000}),

@@ -12,9 +12,10 @@ struct UnitPictureDesign {
         Terminal,
         DigitalM8,
         DigitalM12,
+        DigitalInOut,
         DigitalM12Sixteen,
         DigitalTerminalBlock,
-        AnalogTwoChannel,
+        Analog,
         IolinkMaster,
         ValveInterface,
     };
@@ -23,10 +24,11 @@ struct UnitPictureDesign {
     Role role = Role::Terminal;
     QSize size;
     QString title;    // the fieldbus, series or kind printed on the housing
-    QString variant;  // "S" or "K", "IN" or "OUT", empty for none
+    QString variant;  // "S" or "K", "IN", "OUT" or "IN/OUT", empty for none
     int fieldbusPorts = 0;
     int valveStations = 0;
     std::vector<uint32_t> layoutCodes;
+    int analogChannels = 0;
 };
 
 const std::vector<UnitPictureDesign>& UnitPictureDesigns();

@@ -31,7 +31,7 @@ QColor BandOf(Role role) {
     switch (role) {
         case Role::Terminal:
             return kTerminalBand;
-        case Role::AnalogTwoChannel:
+        case Role::Analog:
             return kAnalogBand;
         case Role::IolinkMaster:
             return kIolinkBand;
@@ -78,13 +78,16 @@ QImage UnitPicturePainter::Paint() {
             case Role::DigitalM12:
                 DrawDigitalM12();
                 break;
+            case Role::DigitalInOut:
+                DrawDigitalInOut();
+                break;
             case Role::DigitalM12Sixteen:
                 DrawSixteenPorts(kMetal);
                 break;
             case Role::DigitalTerminalBlock:
                 DrawTerminalBlock();
                 break;
-            case Role::AnalogTwoChannel:
+            case Role::Analog:
                 DrawAnalog();
                 break;
             case Role::IolinkMaster:
@@ -175,6 +178,14 @@ void UnitPicturePainter::DrawDigitalM12() {
     }
 }
 
+void UnitPicturePainter::DrawDigitalInOut() {
+    // The input connectors above, the output connectors below in the band's colour.
+    for (const double x : {13.0, 33.0}) {
+        DrawConnector(x, 60.0, 8.0, kMetal);
+        DrawConnector(x, 82.0, 8.0, kDigitalBand.lighter(170));
+    }
+}
+
 void UnitPicturePainter::DrawSixteenPorts(const QColor& ring) {
     DrawConnectorRow(40.0, 4.2, ring);
     DrawConnectorRow(91.5, 4.2, ring);
@@ -196,11 +207,19 @@ void UnitPicturePainter::DrawTerminalBlock() {
 }
 
 void UnitPicturePainter::DrawAnalog() {
-    DrawConnector(13.0, 40.0, 8.0, kMetal);
-    DrawConnector(33.0, 40.0, 8.0, kMetal);
+    // One connector per channel, in rows of two below the channel LEDs, then the terminal cover.
+    const bool fourChannels = m_design.analogChannels == 4;
+    const double radius = fourChannels ? 7.0 : 8.0;
+    const std::vector<double> rows =
+        fourChannels ? std::vector<double>{47.0, 68.0} : std::vector<double>{40.0};
+    for (const double y : rows) {
+        DrawConnector(13.0, y, radius, kMetal);
+        DrawConnector(33.0, y, radius, kMetal);
+    }
     m_painter.setPen(QPen(kHousingEdge, 1));
     m_painter.setBrush(kHousing.darker(110));
-    m_painter.drawRect(QRectF(At(6.0, 58.0), At(40.0, 90.0)));
+    m_painter.drawRect(fourChannels ? QRectF(At(6.0, 80.0), At(40.0, 93.0))
+                                    : QRectF(At(6.0, 58.0), At(40.0, 90.0)));
 }
 
 void UnitPicturePainter::DrawValveManifold() {

@@ -28,6 +28,7 @@ private:
     void DrawTerminal();
     void DrawDigitalM8();
     void DrawDigitalM12();
+    void DrawDigitalInOut();
     void DrawSixteenPorts(const QColor& ring);
     void DrawTerminalBlock();
     void DrawAnalog();

@@ -1,12 +1,14 @@
 #include <QImage>
 #include <QPainter>
 #include <map>
+#include <typeindex>
 #include <vector>
 
 #include "WidgetsTestSupport.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/kit/CatalogueCodes.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/units/TerminalUnitForUIDisplay.h"
 #include "ui/units/widgets/LedRect.h"
 #include "ui/units/widgets/UnitPictures.h"
 
@@ -63,6 +65,37 @@ TEST_F(UnitPicturesTest, EveryPictureAndIconDiffersFromTheOthers) {
     for (auto first = images.begin(); first != images.end(); ++first)
         for (auto second = std::next(first); second != images.end(); ++second)
             EXPECT_NE(first->second, second->second) << first->first << " and " << second->first;
+}
+
+TEST_F(UnitPicturesTest, KindsOfDifferentFamiliesDrawDifferentPictures) {
+    // A family is the display class that answers for the unit; the terminals of every fieldbus
+    // and the end units share the terminal's.
+    const auto family = [this](uint32_t code) {
+        const CUnitBaseClassForUIDisplay* display = displays.FindDisplay(code);
+        EXPECT_NE(display, nullptr) << std::hex << code;
+        if (display == nullptr || dynamic_cast<const TerminalUnitForUIDisplay*>(display) != nullptr)
+            return std::type_index(typeid(TerminalUnitForUIDisplay));
+        return std::type_index(typeid(*display));
+    };
+    for (const uint32_t first : kCatalogueCodes) {
+        const QImage firstPicture = Picture(displays.GetPictureBitmapId(first));
+        if (firstPicture.isNull()) continue;
+        for (const uint32_t second : kCatalogueCodes) {
+            if (family(first) == family(second)) continue;
+            EXPECT_NE(firstPicture, Picture(displays.GetPictureBitmapId(second)))
+                << std::hex << first << " and " << second;
+        }
+    }
+}
+
+TEST_F(UnitPicturesTest, AnalogAndInputOutputUnitsHavePicturesOfTheirOwn) {
+    // 4-channel analog input and output, 8-point digital input/output (K and S), 2-channel analog
+    // input/output.
+    for (const uint32_t code : {0x52080000u, 0x52100000u, 0x2B180000u, 0x2B1C0000u, 0x51180000u})
+        EXPECT_FALSE(Picture(displays.GetPictureBitmapId(code)).isNull()) << std::hex << code;
+    EXPECT_NE(displays.GetPictureBitmapId(0x52080000), displays.GetPictureBitmapId(0x52100000));
+    EXPECT_NE(displays.GetPictureBitmapId(0x52080000), displays.GetPictureBitmapId(0x51080000));
+    EXPECT_NE(displays.GetPictureBitmapId(0x52100000), displays.GetPictureBitmapId(0x51100000));
 }
 
 TEST_F(UnitPicturesTest, IconsAreSquaresOf32ButThePROFINETIconOf16) {
