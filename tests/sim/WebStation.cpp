@@ -10,9 +10,14 @@ WebStation::~WebStation() {
     Stop();
 }
 
-bool WebStation::Start(std::string& error) {
+bool WebStation::Start(std::string& error, const std::string& host, int port) {
     if (m_server) {
         error = "already started";
+        return false;
+    }
+    // Network traffic of the simulator stays on this machine.
+    if (host.rfind("127.", 0) != 0) {
+        error = "host " + host + " is not a loopback address";
         return false;
     }
     m_server = std::make_unique<httplib::Server>();
@@ -21,9 +26,10 @@ bool WebStation::Start(std::string& error) {
     };
     m_server->Get(".*", handler);
     m_server->Post(".*", handler);
-    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_host = host;
+    m_port = port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
     if (m_port <= 0) {
-        error = "no free port on 127.0.0.1";
+        error = "cannot listen on " + host + (port == 0 ? std::string() : ":" + std::to_string(port));
         m_server.reset();
         return false;
     }
@@ -43,7 +49,7 @@ void WebStation::Stop() {
 }
 
 std::string WebStation::Address() const {
-    return "127.0.0.1:" + std::to_string(m_port);
+    return m_host + ":" + std::to_string(m_port);
 }
 
 void WebStation::SetLogin(WebAuthMode mode, const std::string& user, const std::string& password,
@@ -55,6 +61,11 @@ void WebStation::SetLogin(WebAuthMode mode, const std::string& user, const std::
 void WebStation::AddFault(const WebFault& fault) {
     std::lock_guard lock(m_mutex);
     m_faults.push_back(fault);
+}
+
+void WebStation::ClearFaults() {
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
 }
 
 void WebStation::SetRefusalDelay(int delayMs) {

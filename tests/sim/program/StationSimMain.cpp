@@ -1,20 +1,30 @@
 // ksv_station_sim: plays a station's terminal unit on a pseudo-terminal until SIGINT or SIGTERM.
 //
 //   ksv_station_sim --station FILE [--fault KIND[:CODE[:COUNT]]]... [--delay MS] [--pieces N]
+//                   [--web HOST:PORT]
 //
 // Prints "PTY <slave path>" once the port is ready; the program under test opens that path.
+// With --web the same station also answers the web API on a loopback host (port 0: a free one)
+// and "WEB <host>:<port>" follows. Fault switches are read from standard input, one command a
+// line (see LiveSwitches.h: "silent on", "refuse on", "malformed on", "hold on", "clear", ...);
+// each is answered on standard output with "ok" or "error: ...".
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "sim/LiveSwitches.h"
 #include "sim/SerialStation.h"
+#include "sim/WebStation.h"
 
 namespace {
 
@@ -24,7 +34,8 @@ void RequestStop(int) { g_stopRequested = 1; }
 
 int Usage(const std::string& problem) {
     std::cerr << "ksv_station_sim: " << problem << "\n"
-              << "usage: ksv_station_sim --station FILE [--fault KIND[:CODE[:COUNT]]]... [--delay MS] [--pieces N]\n"
+              << "usage: ksv_station_sim --station FILE [--fault KIND[:CODE[:COUNT]]]... [--delay MS] [--pieces N]"
+                 " [--web HOST:PORT]\n"
               << "faults: silence late badsum torn twolines garbage resng outoforder close\n";
     return 2;
 }
@@ -34,6 +45,30 @@ bool ReadNumber(const std::string& text, int& value) {
     return error == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
+bool SplitHostPort(const std::string& text, std::string& host, int& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    host = text.substr(0, colon);
+    return ReadNumber(text.substr(colon + 1), port) && port <= 65535;
+}
+
+// Reads the complete lines waiting on standard input and applies each; false once it has ended.
+bool ApplyWaitingCommands(ksvsim::LiveSwitches& switches, std::string& pending) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&input, 1, 50) <= 0) return true;
+    char buffer[512];
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    pending.append(buffer, static_cast<size_t>(got));
+    for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+        const std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::cout << switches.Apply(line) << std::endl;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,6 +76,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> faultTexts;
     int delayMs = -1;
     int pieces = -1;
+    std::string webHost;
+    int webPort = -1;
     for (int index = 1; index < argc; ++index) {
         const std::string option = argv[index];
         if (index + 1 >= argc) return Usage(option + " needs a value");
@@ -53,6 +90,8 @@ int main(int argc, char** argv) {
             if (!ReadNumber(value, delayMs)) return Usage("--delay needs milliseconds");
         } else if (option == "--pieces") {
             if (!ReadNumber(value, pieces) || pieces < 1) return Usage("--pieces needs a count of at least 1");
+        } else if (option == "--web") {
+            if (!SplitHostPort(value, webHost, webPort)) return Usage("--web needs HOST:PORT");
         } else {
             return Usage("unknown option " + option);
         }
@@ -91,7 +130,28 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "PTY " << station.SlavePath() << std::endl;
-    while (!g_stopRequested && !station.IsClosed()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::unique_ptr<ksvsim::WebStation> web;
+    if (webPort >= 0) {
+        auto webModel = ksvsim::StationModel::LoadFile(stationPath, error);
+        web = std::make_unique<ksvsim::WebStation>(std::move(*webModel));
+        if (!web->Start(error, webHost, webPort)) {
+            std::cerr << "ksv_station_sim: " << error << "\n";
+            station.Stop();
+            return 1;
+        }
+        std::cout << "WEB " << web->Address() << std::endl;
+    }
+    ksvsim::LiveSwitches switches(&station, web.get());
+    std::string pending;
+    bool reading = true;
+    while (!g_stopRequested && !station.IsClosed()) {
+        if (reading) {
+            reading = ApplyWaitingCommands(switches, pending);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    if (web) web->Stop();
     station.Stop();
     return 0;
 }

@@ -9,5 +9,7 @@ enum REPLYKIND_ENUM : int32_t {
     eREPLY_DATA = 5,          // carries data for the data hub
     eREPLY_ERRREPORT = 6,     // the station's error report (0200)
     eREPLY_NG = 7,            // RES "NG": left to time out and be sent again
-    eREPLY_NG_ACCEPTED = 8,   // RES "NG" to a unit-settings write (3110): handled
+    // RES "NG" to a settings or forced I/O write (3110, 5121, 5122): the station refused it, so
+    // sending it again would change nothing; handed to the hub as a refusal, and handled.
+    eREPLY_WRITE_REFUSED = 8,
 };
