@@ -561,7 +561,8 @@ void CUIModShowDlg::SetConnState(int state) {
         SetTimer(kStatusTimer);
         HideForConnect();
     } else {
-        for (int timer : {kGroup0Timer, kGroup1Timer, kGroup2Timer, kAnalysisTimer, kStatusTimer}) KillTimer(timer);
+        for (int timer : {kGroup0Timer, kGroup1Timer, kGroup2Timer, kAnalysisTimer, kStatusTimer})
+            KillTimer(timer);
         m_bAuthLost.store(false);
         SetPolling(false);
         Window()->update();

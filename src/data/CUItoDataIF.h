@@ -8,15 +8,15 @@
 #include "comm/serial/SendQueuePosition.h"
 #include "data/DataBlock.h"
 #include "data/RefusedWrite.h"
-#include "data/units/DatatypeSizeInfo.h"
-#include "data/units/IolinkDeviceQuery.h"
-#include "data/units/MemMapItem.h"
 #include "data/SendCmdCode.h"
 #include "data/SendCmdParams.h"
-#include "data/units/TerminalUnit.h"
 #include "data/UnitErrorEntry.h"
 #include "data/UnitMailKind.h"
 #include "data/UnitMailParams.h"
+#include "data/units/DatatypeSizeInfo.h"
+#include "data/units/IolinkDeviceQuery.h"
+#include "data/units/MemMapItem.h"
+#include "data/units/TerminalUnit.h"
 
 // The data hub as the windows see it. A unit is addressed by its index in the hub's unit list
 // (0 to unit count - 1). Receive and SendNext run on the worker thread, everything else on the

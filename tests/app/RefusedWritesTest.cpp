@@ -18,13 +18,13 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/lists/CListTmpDlg.h"
 #include "ui/framework/lists/CSetList.h"
-#include "ui/units/SettingItem.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceList.h"
 #include "ui/pages/CTabPosi.h"
+#include "ui/units/SettingItem.h"
 #include "ui/units/SubPageId.h"
 
 namespace {
@@ -92,23 +92,22 @@ protected:
         else
             m_serial->ClearFaults();
     }
-    ksvsim::StationModel Station() const { return OverWeb() ? m_web->ModelSnapshot() : m_serial->ModelSnapshot(); }
+    ksvsim::StationModel Station() const {
+        return OverWeb() ? m_web->ModelSnapshot() : m_serial->ModelSnapshot();
+    }
     // How many writes of the code the station has seen.
     size_t WritesSeen(uint16_t code) const {
-        char text[5];
-        std::snprintf(text, sizeof text, "%04X", code);
+        char text[10];
+        std::snprintf(text, sizeof text, "CMD:%04X,", code);
         size_t seen = 0;
         if (OverWeb()) {
-            for (const auto& exchange : m_web->Exchanges()) seen += exchange.method == "POST" && exchange.status != 0 &&
-                                                                   WebPathIsFor(exchange.path, code);
+            const char* resource = code == kSettingsWrite ? "/config/" : "/force/control/out/";
+            for (const auto& exchange : m_web->Exchanges())
+                seen += exchange.method == "POST" && exchange.path.find(resource) != std::string::npos;
         } else {
-            for (const std::string& line : m_serial->ReceivedLines())
-                seen += line.rfind(std::string("CMD:") + text, 0) == 0 && line.find("PART:00") != std::string::npos;
+            for (const std::string& line : m_serial->ReceivedLines()) seen += line.rfind(text, 0) == 0;
         }
         return seen;
-    }
-    static bool WebPathIsFor(const std::string& path, uint16_t code) {
-        return path.find(code == kSettingsWrite ? "/config/" : "/force/control/out/") != std::string::npos;
     }
 
     // Opens the unit's sub-window with a double click on its picture and clicks the tab of the page.
@@ -137,7 +136,8 @@ protected:
         int item = 0;
         while (item < static_cast<int>(items.size()) && items[item].settingNo != settingNo) ++item;
         CSetList& list = *page.List();
-        if (list.GetItemCount() == 2) QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(0, 1).center());
+        if (list.GetItemCount() == 2)
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(0, 1).center());
         for (int row = 0; row < list.GetItemCount(); ++row) {
             int element = -1;
             int index = -1;
@@ -167,7 +167,8 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
     const auto apply = [&](bool refusalExpected) {
         run.Boxes().Answer(IDYES);
         if (refusalExpected) run.Boxes().Answer(IDOK);
-        QTest::mouseClick(static_cast<QPushButton*>(force()->GetDlgItem(CForceDlg::kApplyButton)), Qt::LeftButton);
+        QTest::mouseClick(static_cast<QPushButton*>(force()->GetDlgItem(CForceDlg::kApplyButton)),
+                          Qt::LeftButton);
     };
     const auto editForced = [&] {
         force()->EditList()->viewport()->repaint();
@@ -176,41 +177,49 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
     };
     size_t writesBefore = 0;
     run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
-        .When("started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-              [&] {
-                  RefuseWrites(kForcedOutputWrite);
-                  OpenSubPage(kSubPageForcedIo);
-              })
-        .When("forced I/O page drawn",
-              [&] {
-                  if (force() == nullptr || !force()->Window()->isVisible()) return false;
-                  force()->EditList()->viewport()->repaint();
-                  return CellOf(*force()->EditList(), 2).has_value();
-              },
-              [&] {
-                  clickPoint(2);
-                  clickPoint(2);
-                  ASSERT_TRUE(editForced());
-                  writesBefore = WritesSeen(kForcedOutputWrite);
-                  apply(true);
-              })
-        .When("refused and named", [&] { return run.Boxes().Seen().size() == 2; },
-              [&] {
-                  EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore + 1) << "a refused write is not sent again";
-                  EXPECT_TRUE(LinkUp());
-                  EXPECT_TRUE(editForced());
-                  EXPECT_EQ(Station().Units()[kUnit].outputForce.masks, (ksvsim::Bytes{0x00, 0x00}));
-                  TakeWritesAgain();
-                  apply(false);
-              })
-        .When("forced at the station on the second try",
-              [&] { return Station().Units()[kUnit].outputForce.masks == ksvsim::Bytes{0x04, 0x00}; },
-              [&] {
-                  EXPECT_TRUE(LinkUp());
-                  Sub().Window()->hide();
-                  run.Main().EndDialog(IDCANCEL);
-              });
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
+        .When(
+            "started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+            [&] {
+                RefuseWrites(kForcedOutputWrite);
+                OpenSubPage(kSubPageForcedIo);
+            })
+        .When(
+            "forced I/O page drawn",
+            [&] {
+                if (force() == nullptr || !force()->Window()->isVisible()) return false;
+                force()->EditList()->viewport()->repaint();
+                return CellOf(*force()->EditList(), 2).has_value();
+            },
+            [&] {
+                clickPoint(2);
+                clickPoint(2);
+                ASSERT_TRUE(editForced());
+                writesBefore = WritesSeen(kForcedOutputWrite);
+                apply(true);
+            })
+        .When(
+            "refused and named", [&] { return run.Boxes().Seen().size() == 2; },
+            [&] {
+                EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore + 1)
+                    << "a refused write is not sent again";
+                EXPECT_TRUE(LinkUp());
+                EXPECT_TRUE(editForced());
+                EXPECT_EQ(Station().Units()[kUnit].outputForce.masks, (ksvsim::Bytes{0x00, 0x00}));
+                TakeWritesAgain();
+                apply(false);
+            })
+        .When(
+            "forced at the station on the second try",
+            [&] {
+                return Station().Units()[kUnit].outputForce.masks == ksvsim::Bytes{0x04, 0x00};
+            },
+            [&] {
+                EXPECT_TRUE(LinkUp());
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
 
     run.Run();
 
@@ -224,7 +233,9 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
     const auto page = [this] { return dynamic_cast<CListTmpDlg*>(Sub().PageOfClass("CSetCHDlg")); };
-    const auto applyButton = [&] { return qobject_cast<QAbstractButton*>(page()->GetDlgItem(CListTmpDlg::kTransferButton)); };
+    const auto applyButton = [&] {
+        return qobject_cast<QAbstractButton*>(page()->GetDlgItem(CListTmpDlg::kTransferButton));
+    };
     int row = -1;
     QString chosen;
     const auto editShown = [&] {
@@ -232,44 +243,53 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
         return list.GetCellText(row, list.ColumnCount() - 1) == chosen;
     };
     run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
-        .When("started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-              [&] {
-                  RefuseWrites(kSettingsWrite);
-                  OpenSubPage(kSubPageChannelSettings);
-              })
-        .When("channel settings shown",
-              [&] { return page() != nullptr && page()->Window()->isVisible() && page()->List()->GetItemCount() > 0; },
-              [&] {
-                  row = RowOfChannel0(*page(), kDataFormat);
-                  ASSERT_GE(row, 0);
-                  CSetList& list = *page()->List();
-                  list.EnsureVisible(row, false);
-                  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                                    list.GetCellRect(row, list.ColumnCount() - 1).center());
-                  CCloseUpComboBox* combo = page()->ChoiceEditor();
-                  ASSERT_TRUE(combo->view()->isVisible());
-                  chosen = combo->itemText(kDataFormatChoice);
-                  ChooseItemByClickAt(combo, kDataFormatChoice);
-                  ASSERT_TRUE(editShown());
-                  ASSERT_TRUE(applyButton()->isEnabled());
-                  QTest::mouseClick(applyButton(), Qt::LeftButton);
-              })
-        .When("refused and named", [&] { return run.Boxes().Seen().size() == 1; },
-              [&] {
-                  EXPECT_TRUE(LinkUp());
-                  EXPECT_TRUE(editShown());
-                  EXPECT_TRUE(applyButton()->isEnabled());
-                  TakeWritesAgain();
-                  m_settingsBefore = Station().Units()[kUnit].settings;
-                  QTest::mouseClick(applyButton(), Qt::LeftButton);
-              })
-        .When("written on the second try", [&] { return Station().Units()[kUnit].settings != m_settingsBefore; },
-              [&] {
-                  EXPECT_TRUE(LinkUp());
-                  Sub().Window()->hide();
-                  run.Main().EndDialog(IDCANCEL);
-              });
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
+        .When(
+            "started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+            [&] {
+                RefuseWrites(kSettingsWrite);
+                OpenSubPage(kSubPageChannelSettings);
+            })
+        .When(
+            "channel settings shown",
+            [&] {
+                return page() != nullptr && page()->Window()->isVisible() &&
+                       page()->List()->GetItemCount() > 0;
+            },
+            [&] {
+                row = RowOfChannel0(*page(), kDataFormat);
+                ASSERT_GE(row, 0);
+                CSetList& list = *page()->List();
+                list.EnsureVisible(row, false);
+                QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                                  list.GetCellRect(row, list.ColumnCount() - 1).center());
+                CCloseUpComboBox* combo = page()->ChoiceEditor();
+                ASSERT_TRUE(combo->view()->isVisible());
+                chosen = combo->itemText(kDataFormatChoice);
+                ChooseItemByClickAt(combo, kDataFormatChoice);
+                ASSERT_TRUE(editShown());
+                ASSERT_TRUE(applyButton()->isEnabled());
+                QTest::mouseClick(applyButton(), Qt::LeftButton);
+            })
+        .When(
+            "refused and named", [&] { return run.Boxes().Seen().size() == 1; },
+            [&] {
+                EXPECT_TRUE(LinkUp());
+                EXPECT_TRUE(editShown());
+                EXPECT_TRUE(applyButton()->isEnabled());
+                TakeWritesAgain();
+                m_settingsBefore = Station().Units()[kUnit].settings;
+                QTest::mouseClick(applyButton(), Qt::LeftButton);
+            })
+        .When(
+            "written on the second try",
+            [&] { return Station().Units()[kUnit].settings != m_settingsBefore; },
+            [&] {
+                EXPECT_TRUE(LinkUp());
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
     run.Boxes().Answer(IDOK);
 
     run.Run();
@@ -279,8 +299,9 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
     EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("The KS refused the settings of unit NO.1."));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
-    return info.param ? std::string("WebApi") : std::string("Usb");
-});
+INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WebApi") : std::string("Usb");
+                         });
 
 }  // namespace

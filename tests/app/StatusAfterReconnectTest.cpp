@@ -10,8 +10,8 @@
 #include "app/CUIModShowDlg.h"
 #include "platform/Clock.h"
 #include "sim/WebStation.h"
-#include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/CTimerTable.h"
+#include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/shell/CShellRun.h"
 
 namespace {
@@ -19,6 +19,14 @@ namespace {
 using Main = CUIModShowDlg;
 
 constexpr uint32_t kPastTheTimeOut = 3001;
+
+// The station starts without errors.
+void ClearErrors(ksvsim::StationModel& model) {
+    for (ksvsim::StationUnit& unit : model.Units()) {
+        unit.diagnosis = 0;
+        for (std::uint16_t& channel : unit.channelDiagnosis) channel = 0;
+    }
+}
 
 // The station reports a diagnosis, so every cyclic pass asks its units, and two units report one.
 void RaiseErrors(ksvsim::StationModel& model) {
@@ -29,7 +37,7 @@ void RaiseErrors(ksvsim::StationModel& model) {
 
 bool StatusShowsErrors(const CShellRun& run) {
     return run.Main().Control(Main::kStatusLine1Id)->text() == QStringLiteral("In error") &&
-           run.Main().Control(Main::kStatusLine2Id)->text().endsWith(QStringLiteral("errors are occurred."));
+           run.Main().Control(Main::kStatusLine2Id)->text() == QStringLiteral("  2  errors are occurred.");
 }
 
 // The steps common to both transports: connected and started up, the station fails, the first
@@ -39,20 +47,25 @@ void ScriptFailedThenWorkingRetry(CShellRun& run, const std::function<void()>& c
                                   const std::function<void()>& fail, const std::function<void()>& heal,
                                   const std::function<void()>& raiseErrors) {
     run.Script()
-        .When("connection dialog", [&run] { return run.AtConnectionDialog(); }, connect)
-        .When("started up", [&run] { return run.StartedUp(); },
-              [&run, fail] {
-                  EXPECT_TRUE(run.Main().Timers().IsRunning(Main::kStatusTimer));
-                  EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("No error"));
-                  fail();
-              })
-        .When("started up after the second retry", [&run] { return run.Boxes().Seen().size() == 2 && run.StartedUp(); },
-              [&run, raiseErrors] {
-                  EXPECT_TRUE(run.Main().Timers().IsRunning(Main::kStatusTimer));
-                  raiseErrors();
-              })
-        .When("status follows the station", [&run] { return StatusShowsErrors(run); },
-              [&run] { run.Main().EndDialog(IDCANCEL); });
+        .When(
+            "connection dialog", [&run] { return run.AtConnectionDialog(); }, connect)
+        .When(
+            "started up", [&run] { return run.StartedUp(); },
+            [&run, fail] {
+                EXPECT_TRUE(run.Main().Timers().IsRunning(Main::kStatusTimer));
+                EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("No error"));
+                fail();
+            })
+        .When(
+            "started up after the second retry",
+            [&run] { return run.Boxes().Seen().size() == 2 && run.StartedUp(); },
+            [&run, raiseErrors] {
+                EXPECT_TRUE(run.Main().Timers().IsRunning(Main::kStatusTimer));
+                raiseErrors();
+            })
+        .When(
+            "status follows the station", [&run] { return StatusShowsErrors(run); },
+            [&run] { run.Main().EndDialog(IDCANCEL); });
     run.Boxes()
         .Then([&run](QMessageBox& box) {
             EXPECT_FALSE(run.Main().Timers().IsRunning(Main::kStatusTimer)) << "no refresh while off-line";
@@ -68,6 +81,7 @@ class StatusAfterReconnectUsb : public ShellStationTest {};
 
 TEST_F(StatusAfterReconnectUsb, FollowsTheStationsErrorsAfterAFailedAndAWorkingRetry) {
     StartStation("sample.json");
+    m_station->UpdateModel(ClearErrors);
     CShellRun& run = *m_run;
     bool silent = false;
     QTimer clock;
@@ -100,8 +114,10 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         std::string error;
-        auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
+        auto model =
+            ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
         ASSERT_TRUE(model) << error;
+        ClearErrors(*model);
         m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
         ASSERT_TRUE(m_station->Start(error)) << error;
         m_run = std::make_unique<CShellRun>();

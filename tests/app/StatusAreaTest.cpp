@@ -136,7 +136,9 @@ struct RefusalBoxCase {
 TEST_F(MainWindow, WritesRefusedTogetherAreNamedInOneBoxInTheUsersLanguage) {
     const RefusalBoxCase cases[] = {
         {0, "The KS refused the forced I/O of unit NO.3.\nThe KS refused the settings of unit NO.12."},
-        {1, "KSがユニットNO.3の強制入出力を受け付けませんでした。\nKSがユニットNO.12の設定を受け付けませんでした。"},
+        {1,
+         "KSがユニットNO.3の強制入出力を受け付けませんでした。\nKSがユニットNO."
+         "12の設定を受け付けませんでした。"},
         {2, "KS拒绝了单元NO.3的强制I/O。\nKS拒绝了单元NO.12的设定。"},
     };
     OpenConnected();

@@ -32,7 +32,8 @@ protected:
         GuiTest::SetUp();
         platform::Clock::SetFakeTick(1000);
         std::string error;
-        auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
+        auto model =
+            ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
         ASSERT_TRUE(model) << error;
         m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
         ASSERT_TRUE(m_station->Start(error)) << error;
@@ -59,25 +60,32 @@ TEST_F(WebFailureEndToEnd, DisconnectWhileAReplyIsHeldShowsNoBoxAndTheDialogOffL
     ksvsim::WebFault hold = ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late);
     hold.delayMs = kHeldUntilReleased;
     run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
-        .When("started up", [&] { return run.StartedUp(); }, [&] { m_station->AddFault(hold); })
-        .When("a reply held", [&] { return ReplyHeld(); },
-              [&] { UserClick(run.Main().GetDlgItem(Main::kConnectButtonId)); })
-        .When("connection dialog while connected",
-              [&] { return run.AtConnectionDialog() && run.Main().SoftSet().IsConnectedState(); },
-              [&] { UserClick(run.Main().SoftSet().DisconnectButton()); })
-        .When("off-line in the dialog", [&] { return !run.Main().SoftSet().IsConnectedState(); },
-              [&] {
-                  CSoftSet& dialog = run.Main().SoftSet();
-                  EXPECT_EQ(run.Main().ConnState(), 0);
-                  EXPECT_TRUE(dialog.ConnectButton()->isVisible());
-                  EXPECT_FALSE(dialog.DisconnectButton()->isVisible());
-                  EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
-                  m_station->ReleaseHeldReplies();
-                  dialog.EndDialog(IDCANCEL);
-              })
-        .When("main window back", [&] { return !run.Main().SoftSet().HasWindow() && run.Main().Window()->isVisible(); },
-              [&] { run.Main().EndDialog(IDCANCEL); });
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+        .When(
+            "started up", [&] { return run.StartedUp(); }, [&] { m_station->AddFault(hold); })
+        .When(
+            "a reply held", [&] { return ReplyHeld(); },
+            [&] { UserClick(run.Main().GetDlgItem(Main::kConnectButtonId)); })
+        .When(
+            "connection dialog while connected",
+            [&] { return run.AtConnectionDialog() && run.Main().SoftSet().IsConnectedState(); },
+            [&] { UserClick(run.Main().SoftSet().DisconnectButton()); })
+        .When(
+            "off-line in the dialog", [&] { return !run.Main().SoftSet().IsConnectedState(); },
+            [&] {
+                CSoftSet& dialog = run.Main().SoftSet();
+                EXPECT_EQ(run.Main().ConnState(), 0);
+                EXPECT_TRUE(dialog.ConnectButton()->isVisible());
+                EXPECT_FALSE(dialog.DisconnectButton()->isVisible());
+                EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
+                m_station->ReleaseHeldReplies();
+                dialog.EndDialog(IDCANCEL);
+            })
+        .When(
+            "main window back",
+            [&] { return !run.Main().SoftSet().HasWindow() && run.Main().Window()->isVisible(); },
+            [&] { run.Main().EndDialog(IDCANCEL); });
 
     run.Run();
 
@@ -99,18 +107,21 @@ TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoRes
     ksvsim::WebFault cutEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::BrokenJson);
     cutEvery.count = -1;
     run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
-        .When("started up", [&] { return run.StartedUp(); },
-              [&] {
-                  m_station->AddFault(cutEvery);
-                  broken = true;
-              })
-        .When("started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
-              [&] {
-                  EXPECT_EQ(run.Main().ConnState(), 2);
-                  EXPECT_EQ(run.Main().ConnLampColor(), Main::kGreen);
-                  run.Main().EndDialog(IDCANCEL);
-              });
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+        .When(
+            "started up", [&] { return run.StartedUp(); },
+            [&] {
+                m_station->AddFault(cutEvery);
+                broken = true;
+            })
+        .When(
+            "started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
+            [&] {
+                EXPECT_EQ(run.Main().ConnState(), 2);
+                EXPECT_EQ(run.Main().ConnLampColor(), Main::kGreen);
+                run.Main().EndDialog(IDCANCEL);
+            });
     run.Boxes().Then([&](QMessageBox& box) {
         broken = false;
         EXPECT_EQ(run.Main().ConnState(), 0);

@@ -15,7 +15,8 @@ using Members = std::vector<std::pair<std::string, std::string>>;
 
 std::vector<MemValSet> Table(const Members& members) {
     std::vector<MemValSet> sets(members.size());
-    for (size_t i = 0; i < members.size(); ++i) EXPECT_TRUE(sets[i].SetMemVal(members[i].first, members[i].second));
+    for (size_t i = 0; i < members.size(); ++i)
+        EXPECT_TRUE(sets[i].SetMemVal(members[i].first, members[i].second));
     return sets;
 }
 
@@ -27,9 +28,15 @@ struct RefusalCase {
 
 TEST(RefusedWrite, OnlyASettingsOrForcedIoWriteAnsweredNgIsARefusal) {
     const RefusalCase cases[] = {
-        {"settings", {{"CMD", "3110"}, {"CNT", "01"}, {"UNIT", "03"}, {"RES", "NG"}}, RefusedWrite{RefusedWrite::What::Settings, 3}},
-        {"forced inputs", {{"CMD", "5121"}, {"UNIT", "0A"}, {"RES", "NG"}}, RefusedWrite{RefusedWrite::What::ForcedIo, 10}},
-        {"forced outputs", {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}}, RefusedWrite{RefusedWrite::What::ForcedIo, 1}},
+        {"settings",
+         {{"CMD", "3110"}, {"CNT", "01"}, {"UNIT", "03"}, {"RES", "NG"}},
+         RefusedWrite{RefusedWrite::What::Settings, 3}},
+        {"forced inputs",
+         {{"CMD", "5121"}, {"UNIT", "0A"}, {"RES", "NG"}},
+         RefusedWrite{RefusedWrite::What::ForcedIo, 10}},
+        {"forced outputs",
+         {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}},
+         RefusedWrite{RefusedWrite::What::ForcedIo, 1}},
         {"accepted", {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "OK"}}, std::nullopt},
         {"a read", {{"CMD", "3010"}, {"UNIT", "03"}, {"RES", "NG"}}, std::nullopt},
         {"no unit", {{"CMD", "5122"}, {"RES", "NG"}}, std::nullopt},
@@ -52,7 +59,7 @@ TEST(RefusedWrite, TheHubKeepsRefusalsUntilTakenOnce) {
         EXPECT_TRUE(hub.ReceiveReply(sets.data(), static_cast<int>(sets.size())));
     }
     EXPECT_EQ(hub.TakeRefusedWrites(), (std::vector<RefusedWrite>{{RefusedWrite::What::ForcedIo, 1},
-                                                                   {RefusedWrite::What::Settings, 2}}));
+                                                                  {RefusedWrite::What::Settings, 2}}));
     EXPECT_TRUE(hub.TakeRefusedWrites().empty());
 }
 

@@ -74,9 +74,12 @@ std::string LiveSwitches::Switch(const std::string& name, bool on) {
     const bool silent = name == "silent";
     const bool malformed = name == "malformed";
     if (m_serial != nullptr)
-        m_serial->AddFault(EverySerial(silent ? FaultKind::Silence : malformed ? FaultKind::BadChecksum : FaultKind::Late));
+        m_serial->AddFault(EverySerial(silent      ? FaultKind::Silence
+                                       : malformed ? FaultKind::BadChecksum
+                                                   : FaultKind::Late));
     // A web station cannot stay silent once asked: it holds the reply, as a stuck one does.
-    if (m_web != nullptr) m_web->AddFault(EveryWeb(malformed ? WebFaultKind::BrokenJson : WebFaultKind::Late));
+    if (m_web != nullptr)
+        m_web->AddFault(EveryWeb(malformed ? WebFaultKind::BrokenJson : WebFaultKind::Late));
     return "ok";
 }
 

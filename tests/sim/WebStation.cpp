@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <optional>
+
 namespace ksvsim {
 
 WebStation::WebStation(StationModel model) : m_model(std::move(model)), m_answerer(m_model) {}
@@ -171,6 +173,9 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
         return;
     }
 
+    // A reply turned into an error status leaves the station as it was: keep what to go back to.
+    std::optional<StationModel> before;
+    if (!m_faults.empty()) before = m_model;
     WebReply reply = m_answerer.Answer(request.method, request.path, request.body);
     bool late = false;
     int delayMs = 0;
@@ -180,6 +185,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
             case WebFaultKind::ErrorStatus:
                 reply.status = fault.status;
                 reply.body = WebAnswerer::StatusText(fault.status);
+                if (before) m_model = *before;
                 break;
             case WebFaultKind::BrokenJson:
                 reply.body.resize(reply.body.size() / 2);

@@ -106,7 +106,8 @@ bool HttpReplyReceiver::Convert(uint16_t code, const HttpRequestRecord& request,
 
 bool HttpReplyReceiver::HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
                                              const HttpRequestRecord& request, CComToDataIF* hub) {
-    const bool write = std::find(std::begin(kWriteCodes), std::end(kWriteCodes), code) != std::end(kWriteCodes);
+    const bool write =
+        std::find(std::begin(kWriteCodes), std::end(kWriteCodes), code) != std::end(kWriteCodes);
     if (!write || StatusOf(reply.url) < 400) return false;
     char codeText[5] = {};
     std::snprintf(codeText, sizeof codeText, "%04X", code);

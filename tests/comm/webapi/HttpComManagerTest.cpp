@@ -440,9 +440,13 @@ TEST_F(HttpComManagerTest, WriteAnsweredWithAnHttpErrorReachesTheHubAsARefusal) 
         long status;
         MemberValues table;
     } cases[] = {
-        {0x3110, {{"Unit", "03"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "AB"}}, 500,
+        {0x3110,
+         {{"Unit", "03"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "AB"}},
+         500,
          {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "NG"}}},
-        {0x5122, {{"Unit", "01"}, {"RES", "ON"}, {"DATA", "04"}, {"DATA2", "04"}}, 400,
+        {0x5122,
+         {{"Unit", "01"}, {"RES", "ON"}, {"DATA", "04"}, {"DATA2", "04"}},
+         400,
          {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}}},
     };
     for (const auto& c : cases) {

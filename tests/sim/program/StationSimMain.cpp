@@ -33,10 +33,11 @@ volatile sig_atomic_t g_stopRequested = 0;
 void RequestStop(int) { g_stopRequested = 1; }
 
 int Usage(const std::string& problem) {
-    std::cerr << "ksv_station_sim: " << problem << "\n"
-              << "usage: ksv_station_sim --station FILE [--fault KIND[:CODE[:COUNT]]]... [--delay MS] [--pieces N]"
-                 " [--web HOST:PORT]\n"
-              << "faults: silence late badsum torn twolines garbage resng outoforder close\n";
+    std::cerr
+        << "ksv_station_sim: " << problem << "\n"
+        << "usage: ksv_station_sim --station FILE [--fault KIND[:CODE[:COUNT]]]... [--delay MS] [--pieces N]"
+           " [--web HOST:PORT]\n"
+        << "faults: silence late badsum torn twolines garbage resng outoforder close\n";
     return 2;
 }
 

@@ -79,7 +79,7 @@ TEST_F(LiveSwitchesTest, AnswersEachCommandAndRefusesWhatItDoesNotKnow) {
 }
 
 TEST_F(LiveSwitchesTest, RefuseTurnsEveryWriteDownOnBothSidesUntilSwitchedOff) {
-    const MemberList write{{"CMD", "3110"}, {"CNT", "01"}, {"UNIT", "01"}, {"POS", "FFFFFFFF"},
+    const MemberList write{{"CMD", "3110"}, {"CNT", "01"},  {"UNIT", "01"}, {"POS", "FFFFFFFF"},
                            {"ALL", "0001"}, {"PART", "00"}, {"PALL", "01"}, {"DATA", "AB"}};
     ASSERT_EQ(m_switches.Apply("refuse on"), "ok");
     EXPECT_NE(AskSerial(write).find("RES:NG"), std::string::npos);

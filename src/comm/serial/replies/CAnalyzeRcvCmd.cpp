@@ -157,7 +157,8 @@ REPLYKIND_ENUM CAnalyzeRcvCmd::ClassifyReply(const MemValSet* sets, int count) {
     if (res > 0) {
         if (ValueIs(sets[res], "NEXT")) return eREPLY_NEXT;
         if (ValueIs(sets[res], "NG")) {
-            const bool write = code == kCodeSetUnitConf || code == kCodeSetForceInput || code == kCodeSetForceOutput;
+            const bool write =
+                code == kCodeSetUnitConf || code == kCodeSetForceInput || code == kCodeSetForceOutput;
             return write ? eREPLY_WRITE_REFUSED : eREPLY_NG;
         }
         if (ValueIs(sets[res], "OK") && !hasData) {
@@ -204,7 +205,8 @@ bool CAnalyzeRcvCmd::SaveSingleCmd(const MemValSet* sets, int count) {
         record(ComErrInfo::kResultNg, 0);
         DebugTrace("書き込みがRES:NGで拒否された 再送せずデータ管理に知らせる CMD = %X\r\n",
                    static_cast<unsigned>(CodeOf(sets, count)));
-        if (m_pTransport == nullptr || !m_pTransport->HandOverReply(sets, count)) record(ComErrInfo::kRefusedByHub, 0);
+        if (m_pTransport == nullptr || !m_pTransport->HandOverReply(sets, count))
+            record(ComErrInfo::kRefusedByHub, 0);
         return true;
     }
     record(ComErrInfo::kRefusedByHub, 0);
