@@ -95,8 +95,9 @@ TEST_F(LiveSwitchesTest, MalformedSpoilsEveryReplyAndSilentHoldsThemUntilSwitche
     const std::string good = R"({"cmd":{"data":00000102}})";
     ASSERT_EQ(m_switches.Apply("malformed on"), "ok");
     EXPECT_EQ(GetSwitchesBody(), good.substr(0, good.size() / 2));
-    EXPECT_EQ(AskSerial({{"CMD", "0004"}, {"CNT", "01"}}).rfind("CMD:0004,CNT:01,DATA:00000102,SUM:", 0), 0u);
-    EXPECT_EQ(m_serial.Writes().back().find(",SUM:AD"), std::string::npos) << "a wrong checksum";
+    const std::string spoiled = AskSerial({{"CMD", "0004"}, {"CNT", "01"}});
+    EXPECT_EQ(spoiled.rfind("CMD:0004,CNT:01,DATA:00000102,SUM:", 0), 0u) << spoiled;
+    EXPECT_EQ(spoiled.find(",SUM:AD"), std::string::npos) << "a wrong checksum: " << spoiled;
     ASSERT_EQ(m_switches.Apply("malformed off"), "ok");
     EXPECT_EQ(GetSwitchesBody(), R"({"cmd":{"data":00000102}})");
 
