@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "sim/Hex.h"
 #include "sim/LineCodec.h"
