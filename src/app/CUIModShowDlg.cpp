@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabBar>
 #include <QWidget>
 #include <algorithm>
@@ -52,6 +53,8 @@ constexpr unsigned kTextOffline = 282;
 constexpr unsigned kTextForcedExit = 300;
 constexpr unsigned kTextUnitInfoFailed = 469;
 constexpr unsigned kTextOldSoftware = 486;
+constexpr unsigned kTextSettingsRefused = 1000;
+constexpr unsigned kTextForcedIoRefused = 1001;
 
 constexpr unsigned kOkCancel = 0x01;
 constexpr unsigned kRetryCancel = 0x05;
@@ -449,6 +452,7 @@ void CUIModShowDlg::OnTimer(int id) {
         // Not while the link is down, a login is asked for or a failed send waits for its box.
         if (Timers().IsRunning(kAnalysisTimer) && !m_bAuthLost.load() && LogManager::GetInstance().m_sendFailed == 0)
             SetPolling(true);
+        ShowRefusedWrites();
         break;
     case kStartupTimer:
         StepStartup();
@@ -514,6 +518,20 @@ void CUIModShowDlg::CheckResend() {
     }
 }
 
+// One box for every refusal the analysis just found, each named once; the edits stay in their
+// pages for another try.
+void CUIModShowDlg::ShowRefusedWrites() {
+    QStringList lines;
+    for (const RefusedWrite& refused : m_pHub->TakeRefusedWrites()) {
+        const unsigned textId =
+            refused.what == RefusedWrite::What::Settings ? kTextSettingsRefused : kTextForcedIoRefused;
+        const QString line = Text(textId).arg(refused.unit);
+        if (!lines.contains(line)) lines.append(line);
+    }
+    if (lines.isEmpty()) return;
+    ShowMsgBox(lines.join(QLatin1Char('\n')), kExclamation);
+}
+
 void CUIModShowDlg::StartComm() {
     SetTimer(kAnalysisTimer);
     CommCounter::GetInstance().Reset(1);
@@ -539,12 +557,16 @@ void CUIModShowDlg::HideForConnect() {
     });
 }
 
+// The status refresh follows the connection's state alone, so that it runs however the
+// connection was made: the connection dialog, a Retry or the start-up.
 void CUIModShowDlg::SetConnState(int state) {
     if (state != 0) {
         StartComm();
+        SetTimer(kStatusTimer);
         HideForConnect();
     } else {
-        for (int timer : {kGroup0Timer, kGroup1Timer, kGroup2Timer, kAnalysisTimer}) KillTimer(timer);
+        for (int timer : {kGroup0Timer, kGroup1Timer, kGroup2Timer, kAnalysisTimer, kStatusTimer})
+            KillTimer(timer);
         m_bAuthLost.store(false);
         SetPolling(false);
         Window()->update();
@@ -715,9 +737,7 @@ void CUIModShowDlg::ShowUnitInfoFailed() {
 }
 
 bool CUIModShowDlg::RunConnectDialog() {
-    KillTimer(kStatusTimer);
     const int result = RunModal(*m_pSoftSet);
-    SetTimer(kStatusTimer);
     RunPendingReconnect();
     if (result == IDCANCEL) {
         if (m_pSoftSet->IsConnected()) ShowUnitInfoFailed();

@@ -91,7 +91,6 @@ public:
 
     void NotifyState(int kind, int value) override;
     void Disconnect() override;
-    void StopStatusTimer() override { KillTimer(kStatusTimer); }
     bool IsOwnControl(QWidget* control) override;
     void ShowSubWindow(int index) override;
 
@@ -148,6 +147,7 @@ private:
     void PrepareBinding();
     void BindNextSubWindow();
     void CheckResend();
+    void ShowRefusedWrites();
     void OnAuthLost();
     void AskReconnect();
     bool Reconnect();

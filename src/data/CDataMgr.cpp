@@ -135,7 +135,18 @@ uint8_t CDataMgr::GetUnitPosition(uint8_t index) { return m_pImage ? m_pImage->G
 // ---- reply intake and the post-reply step ----
 
 bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
+    if (const auto refused = RefusedWrite::FromReply(sets, count)) {
+        LogManager::GetInstance().WriteLog(WARN, "書き込みを拒否された");
+        m_refusedWrites.push_back(*refused);
+        return true;
+    }
     return m_pRegistry != nullptr && m_pRegistry->ConvertReply(sets, count);
+}
+
+std::vector<RefusedWrite> CDataMgr::TakeRefusedWrites() {
+    std::vector<RefusedWrite> taken;
+    taken.swap(m_refusedWrites);
+    return taken;
 }
 
 bool CDataMgr::ReceiveMultiReply(const std::vector<MemValSet>& sets) {

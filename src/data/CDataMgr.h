@@ -49,6 +49,7 @@ public:
     void RequestSequence(int32_t group) override;
     int32_t GetUnitCount() override;
     std::vector<UnitErrorEntry> GetErrorList() override { return m_errorList; }
+    std::vector<RefusedWrite> TakeRefusedWrites() override;
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
     bool RetrieveMemMap(int32_t index, MemMapItem* item) override;
     uint16_t SetUnitMail(int32_t index, UnitMailKind kind, UnitMailParams params) override;
@@ -105,6 +106,7 @@ private:
                      uint32_t outputLength, std::vector<UnitErrorEntry>& errors);
 
     std::vector<UnitErrorEntry> m_errorList;
+    std::vector<RefusedWrite> m_refusedWrites;
     uint32_t m_dwFlags = 0;
     std::string m_filePath;
     ReplyConverterRegistry::UnitList m_units;

@@ -7,15 +7,16 @@
 #include "comm/serial/ComMode.h"
 #include "comm/serial/SendQueuePosition.h"
 #include "data/DataBlock.h"
-#include "data/units/DatatypeSizeInfo.h"
-#include "data/units/IolinkDeviceQuery.h"
-#include "data/units/MemMapItem.h"
+#include "data/RefusedWrite.h"
 #include "data/SendCmdCode.h"
 #include "data/SendCmdParams.h"
-#include "data/units/TerminalUnit.h"
 #include "data/UnitErrorEntry.h"
 #include "data/UnitMailKind.h"
 #include "data/UnitMailParams.h"
+#include "data/units/DatatypeSizeInfo.h"
+#include "data/units/IolinkDeviceQuery.h"
+#include "data/units/MemMapItem.h"
+#include "data/units/TerminalUnit.h"
 
 // The data hub as the windows see it. A unit is addressed by its index in the hub's unit list
 // (0 to unit count - 1). Receive and SendNext run on the worker thread, everything else on the
@@ -43,6 +44,8 @@ public:
     // -1 until the unit order is known, then 0 to 18.
     virtual int32_t GetUnitCount() = 0;
     virtual std::vector<UnitErrorEntry> GetErrorList() = 0;
+    // The writes the station refused since the last call, in the order their replies came.
+    virtual std::vector<RefusedWrite> TakeRefusedWrites() = 0;
     virtual bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) = 0;
     virtual bool RetrieveMemMap(int32_t index, MemMapItem* item) = 0;
     // The padded mail length, 0 when no mail was stored.

@@ -123,7 +123,6 @@ public:
         if (kind == 1) languages.push_back(value);
     }
     void Disconnect() override {}
-    void StopStatusTimer() override {}
     std::vector<int> languages;
 };
 

@@ -116,6 +116,50 @@ TEST_F(MainWindow, ConnectionLampIsGreenWhileConnectedAndRedAfterADisconnect) {
     EXPECT_EQ(m_main->Control(Main::kStatusLine2Id)->text(), QString());
 }
 
+// The refresh follows the connection's state, whoever made the connection.
+TEST_F(MainWindow, StatusRefreshRunsExactlyWhileConnected) {
+    OpenConnected();
+    EXPECT_TRUE(m_main->Timers().IsRunning(Main::kStatusTimer));
+    m_main->Disconnect();
+    EXPECT_FALSE(m_main->Timers().IsRunning(Main::kStatusTimer));
+    m_main->NotifyState(0, 2);
+    EXPECT_TRUE(m_main->Timers().IsRunning(Main::kStatusTimer));
+}
+
+struct RefusalBoxCase {
+    int languageIndex;
+    const char* text;
+};
+
+// The writes refused in one analysis come in one box, each named once, in the user's language;
+// the link stays up.
+TEST_F(MainWindow, WritesRefusedTogetherAreNamedInOneBoxInTheUsersLanguage) {
+    const RefusalBoxCase cases[] = {
+        {0, "The KS refused the forced I/O of unit NO.3.\nThe KS refused the settings of unit NO.12."},
+        {1,
+         "KSがユニットNO.3の強制入出力を受け付けませんでした。\nKSがユニットNO."
+         "12の設定を受け付けませんでした。"},
+        {2, "KS拒绝了单元NO.3的强制I/O。\nKS拒绝了单元NO.12的设定。"},
+    };
+    OpenConnected();
+    for (const RefusalBoxCase& c : cases) {
+        GetLanguageHolder().SetUiLanguage(static_cast<int32_t>(LanguageIdFromIndex(c.languageIndex)));
+        m_hub.AddRefusedWrite({RefusedWrite::What::ForcedIo, 3});
+        m_hub.AddRefusedWrite({RefusedWrite::What::Settings, 12});
+        m_hub.AddRefusedWrite({RefusedWrite::What::ForcedIo, 3});
+        m_boxes.Answer(IDOK);
+        Fire(Main::kAnalysisTimer);
+        Fire(Main::kAnalysisTimer);
+    }
+    ASSERT_EQ(m_boxes.Seen().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_boxes.Seen()[i].text, QString::fromUtf8(cases[i].text));
+        EXPECT_EQ(m_boxes.Seen()[i].icon, QMessageBox::Warning);
+        EXPECT_EQ(m_boxes.Seen()[i].buttons, std::vector<int>{IDOK});
+    }
+    EXPECT_EQ(m_main->ConnState(), 1);
+}
+
 TEST_F(MainWindow, RefusesSizesBelowItsMinimum) {
     OpenConnected();
     m_main->Window()->resize(400, 300);

@@ -161,6 +161,14 @@ std::vector<FaultRule> FaultPlan::Take(std::uint16_t code) {
     return taken;
 }
 
+bool FaultPlan::Refuses(std::uint16_t code) const {
+    std::lock_guard lock(m_mutex);
+    for (const FaultRule& rule : m_rules) {
+        if (rule.kind == FaultKind::ResNg && (!rule.code || *rule.code == code)) return true;
+    }
+    return false;
+}
+
 bool FaultPlan::IsEmpty() const {
     std::lock_guard lock(m_mutex);
     return m_rules.empty();

@@ -47,6 +47,8 @@ public:
     void Clear();
     // The rules that apply to one reply of this code; each use counts against its rule.
     std::vector<FaultRule> Take(std::uint16_t code);
+    // Whether the next reply of this code will be turned into a refusal (ResNg); uses nothing up.
+    bool Refuses(std::uint16_t code) const;
     bool IsEmpty() const;
 
 private:

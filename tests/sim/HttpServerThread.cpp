@@ -14,17 +14,17 @@ HttpServerThread::~HttpServerThread() {
     Stop();
 }
 
-bool HttpServerThread::Start(std::string& error) {
-    m_port = m_server.bind_to_any_port("127.0.0.1");
+bool HttpServerThread::Start(std::string& error, const std::string& host, int port) {
+    m_port = port == 0 ? m_server.bind_to_any_port(host) : (m_server.bind_to_port(host, port) ? port : -1);
     if (m_port <= 0) {
-        error = "no free port on 127.0.0.1";
+        error = "cannot listen on " + host + (port == 0 ? std::string() : ":" + std::to_string(port));
         return false;
     }
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     // The socket listens from the bind on, so the request waits in its backlog until the loop
     // takes it; any answer, even a refusal of the method, shows the loop runs. No handler is
     // registered for OPTIONS, so none of the server's own handlers sees the request.
-    httplib::Client probe("127.0.0.1", m_port);
+    httplib::Client probe(host, m_port);
     probe.set_connection_timeout(kGenerousSeconds);
     probe.set_read_timeout(kGenerousSeconds);
     if (!probe.Options("/")) {

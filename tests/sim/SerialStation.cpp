@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "sim/Hex.h"
 #include "sim/LineCodec.h"
@@ -217,8 +218,12 @@ void SerialStation::HandleLine(const std::string& line) {
         if (!request) {
             m_refused.push_back(line);
         } else {
+            // A reply turned into a refusal leaves the station as it was: keep what to go back to.
+            std::optional<StationModel> before;
+            if (!m_faults.IsEmpty()) before = m_model;
             reply = m_answerer.Answer(*request);
             code = static_cast<std::uint16_t>(ParseHexNumber(request->front().value).value_or(0));
+            if (before && m_faults.Refuses(code)) m_model = std::move(*before);
         }
     }
     m_changed.notify_all();

@@ -110,6 +110,7 @@ public:
 
     void SetPartChars(size_t chars) { m_partChars = chars; }
     void SetDateTime(const std::string& text) { m_dateTime = text; }
+    void SetDiagnosis(std::uint8_t diagnosis) { m_diagnosis = diagnosis; }
     void ClearErrorLog() { m_errorLog.clear(); }
     void AddErrorLogEntry(const ErrorLogEntry& entry);
 

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <optional>
+
 namespace ksvsim {
 
 WebStation::WebStation(StationModel model) : m_model(std::move(model)), m_answerer(m_model) {}
@@ -10,9 +12,14 @@ WebStation::~WebStation() {
     Stop();
 }
 
-bool WebStation::Start(std::string& error) {
+bool WebStation::Start(std::string& error, const std::string& host, int port) {
     if (m_server) {
         error = "already started";
+        return false;
+    }
+    // Network traffic of the simulator stays on this machine.
+    if (host.rfind("127.", 0) != 0) {
+        error = "host " + host + " is not a loopback address";
         return false;
     }
     m_server = std::make_unique<httplib::Server>();
@@ -21,8 +28,12 @@ bool WebStation::Start(std::string& error) {
     };
     m_server->Get(".*", handler);
     m_server->Post(".*", handler);
+    m_host = host;
     m_serving = std::make_unique<HttpServerThread>(*m_server);
-    return m_serving->Start(error);
+    if (m_serving->Start(error, host, port)) return true;
+    m_serving.reset();
+    m_server.reset();
+    return false;
 }
 
 void WebStation::Stop() {
@@ -35,7 +46,7 @@ void WebStation::Stop() {
 }
 
 std::string WebStation::Address() const {
-    return "127.0.0.1:" + std::to_string(Port());
+    return m_host + ":" + std::to_string(Port());
 }
 
 void WebStation::SetLogin(WebAuthMode mode, const std::string& user, const std::string& password,
@@ -47,6 +58,11 @@ void WebStation::SetLogin(WebAuthMode mode, const std::string& user, const std::
 void WebStation::AddFault(const WebFault& fault) {
     std::lock_guard lock(m_mutex);
     m_faults.push_back(fault);
+}
+
+void WebStation::ClearFaults() {
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
 }
 
 void WebStation::SetRefusalDelay(int delayMs) {
@@ -95,7 +111,8 @@ void WebStation::UpdateModel(const std::function<void(StationModel&)>& change) {
 std::vector<WebFault> WebStation::TakeFaults(std::optional<std::uint16_t> code, bool loginChecked) {
     std::vector<WebFault> taken;
     for (auto rule = m_faults.begin(); rule != m_faults.end();) {
-        const bool isLoginFault = rule->kind == WebFaultKind::RefuseLogin || rule->kind == WebFaultKind::StaleNonce;
+        const bool isLoginFault =
+            rule->kind == WebFaultKind::RefuseLogin || rule->kind == WebFaultKind::StaleNonce;
         const bool applies = (!rule->code || rule->code == code) && isLoginFault == loginChecked;
         if (!applies) {
             ++rule;
@@ -122,11 +139,13 @@ void WebStation::HoldReply(std::unique_lock<std::mutex>& lock, int delayMs) {
 
 void WebStation::Handle(const httplib::Request& request, httplib::Response& response) {
     std::unique_lock lock(m_mutex);
-    Exchange exchange{request.method, request.path, request.get_header_value("Authorization"), request.body, 0, true};
+    Exchange exchange{
+        request.method, request.path, request.get_header_value("Authorization"), request.body, 0, true};
 
     bool staleNonce = false;
     if (m_login.Mode() != WebAuthMode::None) {
-        exchange.loginAccepted = m_login.Accepts(exchange.authorization, request.method, request.path, staleNonce);
+        exchange.loginAccepted =
+            m_login.Accepts(exchange.authorization, request.method, request.path, staleNonce);
         if (exchange.loginAccepted && !m_login.TakeNonceUse()) {
             exchange.loginAccepted = false;
             staleNonce = true;
@@ -152,6 +171,9 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
         return;
     }
 
+    // A reply turned into an error status leaves the station as it was: keep what to go back to.
+    std::optional<StationModel> before;
+    if (!m_faults.empty()) before = m_model;
     WebReply reply = m_answerer.Answer(request.method, request.path, request.body);
     bool late = false;
     int delayMs = 0;
@@ -161,6 +183,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
             case WebFaultKind::ErrorStatus:
                 reply.status = fault.status;
                 reply.body = WebAnswerer::StatusText(fault.status);
+                if (before) m_model = *before;
                 break;
             case WebFaultKind::BrokenJson:
                 reply.body.resize(reply.body.size() / 2);
@@ -182,9 +205,8 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
     response.status = reply.status;
     if (close) {
         // A body is announced and never sent: the client sees the connection close mid-reply.
-        response.set_content_provider(
-            reply.body.size() + 1, "application/json",
-            [](size_t, size_t, httplib::DataSink&) { return false; });
+        response.set_content_provider(reply.body.size() + 1, "application/json",
+                                      [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
     response.set_content(reply.body, "application/json");

@@ -40,7 +40,8 @@ struct WebFault {
     int status = 500;                   // ErrorStatus
     int delayMs = 10000;                // Late
 
-    static WebFault Of(WebFaultKind kind, std::optional<std::uint16_t> code = std::nullopt, int status = 500) {
+    static WebFault Of(WebFaultKind kind, std::optional<std::uint16_t> code = std::nullopt,
+                       int status = 500) {
         WebFault fault;
         fault.kind = kind;
         fault.code = code;
@@ -68,17 +69,20 @@ public:
     WebStation(const WebStation&) = delete;
     WebStation& operator=(const WebStation&) = delete;
 
-    bool Start(std::string& error);
+    // Listens on a loopback host (127.x.y.z) at the port, or at a free one when port is 0.
+    bool Start(std::string& error, const std::string& host = "127.0.0.1", int port = 0);
     // Stops the server; held replies are released first. Safe to call twice.
     void Stop();
 
     int Port() const { return m_serving ? m_serving->Port() : 0; }
-    // "127.0.0.1:<port>", the form the program connects to.
+    // "<host>:<port>", the form the program connects to.
     std::string Address() const;
 
     void SetLogin(WebAuthMode mode, const std::string& user, const std::string& password,
                   const std::string& realm = "KS station");
     void AddFault(const WebFault& fault);
+    // Drops every fault not yet used up; held replies stay held until released.
+    void ClearFaults();
     // Every refused login (401) is held back this long, or until released, as some servers do
     // on purpose; 0: answered at once.
     void SetRefusalDelay(int delayMs);
@@ -114,6 +118,7 @@ private:
 
     std::unique_ptr<httplib::Server> m_server;
     std::unique_ptr<HttpServerThread> m_serving;
+    std::string m_host;
 };
 
 }  // namespace ksvsim

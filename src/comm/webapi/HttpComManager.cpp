@@ -123,8 +123,13 @@ bool HttpComManager::SendNext() {
     }
 
     LogManager& log = LogManager::GetInstance();
+    const unsigned closeCount = m_closeCount.load();
     uint32_t sendTick = platform::Clock::TickCount();
     if (!m_client.SendRequest(request.method, path, headers, body)) {
+        if (closeCount != m_closeCount.load()) {
+            DebugTrace("切断で中断した\r\n");
+            return true;
+        }
         log.m_sendFailed = 1;
         DebugTrace("送信失敗\r\n");
         return false;
@@ -186,20 +191,41 @@ bool HttpComManager::AnalyzeReceived() {
         DebugTrace("Analyze=============\r\n");
         const HttpRequestRecord reply = m_receivedList.PopFront();
         const HttpRequestRecord request = m_sentList.PopFront();
-        if (!m_receiver.HandOver(reply, request, m_dataIF)) m_failedList.Add(request, SendQueuePosition::Back);
+        const bool handedOver = m_receiver.HandOver(reply, request, m_dataIF);
+        if (!handedOver) m_failedList.Add(request, SendQueuePosition::Back);
+        NoteReplyRead(handedOver);
         DebugTrace("=============End\r\n");
         CommCounter::GetInstance().CountReceive();
     }
     return true;
 }
 
+void HttpComManager::NoteReplyRead(bool handedOver) {
+    if (handedOver) {
+        m_unreadable = false;
+        return;
+    }
+    const uint32_t now = platform::Clock::TickCount();
+    if (!m_unreadable) {
+        m_unreadable = true;
+        m_unreadableSince = now;
+        return;
+    }
+    if (static_cast<uint32_t>(now - m_unreadableSince) >= kUnreadableLimitMs) {
+        DebugTrace("応答が読めない状態が続いた 無応答とする\r\n");
+        m_unreadableTooLong = true;
+    }
+}
+
 int32_t HttpComManager::CheckTimeout() {
+    if (m_unreadableTooLong) return kUnreadableGivenUp;
     const int32_t answer = m_watch.Check(platform::Clock::TickCount());
     if (answer != 0) m_workQueued.Signal();
     return answer;
 }
 
 void HttpComManager::Close() {
+    ++m_closeCount;
     m_workQueued.Signal();
     m_sendQueue.Clear();
     m_sentList.Clear();
@@ -211,6 +237,8 @@ void HttpComManager::Close() {
         m_password.clear();
     }
     m_resentAfterStale = false;
+    m_unreadable = false;
+    m_unreadableTooLong = false;
     m_client.Reset();
 }
 

@@ -29,6 +29,12 @@ public:
     HttpComManager& operator=(const HttpComManager&) = delete;
     virtual ~HttpComManager() = default;
 
+    // Replies that cannot be read for this long count as no reply at all.
+    static constexpr uint32_t kUnreadableLimitMs = 3000;
+    // What CheckTimeout then returns: the USB transport's give-up value, so that the owner ends
+    // the link and offers to reconnect as it does for a silent station.
+    static constexpr int32_t kUnreadableGivenUp = 3;
+
     // The longest wait of Receive for queued work while no exchange is open, unless set otherwise.
     static constexpr int kIdleWaitMs = 100;
     void SetIdleWait(int waitMs) { m_idleWaitMs = waitMs; }
@@ -52,6 +58,9 @@ public:
 
 private:
     bool HasCredentials() const;
+    // Notes whether a reply could be handed over; true once replies have been unreadable for
+    // kUnreadableLimitMs without a readable one between (UI thread).
+    void NoteReplyRead(bool handedOver);
     void TraceListCounts() const;
 
     CommandTable m_commands;
@@ -67,6 +76,13 @@ private:
     // The request in the send queue's front was re-queued after a stale nonce (worker thread;
     // cleared by Close on the UI thread).
     std::atomic<bool> m_resentAfterStale = false;
+    // Raised by every Close: an exchange that fails while it changes was aborted by the
+    // disconnect, not lost by the station.
+    std::atomic<unsigned> m_closeCount = 0;
+    // Since when every reply was unreadable (UI thread).
+    bool m_unreadable = false;
+    uint32_t m_unreadableSince = 0;
+    bool m_unreadableTooLong = false;
     platform::WakeEvent m_workQueued;
     int m_idleWaitMs = kIdleWaitMs;
     mutable std::mutex m_credentialsMutex;

@@ -1,5 +1,7 @@
 #include "comm/webapi/HttpReplyReceiver.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -18,6 +20,24 @@ struct RequestTable {
 bool FlattenRequest(const HttpRequestRecord& request, RequestTable& table) {
     table.count = 0;
     return request.text.empty() || JsonReplyChecker::Flatten(request.text, table.sets, table.count);
+}
+
+constexpr uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122};
+
+// The status code of a raw header block ("HTTP/1.1 500 ..."); 0 when it has none.
+int StatusOf(const std::string& headers) {
+    const size_t space = headers.find(' ');
+    if (headers.rfind("HTTP/", 0) != 0 || space == std::string::npos) return 0;
+    int status = 0;
+    const char* first = headers.data() + space + 1;
+    const auto [end, error] = std::from_chars(first, headers.data() + headers.size(), status);
+    return error == std::errc() && end - first == 3 ? status : 0;
+}
+
+// The last path segment of a write's URL: the unit, as hexadecimal digits.
+std::string UnitOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
 }
 
 // A data request whose reply the hub reads, unless the command takes a status as its answer.
@@ -84,10 +104,28 @@ bool HttpReplyReceiver::Convert(uint16_t code, const HttpRequestRecord& request,
     return info.ConvertReply(out, count, request.url, requestTable.sets, requestTable.count, replyTable, replyCount);
 }
 
+bool HttpReplyReceiver::HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
+                                             const HttpRequestRecord& request, CComToDataIF* hub) {
+    const bool write =
+        std::find(std::begin(kWriteCodes), std::end(kWriteCodes), code) != std::end(kWriteCodes);
+    if (!write || StatusOf(reply.url) < 400) return false;
+    char codeText[5] = {};
+    std::snprintf(codeText, sizeof codeText, "%04X", code);
+    MemValSet table[3];
+    if (!table[0].SetMemVal("CMD", codeText) || !table[1].SetMemVal("UNIT", UnitOf(request.url)) ||
+        !table[2].SetMemVal("RES", "NG")) {
+        return false;
+    }
+    LogManager::GetInstance().SetComError(codeText, ComErrInfo::kNoUnit, ComErrInfo::kResultNg);
+    DebugTrace("書き込みがHTTPエラーで拒否された データ管理に知らせる\r\n");
+    return hub != nullptr && hub->ReceiveReply(table, 3);
+}
+
 bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request,
                                  CComToDataIF* hub) const {
-    if (reply.text.empty()) return true;
     const uint16_t code = FindCode(request.url, request.method);
+    if (HandOverRefusedWrite(code, reply, request, hub)) return true;
+    if (reply.text.empty()) return true;
     if (IsDebugTraceOn()) DebugTrace("%04X : %s\r\n", code, HttpTraceMask::MaskBody(reply.text).c_str());
     const JsonReplyChecker::ParsedReply body = JsonReplyChecker::ParseReply(reply.text);
     const CheckResult checked = CheckReply(code, body);

@@ -37,6 +37,10 @@ public:
 
 private:
     bool PassesStatusChecks(const JsonReplyChecker::ParsedReply& body) const;
+    // A settings or forced I/O write that the station answered with an HTTP error status goes to
+    // the hub as the refusal a RES:NG reply line gives; false when the reply is not one.
+    static bool HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
+                                     const HttpRequestRecord& request, CComToDataIF* hub);
 
     const CommandTable& m_commands;
     JsonReplyChecker m_checker;

@@ -9,8 +9,6 @@ public:
     virtual void NotifyState(int kind, int value) = 0;
     // Closes the connection; the owner reports state 0 back through NotifyState.
     virtual void Disconnect() = 0;
-    // Stops the owner's status refresh (its timer 300).
-    virtual void StopStatusTimer() = 0;
 
 protected:
     ~CConnectionOwnerIF() = default;

@@ -315,7 +315,6 @@ bool CSoftSet::RunConnectProgress() {
     SetMsgOwner(this);
     if (result == IDOK) return true;
     if (result == CProgDlg::kFailed) {
-        if (m_pOwner != nullptr) m_pOwner->StopStatusTimer();
         if (HasWindow()) ConnectButton()->setEnabled(false);
         RefreshControls(true);
         return false;
@@ -325,10 +324,7 @@ bool CSoftSet::RunConnectProgress() {
 }
 
 void CSoftSet::Disconnect() {
-    if (m_pOwner != nullptr) {
-        m_pOwner->Disconnect();
-        m_pOwner->StopStatusTimer();
-    }
+    if (m_pOwner != nullptr) m_pOwner->Disconnect();
     if (!HasWindow()) return;
     ConnectButton()->setEnabled(false);
     RefreshControls(true);

@@ -397,6 +397,74 @@ TEST_F(HttpComManagerTest, FailedExchangeSetsSendFailedAndDropsTheRequest) {
     EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
 }
 
+// The user's disconnect aborts the exchange on the wire: that is no send failure, so no box
+// offers to reconnect a link the user has just ended.
+TEST_F(HttpComManagerTest, ExchangeAbortedByCloseIsNoSendFailure) {
+    ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    m_transport.onWire = [this] { m_manager.Close(); };
+    EXPECT_TRUE(m_manager.SendNext());
+    EXPECT_EQ(m_transport.aborts, 1);
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
+    EXPECT_EQ(m_manager.SentList().GetCount(), 0);
+}
+
+// Replies that cannot be read stand for no reply once they have lasted the no-response limit
+// with no readable one between; a readable reply or Close starts the count again.
+TEST_F(HttpComManagerTest, RepliesUnreadableForTheNoResponseLimitCountAsNoResponse) {
+    const char* const cut = R"({"cmd":{"data":[0007000)";
+    const auto unreadableAfter = [&](uint32_t stepMs) {
+        platform::Clock::AdvanceFakeTick(stepMs);
+        m_transport.Reply(200, cut);
+        RoundTrip(0x2000);
+    };
+    unreadableAfter(0);
+    unreadableAfter(HttpComManager::kUnreadableLimitMs - 1);
+    EXPECT_EQ(m_manager.CheckTimeout(), 4) << "one tick short of the limit";
+    m_transport.Reply(200, kOrderReply);
+    RoundTrip(0x2000);
+    unreadableAfter(1);
+    EXPECT_EQ(m_manager.CheckTimeout(), 4) << "the readable reply started the count again";
+    unreadableAfter(HttpComManager::kUnreadableLimitMs);
+    EXPECT_EQ(m_manager.CheckTimeout(), HttpComManager::kUnreadableGivenUp);
+    EXPECT_NE(Trace().find("応答が読めない状態が続いた 無応答とする\r\n"), std::string::npos);
+    m_manager.Close();
+    EXPECT_EQ(m_manager.CheckTimeout(), 0);
+}
+
+// A settings or forced I/O write answered with an HTTP error reaches the hub as the refusal a
+// RES:NG line gives, and is no failed reply; an error to a read stays a failed reply.
+TEST_F(HttpComManagerTest, WriteAnsweredWithAnHttpErrorReachesTheHubAsARefusal) {
+    const struct {
+        uint16_t code;
+        CmdParamMap params;
+        long status;
+        MemberValues table;
+    } cases[] = {
+        {0x3110,
+         {{"Unit", "03"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "AB"}},
+         500,
+         {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "NG"}}},
+        {0x5122,
+         {{"Unit", "01"}, {"RES", "ON"}, {"DATA", "04"}, {"DATA2", "04"}},
+         400,
+         {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const size_t before = m_hub.Tables().size();
+        m_transport.Reply(c.status, kStatus400);
+        RoundTrip(c.code, c.params);
+        ASSERT_EQ(m_hub.Tables().size(), before + 1);
+        EXPECT_EQ(m_hub.Tables().back(), c.table);
+        EXPECT_EQ(m_manager.FailedList().GetCount(), 0);
+        EXPECT_EQ(LogManager::GetInstance().m_comErr.kind, ComErrInfo::kResultNg);
+    }
+    const size_t before = m_hub.Tables().size();
+    m_transport.Reply(500, kStatus400);
+    RoundTrip(0x3010, {{"Unit", "03"}});
+    EXPECT_EQ(m_hub.Tables().size(), before);
+}
+
 TEST_F(HttpComManagerTest, BadAddressOrOversizedBodyIsRefusedBeforeTheNetwork) {
     m_manager.SetAddress("");
     ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));

@@ -283,7 +283,6 @@ TEST_F(SoftSetConnectTest, AFailedNetworkProgressKeepsTheDialogWithConnectDisabl
                   EXPECT_TRUE(m_dialog.Window()->isVisible());
                   EXPECT_FALSE(m_dialog.ConnectButton()->isEnabled());
                   EXPECT_TRUE(m_dialog.DisconnectButton()->isVisible());
-                  EXPECT_GE(OwnerCallAt("StopStatusTimer()"), 0);
                   EXPECT_EQ(OwnerCallAt("Disconnect()"), -1);
                   Close();
               }),

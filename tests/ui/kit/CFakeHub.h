@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/CDataMgr.h"
@@ -50,6 +51,10 @@ public:
     void RequestSequence(int32_t group) override;
     int32_t GetUnitCount() override;
     std::vector<UnitErrorEntry> GetErrorList() override;
+    // Not recorded: the main window asks on every analysis tick.
+    std::vector<RefusedWrite> TakeRefusedWrites() override { return std::exchange(m_refusedWrites, {}); }
+    // A write the station refused, for the next TakeRefusedWrites.
+    void AddRefusedWrite(const RefusedWrite& refused) { m_refusedWrites.push_back(refused); }
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
     bool RetrieveMemMap(int32_t index, MemMapItem* item) override;
     uint16_t SetUnitMail(int32_t index, UnitMailKind kind, UnitMailParams params) override;
@@ -70,6 +75,7 @@ public:
     std::string GetFilePath() override;
 
 private:
+    std::vector<RefusedWrite> m_refusedWrites;
     void Record(std::string call);
 
     CDataMgr m_model;

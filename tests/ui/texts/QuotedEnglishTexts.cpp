@@ -376,6 +376,8 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {655, "Other value..."},
     {656, "%1 octets written as 0x12,0x34,..."},
     {657, "a date as 2021/02/01, or a date and time as 2021-02-01T12:13:14"},
+    {1000, "The KS refused the settings of unit NO.%1."},
+    {1001, "The KS refused the forced I/O of unit NO.%1."},
   };
   return texts;
 }

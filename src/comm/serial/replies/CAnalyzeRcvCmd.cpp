@@ -20,6 +20,8 @@ constexpr uint16_t kCodeCommandError = 0x0200;
 constexpr uint16_t kCodeDateTime = 0x0100;
 constexpr uint16_t kCodeSetUnitConf = 0x3110;
 constexpr uint16_t kCodeGetLogData = 0x4000;
+constexpr uint16_t kCodeSetForceInput = 0x5121;
+constexpr uint16_t kCodeSetForceOutput = 0x5122;
 constexpr uint16_t kCodeManifoldForceInput = 0x5001;
 constexpr uint16_t kCodeManifoldForceOutput = 0x5002;
 constexpr uint16_t kCodeTestLed = 0xF113;
@@ -154,7 +156,11 @@ REPLYKIND_ENUM CAnalyzeRcvCmd::ClassifyReply(const MemValSet* sets, int count) {
     if (code == kCodeDateTime || code == kCodeTestLed) return eREPLY_DONE;
     if (res > 0) {
         if (ValueIs(sets[res], "NEXT")) return eREPLY_NEXT;
-        if (ValueIs(sets[res], "NG")) return code == kCodeSetUnitConf ? eREPLY_NG_ACCEPTED : eREPLY_NG;
+        if (ValueIs(sets[res], "NG")) {
+            const bool write =
+                code == kCodeSetUnitConf || code == kCodeSetForceInput || code == kCodeSetForceOutput;
+            return write ? eREPLY_WRITE_REFUSED : eREPLY_NG;
+        }
         if (ValueIs(sets[res], "OK") && !hasData) {
             const bool manifold = code == kCodeManifoldForceInput || code == kCodeManifoldForceOutput;
             return manifold ? eREPLY_DATA : eREPLY_DONE;
@@ -195,8 +201,12 @@ bool CAnalyzeRcvCmd::SaveSingleCmd(const MemValSet* sets, int count) {
         DebugTrace("RES:NGだったので受信処理しない。タイムアウトするので、再送させる  CMD = %X\r\n",
                    static_cast<unsigned>(CodeOf(sets, count)));
         return false;
-    case eREPLY_NG_ACCEPTED:
-        DebugTrace("RES:NGだったけどよくあることなので、コマンドの受信処理はする\r\n");
+    case eREPLY_WRITE_REFUSED:
+        record(ComErrInfo::kResultNg, 0);
+        DebugTrace("書き込みがRES:NGで拒否された 再送せずデータ管理に知らせる CMD = %X\r\n",
+                   static_cast<unsigned>(CodeOf(sets, count)));
+        if (m_pTransport == nullptr || !m_pTransport->HandOverReply(sets, count))
+            record(ComErrInfo::kRefusedByHub, 0);
         return true;
     }
     record(ComErrInfo::kRefusedByHub, 0);

@@ -1,0 +1,44 @@
+#include "data/RefusedWrite.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "comm/serial/replies/CCmdCheck.h"
+
+namespace {
+
+const MemValSet* FindSet(const MemValSet* sets, int count, std::string_view member) {
+    for (int i = 0; sets != nullptr && i < count && i < CCmdCheck::kMaxSets; ++i) {
+        if (member == sets[i].szMember) return &sets[i];
+    }
+    return nullptr;
+}
+
+std::optional<unsigned> HexValue(const MemValSet* set) {
+    if (set == nullptr) return std::nullopt;
+    const std::string_view text(set->szValue);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<RefusedWrite> RefusedWrite::FromReply(const MemValSet* sets, int count) {
+    const MemValSet* result = FindSet(sets, count, "RES");
+    if (result == nullptr || std::string_view(result->szValue) != "NG") return std::nullopt;
+    const auto code = HexValue(FindSet(sets, count, "CMD"));
+    const auto unit = HexValue(FindSet(sets, count, "UNIT"));
+    if (!code || !unit || *unit > 0xFF) return std::nullopt;
+    RefusedWrite refused;
+    refused.unit = static_cast<uint8_t>(*unit);
+    if (*code == 0x3110) {
+        refused.what = What::Settings;
+    } else if (*code == 0x5121 || *code == 0x5122) {
+        refused.what = What::ForcedIo;
+    } else {
+        return std::nullopt;
+    }
+    return refused;
+}

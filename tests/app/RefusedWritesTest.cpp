@@ -1,0 +1,307 @@
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CSubDlg.h"
+#include "app/CUIModShowDlg.h"
+#include "sim/SerialStation.h"
+#include "sim/WebStation.h"
+#include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/lists/CListTmpDlg.h"
+#include "ui/framework/lists/CSetList.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/shell/CShellRun.h"
+#include "ui/pages/CForceDlg.h"
+#include "ui/pages/CForceList.h"
+#include "ui/pages/CTabPosi.h"
+#include "ui/units/SettingItem.h"
+#include "ui/units/SubPageId.h"
+
+namespace {
+
+constexpr int kUnit = 1;
+constexpr uint16_t kSettingsWrite = 0x3110;
+constexpr uint16_t kForcedOutputWrite = 0x5122;
+// The analog unit's data format (a 2-byte setting) and the pop-up row of another format.
+constexpr int kDataFormat = 17;
+constexpr int kDataFormatChoice = 5;
+
+ksvsim::StationModel LoadStation(const char* file) {
+    std::string error;
+    auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/" + file, error);
+    EXPECT_TRUE(model) << error;
+    return model ? *model : ksvsim::StationModel();
+}
+
+std::optional<ForceCellArea> CellOf(const CForceList& list, uint32_t point) {
+    for (const ForceCellArea& area : list.GetCellAreas())
+        if (area.index == point) return area;
+    return std::nullopt;
+}
+
+// The whole program against a station that refuses every write of one kind, over the station's
+// pty (RES:NG) or its web API (HTTP 500): one box names what was refused, the edit stays in the
+// page, the link stays up; once the station takes writes again, Apply once more writes the edit.
+class RefusedWrites : public GuiTest, public testing::WithParamInterface<bool> {
+protected:
+    void StartStations(const char* file) {
+        std::string error;
+        m_serial = std::make_unique<ksvsim::SerialStation>(LoadStation(file));
+        m_web = std::make_unique<ksvsim::WebStation>(LoadStation(file));
+        ASSERT_TRUE(m_serial->Start(error)) << error;
+        ASSERT_TRUE(m_web->Start(error)) << error;
+        m_run = std::make_unique<CShellRun>();
+        m_run->AddStationPort(m_serial->SlavePath());
+        m_run->Environment().webPort = static_cast<uint16_t>(m_web->Port());
+    }
+    void TearDown() override {
+        m_run.reset();
+        if (m_serial) m_serial->Stop();
+        if (m_web) m_web->Stop();
+        GuiTest::TearDown();
+    }
+    bool OverWeb() const { return GetParam(); }
+    void Connect() {
+        if (OverWeb())
+            m_run->ConnectOverNetwork();
+        else
+            m_run->ConnectOverUsb();
+    }
+    void RefuseWrites(uint16_t code) {
+        if (OverWeb()) {
+            ksvsim::WebFault refuse = ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, code, 500);
+            refuse.count = -1;
+            m_web->AddFault(refuse);
+        } else {
+            m_serial->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::ResNg, code, -1));
+        }
+    }
+    void TakeWritesAgain() {
+        if (OverWeb())
+            m_web->ClearFaults();
+        else
+            m_serial->ClearFaults();
+    }
+    ksvsim::StationModel Station() const {
+        return OverWeb() ? m_web->ModelSnapshot() : m_serial->ModelSnapshot();
+    }
+    // How many writes of the code the station has seen.
+    size_t WritesSeen(uint16_t code) const {
+        char text[10];
+        std::snprintf(text, sizeof text, "CMD:%04X,", code);
+        size_t seen = 0;
+        if (OverWeb()) {
+            const char* resource = code == kSettingsWrite ? "/config/" : "/force/control/out/";
+            for (const auto& exchange : m_web->Exchanges())
+                seen += exchange.method == "POST" && exchange.path.find(resource) != std::string::npos;
+        } else {
+            for (const std::string& line : m_serial->ReceivedLines()) seen += line.rfind(text, 0) == 0;
+        }
+        return seen;
+    }
+
+    // Opens the unit's sub-window with a double click on its picture and clicks the tab of the page.
+    void OpenSubPage(SubPageId page) {
+        auto* posi = dynamic_cast<CTabPosi*>(m_run->Main().PageObject(0));
+        ASSERT_NE(posi, nullptr);
+        posi->Window()->repaint();
+        const auto& areas = posi->PictureAreas();
+        const auto unit = std::find_if(areas.begin(), areas.end(),
+                                       [](const UnitPictureArea& area) { return area.nPosition == kUnit; });
+        ASSERT_NE(unit, areas.end());
+        QTest::mouseDClick(posi->Window(), Qt::LeftButton, {},
+                           QPoint((unit->left + unit->right) / 2, (unit->top + unit->bottom) / 2));
+        ASSERT_TRUE(Sub().Window()->isVisible());
+        QTabBar* tabs = Sub().TabCtrl()->TabBar();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tabs->tabText(tab) == CSubDlg::SubPageTitle(page))
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        }
+    }
+    CSubDlg& Sub() { return m_run->Sub(kUnit); }
+    // The list row of the setting on channel 0, its group opened by a click on its heading.
+    static int RowOfChannel0(CListTmpDlg& page, int settingNo) {
+        std::vector<SettingItem> items;
+        page.LoadItemDefs(items, SettingItem::kChannelPage);
+        int item = 0;
+        while (item < static_cast<int>(items.size()) && items[item].settingNo != settingNo) ++item;
+        CSetList& list = *page.List();
+        if (list.GetItemCount() == 2)
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(0, 1).center());
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            int element = -1;
+            int index = -1;
+            if (list.GetRowNumbers(row, &element, &index) && element == 0 && index == item) return row;
+        }
+        return -1;
+    }
+    bool LinkUp() const { return m_run->Main().ConnState() == (OverWeb() ? 2 : 1); }
+
+    std::unique_ptr<ksvsim::SerialStation> m_serial;
+    std::unique_ptr<ksvsim::WebStation> m_web;
+    std::unique_ptr<CShellRun> m_run;
+    ksvsim::Bytes m_settingsBefore;
+};
+
+TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnotherTry) {
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    const auto force = [this] { return dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); };
+    const auto clickPoint = [&](uint32_t point) {
+        CForceList& list = *force()->EditList();
+        list.viewport()->repaint();
+        const std::optional<ForceCellArea> cell = CellOf(list, point);
+        ASSERT_TRUE(cell);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell->rect.center());
+    };
+    const auto apply = [&](bool refusalExpected) {
+        run.Boxes().Answer(IDYES);
+        if (refusalExpected) run.Boxes().Answer(IDOK);
+        QTest::mouseClick(static_cast<QPushButton*>(force()->GetDlgItem(CForceDlg::kApplyButton)),
+                          Qt::LeftButton);
+    };
+    const auto editForced = [&] {
+        force()->EditList()->viewport()->repaint();
+        const std::optional<ForceCellArea> cell = CellOf(*force()->EditList(), 2);
+        return cell && cell->forced == 1;
+    };
+    size_t writesBefore = 0;
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
+        .When(
+            "started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+            [&] {
+                RefuseWrites(kForcedOutputWrite);
+                OpenSubPage(kSubPageForcedIo);
+            })
+        .When(
+            "forced I/O page drawn",
+            [&] {
+                if (force() == nullptr || !force()->Window()->isVisible()) return false;
+                force()->EditList()->viewport()->repaint();
+                return CellOf(*force()->EditList(), 2).has_value();
+            },
+            [&] {
+                clickPoint(2);
+                clickPoint(2);
+                ASSERT_TRUE(editForced());
+                writesBefore = WritesSeen(kForcedOutputWrite);
+                apply(true);
+            })
+        .When(
+            "refused and named", [&] { return run.Boxes().Seen().size() == 2; },
+            [&] {
+                EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore + 1)
+                    << "a refused write is not sent again";
+                EXPECT_TRUE(LinkUp());
+                EXPECT_TRUE(editForced());
+                EXPECT_EQ(Station().Units()[kUnit].outputForce.masks, (ksvsim::Bytes{0x00, 0x00}));
+                TakeWritesAgain();
+                apply(false);
+            })
+        .When(
+            "forced at the station on the second try",
+            [&] {
+                return Station().Units()[kUnit].outputForce.masks == ksvsim::Bytes{0x04, 0x00};
+            },
+            [&] {
+                EXPECT_TRUE(LinkUp());
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_GE(run.Boxes().Seen().size(), 2u);
+    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("The KS refused the forced I/O of unit NO.1."));
+    EXPECT_EQ(run.Boxes().Seen().size(), 3u) << "the confirmations and the one refusal, nothing more";
+}
+
+TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTry) {
+    StartStations("analog-io.json");
+    CShellRun& run = *m_run;
+    const auto page = [this] { return dynamic_cast<CListTmpDlg*>(Sub().PageOfClass("CSetCHDlg")); };
+    const auto applyButton = [&] {
+        return qobject_cast<QAbstractButton*>(page()->GetDlgItem(CListTmpDlg::kTransferButton));
+    };
+    int row = -1;
+    QString chosen;
+    const auto editShown = [&] {
+        CSetList& list = *page()->List();
+        return list.GetCellText(row, list.ColumnCount() - 1) == chosen;
+    };
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
+        .When(
+            "started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+            [&] {
+                RefuseWrites(kSettingsWrite);
+                OpenSubPage(kSubPageChannelSettings);
+            })
+        .When(
+            "channel settings shown",
+            [&] {
+                return page() != nullptr && page()->Window()->isVisible() &&
+                       page()->List()->GetItemCount() > 0;
+            },
+            [&] {
+                row = RowOfChannel0(*page(), kDataFormat);
+                ASSERT_GE(row, 0);
+                CSetList& list = *page()->List();
+                list.EnsureVisible(row, false);
+                QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                                  list.GetCellRect(row, list.ColumnCount() - 1).center());
+                CCloseUpComboBox* combo = page()->ChoiceEditor();
+                ASSERT_TRUE(combo->view()->isVisible());
+                chosen = combo->itemText(kDataFormatChoice);
+                ChooseItemByClickAt(combo, kDataFormatChoice);
+                ASSERT_TRUE(editShown());
+                ASSERT_TRUE(applyButton()->isEnabled());
+                QTest::mouseClick(applyButton(), Qt::LeftButton);
+            })
+        .When(
+            "refused and named", [&] { return run.Boxes().Seen().size() == 1; },
+            [&] {
+                EXPECT_TRUE(LinkUp());
+                EXPECT_TRUE(editShown());
+                EXPECT_TRUE(applyButton()->isEnabled());
+                TakeWritesAgain();
+                m_settingsBefore = Station().Units()[kUnit].settings;
+                QTest::mouseClick(applyButton(), Qt::LeftButton);
+            })
+        .When(
+            "written on the second try",
+            [&] { return Station().Units()[kUnit].settings != m_settingsBefore; },
+            [&] {
+                EXPECT_TRUE(LinkUp());
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
+    run.Boxes().Answer(IDOK);
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("The KS refused the settings of unit NO.1."));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WebApi") : std::string("Usb");
+                         });
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CUIModShowDlg.h"
+#include "platform/Clock.h"
+#include "sim/WebStation.h"
+#include "ui/dialogs/CSoftSet.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/shell/CShellRun.h"
+
+namespace {
+
+using Main = CUIModShowDlg;
+
+constexpr int kHeldUntilReleased = 600000;
+// Less than a request's time-out, so that a reply in flight is still taken.
+constexpr uint32_t kClockStepMs = 400;
+
+// The program run against the sample station over the web API, without a login.
+class WebFailureEndToEnd : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        platform::Clock::SetFakeTick(1000);
+        std::string error;
+        auto model =
+            ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
+        ASSERT_TRUE(model) << error;
+        m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
+        ASSERT_TRUE(m_station->Start(error)) << error;
+        m_run = std::make_unique<CShellRun>();
+        m_run->Environment().webPort = static_cast<uint16_t>(m_station->Port());
+        // A USB port is listed too, so that the dialog opens without asking for one.
+        m_run->AddStationPort(m_unplugged.path().toStdString() + "/gone");
+    }
+    void TearDown() override {
+        m_run.reset();
+        m_station->Stop();
+        platform::Clock::UseSystemClock();
+        GuiTest::TearDown();
+    }
+    bool ReplyHeld() const { return m_station->WaitForHeld(1, std::chrono::milliseconds(0)); }
+
+    QTemporaryDir m_unplugged;
+    std::unique_ptr<ksvsim::WebStation> m_station;
+    std::unique_ptr<CShellRun> m_run;
+};
+
+TEST_F(WebFailureEndToEnd, DisconnectWhileAReplyIsHeldShowsNoBoxAndTheDialogOffLine) {
+    CShellRun& run = *m_run;
+    ksvsim::WebFault hold = ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late);
+    hold.delayMs = kHeldUntilReleased;
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+        .When(
+            "started up", [&] { return run.StartedUp(); }, [&] { m_station->AddFault(hold); })
+        .When(
+            "a reply held", [&] { return ReplyHeld(); },
+            [&] { UserClick(run.Main().GetDlgItem(Main::kConnectButtonId)); })
+        .When(
+            "connection dialog while connected",
+            [&] { return run.AtConnectionDialog() && run.Main().SoftSet().IsConnectedState(); },
+            [&] { UserClick(run.Main().SoftSet().DisconnectButton()); })
+        .When(
+            "off-line in the dialog", [&] { return !run.Main().SoftSet().IsConnectedState(); },
+            [&] {
+                CSoftSet& dialog = run.Main().SoftSet();
+                EXPECT_EQ(run.Main().ConnState(), 0);
+                EXPECT_TRUE(dialog.ConnectButton()->isVisible());
+                EXPECT_FALSE(dialog.DisconnectButton()->isVisible());
+                EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
+                m_station->ReleaseHeldReplies();
+                dialog.EndDialog(IDCANCEL);
+            })
+        .When(
+            "main window back",
+            [&] { return !run.Main().SoftSet().HasWindow() && run.Main().Window()->isVisible(); },
+            [&] { run.Main().EndDialog(IDCANCEL); });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(run.Boxes().Seen().empty()) << run.Boxes().Seen().front().text.toStdString();
+}
+
+// Every reply is cut in the middle while the clock runs on: once they have been unreadable for
+// longer than the no-response time-out, the link ends with the box a silent station brings, the
+// program off-line; with good replies again, Retry connects and starts up.
+TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoResponseBoxAndRetryRecovers) {
+    CShellRun& run = *m_run;
+    bool broken = false;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (broken) platform::Clock::AdvanceFakeTick(kClockStepMs);
+    });
+    clock.start(150);
+    ksvsim::WebFault cutEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::BrokenJson);
+    cutEvery.count = -1;
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+        .When(
+            "started up", [&] { return run.StartedUp(); },
+            [&] {
+                m_station->AddFault(cutEvery);
+                broken = true;
+            })
+        .When(
+            "started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
+            [&] {
+                EXPECT_EQ(run.Main().ConnState(), 2);
+                EXPECT_EQ(run.Main().ConnLampColor(), Main::kGreen);
+                run.Main().EndDialog(IDCANCEL);
+            });
+    run.Boxes().Then([&](QMessageBox& box) {
+        broken = false;
+        EXPECT_EQ(run.Main().ConnState(), 0);
+        EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
+        EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
+        m_station->ClearFaults();
+        CMsgBoxAnswerer::Click(box, IDRETRY);
+    });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(run.Boxes().Seen().front().buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
+}
+
+}  // namespace

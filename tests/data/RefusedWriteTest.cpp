@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "comm/serial/MemValSet.h"
+#include "data/CDataMgr.h"
+#include "data/RefusedWrite.h"
+
+namespace {
+
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<MemValSet> Table(const Members& members) {
+    std::vector<MemValSet> sets(members.size());
+    for (size_t i = 0; i < members.size(); ++i)
+        EXPECT_TRUE(sets[i].SetMemVal(members[i].first, members[i].second));
+    return sets;
+}
+
+struct RefusalCase {
+    const char* name;
+    Members members;
+    std::optional<RefusedWrite> refused;
+};
+
+TEST(RefusedWrite, OnlyASettingsOrForcedIoWriteAnsweredNgIsARefusal) {
+    const RefusalCase cases[] = {
+        {"settings",
+         {{"CMD", "3110"}, {"CNT", "01"}, {"UNIT", "03"}, {"RES", "NG"}},
+         RefusedWrite{RefusedWrite::What::Settings, 3}},
+        {"forced inputs",
+         {{"CMD", "5121"}, {"UNIT", "0A"}, {"RES", "NG"}},
+         RefusedWrite{RefusedWrite::What::ForcedIo, 10}},
+        {"forced outputs",
+         {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}},
+         RefusedWrite{RefusedWrite::What::ForcedIo, 1}},
+        {"accepted", {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "OK"}}, std::nullopt},
+        {"a read", {{"CMD", "3010"}, {"UNIT", "03"}, {"RES", "NG"}}, std::nullopt},
+        {"no unit", {{"CMD", "5122"}, {"RES", "NG"}}, std::nullopt},
+        {"unit not hexadecimal", {{"CMD", "5122"}, {"UNIT", "0G"}, {"RES", "NG"}}, std::nullopt},
+        {"unit past 255", {{"CMD", "5122"}, {"UNIT", "100"}, {"RES", "NG"}}, std::nullopt},
+        {"no result", {{"CMD", "3110"}, {"UNIT", "03"}}, std::nullopt},
+    };
+    for (const RefusalCase& c : cases) {
+        const std::vector<MemValSet> sets = Table(c.members);
+        EXPECT_EQ(RefusedWrite::FromReply(sets.data(), static_cast<int>(sets.size())), c.refused) << c.name;
+    }
+}
+
+// The hub keeps each refusal, in order, until the windows take them; nothing else is stored.
+TEST(RefusedWrite, TheHubKeepsRefusalsUntilTakenOnce) {
+    CDataMgr hub;
+    for (const Members& members : {Members{{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}},
+                                   Members{{"CMD", "3110"}, {"UNIT", "02"}, {"RES", "NG"}}}) {
+        const std::vector<MemValSet> sets = Table(members);
+        EXPECT_TRUE(hub.ReceiveReply(sets.data(), static_cast<int>(sets.size())));
+    }
+    EXPECT_EQ(hub.TakeRefusedWrites(), (std::vector<RefusedWrite>{{RefusedWrite::What::ForcedIo, 1},
+                                                                  {RefusedWrite::What::Settings, 2}}));
+    EXPECT_TRUE(hub.TakeRefusedWrites().empty());
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "sim/LiveSwitches.h"
+
+#include <sstream>
+#include <vector>
+
+#include "sim/Hex.h"
+#include "sim/SerialStation.h"
+#include "sim/WebStation.h"
+
+namespace ksvsim {
+
+namespace {
+
+constexpr std::uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122};
+constexpr int kHeldUntilSwitchedOff = 600000;
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+WebFault EveryWeb(WebFaultKind kind, std::optional<std::uint16_t> code = std::nullopt) {
+    WebFault fault = WebFault::Of(kind, code);
+    fault.count = -1;
+    fault.delayMs = kHeldUntilSwitchedOff;
+    return fault;
+}
+
+FaultRule EverySerial(FaultKind kind, std::optional<std::uint16_t> code = std::nullopt) {
+    FaultRule rule = FaultRule::Make(kind, code, -1);
+    rule.delayMs = kHeldUntilSwitchedOff;
+    return rule;
+}
+
+}  // namespace
+
+std::string LiveSwitches::Apply(const std::string& line) {
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) return "error: empty command";
+    const std::string& name = words[0];
+    if (name == "clear" && words.size() == 1) {
+        ClearAll();
+        return "ok";
+    }
+    if (name == "fault" && words.size() == 2) {
+        if (m_serial == nullptr) return "error: no serial station";
+        std::string error;
+        const auto rule = FaultRule::Parse(words[1], error);
+        if (!rule) return "error: " + error;
+        m_serial->AddFault(*rule);
+        return "ok";
+    }
+    if (name == "diag" && words.size() == 3) return SetDiagnosis(words[1], words[2]);
+    if (words.size() == 2 && (words[1] == "on" || words[1] == "off")) return Switch(name, words[1] == "on");
+    return "error: unknown command \"" + line + "\"";
+}
+
+std::string LiveSwitches::Switch(const std::string& name, bool on) {
+    if (name != "silent" && name != "refuse" && name != "malformed" && name != "hold")
+        return "error: unknown switch \"" + name + "\"";
+    if (!on) {
+        ClearAll();
+        return "ok";
+    }
+    if (name == "refuse") {
+        for (const std::uint16_t code : kWriteCodes) {
+            if (m_serial != nullptr) m_serial->AddFault(EverySerial(FaultKind::ResNg, code));
+            if (m_web != nullptr) m_web->AddFault(EveryWeb(WebFaultKind::ErrorStatus, code));
+        }
+        return "ok";
+    }
+    const bool silent = name == "silent";
+    const bool malformed = name == "malformed";
+    if (m_serial != nullptr)
+        m_serial->AddFault(EverySerial(silent      ? FaultKind::Silence
+                                       : malformed ? FaultKind::BadChecksum
+                                                   : FaultKind::Late));
+    // A web station cannot stay silent once asked: it holds the reply, as a stuck one does.
+    if (m_web != nullptr)
+        m_web->AddFault(EveryWeb(malformed ? WebFaultKind::BrokenJson : WebFaultKind::Late));
+    return "ok";
+}
+
+std::string LiveSwitches::SetDiagnosis(const std::string& unit, const std::string& word) {
+    const auto index = ParseHexNumber(unit);
+    const auto bits = ParseHexNumber(word);
+    if (!index || !bits || *bits > 0xFFFF) return "error: diag needs a unit and a word of four hex digits";
+    bool known = true;
+    const auto change = [&](StationModel& model) {
+        StationUnit* target = model.Unit(*index);
+        known = target != nullptr;
+        if (!known) return;
+        target->diagnosis = static_cast<std::uint16_t>(*bits);
+        model.SetDiagnosis(1);
+    };
+    if (m_serial != nullptr) m_serial->UpdateModel(change);
+    if (m_web != nullptr) m_web->UpdateModel(change);
+    return known ? "ok" : "error: no unit " + unit;
+}
+
+void LiveSwitches::ClearAll() {
+    if (m_serial != nullptr) {
+        m_serial->ClearFaults();
+        m_serial->ReleaseHeldReplies();
+    }
+    if (m_web != nullptr) {
+        m_web->ClearFaults();
+        m_web->ReleaseHeldReplies();
+    }
+}
+
+}  // namespace ksvsim
