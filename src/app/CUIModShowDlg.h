@@ -183,6 +183,8 @@ private:
     bool m_bEndedWhileOpening = false;
     bool m_bReconnectPending = false;
     std::atomic<bool> m_bAuthLost{false};
+    // A login was handed to the hub on this connection.
+    bool m_bLoginGiven = false;
     // Last: the worker starts in the constructor and may use everything above.
     CPollWorker m_worker;
 };
