@@ -540,6 +540,7 @@ void CUIModShowDlg::StartComm() {
     SetTimer(kRewindTimer);
     m_nStartupState = 1;
     m_bAuthLost.store(false);
+    m_bLoginGiven = false;
     LogManager& status = LogManager::GetInstance();
     status.m_resendLimit = 0;
     status.m_comErr.Reset();
@@ -682,8 +683,11 @@ void CUIModShowDlg::BindNextSubWindow() {
 }
 
 void CUIModShowDlg::OnAuthLost() {
+    // A login demanded again on the same connection is the station refusing the one handed over.
+    m_pLogin->SetLoginRefused(m_bLoginGiven);
     if (RunModal(*m_pLogin) == IDOK) {
         m_pHub->SetUserAndPassword(m_pLogin->UserName().toStdString(), m_pLogin->Password().toStdString());
+        m_bLoginGiven = true;
         m_bAuthLost.store(false);
         SetPolling(true);
         SetTimer(kAnalysisTimer);

@@ -187,6 +187,8 @@ private:
     // Where the window was when a connect hid it; it comes back there.
     std::optional<QPoint> m_hiddenAt;
     std::atomic<bool> m_bAuthLost{false};
+    // A login was handed to the hub on this connection.
+    bool m_bLoginGiven = false;
     // Last: the worker starts in the constructor and may use everything above.
     CPollWorker m_worker;
 };

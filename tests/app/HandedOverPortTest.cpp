@@ -1,5 +1,9 @@
 #include <QComboBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -64,6 +68,42 @@ TEST_F(HandedOverPortTest, TheHandedOverStationIsListedAndConnectsWithEveryUnit)
     run.Run();
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     EXPECT_TRUE(run.Boxes().Seen().empty());
+}
+
+// The station's pseudo-terminal reached through a link whose name holds blanks and ")": the list
+// shows it whole and Connect opens exactly that path.
+TEST_F(HandedOverPortTest, APathWithBlanksAndAClosingParenthesisIsOpenedWhole) {
+    QTemporaryDir links;
+    const std::string path = links.path().toStdString() + "/KS station (line 2) port";
+    std::filesystem::create_symlink(m_station->SlavePath(), path);
+    CEnvironmentScope handedOver(kHandedOverPortVariable, path.c_str());
+    CShellRun run;
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); },
+            [&] {
+                QComboBox* ports = run.Main().SoftSet().PortList();
+                ASSERT_EQ(ports->count(), 1);
+                EXPECT_EQ(ports->currentText(), QStringLiteral("KSV_STATION_PORT (") +
+                                                    QString::fromStdString(path) + QStringLiteral(") KS ") +
+                                                    MakeUnitTitle(0x07000000));
+                run.ConnectOverUsb();
+            })
+        .When(
+            "started up", [&] { return run.StartedUp(); },
+            [&] {
+                EXPECT_EQ(run.Main().BoundCount(), 18);
+                EXPECT_EQ(run.Main().ConnState(), 1);
+                EXPECT_EQ(run.Main().SoftSet().StoredAddress().toStdString(), path);
+                run.Main().EndDialog(IDCANCEL);
+            });
+    run.Run();
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(run.Boxes().Seen().empty());
+    EXPECT_FALSE(m_station->ReceivedLines().empty());
+    std::ifstream lastConnection(run.UserFolder() + "log.vrk", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lastConnection), std::istreambuf_iterator<char>()),
+              "OK\r\r\n" + path);
 }
 
 TEST_F(HandedOverPortTest, WithoutItNoPortIsListedAndConnectStaysDisabled) {

@@ -180,39 +180,52 @@ bool ReadWriteIoddMapFile::IsEntryCurrent(const std::string& path) {
 }
 
 bool ReadWriteIoddMapFile::RegisterIoddFile(const std::string& path) {
-    if (!IsIoddFileName(path)) return true;
+    IoddMapEntry entry;
+    switch (CheckIoddFile(path, entry)) {
+        case IoddFileCheck::Indexable:
+            m_entries[path] = entry;
+            return true;
+        case IoddFileCheck::NotIoddFileName:
+            return true;
+        case IoddFileCheck::NoDeviceIdentity:
+            // The language files that come with a device's file name no device: they describe none.
+            DebugTrace("ReadWriteIoddMapFile::RegisterIoddFile(%d) %s names no device: not registered\r\n",
+                       __LINE__, path.c_str());
+            return true;
+        case IoddFileCheck::NotReadableXml:
+        case IoddFileCheck::NotIndexable:
+            break;
+    }
+    return false;
+}
+
+IoddFileCheck ReadWriteIoddMapFile::CheckIoddFile(const std::string& path, IoddMapEntry& entry) {
+    if (!IsIoddFileName(path)) return IoddFileCheck::NotIoddFileName;
     if (HoldsLineBreak(path)) {
-        DebugTrace(
-            "ReadWriteIoddMapFile::RegisterIoddFile(%d) a line break in the file name: not registered\r\n",
-            __LINE__);
-        return false;
+        DebugTrace("ReadWriteIoddMapFile::CheckIoddFile(%d) a line break in the file name\r\n", __LINE__);
+        return IoddFileCheck::NotIndexable;
     }
     IoddDocument document;
-    if (!document.LoadFile(path)) return false;
-    IoddMapEntry entry;
-    entry.path = path;
-    // The language files that come with a device's file name no device: they describe none.
-    if (!document.ReadDeviceIds(entry.vendorId, entry.deviceId)) {
-        DebugTrace("ReadWriteIoddMapFile::RegisterIoddFile(%d) %s names no device: not registered\r\n", __LINE__,
-                   path.c_str());
-        return true;
-    }
+    if (!document.LoadFile(path)) return IoddFileCheck::NotReadableXml;
+    IoddMapEntry checked;
+    checked.path = path;
+    if (!document.ReadDeviceIds(checked.vendorId, checked.deviceId)) return IoddFileCheck::NoDeviceIdentity;
     document.ReadDocumentInfo();
     const IoddFileInfo info = document.GetFilePath();
-    entry.version = info.version;
-    entry.releaseDate = info.releaseDate;
-    if (!FormatFileTime(path, entry.fileTime)) return false;
+    checked.version = info.version;
+    checked.releaseDate = info.releaseDate;
+    if (!FormatFileTime(path, checked.fileTime)) return IoddFileCheck::NotReadableXml;
     // The index separates fields by commas and lines by CR LF, and reads the fields after the path
     // from the right: only the path may hold a comma.
-    const std::string fields = entry.version + entry.releaseDate;
+    const std::string fields = checked.version + checked.releaseDate;
     if (fields.find_first_of(",\r\n") != std::string::npos ||
-        FormatIndexLine(entry).size() > kLongestIndexLine) {
-        DebugTrace("ReadWriteIoddMapFile::RegisterIoddFile(%d) the index cannot hold the line of %s\r\n",
+        FormatIndexLine(checked).size() > kLongestIndexLine) {
+        DebugTrace("ReadWriteIoddMapFile::CheckIoddFile(%d) the index cannot hold the line of %s\r\n",
                    __LINE__, path.c_str());
-        return false;
+        return IoddFileCheck::NotIndexable;
     }
-    m_entries[path] = entry;
-    return true;
+    entry = checked;
+    return IoddFileCheck::Indexable;
 }
 
 bool ReadWriteIoddMapFile::ReadDocumentVersion(const std::string& path, std::string& version,

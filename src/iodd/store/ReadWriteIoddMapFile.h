@@ -5,6 +5,7 @@
 #include <string>
 
 #include "comm/serial/trace/ControlFile.h"
+#include "iodd/store/IoddFileCheck.h"
 #include "iodd/store/IoddMapEntry.h"
 
 // The store of registered IODD files: the folder "iodd_ksvtools" in the per-user folder (else next
@@ -24,6 +25,10 @@ public:
     bool FindFileByIds(uint16_t vendorId, uint32_t deviceId, std::string& path) const;
 
     const std::map<std::string, IoddMapEntry>& GetEntries() const { return m_entries; }
+
+    // Whether the file, under its own path, is an IODD file the index can hold; when it is,
+    // entry gets its index entry.
+    static IoddFileCheck CheckIoddFile(const std::string& path, IoddMapEntry& entry);
 
     static constexpr const char* kFolderName = "iodd_ksvtools";
     static constexpr const char* kIndexFileName = "iodd_map.txt";

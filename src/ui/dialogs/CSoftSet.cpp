@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui/dialogs/CConnectionOwnerIF.h"
 #include "ui/dialogs/CProgDlg.h"
@@ -35,14 +38,9 @@ constexpr unsigned kTextValueInvalid = 484;
 
 bool IsDigitOrDot(QChar c) { return c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
 
-// The length of the text's leading run of digits and dots.
-qsizetype DigitsAndDotsLength(const QString& text) {
-    qsizetype length = 0;
-    while (length < text.size() && IsDigitOrDot(text[length])) ++length;
-    return length;
+bool IsDigitsAndDots(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), IsDigitOrDot);
 }
-
-bool IsDigitsAndDots(const QString& text) { return !text.isEmpty() && DigitsAndDotsLength(text) == text.size(); }
 
 bool IsAcceptedAddress(const QString& text) {
     uint8_t bytes[4];
@@ -56,8 +54,10 @@ QString Text(unsigned textId) {
 
 bool ShowsEntries(const QComboBox& list, const std::vector<PortListEntry>& entries) {
     if (list.count() != static_cast<int>(entries.size())) return false;
-    for (int row = 0; row < list.count(); ++row)
-        if (list.itemText(row) != entries[static_cast<size_t>(row)].text) return false;
+    for (int row = 0; row < list.count(); ++row) {
+        const PortListEntry& entry = entries[static_cast<size_t>(row)];
+        if (list.itemText(row) != entry.text || list.itemData(row).toString() != entry.portName) return false;
+    }
     return true;
 }
 
@@ -97,6 +97,11 @@ void CSoftSet::BuildControls() {
     auto* addressBox = layout.Add<QComboBox>(kAddressBoxId, 8, 23, 192, 12);
     addressBox->setEditable(true);
     addressBox->setInsertPolicy(QComboBox::NoInsert);
+    // A key that is no digit or dot is refused, leaving the text as it was. Without completion:
+    // it would put a listed address back into a box the user has just emptied.
+    addressBox->setCompleter(nullptr);
+    addressBox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), addressBox));
     addressBox->hide();
     auto* connect = layout.Add<QPushButton>(kConnectId, 203, 23, 51, 13);
     auto* disconnect = layout.Add<QPushButton>(kDisconnectId, 203, 23, 52, 13);
@@ -110,7 +115,7 @@ void CSoftSet::BuildControls() {
         if (m_pOwner != nullptr) m_pOwner->Disconnect();
     });
     QObject::connect(kindList, &QComboBox::activated, [this] { OnKindChanged(); });
-    QObject::connect(addressBox->lineEdit(), &QLineEdit::textEdited, [this](const QString& text) { OnAddressEdited(text); });
+    QObject::connect(addressBox->lineEdit(), &QLineEdit::textChanged, [this] { OnAddressChanged(); });
     QObject::connect(languageList, &CCloseUpComboBox::closedUp, [this] { OnLanguageClosedUp(); });
 }
 
@@ -246,7 +251,7 @@ void CSoftSet::FillPortList() {
     // is, so that an idle dialog does not redraw it.
     if (remembered >= 0 && ShowsEntries(*portList, entries)) return;
     portList->clear();
-    for (const PortListEntry& entry : entries) portList->addItem(entry.text);
+    for (const PortListEntry& entry : entries) portList->addItem(entry.text, entry.portName);
     if (remembered < 0)
         portList->setCurrentIndex(preferred >= 0 ? preferred : portList->count() - 1);
     else
@@ -259,7 +264,7 @@ QString CSoftSet::GetConnectTarget() {
             ShowMsgBoxOk(Text(kTextCommunicationFailed));
             return {};
         }
-        return ExtractComPortName(PortList()->currentText());
+        return PortList()->currentData().toString();
     }
     uint8_t bytes[4];
     if (!ParseIpv4Address(AddressBox()->currentText(), bytes, sizeof bytes)) {
@@ -275,14 +280,9 @@ void CSoftSet::OnConnectClicked() {
     if (Connect(target)) EndDialog(IDOK);
 }
 
-void CSoftSet::OnAddressEdited(const QString& text) {
-    QComboBox* box = AddressBox();
-    const qsizetype kept = DigitsAndDotsLength(text);
-    if (kept < text.size()) {
-        box->lineEdit()->setText(text.left(kept));
-        box->lineEdit()->setCursorPosition(static_cast<int>(kept));
-    }
-    ConnectButton()->setEnabled(m_nConnState == 0 && IsAcceptedAddress(box->currentText()));
+// Every change of the text, typed or picked from the list, decides Connect from the text alone.
+void CSoftSet::OnAddressChanged() {
+    ConnectButton()->setEnabled(m_nConnState == 0 && IsAcceptedAddress(AddressBox()->currentText()));
 }
 
 bool CSoftSet::ConnectHub(const QString& address, int kind) {

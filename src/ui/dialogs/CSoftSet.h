@@ -98,7 +98,7 @@ private:
     bool ConnectHub(const QString& address, int kind);
     bool RunConnectProgress();
     void OnConnectClicked();
-    void OnAddressEdited(const QString& text);
+    void OnAddressChanged();
     void OnLanguageClosedUp();
     void OnKindChanged();
 

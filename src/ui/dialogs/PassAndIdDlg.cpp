@@ -9,6 +9,12 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 
+namespace {
+
+constexpr unsigned kTextLoginRefused = 1020;
+
+}  // namespace
+
 PassAndIdDlg::PassAndIdDlg(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent) {
     BlockOnlyOwnersWhenRun();
 }
@@ -16,6 +22,7 @@ PassAndIdDlg::PassAndIdDlg(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent) {
 bool PassAndIdDlg::OnInitDialog() {
     CTemplateLayout layout(*this, 284, 103, QStringLiteral("Login"));
     layout.Add<QLabel>(kPromptId, 7, 7, 270, 15);
+    layout.Add<QLabel>(kRefusedId, 7, 22, 270, 11)->hide();
     layout.Add<QLabel>(kUserNameLabelId, 7, 34, 47, 15);
     layout.Add<QLineEdit>(kUserNameId, 60, 34, 153, 15);
     layout.Add<QLabel>(kPasswordLabelId, 7, 55, 47, 15);
@@ -34,7 +41,19 @@ bool PassAndIdDlg::OnInitDialog() {
     SetItemTextFromId(503, kPasswordLabelId, this);
     SetItemTextFromId(504, kShowPasswordId, this);
     SetItemTextFromId(125, kCancelId, this);
+    if (m_bLoginRefused) ShowRefusal();
     return true;
+}
+
+void PassAndIdDlg::ShowRefusal() {
+    QLabel* refused = RefusedLabel();
+    SetItemTextFromId(kTextLoginRefused, kRefusedId, this);
+    QPalette palette = refused->palette();
+    palette.setColor(QPalette::WindowText, Qt::darkRed);
+    refused->setPalette(palette);
+    refused->show();
+    UserNameBox()->setText(m_strUserName);
+    MaskedPasswordBox()->setFocus();
 }
 
 void PassAndIdDlg::OnShowPasswordClicked() {
@@ -55,4 +74,7 @@ void PassAndIdDlg::OnOk() {
 QLineEdit* PassAndIdDlg::UserNameBox() const { return qobject_cast<QLineEdit*>(GetDlgItem(kUserNameId)); }
 QLineEdit* PassAndIdDlg::MaskedPasswordBox() const { return qobject_cast<QLineEdit*>(GetDlgItem(kMaskedPasswordId)); }
 QLineEdit* PassAndIdDlg::PlainPasswordBox() const { return qobject_cast<QLineEdit*>(GetDlgItem(kPlainPasswordId)); }
+QLabel* PassAndIdDlg::RefusedLabel() const {
+    return qobject_cast<QLabel*>(GetDlgItem(kRefusedId));
+}
 QCheckBox* PassAndIdDlg::ShowPasswordBox() const { return qobject_cast<QCheckBox*>(GetDlgItem(kShowPasswordId)); }

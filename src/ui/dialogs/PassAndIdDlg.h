@@ -5,10 +5,13 @@
 #include "ui/framework/CTmplDlg.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 // Asks for the user name and password with which the web-API transport answers a station that
 // demands a login. The boxes start empty at every opening; the texts of the last OK are kept.
+// Opened again because the station refused the last OK's login, it says so and offers that
+// user name again, so that only the password has to be typed anew.
 class PassAndIdDlg : public CTmplDlg {
 public:
     static constexpr int kTemplateId = 199;
@@ -19,6 +22,7 @@ public:
     static constexpr int kPromptId = 1090;
     static constexpr int kUserNameLabelId = 1091;
     static constexpr int kPasswordLabelId = 1092;
+    static constexpr int kRefusedId = 1093;
     static constexpr int kOkId = 1;
     static constexpr int kCancelId = 2;
 
@@ -26,6 +30,8 @@ public:
 
     const QString& UserName() const { return m_strUserName; }
     const QString& Password() const { return m_strPassword; }
+    // Whether the next opening tells the user that the station refused the last OK's login.
+    void SetLoginRefused(bool refused) { m_bLoginRefused = refused; }
 
     bool IsOwnControl(QWidget*) override { return false; }
 
@@ -33,14 +39,17 @@ public:
     QLineEdit* MaskedPasswordBox() const;
     QLineEdit* PlainPasswordBox() const;
     QCheckBox* ShowPasswordBox() const;
+    QLabel* RefusedLabel() const;
 
 protected:
     bool OnInitDialog() override;
 
 private:
+    void ShowRefusal();
     void OnShowPasswordClicked();
     void OnOk();
 
     QString m_strPassword;
     QString m_strUserName;
+    bool m_bLoginRefused = false;
 };

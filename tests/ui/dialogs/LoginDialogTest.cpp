@@ -119,6 +119,48 @@ TEST_F(LoginDialogTest, CancelAndTheCloseBoxKeepTheLastOkAndABoxOpensEmpty) {
     }
 }
 
+// Opened again after the station refused the last OK's login: the dialog says so in the user's
+// language and offers that user name, with the password to be typed; an ordinary opening does not.
+TEST_F(LoginDialogTest, AfterARefusalItSaysSoAndOffersTheLastUserName) {
+    Run([&] {
+        EXPECT_FALSE(m_dialog.RefusedLabel()->isVisible());
+        TypeInto(m_dialog.UserNameBox(), QStringLiteral("site admin"));
+        TypeInto(m_dialog.MaskedPasswordBox(), QStringLiteral("wrong"));
+        UserClick(Button(PassAndIdDlg::kOkId));
+    });
+    m_dialog.SetLoginRefused(true);
+    const struct {
+        uint16_t language;
+        const char* refusal;
+    } cases[] = {
+        {0x0009, "The user name or password was not accepted."},
+        {0x0011, "ユーザー名またはパスワードが受け付けられませんでした。"},
+        {0x0004, "用户名或密码未被接受。"},
+    };
+    for (const auto& c : cases) {
+        SetThreadUiLanguage(c.language);
+        EXPECT_EQ(Run([&] {
+                      EXPECT_TRUE(m_dialog.RefusedLabel()->isVisible());
+                      EXPECT_EQ(m_dialog.RefusedLabel()->text(), QString::fromUtf8(c.refusal));
+                      EXPECT_EQ(m_dialog.UserNameBox()->text(), "site admin");
+                      EXPECT_EQ(m_dialog.MaskedPasswordBox()->text(), "");
+                      EXPECT_EQ(m_dialog.Window()->focusWidget(), m_dialog.MaskedPasswordBox());
+                      TypeInto(m_dialog.MaskedPasswordBox(), QStringLiteral("right"));
+                      UserClick(Button(PassAndIdDlg::kOkId));
+                  }),
+                  IDOK);
+        EXPECT_EQ(m_dialog.UserName(), "site admin");
+        EXPECT_EQ(m_dialog.Password(), "right");
+    }
+    SetThreadUiLanguage(0x0009);
+    m_dialog.SetLoginRefused(false);
+    Run([&] {
+        EXPECT_FALSE(m_dialog.RefusedLabel()->isVisible());
+        EXPECT_EQ(m_dialog.UserNameBox()->text(), "");
+        m_dialog.Window()->close();
+    });
+}
+
 TEST_F(LoginDialogTest, TextsFollowTheLanguageCancelIncluded) {
     const struct {
         uint16_t language;

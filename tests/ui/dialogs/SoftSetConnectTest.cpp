@@ -1,15 +1,20 @@
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "ui/dialogs/CProgDlg.h"
+#include "ui/dialogs/ComPortList.h"
 #include "ui/dialogs/SoftSetFixture.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/ParseIpv4Address.h"
+#include "ui/kit/CEnvironmentScope.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
@@ -194,10 +199,9 @@ TEST_F(SoftSetConnectTest, TheHubGetsTheAddressInItsPlainFormWithTheWebPort) {
     EXPECT_EQ(m_dialog.StoredAddress(), "10.0.0.1");
 }
 
-TEST_F(SoftSetConnectTest, ARejectedAddressPickedFromTheListIsRefusedWithAMessage) {
+// Connect follows the box's text however it got there: picked from the list as well as typed.
+TEST_F(SoftSetConnectTest, ARejectedAddressPickedFromTheListDisablesConnect) {
     WriteUserFile("log.vrk", "OK\r\r\n1.2.3");
-    CMsgBoxAnswerer answerer;
-    answerer.Answer(IDOK);
     Run([&] {
         QComboBox* box = m_dialog.AddressBox();
         ASSERT_EQ(box->count(), 1);
@@ -207,10 +211,50 @@ TEST_F(SoftSetConnectTest, ARejectedAddressPickedFromTheListIsRefusedWithAMessag
         // The user picks the file's address from the drop-down list.
         ChooseItemByClickAt(box, 0);
         ASSERT_EQ(box->currentText(), "1.2.3");
+        EXPECT_FALSE(m_dialog.ConnectButton()->isEnabled());
         UserClick(m_dialog.ConnectButton());
-        ASSERT_EQ(answerer.Seen().size(), 1u);
-        EXPECT_EQ(answerer.Seen()[0].text, "Vaue invalid.");
-        EXPECT_EQ(answerer.Seen()[0].caption, "KSVTools ");
+        Close();
+    });
+    EXPECT_TRUE(HubConnects().empty());
+}
+
+// A key that is no digit or dot leaves the box as it was, empty or full, wherever the caret is
+// and whatever is selected; no listed address comes back into an emptied box.
+TEST_F(SoftSetConnectTest, ALetterLeavesTheBoxAsItWasEmptyOrFull) {
+    WriteUserFile("log.vrk", "OK\r\r\n10.0.0.5");
+    Run([&] {
+        QLineEdit* edit = m_dialog.AddressBox()->lineEdit();
+        ASSERT_EQ(edit->text(), "10.0.0.5");
+        ASSERT_TRUE(m_dialog.ConnectButton()->isEnabled());
+        TypeAddress(QString());
+        for (const char* letters : {"a", "x", "1a"}) {
+            QTest::keyClicks(edit, QString::fromLatin1(letters));
+            if (letters[0] == '1') {
+                EXPECT_EQ(edit->text(), "1");
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            }
+            EXPECT_EQ(edit->text(), "") << letters;
+            EXPECT_FALSE(edit->hasSelectedText()) << letters;
+            EXPECT_FALSE(m_dialog.ConnectButton()->isEnabled()) << letters;
+        }
+        TypeAddress(QStringLiteral("192.168.1.10"));
+        const std::function<void()> placings[] = {
+            [] {},
+            [&] { QTest::keyClick(edit, Qt::Key_Home); },
+            [&] { QTest::keyClick(edit, Qt::Key_Left); },
+            [&] { QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier); },
+        };
+        for (const auto& place : placings) {
+            place();
+            QTest::keyClicks(edit, QStringLiteral("z-/ "));
+            EXPECT_EQ(edit->text(), "192.168.1.10");
+            EXPECT_TRUE(m_dialog.ConnectButton()->isEnabled());
+        }
+        // A digit is taken where the caret is: the text decides, here a part above 255.
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, QStringLiteral("9"));
+        EXPECT_EQ(edit->text(), "9192.168.1.10");
+        EXPECT_FALSE(m_dialog.ConnectButton()->isEnabled());
         Close();
     });
     EXPECT_TRUE(HubConnects().empty());
@@ -273,6 +317,25 @@ TEST_F(SoftSetConnectTest, AUsbConnectionWhoseRepliesAllArriveEndsTheDialogAndKe
     EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "OK\r\r\n/dev/ttyACM0");
     EXPECT_TRUE(m_dialog.IsConnected());
     EXPECT_TRUE(m_dialog.IsConnectedState());
+}
+
+// The list shows a port as its friendly name; Connect opens the port's own path, which may hold
+// blanks and ")" of its own.
+TEST_F(SoftSetConnectTest, ConnectOpensTheListedPathWholeWhateverItsTextHolds) {
+    QTemporaryDir links;
+    const QString path = links.path() + QStringLiteral("/KS station (bench 2) port");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path));
+    CEnvironmentScope handedOver(kHandedOverPortVariable, path.toUtf8().constData());
+    EXPECT_EQ(
+        Run([&] {
+            ASSERT_EQ(m_dialog.PortList()->count(), 1);
+            EXPECT_TRUE(m_dialog.PortList()->currentText().startsWith("KSV_STATION_PORT (" + path + ") KS "));
+            AnswerProgress(m_dialog, IDOK);
+            UserClick(m_dialog.ConnectButton());
+        }),
+        IDOK);
+    EXPECT_EQ(HubConnects(), std::vector<std::string>{"Connect(" + path.toStdString() + ",0)"});
+    EXPECT_EQ(m_dialog.StoredAddress(), path);
 }
 
 TEST_F(SoftSetConnectTest, AFailedNetworkProgressKeepsTheDialogWithConnectDisabled) {

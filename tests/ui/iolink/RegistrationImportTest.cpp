@@ -106,24 +106,68 @@ TEST_F(RegistrationImportTest, AStoreFolderThatCannotBeMadeCopiesNothing) {
 
 TEST_F(RegistrationImportTest, AFailedCopyEndsTheImportAndTheIndexIsStillSynchronised) {
     CopyShared({kExample09}, source.path().toStdString());
+    // The vendor logo the file names is a link to nothing.
     fs::create_symlink(source.path().toStdString() + "/gone.png",
-                       source.path().toStdString() + "/dangling.png");
+                       source.path().toStdString() + "/IO-Link-logo.png");
     const std::vector<SeenMsgBox> seen = Import(source.path());
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, "Could not open file.");
     EXPECT_EQ(seen[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(fs::exists(StoreFolder() + "/iodd_map.txt"));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(StoreFolder() + "/dangling.png")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(StoreFolder() + "/IO-Link-logo.png")));
 }
 
-TEST_F(RegistrationImportTest, AnXmlFileThatDoesNotLoadFailsAndTheFilesStay) {
-    CopyShared({kDevicePicture}, source.path().toStdString());
+// Only a file the store can index goes in: every other file of the folder is named with the
+// reason, and the good file beside them is registered; the store stays clean, so that the next
+// load of a good folder succeeds.
+TEST_F(RegistrationImportTest, BadFilesAreNamedAndNotCopiedAndTheGoodOneIsRegistered) {
+    const std::string folder = source.path().toStdString();
+    CopyShared({kExample09}, folder);
+    std::ofstream(folder + "/notes.txt") << "Device manuals are on the vendor's site.\n";
+    std::ofstream(folder + "/empty.xml");
+    fs::copy_file(fs::path(KSV_SHARED_DIR) / "iodd" / kDevicePicture, folder + "/photo.png");
+    {
+        std::ifstream whole(fs::path(KSV_SHARED_DIR) / "iodd" / kExample09, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream(folder + "/cut.xml", std::ios::binary) << text.substr(0, text.size() / 2);
+    }
+
+    std::vector<SeenMsgBox> seen = Import(source.path());
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seen[0].text.toStdString(),
+              "IODD file registered.\n\n"
+              "These files were not copied into the IODD folder:\n"
+              "cut.xml: cannot be read as XML (empty or cut short)\n"
+              "empty.xml: cannot be read as XML (empty or cut short)\n"
+              "notes.txt: not an IODD file (.xml), nor a picture an IODD file names\n"
+              "photo.png: not an IODD file (.xml), nor a picture an IODD file names");
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{Name(kExample09), "iodd_map.txt"}));
+    ReadWriteIoddMapFile store;
+    EXPECT_TRUE(store.SyncIoddMap());
+    std::string path;
+    EXPECT_TRUE(store.FindFileByIds(65535, 9, path));
+
+    QTemporaryDir good;
+    CopyShared({kExample22, kDevicePicture}, good.path().toStdString());
+    seen = Import(good.path());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "IODD file registered.");
+    EXPECT_NE(seen[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{Name(kExample09), Name(kExample22),
+                                                      "IO-Link-Device-pic.png", "iodd_map.txt"}));
+}
+
+// A folder without a usable IODD file registered nothing: the box only names its files.
+TEST_F(RegistrationImportTest, AFolderOfOnlyBadFilesNamesThemWithoutSayingRegistered) {
     std::ofstream(source.path().toStdString() + "/broken-IODD1.1.xml") << "<IODevice><unclosed>";
     const std::vector<SeenMsgBox> seen = Import(source.path());
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "Failed");
-    EXPECT_TRUE(fs::exists(StoreFolder() + "/broken-IODD1.1.xml"));
-    EXPECT_TRUE(fs::exists(StoreFolder() + "/IO-Link-Device-pic.png"));
+    EXPECT_EQ(seen[0].text.toStdString(),
+              "These files were not copied into the IODD folder:\n"
+              "broken-IODD1.1.xml: cannot be read as XML (empty or cut short)");
+    EXPECT_EQ(StoreFiles(), std::vector<std::string>{"iodd_map.txt"});
 }
 
 TEST_F(RegistrationImportTest, AFolderRemovedBeforeItIsListedFailsAsACopyDoes) {

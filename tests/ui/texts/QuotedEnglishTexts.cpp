@@ -378,6 +378,12 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {657, "a date as 2021/02/01, or a date and time as 2021-02-01T12:13:14"},
     {1000, "The KS refused the settings of unit NO.%1."},
     {1001, "The KS refused the forced I/O of unit NO.%1."},
+    {1020, "The user name or password was not accepted."},
+    {1021, "These files were not copied into the IODD folder:"},
+    {1022, "not an IODD file (.xml), nor a picture an IODD file names"},
+    {1023, "cannot be read as XML (empty or cut short)"},
+    {1024, "no DeviceIdentity with vendor ID and device ID"},
+    {1025, "its version, date or name cannot be kept in the index"},
   };
   return texts;
 }

@@ -4,14 +4,13 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "comm/serial/trace/CommCounter.h"
 #include "comm/serial/trace/DebugTrace.h"
 #include "data/CUItoDataIF.h"
 #include "data/units/UnitIdWord.h"
 #include "iodd/IoddDocument.h"
+#include "iodd/store/IoddImport.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/FileChooserIF.h"
 #include "ui/framework/ListColumnDef.h"
@@ -24,8 +23,6 @@
 #include "ui/units/UnitTextRef.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr unsigned kFolderMissing = 114;
 constexpr unsigned kRegistered = 115;
@@ -69,6 +66,23 @@ std::vector<ListColumnDef> PortColumns() {
 
 std::vector<ListColumnDef> DetailColumns() {
     return {{0.1, QStringLiteral("NO.")}, {0.4, UnitTextRef::Text(399)}, {0.55, UnitTextRef::Text(561)}};
+}
+
+constexpr unsigned kNotCopied = 1021;
+
+unsigned RefusalReasonTextId(IoddFileCheck reason) {
+    switch (reason) {
+        case IoddFileCheck::NotReadableXml:
+            return 1023;
+        case IoddFileCheck::NoDeviceIdentity:
+            return 1024;
+        case IoddFileCheck::NotIndexable:
+            return 1025;
+        case IoddFileCheck::Indexable:
+        case IoddFileCheck::NotIoddFileName:
+            break;
+    }
+    return 1022;
 }
 
 void TraceDashes() {
@@ -195,38 +209,28 @@ void IolinkDeviceSubDlg::ImportIoddFiles() {
     if (!desktop.endsWith(u'/')) desktop += u'/';
     const QString chosen = FileChooserIF::Current().ChooseFolder(Window(), desktop);
     if (chosen.isNull()) return;
-    if (!CopyFolderFiles(chosen.toStdString(), storeFolder)) {
+    IoddImport import;
+    if (!import.Run(chosen.toStdString(), storeFolder)) {
         ShowMsgBox(UnitTextRef::Text(kCannotOpen), kWarning);
         m_store.SyncIoddMap();
         return;
     }
-    ShowMsgBoxOk(UnitTextRef::Text(m_store.SyncIoddMap() ? kRegistered : kFailed));
+    const QString outcome = UnitTextRef::Text(m_store.SyncIoddMap() ? kRegistered : kFailed);
+    if (import.Refused().empty()) {
+        ShowMsgBoxOk(outcome);
+        return;
+    }
+    // A folder without one usable IODD file registered nothing: only its refused files are named.
+    const QString refused = RefusedFilesText(import.Refused());
+    ShowMsgBox(import.IoddFileCount() > 0 ? outcome + "\n\n" + refused : refused, kWarning);
 }
 
-bool IolinkDeviceSubDlg::CopyFolderFiles(const std::string& source, const std::string& storeFolder) {
-    std::error_code error;
-    fs::directory_iterator entry(source, error);
-    if (error) {
-        DebugTrace("IolinkDeviceSubDlg::CopyFolderFiles(%d) %s: %s\r\n", __LINE__, source.c_str(),
-                   error.message().c_str());
-        return false;
-    }
-    for (; entry != fs::directory_iterator(); entry.increment(error)) {
-        if (entry->is_directory(error)) continue;
-        TraceDashes();
-        DebugTrace("%s\r\n", entry->path().c_str());
-        TraceDashes();
-        const fs::path target = fs::path(storeFolder) / entry->path().filename();
-        // Never overwrite: a file of that name, or anything else of it, stays as it is.
-        if (fs::exists(fs::symlink_status(target, error))) continue;
-        if (!fs::copy_file(entry->path(), target, fs::copy_options::none, error)) {
-            DebugTrace("IolinkDeviceSubDlg::CopyFolderFiles(%d) %s: %s\r\n", __LINE__, entry->path().c_str(),
-                       error.message().c_str());
-            return false;
-        }
-    }
-    // A listing that broke off part way is a failure too.
-    return !error;
+QString IolinkDeviceSubDlg::RefusedFilesText(const std::vector<RefusedIoddFile>& files) {
+    QString text = UnitTextRef::Text(kNotCopied);
+    for (const RefusedIoddFile& file : files)
+        text += "\n" + QString::fromStdString(file.name) + ": " +
+                UnitTextRef::Text(RefusalReasonTextId(file.reason));
+    return text;
 }
 
 // ---- Device scan ----

@@ -12,6 +12,7 @@
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
 
 class CListCtrl_Base;
+struct RefusedIoddFile;
 class CProgDlg;
 class DeviceWindowIF;
 class IolinkDevicePortsList;
@@ -61,9 +62,8 @@ protected:
 private:
     void BuildControls();
     void ImportIoddFiles();
-    // Copies every file of the folder the store lacks; false when the folder cannot be listed or a
-    // copy fails.
-    static bool CopyFolderFiles(const std::string& source, const std::string& storeFolder);
+    // The box's list of the files a load did not copy, each with the reason.
+    static QString RefusedFilesText(const std::vector<RefusedIoddFile>& files);
     void ScanDevices();
     // A wait of the scan in the progress dialog; false when the communication failed.
     bool RunProgress();

@@ -1,0 +1,169 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/CUIModShowDlg.h"
+#include "sim/WebStation.h"
+#include "ui/dialogs/CSoftSet.h"
+#include "ui/dialogs/PassAndIdDlg.h"
+#include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
+#include "ui/kit/shell/CShellRun.h"
+
+namespace {
+
+// The program run in-process against the simulated station's web API, as a user reaches it:
+// the address typed into the connection dialog, the login typed into the login dialog.
+class ConnectionInputEndToEnd : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        std::string error;
+        auto model =
+            ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
+        ASSERT_TRUE(model) << error;
+        m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
+        m_station->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
+        ASSERT_TRUE(m_station->Start(error)) << error;
+    }
+    void TearDown() override {
+        m_station->Stop();
+        GuiTest::TearDown();
+    }
+    // A run whose connection dialog lists a USB port too, as on a machine with a station
+    // plugged in, so that the dialog opens without asking for one.
+    std::unique_ptr<CShellRun> NewRun() {
+        auto run = std::make_unique<CShellRun>();
+        run->Environment().webPort = static_cast<uint16_t>(m_station->Port());
+        run->AddStationPort(m_unplugged.path().toStdString() + "/gone");
+        return run;
+    }
+    static bool ShowsRefusal(const PassAndIdDlg& login) {
+        return CShellRun::Shown(login) && login.RefusedLabel() != nullptr &&
+               login.RefusedLabel()->isVisible();
+    }
+
+    QTemporaryDir m_unplugged;
+    std::unique_ptr<ksvsim::WebStation> m_station;
+};
+
+// The box opens with the last address; a user empties it and types letters, five parts, a part
+// above 255, and then the station's address with letters among its keys: only four numbers of
+// 0 to 255 enable Connect, and Connect reaches the station at exactly what the box shows.
+TEST_F(ConnectionInputEndToEnd, TheAddressBoxTakesFourNumbersUpTo255AndConnectsToWhatItShows) {
+    std::unique_ptr<CShellRun> run = NewRun();
+    std::filesystem::create_directories(run->UserFolder());
+    std::ofstream(run->UserFolder() + "log.vrk", std::ios::binary) << "OK\r\r\n127.0.0.1";
+    run->Script()
+        .When(
+            "connection dialog", [&] { return run->AtConnectionDialog(); },
+            [&] {
+                CSoftSet& dialog = run->Main().SoftSet();
+                QLineEdit* box = dialog.AddressBox()->lineEdit();
+                ASSERT_TRUE(box->isVisible());
+                ASSERT_EQ(box->text(), "127.0.0.1");
+                const struct {
+                    const char* keys;
+                    const char* shown;
+                    bool connect;
+                } cases[] = {
+                    {"a", "", false},
+                    {"ip", "", false},
+                    {"127.0.0.1.5", "127.0.0.1.5", false},
+                    {"127.0.0.256", "127.0.0.256", false},
+                    {"1270.0.0.1", "1270.0.0.1", false},
+                    {"h127.0.x0.1/", "127.0.0.1", true},
+                };
+                for (const auto& c : cases) {
+                    TypeInto(box, QString::fromLatin1(c.keys));
+                    EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.keys;
+                    EXPECT_EQ(dialog.ConnectButton()->isEnabled(), c.connect) << c.keys;
+                }
+                // Letters into the full box change nothing.
+                QTest::keyClicks(box, QStringLiteral("abc"));
+                EXPECT_EQ(box->text(), "127.0.0.1");
+                ASSERT_TRUE(dialog.ConnectButton()->isEnabled());
+                UserClick(dialog.ConnectButton());
+            })
+        .When(
+            "login dialog", [&] { return CShellRun::Shown(run->Main().LoginDialog()); },
+            [&] {
+                PassAndIdDlg& login = run->Main().LoginDialog();
+                TypeInto(login.UserNameBox(), QStringLiteral("admin"));
+                TypeInto(login.MaskedPasswordBox(), QStringLiteral("right"));
+                UserClick(login.GetDlgItem(PassAndIdDlg::kOkId));
+            })
+        .When(
+            "started up", [&] { return run->StartedUp(); },
+            [&] {
+                EXPECT_EQ(run->Main().ConnState(), 2);
+                EXPECT_EQ(run->Main().BoundCount(), 5);
+                EXPECT_EQ(run->Main().SoftSet().StoredAddress(), "127.0.0.1");
+                run->Main().EndDialog(IDCANCEL);
+            });
+    run->Run();
+    EXPECT_TRUE(run->Script().Done()) << "waiting for: " << run->Script().Waiting();
+    EXPECT_TRUE(run->Boxes().Seen().empty());
+}
+
+// A wrong password, with Digest and with Basic: the login dialog comes back saying so, with the
+// user name kept, and the right password typed alone then connects.
+TEST_F(ConnectionInputEndToEnd, ARefusedLoginIsToldKeepsTheUserNameAndTheRightPasswordConnects) {
+    const struct {
+        ksvsim::WebAuthMode mode;
+        const char* name;
+    } modes[] = {{ksvsim::WebAuthMode::Digest, "Digest"}, {ksvsim::WebAuthMode::Basic, "Basic"}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        m_station->SetLogin(mode.mode, "site admin", "right");
+        std::unique_ptr<CShellRun> run = NewRun();
+        PassAndIdDlg* login = nullptr;
+        run->Script()
+            .When(
+                "connection dialog", [&] { return run->AtConnectionDialog(); },
+                [&] { run->ConnectOverNetwork(); })
+            .When(
+                "login dialog", [&] { return CShellRun::Shown(run->Main().LoginDialog()); },
+                [&] {
+                    login = &run->Main().LoginDialog();
+                    EXPECT_FALSE(login->RefusedLabel()->isVisible());
+                    EXPECT_EQ(login->UserNameBox()->text(), "");
+                    TypeInto(login->UserNameBox(), QStringLiteral("site admin"));
+                    TypeInto(login->MaskedPasswordBox(), QStringLiteral("wrong"));
+                    UserClick(login->GetDlgItem(PassAndIdDlg::kOkId));
+                })
+            .When(
+                "login dialog saying the login was refused", [&] { return ShowsRefusal(*login); },
+                [&] {
+                    EXPECT_EQ(login->RefusedLabel()->text(), "The user name or password was not accepted.");
+                    EXPECT_EQ(login->UserNameBox()->text(), "site admin");
+                    EXPECT_EQ(login->MaskedPasswordBox()->text(), "");
+                    // Only the password is typed again.
+                    TypeInto(login->MaskedPasswordBox(), QStringLiteral("right"));
+                    UserClick(login->GetDlgItem(PassAndIdDlg::kOkId));
+                })
+            .When(
+                "started up", [&] { return run->StartedUp(); },
+                [&] {
+                    EXPECT_EQ(run->Main().ConnState(), 2);
+                    EXPECT_EQ(run->Main().BoundCount(), 5);
+                    EXPECT_EQ(login->UserName(), "site admin");
+                    run->Main().EndDialog(IDCANCEL);
+                });
+        run->Run();
+        EXPECT_TRUE(run->Script().Done()) << "waiting for: " << run->Script().Waiting();
+        EXPECT_TRUE(run->Boxes().Seen().empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "iodd/store/IoddImport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExamples = std::string(KSV_SHARED_DIR) + "/iodd/community-examples/";
+const std::string kBasic = "IO-Link-01-BasicDevice-20211215-IODD1.1.xml";
+const std::string kLanguageFile = "IO-Link-04-ExternalLangDevice-20211215-IODD1.1-de.xml";
+// The pictures the basic device names: its vendor logo, device symbol and icon.
+const std::vector<std::string> kBasicPictures{"IO-Link-Device-icon.png", "IO-Link-Device-pic.png",
+                                              "IO-Link-logo.png"};
+
+class IoddImportTest : public testing::Test {
+protected:
+    IoddImportTest()
+        : m_root(fs::temp_directory_path() /
+                 ("ksv_import_" + std::to_string(::getpid()) + "_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::create_directories(Source());
+        fs::create_directories(Store());
+    }
+    ~IoddImportTest() override {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+    std::string Source() const { return (m_root / "chosen").string(); }
+    std::string Store() const { return (m_root / "store").string(); }
+    void CopyExample(const std::string& name, const std::string& folder) const {
+        fs::copy_file(kExamples + name, folder + "/" + name);
+    }
+    std::vector<std::string> StoreFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Store())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::vector<std::string> Names(const std::vector<RefusedIoddFile>& refused) {
+        std::vector<std::string> names;
+        for (const RefusedIoddFile& file : refused) names.push_back(file.name);
+        return names;
+    }
+
+    fs::path m_root;
+};
+
+TEST_F(IoddImportTest, TheIoddFileTravelsWithItsPicturesAndEveryOtherFileIsRefusedWithItsReason) {
+    CopyExample(kBasic, Source());
+    for (const std::string& picture : kBasicPictures) CopyExample(picture, Source());
+    // A picture of the same kind that the file does not name, and a language file of another device.
+    CopyExample("IO-Link-DeviceC-pic.png", Source());
+    CopyExample(kLanguageFile, Source());
+    std::ofstream(Source() + "/notes.xml") << "plain words, no markup";
+
+    IoddImport import;
+    ASSERT_TRUE(import.Run(Source(), Store()));
+
+    EXPECT_EQ(import.IoddFileCount(), 1u);
+    std::vector<std::string> expected{kBasic};
+    expected.insert(expected.end(), kBasicPictures.begin(), kBasicPictures.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(StoreFiles(), expected);
+    ASSERT_EQ(import.Refused().size(), 3u);
+    const struct {
+        const char* name;
+        IoddFileCheck reason;
+    } refused[] = {
+        {"IO-Link-04-ExternalLangDevice-20211215-IODD1.1-de.xml", IoddFileCheck::NoDeviceIdentity},
+        {"IO-Link-DeviceC-pic.png", IoddFileCheck::NotIoddFileName},
+        {"notes.xml", IoddFileCheck::NotReadableXml},
+    };
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        EXPECT_EQ(import.Refused()[i].name, refused[i].name);
+        EXPECT_EQ(import.Refused()[i].reason, refused[i].reason) << refused[i].name;
+    }
+}
+
+// The store's file of a name stands for the folder's: the folder's is neither copied nor judged,
+// and the pictures the store's file names are still taken.
+TEST_F(IoddImportTest, ANameTheStoreHoldsIsSkippedAndThePicturesOfTheStoresFileAreTaken) {
+    CopyExample(kBasic, Store());
+    std::ofstream(Source() + "/" + kBasic) << "<cut";
+    CopyExample("IO-Link-logo.png", Source());
+    CopyExample("IO-Link-DeviceC-pic.png", Source());
+
+    IoddImport import;
+    ASSERT_TRUE(import.Run(Source(), Store()));
+
+    EXPECT_EQ(import.IoddFileCount(), 1u);
+    EXPECT_EQ(Names(import.Refused()), std::vector<std::string>{"IO-Link-DeviceC-pic.png"});
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{kBasic, "IO-Link-logo.png"}));
+    EXPECT_GT(fs::file_size(Store() + "/" + kBasic), 100u);
+}
+
+TEST_F(IoddImportTest, AFailedCopyLeavesNothingOfItInTheStore) {
+    CopyExample(kBasic, Source());
+    // A picture the file names that cannot be read: a link to nothing.
+    fs::create_symlink(Source() + "/gone.png", Source() + "/IO-Link-logo.png");
+    IoddImport import;
+    EXPECT_FALSE(import.Run(Source(), Store()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Store() + "/IO-Link-logo.png")));
+}
+
+TEST_F(IoddImportTest, AFolderThatCannotBeListedCopiesNothing) {
+    IoddImport import;
+    EXPECT_FALSE(import.Run(Source() + "/removed", Store()));
+    EXPECT_TRUE(StoreFiles().empty());
+}
+
+}  // namespace
