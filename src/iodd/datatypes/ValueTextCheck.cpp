@@ -46,7 +46,8 @@ std::optional<float> ReadSingle(std::string_view text) {
     double value = 0;
     float single = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !RoundToSingle(value, single))
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !RoundToSingle(value, single))
         return std::nullopt;
     return single;
 }

@@ -54,6 +54,19 @@ bool ReadBits(const std::string& text, const ShownType& type, uint64_t& bits) {
     return CLocaleNumber::ReadWholeUnsigned(text, bits);
 }
 
+// A whole number of 64 bits, signed or not, in decimal: exact where a real number is not.
+bool WholeNumberText(const std::string& text, QString& out) {
+    int64_t whole = 0;
+    uint64_t wholeUnsigned = 0;
+    if (CLocaleNumber::ReadWholeSigned(text, whole))
+        out = QString::number(whole);
+    else if (CLocaleNumber::ReadWholeUnsigned(text, wholeUnsigned))
+        out = QString::number(wholeUnsigned);
+    else
+        return false;
+    return true;
+}
+
 }  // namespace
 
 CIolinkDlgTmpTab::CIolinkDlgTmpTab(int templateId, CTmplDlg* parent) : CDlgTmpTab(templateId, parent) {}
@@ -315,7 +328,8 @@ bool CIolinkDlgTmpTab::FormatByDisplayFormat(const QString& value, const QString
         if (!ReadBits(text, type, bits)) return false;
         // Every bit of the length; of a value of unknown length, whole octets.
         const qsizetype digits = QString::number(bits, 2).size();
-        const qsizetype shown = type.bitLength > 0 ? type.bitLength : std::max<qsizetype>(8, (digits + 7) / 8 * 8);
+        const qsizetype shown =
+            type.bitLength > 0 ? type.bitLength : std::max<qsizetype>(8, (digits + 7) / 8 * 8);
         out = QStringLiteral("0b") + QString::number(bits, 2).rightJustified(shown, u'0');
         return true;
     }
@@ -326,6 +340,7 @@ bool CIolinkDlgTmpTab::FormatByDisplayFormat(const QString& value, const QString
         return true;
     }
     if (!displayFormat.contains(u"Dec")) return true;
+    if (!displayFormat.contains(u"Dec.") && WholeNumberText(text, out)) return true;
     long double number = 0;
     if (!CLocaleNumber::ReadWholeReal(text, number)) return false;
     if (displayFormat.contains(u"Dec.")) {

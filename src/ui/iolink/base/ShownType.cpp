@@ -9,7 +9,8 @@ ShownType ShownType::Of(const DatatypeT& type) {
     IsduItemInfo size;
     std::string refDatatypeId;
     bool isRef = false;
-    if (shown.IsInteger() && type.GetSize(size, refDatatypeId, isRef) && size.bitLength >= 2 && size.bitLength <= 64)
+    if (shown.IsInteger() && type.GetSize(size, refDatatypeId, isRef) && size.bitLength >= 2 &&
+        size.bitLength <= 64)
         shown.bitLength = size.bitLength;
     return shown;
 }

@@ -28,7 +28,9 @@ bool ReadDigits(std::string_view text, int base, uint64_t& value) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-std::string Negated(uint64_t magnitude) { return magnitude == 0 ? "0" : "-" + CLocaleNumber::FormatUnsigned(magnitude); }
+std::string Negated(uint64_t magnitude) {
+    return magnitude == 0 ? "0" : "-" + CLocaleNumber::FormatUnsigned(magnitude);
+}
 
 }  // namespace
 
@@ -58,8 +60,8 @@ bool ShownValueReader::ToRaw(const std::string& shown, std::string& raw) const {
     bool scaled = false;
     if (!ReadScaled(Trimmed(shown), number, scaled)) return false;
     char digits[64] = {};
-    const auto written =
-        std::to_chars(std::begin(digits), std::end(digits), static_cast<double>(number), std::chars_format::fixed);
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), static_cast<double>(number),
+                                       std::chars_format::fixed);
     if (written.ec != std::errc()) return false;
     raw.assign(digits, written.ptr);
     return true;
