@@ -693,7 +693,8 @@ TEST_F(NumbersEndToEnd, ATypedDateKeepsTheTimeOfDay) {
 TEST_F(NumbersEndToEnd, TheLargestFloatIsWrittenAndALargerOneRefused) {
     Type("Float", "3.4028235e38", WriteMail(89, "7F7FFFFF"), "");
     Type("Float", "-3.4028235e38", WriteMail(89, "FF7FFFFF"), "");
-    for (const char* larger : {"3.4028236e38", "3.5e38", "1e39"}) Type("Float", larger, "", " to ");
+    for (const char* larger : {"3.4028236e38", "3.5e38", "1e39"})
+        Type("Float", larger, "", "340282346638528859811704183484516925440.000000");
 }
 
 // Named values and a range whose keys the file writes in hexadecimal: each chosen item writes its

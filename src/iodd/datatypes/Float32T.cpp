@@ -42,7 +42,7 @@ bool Float32T::EncodeFromText(const std::string&, const std::string& valueText, 
     if (buffer.data() == nullptr || buffer.size() < 4) return false;
     double value = 0.0;
     if (!ParseDoubleText(valueText, value)) return false;
-    // A value that would round to an infinity is no value a device can take.
+    // A finite value that would round to an infinity is not what the user meant.
     float single = 0;
     if (!RoundToSingle(value, single)) return false;
     const auto raw = std::bit_cast<uint32_t>(single);

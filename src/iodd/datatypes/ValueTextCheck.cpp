@@ -145,8 +145,11 @@ bool ValueTextCheck::CheckText(const DatatypeT& type, const std::string& valueTe
 
 bool ValueTextCheck::TypeRange(const DatatypeT& type, std::pair<std::string, std::string>& range) {
     if (IsFloat(type)) {
-        char largest[32] = {'-'};
-        const auto written = std::to_chars(largest + 1, std::end(largest), std::numeric_limits<float>::max());
+        // In full, as a row shows the largest value.
+        char largest[64] = {'-'};
+        const auto written = std::to_chars(largest + 1, std::end(largest),
+                                           static_cast<double>(std::numeric_limits<float>::max()),
+                                           std::chars_format::fixed);
         range = {std::string(largest, written.ptr), std::string(largest + 1, written.ptr)};
         return true;
     }

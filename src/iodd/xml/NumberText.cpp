@@ -106,7 +106,7 @@ bool ParseDoubleText(std::string_view text, double& value) {
 bool RoundToSingle(double value, float& single) {
     // Halfway between the largest single and the next power of two rounds to even, up: infinity.
     constexpr double kFirstOverflow = 0x1.ffffffp+127;
-    if (!(std::fabs(value) < kFirstOverflow)) return false;
+    if (std::isnan(value) || (std::isfinite(value) && std::fabs(value) >= kFirstOverflow)) return false;
     single = static_cast<float>(value);
     return true;
 }

@@ -34,8 +34,9 @@ UnsignedText ParseDecimalOrHexText(std::string_view text);
 // optional sign, the longest number that can be read; no number reads as 0. False only when the
 // number lies outside the range of a double.
 bool ParseDoubleText(std::string_view text, double& value);
-// The single-precision value a double is written as (rounded to nearest); false when that rounds
-// to an infinity or the double is no number.
+// The single-precision value a double is written as (rounded to nearest); false when a finite
+// value would round to an infinity, or the double is no number. An infinity stays one: files
+// name it as a value ("INF").
 bool RoundToSingle(double value, float& single);
 
 // Strict form: the whole text is decimal digits (at least one, no sign, no blanks) that fit in

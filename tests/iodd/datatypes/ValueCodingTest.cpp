@@ -231,13 +231,13 @@ TEST(ValueCodingTest, EncodingTable) {
         {"Float32T", "", "1.5", true, {0x3F, 0xC0, 0x00, 0x00}},
         {"Float32T", "", " -2", true, {0xC0, 0x00, 0x00, 0x00}},
         {"Float32T", "", "abc", true, {0x00, 0x00, 0x00, 0x00}},
-        // The largest single is written as it is; what would round to an infinity, or is no
-        // number, is refused.
+        // The largest single is written as it is; a finite value that would round to an
+        // infinity, or no number, is refused; an infinity named as such is written.
         {"Float32T", "", "3.4028235e38", true, {0x7F, 0x7F, 0xFF, 0xFF}},
         {"Float32T", "", "-3.4028235e38", true, {0xFF, 0x7F, 0xFF, 0xFF}},
         {"Float32T", "", "3.4028236e38", false, {}},
         {"Float32T", "", "1e300", false, {}},
-        {"Float32T", "", "inf", false, {}},
+        {"Float32T", "", "-INF", true, {0xFF, 0x80, 0x00, 0x00}},
         {"Float32T", "", "nan", false, {}},
         {"Float32T", "", "1e999", false, {}},
         {"BooleanT", "", "true", true, {0xFF}},
