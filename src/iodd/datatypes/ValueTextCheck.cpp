@@ -147,9 +147,9 @@ bool ValueTextCheck::TypeRange(const DatatypeT& type, std::pair<std::string, std
     if (IsFloat(type)) {
         // In full, as a row shows the largest value.
         char largest[64] = {'-'};
-        const auto written = std::to_chars(largest + 1, std::end(largest),
-                                           static_cast<double>(std::numeric_limits<float>::max()),
-                                           std::chars_format::fixed);
+        const auto written =
+            std::to_chars(largest + 1, std::end(largest),
+                          static_cast<double>(std::numeric_limits<float>::max()), std::chars_format::fixed);
         range = {std::string(largest, written.ptr), std::string(largest + 1, written.ptr)};
         return true;
     }
