@@ -2,9 +2,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -404,6 +409,177 @@ TEST_F(ConditionalMenuEndToEnd, TheRowsFollowTheConditionVariable) {
     EXPECT_EQ(names.filter(QStringLiteral("Chan 1")).size(), 0) << names.join(u'|').toStdString();
     EXPECT_EQ(names.filter(QStringLiteral("Chan 2")).size(), 2);
     EXPECT_EQ(names.size(), before.size());
+}
+
+// A device whose parameters are integers of 8 to 64 bits, signed and unsigned, each in a decimal,
+// a hexadecimal and a binary row, a float, a time, and values whose keys the file writes in
+// hexadecimal.
+class NumbersEndToEnd : public TypedValuesEndToEnd {
+protected:
+    void SetUp() override {
+        DeviceWindowOverStation::SetUp();
+        Open(std::string(KSV_SOURCE_DIR) + "/tests/e2e/iodd/KSSim-NUM1-20240601-IODD1.1.xml",
+             "iolink-numbers.json");
+        OpenParameters();
+    }
+    // The write request of the value bytes to the variable's index, as the station receives it.
+    static std::string WriteMail(int index, const std::string& data) {
+        char head[32];
+        std::snprintf(head, sizeof head, "495380%04X00%02zX00", index, data.size() / 2);
+        return head + data;
+    }
+    // Scrolls the list, as a click on its scroll bar's lower arrow does, until the row is in view.
+    void ScrollTo(const QString& name) {
+        const int row = RowNamed(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        QScrollBar* bar = list().verticalScrollBar();
+        for (int step = 0; step < list().GetItemCount() &&
+                           !list().viewport()->rect().contains(list().GetCellRect(row, kSet));
+             ++step)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+        ASSERT_TRUE(list().viewport()->rect().contains(list().GetCellRect(row, kSet))) << name.toStdString();
+    }
+    void Type(const std::string& row, const std::string& typed, const std::string& mail,
+              const std::string& allowed) {
+        ScrollTo(QString::fromStdString(row));
+        Run({row.c_str(), kParameterRole, false, typed.c_str(), mail.c_str(), allowed.c_str()});
+    }
+};
+
+std::string HexDigits(uint64_t value, int digits) {
+    std::string text;
+    for (int i = digits - 1; i >= 0; --i) text += "0123456789ABCDEF"[(value >> (4 * i)) & 0xF];
+    return text;
+}
+
+std::string BinDigits(uint64_t value, int digits) {
+    std::string text;
+    for (int i = digits - 1; i >= 0; --i) text += ((value >> i) & 1) != 0 ? '1' : '0';
+    return text;
+}
+
+// Every width, signed and unsigned, in each form: its two extremes reach the station exactly, and
+// the first value past the top (and, signed, past the bottom) is refused with a message that
+// names the range.
+TEST_F(NumbersEndToEnd, TheExtremesOfEveryIntegerWidthAreWrittenExactlyInEveryForm) {
+    int index = 64;
+    for (const int bits : {8, 16, 32, 64}) {
+        for (const bool isSigned : {false, true}) {
+            const uint64_t mask = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+            // The bits of the two extremes: 0 and all ones, or the sign bit alone and all below it.
+            const uint64_t lowBits = isSigned ? uint64_t{1} << (bits - 1) : 0;
+            const uint64_t highBits = isSigned ? mask >> 1 : mask;
+            const std::string low = isSigned ? "-" + std::to_string(lowBits) : "0";
+            const std::string high = std::to_string(highBits);
+            // One past the top: 2^(bits-1), or 2^bits, which has no 64-bit unsigned text of its own.
+            const std::string pastTop = isSigned     ? std::to_string(lowBits)
+                                        : bits == 64 ? "18446744073709551616"
+                                                     : std::to_string(mask + 1);
+            const std::string prefix = (isSigned ? "I" : "U") + std::to_string(bits);
+            const int digits = bits / 4;
+            const std::string lowMail = HexDigits(lowBits, digits);
+            const std::string highMail = HexDigits(highBits, digits);
+            const std::string range = low + " to " + high;
+
+            Type(prefix + " Dec", low, WriteMail(index, lowMail), "");
+            Type(prefix + " Dec", high, WriteMail(index, highMail), "");
+            Type(prefix + " Dec", pastTop, "", range);
+            if (isSigned) Type(prefix + " Dec", "-" + std::to_string(lowBits + 1), "", range);
+            ++index;
+
+            const std::string hexHigh = "0x" + HexDigits(highBits, digits);
+            Type(prefix + " Hex", "0x" + HexDigits(lowBits, digits), WriteMail(index, lowMail), "");
+            Type(prefix + " Hex", hexHigh, WriteMail(index, highMail), "");
+            Type(prefix + " Hex", "0x1" + std::string(digits, '0'), "", hexHigh);
+            // A negative value typed with its sign.
+            if (isSigned)
+                Type(prefix + " Hex", "-0x" + HexDigits(lowBits, digits), WriteMail(index, lowMail), "");
+            ++index;
+
+            const std::string binHigh = "0b" + BinDigits(highBits, bits);
+            Type(prefix + " Bin", "0b" + BinDigits(lowBits, bits), WriteMail(index, lowMail), "");
+            Type(prefix + " Bin", binHigh, WriteMail(index, highMail), "");
+            Type(prefix + " Bin", "0b1" + std::string(bits, '0'), "", binHigh);
+            ++index;
+        }
+    }
+}
+
+// The station holds -500000 in a signed 24-bit value shown in hexadecimal: the row shows its two's
+// complement; a value is taken as the row shows it or typed with its sign.
+TEST_F(NumbersEndToEnd, ANegativeValueInAHexRowIsShownAndTypedAsTwosComplement) {
+    ReadAll();
+    ScrollTo(QStringLiteral("I24 Hex"));
+    EXPECT_EQ(Cell(QStringLiteral("I24 Hex"), kCurrent), QStringLiteral("0xF85EE0"));
+    Type("I24 Hex", "0xF9E580", WriteMail(88, "FFF9E580"), "");
+    Type("I24 Hex", "-0x61A81", WriteMail(88, "FFF9E57F"), "");
+    Type("I24 Hex", "0x800000", WriteMail(88, "FF800000"), "");
+    Type("I24 Hex", "-0x800001", "", "0x800000 to 0x7FFFFF");
+}
+
+// The row shows all 16 bits of 0x1234; the shown form with one bit changed writes 0x1235.
+TEST_F(NumbersEndToEnd, ABinRowShowsEveryBitAndWritesWhatIsTyped) {
+    ReadAll();
+    const QString shown = QStringLiteral("0b0001001000110100");
+    ScrollTo(QStringLiteral("U16 Bin"));
+    EXPECT_EQ(Cell(QStringLiteral("U16 Bin"), kCurrent), shown);
+    ClickSetValue(QStringLiteral("U16 Bin"));
+    EXPECT_EQ(menu().ValueEdit()->text(), shown);
+    CommitByClickOn(menu().GetDlgItem(CIoddDeviceList::kParamList));
+    Type("U16 Bin", "0b0001001000110101", WriteMail(72, "1235"), "");
+    Answer();
+    EXPECT_EQ(Cell(QStringLiteral("U16 Bin"), kCurrent), QStringLiteral("0b0001001000110101"));
+}
+
+// The time row shows date and time; a date typed alone keeps the time of day.
+TEST_F(NumbersEndToEnd, ATypedDateKeepsTheTimeOfDay) {
+    ReadAll();
+    ScrollTo(QStringLiteral("Time"));
+    EXPECT_EQ(Cell(QStringLiteral("Time"), kCurrent), QStringLiteral("2023/02/28 06:21:52"));
+    Type("Time", "2024/05/31", WriteMail(90, "EA03EB0000000000"), "");
+    Answer();
+    EXPECT_EQ(Cell(QStringLiteral("Time"), kCurrent), QStringLiteral("2024/05/31 06:21:52"));
+}
+
+// The largest single-precision value is written as it is; what would round to an infinity is
+// refused.
+TEST_F(NumbersEndToEnd, TheLargestFloatIsWrittenAndALargerOneRefused) {
+    Type("Float", "3.4028235e38", WriteMail(89, "7F7FFFFF"), "");
+    Type("Float", "-3.4028235e38", WriteMail(89, "FF7FFFFF"), "");
+    for (const char* larger : {"3.4028236e38", "3.5e38", "1e39"})
+        Type("Float", larger, "", "340282346638528859811704183484516925440.000000");
+}
+
+// Named values and a range whose keys the file writes in hexadecimal: each chosen item writes its
+// value, a typed value in the range is taken and one past it refused.
+TEST_F(NumbersEndToEnd, KeysWrittenInHexEncodeToTheirValues) {
+    ReadAll();
+    ScrollTo(QStringLiteral("Hex keys"));
+    EXPECT_EQ(Cell(QStringLiteral("Hex keys"), kCurrent), QStringLiteral("Fifteen"));
+    ClickSetValue(QStringLiteral("Hex keys"));
+    ChooseItemByClick(menu().ValueCombo(), QStringLiteral("Thirty-one"));
+    Answer();
+    std::vector<std::string> mails = MailsSent();
+    ASSERT_FALSE(mails.empty());
+    EXPECT_EQ(mails[0].substr(0, WriteMail(91, "1F").size()), WriteMail(91, "1F"));
+    ClickSetValue(QStringLiteral("Hex keys"));
+    ChooseItemByClick(menu().ValueCombo(), QStringLiteral("Fifteen"));
+    Answer();
+    mails = MailsSent();
+    ASSERT_FALSE(mails.empty());
+    EXPECT_EQ(mails[0].substr(0, WriteMail(91, "0F").size()), WriteMail(91, "0F"));
+    ScrollTo(QStringLiteral("Hex keys"));
+    Run({"Hex keys", kParameterRole, true, "45", WriteMail(91, "2D").c_str(), ""});
+    Run({"Hex keys", kParameterRole, true, "48", "", "32 to 47"});
+    ScrollTo(QStringLiteral("Signed hex keys"));
+    ClickSetValue(QStringLiteral("Signed hex keys"));
+    ChooseItemByClick(menu().ValueCombo(), QStringLiteral("Largest"));
+    Answer();
+    mails = MailsSent();
+    ASSERT_FALSE(mails.empty());
+    EXPECT_EQ(mails[0].substr(0, WriteMail(92, "7FFF").size()), WriteMail(92, "7FFF"));
+    Run({"Signed hex keys", kParameterRole, true, "256", WriteMail(92, "0100").c_str(), ""});
+    Run({"Signed hex keys", kParameterRole, true, "257", "", "0 to 256"});
 }
 
 }  // namespace

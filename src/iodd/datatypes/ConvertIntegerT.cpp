@@ -46,7 +46,7 @@ bool ConvertIntegerT::TextToBytes(const std::string& text, int64_t bitLength, st
     const std::string_view digits =
         minus == std::string::npos ? std::string_view(text) : std::string_view(text).substr(minus + 1);
     // The magnitude is read unsigned so that the most negative 64-bit value can be written.
-    const UnsignedText read = ParseUnsignedText(digits, 10);
+    const UnsignedText read = ParseDecimalOrHexText(digits);
     const bool negative = (minus != std::string::npos) != read.negative;
     uint64_t value = read.magnitude;
     if (negative && value != 0) {

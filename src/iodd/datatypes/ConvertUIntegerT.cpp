@@ -23,7 +23,7 @@ bool ConvertUIntegerT::TextToBytes(const std::string& text, int64_t bitLength, s
     const size_t minus = text.find('-');
     const std::string_view digits = minus == std::string::npos ? std::string_view(text) : std::string_view(text).substr(minus + 1);
     // Read unsigned, so that values above the signed 64-bit range keep their value.
-    const UnsignedText read = ParseUnsignedText(digits, 10);
+    const UnsignedText read = ParseDecimalOrHexText(digits);
     const uint64_t value = read.negative ? 0 : read.magnitude;
     return ConvertIntegerT::WriteContainer(value, bitLength, buffer, byteCount);
 }

@@ -1,8 +1,6 @@
 #include "iodd/datatypes/Float32T.h"
 
 #include <bit>
-#include <cmath>
-#include <limits>
 
 #include "iodd/xml/NumberText.h"
 
@@ -44,10 +42,9 @@ bool Float32T::EncodeFromText(const std::string&, const std::string& valueText, 
     if (buffer.data() == nullptr || buffer.size() < 4) return false;
     double value = 0.0;
     if (!ParseDoubleText(valueText, value)) return false;
-    // Beyond the single-precision range the value rounds to an infinity.
-    const float single = std::fabs(value) > std::numeric_limits<float>::max() && std::isfinite(value)
-                             ? (value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity())
-                             : static_cast<float>(value);
+    // A finite value that would round to an infinity is not what the user meant.
+    float single = 0;
+    if (!RoundToSingle(value, single)) return false;
     const auto raw = std::bit_cast<uint32_t>(single);
     for (int i = 0; i < 4; ++i) buffer[i] = static_cast<uint8_t>(raw >> (8 * (3 - i)));
     byteCount = 4;

@@ -5,16 +5,15 @@
 #include "iodd/xml/NumberText.h"
 
 bool IntegerValueT::ParseValue(const std::string& text, int32_t& value) {
-    const int64_t read = ParseSignedText(text).value;
-    if (read < std::numeric_limits<int32_t>::min()) {
-        value = std::numeric_limits<int32_t>::min();
+    const UnsignedText read = ParseDecimalOrHexText(text);
+    // The magnitude of the most negative value is one more than that of the largest.
+    const uint64_t limit = uint64_t{std::numeric_limits<int32_t>::max()} + (read.negative ? 1 : 0);
+    if (!read.inRange || read.magnitude > limit) {
+        value = read.negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
         return false;
     }
-    if (read > std::numeric_limits<int32_t>::max()) {
-        value = std::numeric_limits<int32_t>::max();
-        return false;
-    }
-    value = static_cast<int32_t>(read);
+    value = static_cast<int32_t>(read.negative ? -static_cast<int64_t>(read.magnitude)
+                                               : static_cast<int64_t>(read.magnitude));
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include "iodd/datatypes/SingleValueT.h"
 
-// A SingleValue of an IntegerT, parsed as a decimal 32-bit signed number.
+// A SingleValue of an IntegerT, parsed as a 32-bit signed number, decimal or "0x" hexadecimal.
 class IntegerValueT : public SingleValueT {
 public:
     IntegerValueT() : SingleValueT(IoddType::kIntegerT) {}
@@ -15,8 +15,8 @@ public:
 
     int32_t GetParsedValue() const { return m_parsed; }
 
-    // Decimal text to 32 bits signed; false when it does not fit (the value is then the nearest
-    // limit). Hexadecimal prefixes are not read: "0x1F" is 0.
+    // Decimal or "0x" hexadecimal text to 32 bits signed ("0x1F" is 31, "-0x10" is -16); false
+    // when it does not fit (the value is then the nearest limit).
     static bool ParseValue(const std::string& text, int32_t& value);
 
 private:

@@ -24,10 +24,15 @@ bool TimeT::FormatBytes(const uint8_t* bytes, uint8_t byteCount, std::string& te
     const sys_seconds base = secondsSinceBase >= 0x9DFF4400u
                                  ? sys_seconds{sys_days{year{1900} / January / 1}}
                                  : sys_days{year{2036} / February / 7} + hours{6} + minutes{28} + seconds{16};
-    const year_month_day date{floor<days>(base + seconds{secondsSinceBase})};
+    const sys_seconds time = base + seconds{secondsSinceBase};
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss<seconds> clock{time - day};
     char formatted[32];
-    std::snprintf(formatted, sizeof formatted, "%04d/%02u/%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    std::snprintf(formatted, sizeof formatted, "%04d/%02u/%02u %02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
     text = formatted;
     return true;
 }
@@ -43,9 +48,11 @@ bool TimeT::EncodeFromText(const std::string&, const std::string& valueText, std
     unsigned mi = 0;
     double s = 0;
     int used = 0;
-    const bool dateOnly = std::sscanf(valueText.c_str(), "%4d/%2u/%2u%n", &y, &mo, &d, &used) == 3;
-    if (!dateOnly && std::sscanf(valueText.c_str(), "%4d-%2u-%2uT%2u:%2u:%lf%n", &y, &mo, &d, &h, &mi, &s, &used) != 6)
-        return false;
+    const char* text = valueText.c_str();
+    const bool read = std::sscanf(text, "%4d/%2u/%2u %2u:%2u:%lf%n", &y, &mo, &d, &h, &mi, &s, &used) == 6 ||
+                      std::sscanf(text, "%4d-%2u-%2uT%2u:%2u:%lf%n", &y, &mo, &d, &h, &mi, &s, &used) == 6 ||
+                      std::sscanf(text, "%4d/%2u/%2u%n", &y, &mo, &d, &used) == 3;
+    if (!read) return false;
     const year_month_day date{year{y}, month{mo}, day{d}};
     if (static_cast<size_t>(used) != valueText.size() || !date.ok() || h > 23 || mi > 59 || !(s >= 0 && s < 60))
         return false;

@@ -5,7 +5,7 @@
 #include "iodd/xml/NumberText.h"
 
 bool UIntegerValueT::ParseValue(const std::string& text, uint32_t& value) {
-    const UnsignedText read = ParseUnsignedText(text);
+    const UnsignedText read = ParseDecimalOrHexText(text);
     if (!read.inRange || read.magnitude > std::numeric_limits<uint32_t>::max()) {
         value = std::numeric_limits<uint32_t>::max();
         return false;
@@ -16,10 +16,10 @@ bool UIntegerValueT::ParseValue(const std::string& text, uint32_t& value) {
 }
 
 bool UIntegerValueT::Matches(const std::string& valueText) const {
-    const UnsignedText read = ParseUnsignedText(valueText);
-    if (!read.inRange) return false;
+    const UnsignedText read = ParseDecimalOrHexText(valueText);
+    // A 64-bit value is compared whole: 4294967296 is no name of 0.
     const uint64_t value = read.negative ? 0 - read.magnitude : read.magnitude;
-    return static_cast<uint32_t>(value) == m_parsed;
+    return read.inRange && value == m_parsed;
 }
 
 bool UIntegerValueT::ReadValue(const XmlAttributePair& attribute) {

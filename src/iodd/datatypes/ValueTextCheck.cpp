@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <optional>
 
 #include "iodd/datatypes/StringT.h"
+#include "iodd/xml/NumberText.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The whole text as a decimal integer: an optional sign, then digits only.
+// The whole text as an integer: an optional sign, then decimal digits, or hexadecimal ones after
+// "0x", as the file writes its keys and bounds and as the encoders read them.
 std::optional<Whole> ReadWhole(std::string_view text) {
     text = Trimmed(text);
     bool negative = false;
@@ -27,32 +28,28 @@ std::optional<Whole> ReadWhole(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
     uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return negative ? -static_cast<Whole>(magnitude) : static_cast<Whole>(magnitude);
 }
 
-// A bound or SingleValue of the file: decimal, or hexadecimal with "0x".
-std::optional<Whole> ReadFileWhole(std::string_view text) {
-    text = Trimmed(text);
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        uint64_t magnitude = 0;
-        const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), magnitude, 16);
-        if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-        return static_cast<Whole>(magnitude);
-    }
-    return ReadWhole(text);
-}
-
-std::optional<double> ReadReal(std::string_view text) {
+// The whole text as a decimal number, as the single-precision value it is written as.
+std::optional<float> ReadSingle(std::string_view text) {
     text = Trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0;
+    float single = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !RoundToSingle(value, single))
         return std::nullopt;
-    return value;
+    return single;
 }
 
 // Written into one buffer: g++ 12's optimiser warns falsely on a sign prepended to a string.
@@ -68,16 +65,15 @@ bool IsFloat(const DatatypeT& type) { return type.GetTypeCode() == IoddType::kFl
 // lower <= value <= upper, each read as the datatype's kind of number.
 bool InRange(const DatatypeT& type, const std::string& value, const std::pair<std::string, std::string>& range) {
     if (IsFloat(type)) {
-        const auto number = ReadReal(value);
-        const auto lower = ReadReal(range.first);
-        const auto upper = ReadReal(range.second);
         // The device gets the single-precision value: that one must lie in the range.
-        return number && lower && upper && static_cast<float>(*number) >= static_cast<float>(*lower) &&
-               static_cast<float>(*number) <= static_cast<float>(*upper);
+        const auto number = ReadSingle(value);
+        const auto lower = ReadSingle(range.first);
+        const auto upper = ReadSingle(range.second);
+        return number && lower && upper && *number >= *lower && *number <= *upper;
     }
     const auto number = ReadWhole(value);
-    const auto lower = ReadFileWhole(range.first);
-    const auto upper = ReadFileWhole(range.second);
+    const auto lower = ReadWhole(range.first);
+    const auto upper = ReadWhole(range.second);
     return number && lower && upper && *number >= *lower && *number <= *upper;
 }
 
@@ -149,8 +145,11 @@ bool ValueTextCheck::CheckText(const DatatypeT& type, const std::string& valueTe
 
 bool ValueTextCheck::TypeRange(const DatatypeT& type, std::pair<std::string, std::string>& range) {
     if (IsFloat(type)) {
-        char largest[32] = {'-'};
-        const auto written = std::to_chars(largest + 1, std::end(largest), std::numeric_limits<float>::max());
+        // In full, as a row shows the largest value.
+        char largest[64] = {'-'};
+        const auto written =
+            std::to_chars(largest + 1, std::end(largest),
+                          static_cast<double>(std::numeric_limits<float>::max()), std::chars_format::fixed);
         range = {std::string(largest, written.ptr), std::string(largest + 1, written.ptr)};
         return true;
     }

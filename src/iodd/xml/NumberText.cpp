@@ -1,6 +1,7 @@
 #include "iodd/xml/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -47,6 +48,14 @@ uint64_t ReadDigits(std::string_view text, unsigned base, bool& overflow) {
     return value;
 }
 
+// Removes a "0x"/"0X" that a hexadecimal digit follows; answers whether there was one.
+bool SkipHexPrefix(std::string_view& text) {
+    const bool hexPrefix =
+        text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && DigitValue(text[2]) < 16;
+    if (hexPrefix) text.remove_prefix(2);
+    return hexPrefix;
+}
+
 }  // namespace
 
 SignedText ParseSignedText(std::string_view text) {
@@ -67,14 +76,18 @@ SignedText ParseSignedText(std::string_view text) {
 UnsignedText ParseUnsignedText(std::string_view text, unsigned base) {
     UnsignedText result;
     result.negative = SkipBlanksAndSign(text);
-    if (base == 0) {
-        const bool hexPrefix =
-            text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && DigitValue(text[2]) < 16;
-        if (hexPrefix) text.remove_prefix(2);
-        base = hexPrefix ? 16 : (!text.empty() && text[0] == '0') ? 8 : 10;
-    }
+    if (base == 0) base = SkipHexPrefix(text) ? 16 : (!text.empty() && text[0] == '0') ? 8 : 10;
     bool overflow = false;
     result.magnitude = ReadDigits(text, base, overflow);
+    result.inRange = !overflow;
+    return result;
+}
+
+UnsignedText ParseDecimalOrHexText(std::string_view text) {
+    UnsignedText result;
+    result.negative = SkipBlanksAndSign(text);
+    bool overflow = false;
+    result.magnitude = ReadDigits(text, SkipHexPrefix(text) ? 16 : 10, overflow);
     result.inRange = !overflow;
     return result;
 }
@@ -87,6 +100,14 @@ bool ParseDoubleText(std::string_view text, double& value) {
     const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (read.ec == std::errc::result_out_of_range) return false;
     if (read.ec == std::errc()) value = negative ? -parsed : parsed;
+    return true;
+}
+
+bool RoundToSingle(double value, float& single) {
+    // Halfway between the largest single and the next power of two rounds to even, up: infinity.
+    constexpr double kFirstOverflow = 0x1.ffffffp+127;
+    if (std::isnan(value) || (std::isfinite(value) && std::fabs(value) >= kFirstOverflow)) return false;
+    single = static_cast<float>(value);
     return true;
 }
 

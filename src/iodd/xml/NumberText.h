@@ -25,11 +25,19 @@ struct UnsignedText {
     bool inRange = true;
 };
 UnsignedText ParseUnsignedText(std::string_view text, unsigned base = 0);
+// As ParseUnsignedText, but decimal unless a "0x"/"0X" prefix makes it hexadecimal: the form of
+// the SingleValue keys and ValueRange bounds of IODD files and of the values typed by the user,
+// where a leading "0" is no octal prefix.
+UnsignedText ParseDecimalOrHexText(std::string_view text);
 
 // A decimal floating-point text read the way strtod reads it in the C locale: leading blanks, an
 // optional sign, the longest number that can be read; no number reads as 0. False only when the
 // number lies outside the range of a double.
 bool ParseDoubleText(std::string_view text, double& value);
+// The single-precision value a double is written as (rounded to nearest); false when a finite
+// value would round to an infinity, or the double is no number. An infinity stays one: files
+// name it as a value ("INF").
+bool RoundToSingle(double value, float& single);
 
 // Strict form: the whole text is decimal digits (at least one, no sign, no blanks) that fit in
 // 32 bits signed.

@@ -108,13 +108,14 @@ TEST(DatatypeReadTest, SingleValueParsingPerType) {
     };
     const Case cases[] = {
         {"UIntegerValueT", "0x1F", 31, true},        {"UIntegerValueT", "0X1f", 31, true},
-        {"UIntegerValueT", "017", 15, true},         {"UIntegerValueT", "17", 17, true},
+        {"UIntegerValueT", "017", 17, true},         {"UIntegerValueT", "17", 17, true},
         {"UIntegerValueT", " 42abc", 42, true},      {"UIntegerValueT", "4294967295", 4294967295.0, true},
         {"UIntegerValueT", "4294967296", 4294967295.0, false},
-        {"IntegerValueT", "0x1F", 0, true},          {"IntegerValueT", "017", 17, true},
+        {"IntegerValueT", "0x1F", 31, true},         {"IntegerValueT", "017", 17, true},
         {"IntegerValueT", " -12x", -12, true},       {"IntegerValueT", "+7", 7, true},
         {"IntegerValueT", "", 0, true},              {"IntegerValueT", "2147483648", 2147483647.0, false},
         {"IntegerValueT", "-2147483649", -2147483648.0, false},
+        {"IntegerValueT", "-0x80000000", -2147483648.0, true},
         {"BooleanValueT", "true", 1, true},          {"BooleanValueT", "1", 0, true},
         {"BooleanValueT", "TRUE", 0, true},          {"BooleanValueT", "false", 0, true},
         {"Folat32ValueT", "1.5", 1.5, true},         {"Folat32ValueT", " -2.25e1x", -22.5, true},
@@ -162,7 +163,8 @@ TEST(DatatypeReadTest, ValueRangeContainsBothBounds) {
         {"UIntegerValueRangeT", "0", "100", "0x10", true},  {"UIntegerValueRangeT", "0", "100", "101", false},
         {"UIntegerValueRangeT", "0", "100", "99999999999", false},
         {"IntegerValueRangeT", "-10", "10", "-10", true},   {"IntegerValueRangeT", "-10", "10", "11", false},
-        {"IntegerValueRangeT", "-10", "10", "0x10", true},
+        // Hexadecimal is read as such in values and bounds: 0x10 is 16.
+        {"IntegerValueRangeT", "-10", "10", "0x10", false}, {"IntegerValueRangeT", "-10", "0x10", "16", true},
         {"Float32ValueRangeT", "-1.5", "1.5", "1.5", true}, {"Float32ValueRangeT", "-1.5", "1.5", "-1.5", true},
         {"Float32ValueRangeT", "-1.5", "1.5", "1.6", false}, {"Float32ValueRangeT", "-1.5", "1.5", "1e999", false},
     };

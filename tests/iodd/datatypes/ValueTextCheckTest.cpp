@@ -21,6 +21,7 @@ struct CheckCase {
 TEST(ValueTextCheckTest, TakesExactlyTheValuesTheVariableAllows) {
     const std::string range = R"(<ValueRange lowerValue="-1000000" upperValue="2000000"/>)";
     const std::string narrow = R"(<ValueRange lowerValue="1" upperValue="999"/>)";
+    const std::string hexRange = R"(<ValueRange lowerValue="0x10" upperValue="0x20"/>)";
     const CheckCase cases[] = {
         {"IntegerT", R"(bitLength="32")", "", {}, "-2147483648", true},
         {"IntegerT", R"(bitLength="32")", "", {}, "2147483648", false},
@@ -36,6 +37,16 @@ TEST(ValueTextCheckTest, TakesExactlyTheValuesTheVariableAllows) {
         {"UIntegerT", R"(bitLength="8")", "", {}, "256", false},
         {"UIntegerT", R"(bitLength="8")", "", {}, "-5", false},
         {"UIntegerT", R"(bitLength="64")", "", {}, "18446744073709551615", true},
+        {"UIntegerT", R"(bitLength="64")", "", {}, "18446744073709551616", false},
+        {"IntegerT", R"(bitLength="64")", "", {}, "-9223372036854775808", true},
+        {"IntegerT", R"(bitLength="64")", "", {}, "9223372036854775807", true},
+        {"IntegerT", R"(bitLength="64")", "", {}, "-9223372036854775809", false},
+        {"IntegerT", R"(bitLength="64")", "", {}, "9223372036854775808", false},
+        // Keys and bounds of the file in hexadecimal.
+        {"UIntegerT", R"(bitLength="8")", hexRange.c_str(), {"0x0F"}, "15", true},
+        {"UIntegerT", R"(bitLength="8")", hexRange.c_str(), {"0x0F"}, "32", true},
+        {"UIntegerT", R"(bitLength="8")", hexRange.c_str(), {"0x0F"}, "33", false},
+        {"UIntegerT", R"(bitLength="8")", hexRange.c_str(), {"0x0F"}, "0x0F", true},
         // Named values without a range are the only values; with a range, both count.
         {"UIntegerT", R"(bitLength="8")", "", {"0", "2"}, "2", true},
         {"UIntegerT", R"(bitLength="8")", "", {"0", "2"}, "1", false},
@@ -45,6 +56,10 @@ TEST(ValueTextCheckTest, TakesExactlyTheValuesTheVariableAllows) {
         {"Float32T", "", range.c_str(), {}, "1.5", true},
         {"Float32T", "", range.c_str(), {}, "2000000.5", false},
         {"Float32T", "", "", {}, "1e39", false},
+        {"Float32T", "", "", {}, "3.4028235e38", true},
+        {"Float32T", "", "", {}, "-3.4028235e38", true},
+        {"Float32T", "", "", {}, "3.4028236e38", false},
+        {"Float32T", "", "", {}, "nan", false},
         {"Float32T", "", "", {}, "x", false},
         {"BooleanT", "", "", {}, "true", true},
         {"BooleanT", "", "", {}, "1", false},
@@ -124,10 +139,10 @@ TEST(ValueTextCheckTest, OctetsAndTimesEncodeTheTextsTheyShow) {
     uint8_t count = 0;
     std::string refDatatypeId;
     bool isRef = false;
-    ASSERT_TRUE(time->EncodeFromText("", "2040/06/30", bytes, count, refDatatypeId, isRef));
+    ASSERT_TRUE(time->EncodeFromText("", "2040/06/30 12:34:56", bytes, count, refDatatypeId, isRef));
     std::string shown;
     ASSERT_TRUE(time->DecodeToPlainText("", bytes, count, shown, isRef));
-    EXPECT_EQ(shown, "2040/06/30");
+    EXPECT_EQ(shown, "2040/06/30 12:34:56");
 }
 
 }  // namespace

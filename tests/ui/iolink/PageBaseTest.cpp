@@ -186,11 +186,15 @@ struct FormatCase {
 TEST_F(PageBaseTest, FormatsByDisplayFormat) {
     const std::vector<FormatCase> cases = {
         {"5", "Bin", "0b00000101", true},
-        {"300", "Bin", "0b00101100", true},
+        // Of a value of unknown length, every bit in whole octets.
+        {"300", "Bin", "0b0000000100101100", true},
         {"255", "Hex", "0xFF", true},
         {"255", "Hex08", "0x000000FF", true},
         {"255", "Hex8", "0x      FF", true},
-        {"4294967551", "Hex", "0xFF", true},
+        {"4294967551", "Hex", "0x1000000FF", true},
+        {"18446744073709551615", "Hex", "0xFFFFFFFFFFFFFFFF", true},
+        {"0x0F", "Hex", "0xF", true},
+        {"-5", "Hex", "-5", false},
         {"3.14159", "Dec.2", "3.14", true},
         {"2.5", "Dec.", "2", true},
         {"3.9", "Dec", "3", true},
@@ -211,6 +215,35 @@ TEST_F(PageBaseTest, FormatsByDisplayFormat) {
         SCOPED_TRACE(std::string(test.value) + " " + test.format);
         QString out = "unset";
         EXPECT_EQ(CIolinkDlgTmpTab::FormatByDisplayFormat(test.value, test.format, out), test.answer);
+        EXPECT_EQ(out.toStdString(), test.out);
+    }
+}
+
+// A "Bin" row shows every bit of the datatype's length, a signed value as two's complement of it.
+TEST_F(PageBaseTest, FormatsIntegersInBinAndHexByTheirLength) {
+    struct TypedFormatCase {
+        IoddTypeCode code;
+        int bitLength;
+        const char* value;
+        const char* format;
+        std::string out;
+    };
+    const TypedFormatCase cases[] = {
+        {IoddType::kUIntegerT, 16, "4660", "Bin", "0b0001001000110100"},
+        {IoddType::kUIntegerT, 12, "5", "Bin", "0b000000000101"},
+        {IoddType::kIntegerT, 16, "-2", "Bin", "0b1111111111111110"},
+        {IoddType::kIntegerT, 8, "-128", "Hex", "0x80"},
+        {IoddType::kIntegerT, 24, "-500000", "Hex", "0xF85EE0"},
+        {IoddType::kIntegerT, 32, "-1", "Hex08", "0xFFFFFFFF"},
+        {IoddType::kIntegerT, 64, "-9223372036854775808", "Hex", "0x8000000000000000"},
+        {IoddType::kUIntegerT, 64, "18446744073709551615", "Bin", "0b" + std::string(64, '1')},
+        {IoddType::kIntegerT, 16, "1234", "Hex", "0x4D2"},
+    };
+    for (const TypedFormatCase& test : cases) {
+        SCOPED_TRACE(std::string(test.value) + " " + test.format + " " + std::to_string(test.bitLength));
+        QString out;
+        EXPECT_TRUE(CIolinkDlgTmpTab::FormatByDisplayFormat(test.value, test.format, out,
+                                                            ShownType{test.code, test.bitLength}));
         EXPECT_EQ(out.toStdString(), test.out);
     }
 }

@@ -35,12 +35,36 @@ bool IsShortDigitTail(const QString& tail) {
     return std::all_of(tail.begin(), tail.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QString HexText(uint32_t value, const QString& width) {
+QString HexText(uint64_t value, const QString& width) {
     QString digits = QString::number(value, 16).toUpper();
     const int wanted = width.isEmpty() ? 0 : width.toInt();
     // printf pads with zeros only when the width starts with one.
     const QChar pad = width.startsWith(u'0') ? u'0' : u' ';
     return QStringLiteral("0x") + digits.rightJustified(wanted, pad);
+}
+
+// The bits a "Bin" or "Hex" row shows: a signed integer's value as two's complement of its
+// length; any other value must be an unsigned decimal number.
+bool ReadBits(const std::string& text, const ShownType& type, uint64_t& bits) {
+    int64_t number = 0;
+    if (type.IsSigned() && type.bitLength > 0 && CLocaleNumber::ReadWholeSigned(text, number)) {
+        bits = type.Bits(static_cast<uint64_t>(number));
+        return true;
+    }
+    return CLocaleNumber::ReadWholeUnsigned(text, bits);
+}
+
+// A whole number of 64 bits, signed or not, in decimal: exact where a real number is not.
+bool WholeNumberText(const std::string& text, QString& out) {
+    int64_t whole = 0;
+    uint64_t wholeUnsigned = 0;
+    if (CLocaleNumber::ReadWholeSigned(text, whole))
+        out = QString::number(whole);
+    else if (CLocaleNumber::ReadWholeUnsigned(text, wholeUnsigned))
+        out = QString::number(wholeUnsigned);
+    else
+        return false;
+    return true;
 }
 
 }  // namespace
@@ -292,26 +316,31 @@ bool CIolinkDlgTmpTab::FormatValueByType(const QString& value, const std::string
     return true;
 }
 
-bool CIolinkDlgTmpTab::FormatByDisplayFormat(const QString& value, const QString& displayFormat,
-                                             QString& out) {
+bool CIolinkDlgTmpTab::FormatByDisplayFormat(const QString& value, const QString& displayFormat, QString& out,
+                                             ShownType type) {
     out = value;
     if (displayFormat.isEmpty() || value.isEmpty()) return false;
     const std::string text = Utf8(value);
     // printf would read its width or precision from what follows the format's first three letters.
     const QString tail = displayFormat.mid(3);
     if (displayFormat.contains(u"Bin")) {
-        uint64_t number = 0;
-        if (!CLocaleNumber::ReadWholeUnsigned(text, number)) return false;
-        out = QStringLiteral("0b") + QString::number(number & 0xFFu, 2).rightJustified(8, u'0');
+        uint64_t bits = 0;
+        if (!ReadBits(text, type, bits)) return false;
+        // Every bit of the length; of a value of unknown length, whole octets.
+        const qsizetype digits = QString::number(bits, 2).size();
+        const qsizetype shown =
+            type.bitLength > 0 ? type.bitLength : std::max<qsizetype>(8, (digits + 7) / 8 * 8);
+        out = QStringLiteral("0b") + QString::number(bits, 2).rightJustified(shown, u'0');
         return true;
     }
     if (displayFormat.contains(u"Hex")) {
-        uint64_t number = 0;
-        if (!IsShortDigitTail(tail) || !CLocaleNumber::ReadWholeUnsigned(text, number)) return false;
-        out = HexText(static_cast<uint32_t>(number), tail);
+        uint64_t bits = 0;
+        if (!IsShortDigitTail(tail) || !ReadBits(text, type, bits)) return false;
+        out = HexText(bits, tail);
         return true;
     }
     if (!displayFormat.contains(u"Dec")) return true;
+    if (!displayFormat.contains(u"Dec.") && WholeNumberText(text, out)) return true;
     long double number = 0;
     if (!CLocaleNumber::ReadWholeReal(text, number)) return false;
     if (displayFormat.contains(u"Dec.")) {
@@ -323,6 +352,15 @@ bool CIolinkDlgTmpTab::FormatByDisplayFormat(const QString& value, const QString
     if (!(number > -9.2e18L && number < 9.2e18L)) return false;
     out = QString::fromStdString(CLocaleNumber::FormatInteger(static_cast<int64_t>(number)));
     return true;
+}
+
+ShownType CIolinkDlgTmpTab::ShownTypeOf(const std::string& variableId, const std::string& subindex) const {
+    const IoddDocument* document = Document(GetPort());
+    const DatatypeT* valueType = nullptr;
+    if (document == nullptr || !document->GetVariableValueType(variableId, subindex, valueType) ||
+        valueType == nullptr)
+        return ShownType();
+    return ShownType::Of(*valueType);
 }
 
 QString CIolinkDlgTmpTab::GetIsduStatusText(uint8_t port, const std::string& variableId,

@@ -10,6 +10,7 @@
 #include "iodd/datatypes/IoddTypeCode.h"
 #include "iodd/datatypes/IsduItemInfo.h"
 #include "ui/framework/CDlgTmpTab.h"
+#include "ui/iolink/base/ShownType.h"
 
 class IoddCondition;
 class IoddDocument;
@@ -83,8 +84,12 @@ public:
     bool FormatValueByType(const QString& value, const std::string& variableId, QString& out);
     // By an IODD displayFormat ("Bin", "Hex", "Hex<width>", "Dec", "Dec.<places>"); widths and
     // places have at most two digits. A value that does not read as the format wants, or any other
-    // tail, gives the value unchanged and false.
-    static bool FormatByDisplayFormat(const QString& value, const QString& displayFormat, QString& out);
+    // tail, gives the value unchanged and false. "Bin" shows every bit of the type's length, "Hex"
+    // every bit of the value; a signed integer of known length as two's complement of it.
+    static bool FormatByDisplayFormat(const QString& value, const QString& displayFormat, QString& out,
+                                      ShownType type = {});
+    // The shown type of a variable or record item of the page's document; unknown when it has none.
+    ShownType ShownTypeOf(const std::string& variableId, const std::string& subindex) const;
 
     // "Error", "OK", "Sending", "-" (never read), or "？" for a variable the hub does not know.
     QString GetIsduStatusText(uint8_t port, const std::string& variableId, const std::string& subindex);

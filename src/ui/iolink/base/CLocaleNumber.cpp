@@ -1,5 +1,6 @@
 #include "ui/iolink/base/CLocaleNumber.h"
 
+#include <cctype>
 #include <charconv>
 #include <type_traits>
 
@@ -38,13 +39,16 @@ bool ReadInteger(std::string_view text, Number& value, bool whole) {
     bool negative = false;
     const std::string_view rest = StripBlanksAndSign(text, negative, std::is_signed_v<Number>);
     if (rest.empty() || rest[0] == '+' || rest[0] == '-') return false;
+    // Keys and bounds of IODD files may be written in hexadecimal.
+    const bool hex = rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
+    if (hex && !std::isxdigit(static_cast<unsigned char>(rest[2]))) return false;
     // The sign is read apart, so that the most negative value still fits.
     std::string signedText = negative ? "-" : "";
-    signedText += rest;
+    signedText += rest.substr(hex ? 2 : 0);
     Number number = 0;
     const char* first = signedText.data();
     const char* last = first + signedText.size();
-    const auto [end, error] = std::from_chars(first, last, number);
+    const auto [end, error] = std::from_chars(first, last, number, hex ? 16 : 10);
     if (error != std::errc() || (whole && end != last)) return false;
     value = number;
     return true;
@@ -66,6 +70,10 @@ bool ReadLeadingReal(std::string_view text, long double& value) {
 }
 
 bool ReadWholeUnsigned(std::string_view text, uint64_t& value) {
+    return ReadInteger(text, value, true);
+}
+
+bool ReadWholeSigned(std::string_view text, int64_t& value) {
     return ReadInteger(text, value, true);
 }
 

@@ -12,8 +12,12 @@ namespace CLocaleNumber {
 // and an exponent are allowed; "inf" and "nan" read as such. False unless every character was
 // used.
 bool ReadWholeReal(std::string_view text, long double& value);
+// The integer readers take decimal digits, or hexadecimal ones after "0x" as IODD files write
+// their keys and bounds.
 // The whole text as an unsigned decimal number of 64 bits (leading blanks and "+" allowed).
 bool ReadWholeUnsigned(std::string_view text, uint64_t& value);
+// The whole text as a signed decimal number of 64 bits (leading blanks and a sign allowed).
+bool ReadWholeSigned(std::string_view text, int64_t& value);
 // The decimal number at the start of the text (leading blanks allowed, the rest ignored); false
 // when there is none or it lies out of range.
 bool ReadLeadingSigned(std::string_view text, int64_t& value);

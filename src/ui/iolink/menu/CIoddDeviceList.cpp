@@ -345,7 +345,8 @@ QString CIoddDeviceList::ShownForm(const MenuVariableEntry& entry, const QString
     if (entry.displayFormat.empty() && !byDisplayFormat)
         FormatValueByType(scaled, entry.id, formatted);
     else
-        FormatByDisplayFormat(scaled, QString::fromStdString(entry.displayFormat), formatted);
+        FormatByDisplayFormat(scaled, QString::fromStdString(entry.displayFormat), formatted,
+                              ShownTypeOf(entry.id, entry.subindex));
     return formatted;
 }
 
@@ -701,7 +702,10 @@ void CIoddDeviceList::CommitTypedValue(const MenuVariableEntry& entry, const QSt
         return;
     }
     document->GetVariableSingleValues(entry.id, entry.subindex, kind, values);
-    const ShownValueReader reader(entry.gradient, entry.offset, entry.displayFormat, valueType->GetTypeCode());
+    bool isProcessData = false;
+    const ShownValueReader reader(
+        entry.gradient, entry.offset, entry.displayFormat, ShownType::Of(*valueType),
+        GetValueText(GetPort(), entry.id, entry.subindex, kSetValue, isProcessData).toStdString());
     std::string raw;
     ValueLimits limits;
     const bool readable = reader.ToRaw(text.toStdString(), raw);

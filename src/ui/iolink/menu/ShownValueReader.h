@@ -2,27 +2,34 @@
 
 #include <string>
 
-#include "iodd/datatypes/IoddTypeCode.h"
+#include "ui/iolink/base/ShownType.h"
 
 // Reads a value typed in the form the menu page shows it back into the raw value text the
 // datatype encodes: a scaled value (gradient, offset) is turned back into the raw value, rounded
 // to the nearest raw step for integers; "Hex" and "Bin" display formats are read in their base,
-// with or without their "0x" or "0b"; "Dec" and "Dec.n" as decimal numbers. Other types' texts
-// are taken as they stand.
+// with or without their "0x" or "0b", a signed integer's digits as two's complement of its
+// length and a leading "-" as a negative value; "Dec" and "Dec.n" as decimal numbers. Integers
+// are read exactly over all 64 bits. A date typed alone keeps the time of day of the value it
+// replaces. Other types' texts are taken as they stand.
 class ShownValueReader {
 public:
-    ShownValueReader(std::string gradient, std::string offset, std::string displayFormat, IoddTypeCode valueType);
+    // previousValue: the raw text of the value the typed one replaces (empty when there is none).
+    ShownValueReader(std::string gradient, std::string offset, std::string displayFormat, ShownType valueType,
+                     std::string previousValue);
 
     // False when the text is no number in the shown form (a number type only).
     bool ToRaw(const std::string& shown, std::string& raw) const;
 
 private:
     bool IsNumberType() const;
-    bool IsIntegerType() const;
-    bool ReadShownNumber(const std::string& shown, long double& number) const;
+    bool ReadScaled(std::string_view shown, long double& number, bool& scaled) const;
+    bool ReadInteger(std::string_view shown, std::string& raw) const;
+    bool ReadIntegerInBase(std::string_view shown, int base, std::string& raw) const;
+    std::string WithTimeOfDay(const std::string& shown) const;
 
     std::string m_gradient;
     std::string m_offset;
     std::string m_displayFormat;
-    IoddTypeCode m_valueType;
+    ShownType m_valueType;
+    std::string m_previousValue;
 };
