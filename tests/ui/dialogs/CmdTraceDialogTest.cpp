@@ -15,6 +15,7 @@
 #include "ui/kit/CFakeClockScope.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
@@ -24,6 +25,7 @@ namespace {
 
 class CmdTraceDialogTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         m_dialog.emplace(nullptr);

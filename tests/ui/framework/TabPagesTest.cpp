@@ -6,6 +6,7 @@
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/CSampleTabbedWindow.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 
 namespace {
@@ -14,6 +15,7 @@ using Log = std::vector<std::string>;
 
 class TabPagesTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(hub.LoadStation("basic"));

@@ -14,6 +14,7 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CPlainDialog.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
@@ -57,6 +58,7 @@ SettingsBytes ChannelZero(uint8_t format, uint8_t range) {
 
 class ForceDialogTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         owner.CreateWindow();
