@@ -1,13 +1,13 @@
 #include <QCoreApplication>
 #include <QTabBar>
-#include <QTest>
 #include <thread>
 
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/CSampleTabbedWindow.h"
-#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     void Show() {
         window.CreateWindow();
         window.Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Window()));
+        ASSERT_TRUE(WaitUntilExposed(window.Window()));
     }
     bool Refreshing(int index) { return window.SamplePage(index).Timers().PeriodOf(200) == 200; }
 
