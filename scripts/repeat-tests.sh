@@ -93,7 +93,7 @@ first_failure() {
     !found && (/: Failure$/ || /ERROR: [A-Za-z]+Sanitizer/ || /runtime error:/ || /^\[  FAILED  \]/) {
       found = 1
     }
-    found { print; if (++shown == 12) exit }
+    found { print; if (++shown == 12 || (shown > 1 && /^\[  FAILED  \]/)) exit }
     { tail[NR % 12] = $0 }
     END {
       if (found) exit
