@@ -15,20 +15,23 @@
 #include "ui/kit/CFakeClockScope.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/texts/ThreadUiLanguage.h"
 
 namespace {
 
 class CmdTraceDialogTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         m_dialog.emplace(nullptr);
         m_dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&*m_dialog));
+        ASSERT_TRUE(WaitUntilExposed(&*m_dialog));
     }
     void TearDown() override {
         m_dialog.reset();
@@ -103,7 +106,7 @@ TEST_F(CmdTraceDialogTest, ButtonSequencesLeaveTheFileTheButtonsAndTheFlag) {
         SCOPED_TRACE(std::string(c.name) + " " + c.steps);
         m_dialog.emplace(nullptr);
         m_dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&*m_dialog));
+        ASSERT_TRUE(WaitUntilExposed(&*m_dialog));
         CmdTransFile::GetInstance().CloseFile();
         CmdTransFile::GetInstance().SetEnabled(false);
         std::filesystem::remove_all(Path("trace.csv"));

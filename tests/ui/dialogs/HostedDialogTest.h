@@ -6,11 +6,13 @@
 #include "ui/framework/CTmplDlg.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/GuiApplication.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 
 // A dialog test with an owner window that runs the dialogs modally, as the program's windows do.
 class HostedDialogTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         m_host.CreateWindow();

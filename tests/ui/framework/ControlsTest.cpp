@@ -11,6 +11,7 @@
 #include "ui/framework/CFontHelper.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserChoice.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(ControlsTest, TheCloseUpHandlerReadsTheItemTheUserChose) {
         combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
         combo->setGeometry(10, 10, 120, 24);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(WaitUntilExposed(&window));
         std::vector<std::string> seen;
         QObject::connect(combo, &CCloseUpComboBox::closedUp,
                          [&] { seen.push_back(combo->currentText().toStdString()); });

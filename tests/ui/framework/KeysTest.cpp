@@ -14,6 +14,7 @@
 #include "ui/kit/CSampleTabbedWindow.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
 
@@ -25,7 +26,7 @@ struct ShownSampleWindow {
     void Show() {
         window.CreateWindow();
         window.Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Window()));
+        ASSERT_TRUE(WaitUntilExposed(window.Window()));
     }
     void Close() {
         window.DestroyPages();

@@ -9,6 +9,7 @@
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
         for (CButtonDialog* window : {&mainWindow, &secondWindow}) {
             window->CreateWindow();
             window->Window()->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+            ASSERT_TRUE(WaitUntilExposed(window->Window()));
         }
     }
     void TearDown() override {
@@ -59,7 +60,7 @@ protected:
     // Runs the dialog from the main window; during the run, duringRun runs inside its loop.
     int RunWith(CButtonDialog& dialog, std::function<void()> duringRun) {
         QTimer::singleShot(0, [&dialog, duringRun] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.Window()));
+            EXPECT_TRUE(WaitUntilExposed(dialog.Window()));
             duringRun();
         });
         return mainWindow.RunModal(dialog);
@@ -102,7 +103,7 @@ TEST_F(ModalChainTest, ADialogThatBlocksOnlyItsOwnersLeavesOtherWindowsUsable) {
     owner.BlockOnlyOwnersWhenRun();
     owner.onClick = [&] {
         QTimer::singleShot(0, [&] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(inner.Window()));
+            EXPECT_TRUE(WaitUntilExposed(inner.Window()));
             // Every owner up the chain is blocked; a window of no owner is not.
             UserClick(owner.Button());
             UserClick(mainWindow.Button());

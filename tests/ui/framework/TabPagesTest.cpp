@@ -1,12 +1,13 @@
 #include <QCoreApplication>
 #include <QTabBar>
-#include <QTest>
 #include <thread>
 
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/CSampleTabbedWindow.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using Log = std::vector<std::string>;
 
 class TabPagesTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(hub.LoadStation("basic"));
@@ -27,7 +29,7 @@ protected:
     void Show() {
         window.CreateWindow();
         window.Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Window()));
+        ASSERT_TRUE(WaitUntilExposed(window.Window()));
     }
     bool Refreshing(int index) { return window.SamplePage(index).Timers().PeriodOf(200) == 200; }
 

@@ -9,6 +9,7 @@
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/device/DeviceCommon.h"
 #include "ui/kit/CFakeFolderOpener.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 
 namespace {
@@ -19,6 +20,7 @@ std::string Example08() {
 
 class DeviceOverviewTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         host = std::make_unique<QWidget>();

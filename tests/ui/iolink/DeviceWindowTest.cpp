@@ -13,6 +13,7 @@
 #include "ui/iolink/device/DeviceCommon.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
 #include "ui/kit/CPlainDialog.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/units/UnitCatalogue.h"
@@ -24,6 +25,7 @@ const QStringList kAllTabs{" Common ", " ProcessData ", " Identification ", " Pa
 
 class DeviceWindowTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         MakeWindow(IolinkStation::kUnitWord, 1, 0);

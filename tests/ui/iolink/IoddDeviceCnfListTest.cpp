@@ -6,6 +6,7 @@
 
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(IoddDeviceCnfListTest, ButtonCellFollowsHoverPressReleaseAndRefresh) {
     EXPECT_EQ(FrameColour(image, 1), IoddDeviceCnfListClass::kNormalFrame);
 
     QTest::mouseMove(list->viewport(), inButton);
-    QTRY_COMPARE(list->HoverRow(), 1);
+    EXPECT_TRUE(WaitUntil([this] { return list->HoverRow() == 1; })) << "hover row " << list->HoverRow();
     image = Grab();
     EXPECT_EQ(FaceColour(image, 1), IoddDeviceCnfListClass::kHoverFace);
     EXPECT_EQ(FrameColour(image, 1), IoddDeviceCnfListClass::kHoverFrame);

@@ -1,12 +1,12 @@
 #include "IolinkPageTest.h"
 
-#include <QTest>
 #include <QVariant>
 #include <QWidget>
 
 #include "data/DataBlock.h"
 #include "ui/framework/CDialogUnits.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
+#include "ui/kit/WaitUntil.h"
 
 void IolinkPageTest::Open(CDlgTmpTab& page, int widthUnits, int heightUnits) {
     page.SetDataIF(&station.hub);
@@ -18,7 +18,7 @@ void IolinkPageTest::Open(CDlgTmpTab& page, int widthUnits, int heightUnits) {
     const CDialogUnits units(page.Window()->font());
     page.Window()->resize(units.X(widthUnits), units.Y(heightUnits));
     page.Window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.Window()));
+    ASSERT_TRUE(WaitUntilExposed(page.Window()));
     station.hub.ClearCalls();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "IolinkStation.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 
 class CIolinkDlgTmpTab;
@@ -16,6 +17,7 @@ class QWidget;
 // the connection state USB and the hub's calls cleared.
 class IolinkPageTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void Open(CDlgTmpTab& page, int widthUnits = 292, int heightUnits = 252);
     void Close(CDlgTmpTab& page);
 

@@ -8,6 +8,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         ASSERT_TRUE(page->ValueEdit()->isVisible()) << name.toStdString();
         TypeInto(page->ValueEdit(), text);
         CommitByClickOn(List().viewport());
-        QTRY_VERIFY(!page->ValueEdit()->isVisible());
+        ASSERT_TRUE(WaitUntil([this] { return !page->ValueEdit()->isVisible(); })) << "the editor stays open";
     }
     QStringList Names() {
         QStringList names;
@@ -287,13 +288,13 @@ TEST_F(MenuPageCasesTest, LongTextsAreCutInTheCellsAndWrittenWhole) {
     ASSERT_TRUE(page->ValueEdit()->isVisible());
     EXPECT_EQ(page->ValueEdit()->text(), whole);
     CommitByClickOn(List().viewport());
-    QTRY_VERIFY(!page->ValueEdit()->isVisible());
+    ASSERT_TRUE(WaitUntil([this] { return !page->ValueEdit()->isVisible(); })) << "the editor stays open";
     EXPECT_TRUE(Queue().empty());
     text.back() = 'z';
     ClickCell(row, kSet);
     TypeInto(page->ValueEdit(), QString::fromLatin1(reinterpret_cast<const char*>(text.data()), 200));
     CommitWithEnter(page->ValueEdit());
-    QTRY_VERIFY(!page->ValueEdit()->isVisible());
+    ASSERT_TRUE(WaitUntil([this] { return !page->ValueEdit()->isVisible(); })) << "the editor stays open";
     const std::vector<std::string> queue = Queue();
     ASSERT_EQ(queue.size(), 2u);
     std::string hex;
@@ -350,9 +351,10 @@ TEST_F(MenuPageCasesTest, TheHandCursorShowsOverRowsAndTheRefreshTimerRunsWhileS
     Open(0, Example09(), kParameterRole);
     EXPECT_EQ(page->Timers().PeriodOf(CDlgTmpTab::kRefreshTimer), 200);
     QTest::mouseMove(List().viewport(), List().GetCellRect(0, kName).center());
-    QTRY_COMPARE(List().viewport()->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseMove(List().viewport(), QPoint(5, List().GetItemRect(List().GetItemCount() - 1).bottom() + 30));
-    QTRY_COMPARE(List().viewport()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(WaitUntil([this] { return List().viewport()->cursor().shape() == Qt::PointingHandCursor; }));
+    QTest::mouseMove(List().viewport(),
+                     QPoint(5, List().GetItemRect(List().GetItemCount() - 1).bottom() + 30));
+    EXPECT_TRUE(WaitUntil([this] { return List().viewport()->cursor().shape() == Qt::ArrowCursor; }));
     page->Window()->hide();
     EXPECT_FALSE(page->Timers().IsRunning(CDlgTmpTab::kRefreshTimer));
 }

@@ -8,12 +8,14 @@
 #include "IolinkStation.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 
 // A menu page of the kit's IO-Link master station, built as the device window builds it, in a
 // shown host window.
 class MenuPageFixture : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     static constexpr int kName = 0;
     static constexpr int kRights = 1;
     static constexpr int kCurrent = 2;

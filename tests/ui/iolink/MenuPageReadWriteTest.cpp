@@ -9,6 +9,7 @@
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(Edit()->isVisible());
         TypeInto(Edit(), text);
         CommitByClickOn(List().viewport());
-        QTRY_VERIFY(!Edit()->isVisible());
+        ASSERT_TRUE(WaitUntil([this] { return !Edit()->isVisible(); })) << "the editor stays open";
     }
 };
 
@@ -83,7 +84,7 @@ TEST_F(MenuPageReadWriteTest, ChoosingAValueWritesItAtOnceAndReadsItBack) {
     ClearRequests();
     ClickCell(RowNamed(kEnum), kSet);
     ASSERT_TRUE(Combo()->isVisible());
-    QTRY_VERIFY(Combo()->view()->isVisible());
+    ASSERT_TRUE(WaitUntil([this] { return Combo()->view()->isVisible(); })) << "the list does not open";
     QStringList items;
     for (int i = 0; i < Combo()->count(); ++i) items << Combo()->itemText(i);
     EXPECT_EQ(items, (QStringList{"Very slow", "Slow", "Fast", "Very fast", "Off"}));
@@ -117,7 +118,7 @@ TEST_F(MenuPageReadWriteTest, ClosingTheChoiceWithoutANewItemWritesNothing) {
             if (way == 1) DismissByClickOutside(Combo());
             if (way == 2 && value[0] == 0x02) ChooseItemByClick(Combo(), QStringLiteral("Fast"));
             if (way == 2 && value[0] != 0x02) DismissByEscape(Combo());
-            QTRY_VERIFY(!Combo()->isVisible());
+            ASSERT_TRUE(WaitUntil([this] { return !Combo()->isVisible(); })) << "the box stays open";
             EXPECT_TRUE(Queue().empty()) << way;
             EXPECT_EQ(page->EditRow(), -1);
             EXPECT_EQ(Cell(kEnum, kSet), shown);

@@ -9,6 +9,7 @@
 
 #include "IolinkStation.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/IolinkMailReply.h"
 
@@ -22,6 +23,7 @@ public:
 
 class PageBaseTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         page.SetDataIF(&station.hub);

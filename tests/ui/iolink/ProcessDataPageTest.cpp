@@ -6,6 +6,7 @@
 #include "IolinkStation.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/device/DeviceProcessDataDlg.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/texts/CLanguage.h"
 
@@ -46,6 +47,7 @@ std::string BitTexts(int count, const std::string& prefix) {
 
 class ProcessDataPageTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         host = std::make_unique<QWidget>();

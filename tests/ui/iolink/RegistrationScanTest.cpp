@@ -1,6 +1,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,23 @@
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
+
+constexpr const char* kIsduMail = "ComSendData(E210,8,1,1,0,0)";
+
+// The scan's name requests of the ports, in port order.
+std::vector<std::string> NameRequests(std::initializer_list<int> ports) {
+    std::vector<std::string> calls;
+    for (int port : ports) {
+        for (const char* name : {"V_VendorName", "V_ProductID"})
+            calls.push_back("SendIsduRequest(1," + std::to_string(port) + "," + name + ",,1)");
+    }
+    return calls;
+}
+
+std::vector<std::string> Rest(const std::vector<std::string>& calls, size_t from) {
+    return std::vector<std::string>(calls.begin() + static_cast<long>(std::min(from, calls.size())),
+                                    calls.end());
+}
 
 std::vector<uint8_t> Bytes(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
@@ -126,16 +144,32 @@ TEST_F(RegistrationScanTest, AScanLoadsTheRegisteredDevicesAndReportsTheOthers) 
             expected.push_back(std::to_string(port) + " " + what);
     }
     EXPECT_EQ(windowLog, expected);
-    // The names are asked of every port that talks IO-Link; only those the hub knows send a mail.
-    const std::vector<std::string> asked = station.hub.CallsStartingWith("SendIsduRequest");
-    for (const char* call : {"SendIsduRequest(1,0,V_VendorName,,1)", "SendIsduRequest(1,0,V_ProductID,,1)",
-                             "SendIsduRequest(1,2,V_VendorName,,1)", "SendIsduRequest(1,3,V_ProductID,,1)"})
-        EXPECT_NE(std::find(asked.begin(), asked.end(), call), asked.end()) << call;
-    const auto known = std::count_if(asked.begin(), asked.end(), [](const std::string& call) {
-        return call.rfind("SendIsduRequest(1,0,", 0) == 0 || call.rfind("SendIsduRequest(1,3,", 0) == 0;
+    // The names are asked of every port that talks IO-Link; only the ports the hub knows (0 and 3)
+    // send a mail.
+    EXPECT_EQ(station.hub.CallsStartingWith("SendIsduRequest"), NameRequests({0, 2, 3}));
+    EXPECT_EQ(Rest(sent, 2), std::vector<std::string>(4, kIsduMail));
+}
+
+TEST_F(RegistrationScanTest, ARefreshBeforeThePortStepsSendsNoMailForThePortsNotRegisteredYet) {
+    ProgressScript progress(page->Progress(), CProgDlg::kPollTimer);
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(6).Answer(1);
+    progress.Then([this] {
+        page->Timers().Fire(200);
+        page->Progress().Timers().Fire(CProgDlg::kPollTimer);
     });
-    EXPECT_EQ(std::count(sent.begin() + 2, sent.end(), "ComSendData(E210,8,1,1,0,0)"), known);
-    EXPECT_EQ(static_cast<long>(sent.size()), known + 2);
+    progress.Then([this] { StepPortsAndEnd(); });
+    progress.Tick();
+    QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
+    EXPECT_EQ(progress.Pending(), 0u);
+    // The refresh asks for the product names before any port is registered: the hub refuses them
+    // all, and no mail goes out that would carry the unit's previous request again.
+    std::vector<std::string> expected{"SendIsduRequest(1,0,V_ProductName,,1)",
+                                      "SendIsduRequest(1,2,V_ProductName,,1)",
+                                      "SendIsduRequest(1,3,V_ProductName,,1)"};
+    for (const std::string& call : NameRequests({0, 2, 3})) expected.push_back(call);
+    EXPECT_EQ(station.hub.CallsStartingWith("SendIsduRequest"), expected);
+    EXPECT_EQ(Rest(Sent(), 2), std::vector<std::string>(4, kIsduMail));
 }
 
 TEST_F(RegistrationScanTest, ThePortListShowsModesNamesAndSizes) {
@@ -164,15 +198,14 @@ TEST_F(RegistrationScanTest, NoRefreshSendsAMailForAPortWhoseNamesTheHubDoesNotK
     Scan();
     station.hub.ClearCalls();
     for (int tick = 0; tick < 3; ++tick) page->Timers().Fire(200);
-    // Ports 0 and 3 ask for their product names on every refresh (the page's own ticks may add
-    // some), port 2 asks too but the hub refuses.
+    // Ports 0 and 3 ask for their product names on every refresh, port 2 asks too but the hub
+    // refuses.
     const std::vector<std::string> asked = station.hub.CallsStartingWith("SendIsduRequest");
     const auto count = [&asked](const char* call) { return std::count(asked.begin(), asked.end(), call); };
-    EXPECT_GE(count("SendIsduRequest(1,2,V_ProductName,,1)"), 3);
-    EXPECT_GE(count("SendIsduRequest(1,0,V_ProductName,,1)"), 3);
-    EXPECT_EQ(static_cast<long>(Sent().size()), count("SendIsduRequest(1,0,V_ProductName,,1)") +
-                                                    count("SendIsduRequest(1,3,V_ProductName,,1)"));
-    for (const std::string& call : Sent()) EXPECT_EQ(call, "ComSendData(E210,8,1,1,0,0)");
+    EXPECT_EQ(count("SendIsduRequest(1,0,V_ProductName,,1)"), 3);
+    EXPECT_EQ(count("SendIsduRequest(1,2,V_ProductName,,1)"), 3);
+    EXPECT_EQ(count("SendIsduRequest(1,3,V_ProductName,,1)"), 3);
+    EXPECT_EQ(Sent(), std::vector<std::string>(6, kIsduMail));
 }
 
 TEST_F(RegistrationScanTest, ChoosingAPortWithFewerDetailsLeavesNoneOfTheOtherPortsRows) {

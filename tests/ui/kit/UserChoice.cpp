@@ -9,10 +9,9 @@
 #include <QTest>
 
 #include "ui/kit/UserClick.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
-
-constexpr int kPopupWaitMs = 5000;
 
 QWidget* PopupViewport(QComboBox* combo) {
     return combo->view()->viewport();
@@ -25,7 +24,7 @@ QWidget* PopupKeyTarget(QComboBox* combo) {
 
 // Waits until the list is gone, then lets the queued close-up report and its handlers run.
 void WaitForPopupClosed(QComboBox* combo) {
-    EXPECT_TRUE(QTest::qWaitFor([combo] { return !combo->view()->isVisible(); }, kPopupWaitMs))
+    EXPECT_TRUE(WaitUntil([combo] { return !combo->view()->isVisible(); }))
         << "the drop-down's list did not close";
     QApplication::processEvents();
     QApplication::processEvents();
@@ -51,9 +50,9 @@ QPoint OpeningSpot(QComboBox* combo) {
 
 void OpenPopup(QComboBox* combo) {
     UserClickAt(combo, OpeningSpot(combo));
-    ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, kPopupWaitMs))
+    ASSERT_TRUE(WaitUntil([combo] { return combo->view()->isVisible(); }))
         << "a click on the drop-down did not open its list";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view()->window()));
+    ASSERT_TRUE(WaitUntilExposed(combo->view()->window()));
 }
 
 void ChooseItemByClick(QComboBox* combo, const QString& itemText) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/kit/UserClick.h"
+#include "ui/kit/WaitUntil.h"
 
 void TypeInto(QWidget* editor, const QString& text) {
     ASSERT_TRUE(editor->isVisible()) << "typing into a hidden editor";
@@ -14,7 +15,7 @@ void TypeInto(QWidget* editor, const QString& text) {
     QWidget* window = editor->window();
     if (!window->isActiveWindow()) {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << "the editor's window cannot be made active";
+        ASSERT_TRUE(WaitUntilActive(window)) << "the editor's window cannot be made active";
     }
     if (!editor->hasFocus()) UserClick(editor);
     ASSERT_TRUE(editor->hasFocus()) << "a click did not give the editor the focus";

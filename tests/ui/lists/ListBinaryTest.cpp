@@ -7,6 +7,7 @@
 
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(ListBinaryTest, APendingDigitShowsBlankAndDigit) {
 
 TEST_F(ListBinaryTest, ClicksOnLabelsOrPastTheHeldBytesClearTheCursor) {
     list->SetData(held.data(), kHeld);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    ASSERT_TRUE(WaitUntilExposed(list.get()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CellOf(18).center());
     EXPECT_EQ(list->GetCurCell(), 18);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 0).center());

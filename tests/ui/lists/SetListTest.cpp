@@ -8,6 +8,7 @@
 
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(SetListTest, ChangedValueTurnsItsClosedGroupAmberAndOnlyItsCellWhenOpen) 
 
 TEST_F(SetListTest, HoverFillFollowsTheMouse) {
     FillChannelTable(*list);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    ASSERT_TRUE(WaitUntilExposed(list.get()));
     QTest::mouseMove(list->viewport(), list->GetCellRect(2, 2).center());
     EXPECT_EQ(list->HoverRow(), 2);
     QImage image = Grab();
@@ -241,7 +242,7 @@ TEST_F(SetListTest, OverriddenSlotsAreCalledThroughTheBase) {
     int item = 0;
     EXPECT_TRUE(base.OnRowClick(0, &element, &item));
     EXPECT_EQ(item, 42);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    ASSERT_TRUE(WaitUntilExposed(list.get()));
     QTest::mouseMove(list->viewport(), list->GetCellRect(1, 2).center());
     Grab();
     EXPECT_EQ(overriding->calls, (std::set<std::string>{"ClearTable", "RebuildRowMap", "OnRowClick",

@@ -12,6 +12,7 @@
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/lists/SettingsPageFixture.h"
 #include "ui/lists/pages/SettingsStation.h"
 #include "ui/texts/ThreadUiLanguage.h"
@@ -48,7 +49,7 @@ protected:
     }
     void CloseMenu() {
         QTest::keyClick(page->ContextMenu(), Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !page->ContextMenu()->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([this] { return !page->ContextMenu()->isVisible(); }));
     }
 };
 

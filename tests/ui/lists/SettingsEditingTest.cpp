@@ -192,7 +192,8 @@ TEST_F(SettingsEditingTest, EnterWithABadNumberShowsOneBox) {
     answerer.Answer(1);
     ClickValue(RowOf(45));
     EnterInto(page->NumberEditor(), QStringLiteral("abc"));
-    QTest::qWait(0);
+    // The box closes the editor: its focus leaving for the box or coming back opens no second one.
+    EXPECT_FALSE(page->NumberEditor()->isVisible());
     EXPECT_EQ(answerer.Seen().size(), 1u);
     EXPECT_EQ(answerer.Pending(), 0u);
 }

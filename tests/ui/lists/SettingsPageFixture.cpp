@@ -12,6 +12,7 @@
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/lists/pages/SettingsStation.h"
 
 void SettingsPageFixture::SetUp() {
@@ -38,7 +39,7 @@ void SettingsPageFixture::OpenOn(CFakeHub& station, int pageKind, uint32_t word,
     page->SetUnit(word, unit);
     page->Window()->show();
     page->Window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page->Window()));
+    ASSERT_TRUE(WaitUntilActive(page->Window()));
     page->UpdateView();
     station.ClearCalls();
 }
@@ -85,11 +86,11 @@ void SettingsPageFixture::RightClick(int listRow) {
 void SettingsPageFixture::ChooseFromMenu(int listRow, int item) {
     RightClick(listRow);
     QMenu* menu = page->ContextMenu();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(WaitUntilExposed(menu));
     const QRect place = menu->actionGeometry(menu->actions().at(item));
     QTest::mouseMove(menu, place.center());
     QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([menu] { return !menu->isVisible(); }));
 }
 
 void SettingsPageFixture::EnterInto(QLineEdit* editor, const QString& text) {

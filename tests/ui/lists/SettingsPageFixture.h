@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/lists/pages/CTestSettingsPage.h"
 
@@ -15,6 +16,7 @@ class QLineEdit;
 // A settings test page over the settings station, shown, with the hub's calls cleared.
 class SettingsPageFixture : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override;
     void TearDown() override;
 

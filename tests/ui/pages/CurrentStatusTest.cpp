@@ -12,6 +12,7 @@
 #include "ui/framework/lists/COwnerDrw_List.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/WhenOpen.h"
@@ -53,6 +54,7 @@ public:
 
 class CurrentStatusTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(hub.LoadStation("current_status"));

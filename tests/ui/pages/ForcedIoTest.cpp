@@ -13,6 +13,7 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/StationLines.h"
 #include "ui/kit/UserChoice.h"
@@ -49,6 +50,7 @@ QString Text(unsigned id) {
 
 class ForcedIoTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(hub.LoadStation("forcing"));

@@ -11,6 +11,7 @@
 #include "ui/kit/CDrawnTexts.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/StationLines.h"
 #include "ui/kit/UserChoice.h"
@@ -41,6 +42,7 @@ QString Text(unsigned id) {
 
 class IolinkForcedIoTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         using namespace PageStations;

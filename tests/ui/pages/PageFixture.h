@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 
 class CDlgTmpTab;
@@ -16,6 +17,7 @@ class QWidget;
 // with the hub's calls cleared; hidden again at the end. English texts unless a test switches.
 class PageFixture : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override;
     void TearDown() override;
 

@@ -8,6 +8,7 @@
 
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 
 // A station page shown in a host window over the fake hub (or a hub of the test's own kind
@@ -15,6 +16,7 @@
 template <typename Page, typename Hub = CFakeHub>
 class PageTestHost : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         hub = std::make_unique<Hub>();

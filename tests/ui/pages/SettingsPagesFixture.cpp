@@ -8,6 +8,7 @@
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/SettingsPagesStation.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/WaitUntil.h"
 
 void SettingsPagesFixture::SetUp() {
     GuiTest::SetUp();
@@ -28,7 +29,7 @@ void SettingsPagesFixture::Show(uint8_t unit, int connection) {
     page->SetUnit(SettingsPagesStation::kWords[unit], unit);
     page->NotifyState(0, connection);
     page->Window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page->Window()));
+    ASSERT_TRUE(WaitUntilExposed(page->Window()));
     hub.ClearCalls();
 }
 

@@ -8,6 +8,7 @@
 
 #include "ui/framework/lists/CListTmpDlg.h"
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 
 class CSetList;
@@ -17,6 +18,7 @@ class QAbstractButton;
 // cleared.
 class SettingsPagesFixture : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override;
     void TearDown() override;
 

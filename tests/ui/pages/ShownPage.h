@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QTest>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/WaitUntil.h"
 
 // A page of the kind on the hub, bound to the unit, with the connection state, shown and
 // active as a top-level window; hidden again when it ends.
@@ -20,7 +20,7 @@ public:
         page.SetUnit(unitIdWord, unit);
         page.Window()->show();
         page.Window()->activateWindow();
-        exposed = QTest::qWaitForWindowExposed(page.Window());
+        exposed = WaitUntilExposed(page.Window());
     }
     ~ShownPage() {
         if (page.HasWindow()) page.Window()->hide();

@@ -1,4 +1,3 @@
-#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -8,6 +7,7 @@
 #include "ui/kit/CShotRegistry.h"
 #include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/StationLines.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceIOLDlg.h"
 #include "ui/pages/CForceList.h"
@@ -28,7 +28,7 @@ void ShowPage(CFakeHub& hub, uint32_t word, uint8_t unit, const ShotSample::Capt
     page.SetUnit(word, unit);
     page.Window()->resize(kSubWindowPageSize);
     page.Window()->show();
-    if (!QTest::qWaitForWindowExposed(page.Window())) return;
+    if (!WaitUntilExposed(page.Window())) return;
     page.UpdateView();
     if (prepare) prepare(page);
     capture(*page.Window());

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <string>
@@ -15,6 +14,7 @@
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/CShotRegistry.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/units/UnitIoSizeTable.h"
 #include "ui/units/widgets/AForceTransDlg.h"
 #include "ui/units/widgets/CBitMapTmpDlg.h"
@@ -153,8 +153,7 @@ void ShowForceDialog(const ShotSample::Capture& capture) {
     AForceTransDlg dialog(&owner);
     dialog.SetUnitSettings(device.pData, device.wLength, &hub, 1, 0, 4);
     QTimer::singleShot(0, [&] {
-        if (!QTest::qWaitForWindowExposed(dialog.Window()))
-            std::fprintf(stderr, "force dialog not exposed\n");
+        if (!WaitUntilExposed(dialog.Window())) std::fprintf(stderr, "force dialog not exposed\n");
         dialog.ValueEdit()->setText(QStringLiteral("12.5"));
         capture(*dialog.Window());
         dialog.ModeCombo()->setCurrentIndex(1);

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <ostream>
@@ -13,11 +12,13 @@
 #include "data/DataBlock.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/units/widgets/AForceTransDlg.h"
 
 namespace {
@@ -57,11 +58,12 @@ SettingsBytes ChannelZero(uint8_t format, uint8_t range) {
 
 class ForceDialogTest : public GuiTest {
 protected:
+    CPausedTimersScope pausedTimers;
     void SetUp() override {
         GuiTest::SetUp();
         owner.CreateWindow();
         owner.Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.Window()));
+        ASSERT_TRUE(WaitUntilExposed(owner.Window()));
     }
     void TearDown() override {
         owner.DestroyWindow();
@@ -81,7 +83,7 @@ protected:
     // Runs the dialog; during the run, duringRun runs inside its loop.
     int RunWith(std::function<void()> duringRun) {
         QTimer::singleShot(0, [this, duringRun] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.Window()));
+            EXPECT_TRUE(WaitUntilExposed(dialog.Window()));
             duringRun();
         });
         return owner.RunModal(dialog);
