@@ -22,6 +22,7 @@
 #include "ui/pages/CTabPosi.h"
 #include "ui/pages/CUnitPosList.h"
 #include "ui/texts/LoadStringById.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -105,9 +106,9 @@ TEST_F(LifeCycle, FailedReceiveStopsTheAnalysisAndAsksForTheLoginOnceThenOkResum
                                 QStringLiteral("my secret"), PassAndIdDlg::kOkId);
                 });
     m_hub.FailReceives(1);
-    QTRY_VERIFY_WITH_TIMEOUT(script.Done() && !m_main->LoginDialog().HasWindow(), 60000);
+    ASSERT_TRUE(WaitUntil([&] { return script.Done() && !m_main->LoginDialog().HasWindow(); }, 60000));
     const int receivesAfterOk = m_hub.ReceiveCount();
-    QTRY_VERIFY(m_hub.ReceiveCount() > receivesAfterOk + 2);
+    ASSERT_TRUE(WaitUntil([&] { return m_hub.ReceiveCount() > receivesAfterOk + 2; }));
 
     EXPECT_EQ(loginsAsked, 1);
     EXPECT_FALSE(analysisRanWhileAsked);
@@ -127,8 +128,8 @@ TEST_F(LifeCycle, LoginCancelledDisconnects) {
     script.When("login dialog", [this] { return m_main->LoginDialog().HasWindow() && m_main->LoginDialog().Window()->isVisible(); },
                 [this] { AnswerLogin(m_main->LoginDialog(), QString(), QString(), PassAndIdDlg::kCancelId); });
     m_hub.FailReceives(1);
-    QTRY_VERIFY_WITH_TIMEOUT(script.Done() && !m_main->LoginDialog().HasWindow(), 60000);
-    QTRY_COMPARE(Count("Disconnect()"), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return script.Done() && !m_main->LoginDialog().HasWindow(); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return Count("Disconnect()") == 1u; }));
     EXPECT_EQ(m_main->ConnState(), 0);
     EXPECT_FALSE(m_main->IsPolling());
 }
@@ -137,7 +138,7 @@ TEST_F(LifeCycle, FailedSendDisconnectsThenAsksOnceToReconnectWithTheFlagCleared
     OpenConnected();
     m_boxes.Answer(IDCANCEL);
     LogManager::GetInstance().m_sendFailed = 1;
-    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.Seen().size(), size_t{1}, 60000);
+    ASSERT_TRUE(WaitUntil([&] { return m_boxes.Seen().size() == size_t{1}; }, 60000));
     EXPECT_EQ(m_boxes.Seen().front().text, QStringLiteral("No response from KS and timed out."));
     EXPECT_EQ(Count("Disconnect()"), 1u);
     EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
@@ -150,7 +151,7 @@ TEST_F(LifeCycle, SendFlagClearedBetweenTheTwoMessagesShowsNoBox) {
     m_hub.ClearCalls();
     LogManager::GetInstance().m_sendFailed = 1;
     m_main->PostAppMessage(Main::kCommLost);
-    QTRY_COMPARE(Count("Disconnect()"), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return Count("Disconnect()") == 1u; }));
     LogManager::GetInstance().m_sendFailed = 0;
     m_main->PostAppMessage(Main::kNoResponse);
     QCoreApplication::sendPostedEvents();  // the message is handled before this returns
@@ -182,7 +183,7 @@ TEST_F(LifeCycle, UnitsStepTheStartUpThroughCountedRepliesAndBindEveryUnit) {
     const uint16_t receivedBefore = counter.GetReceived();
     Fire(Main::kStartupTimer);
     EXPECT_EQ(m_main->StartupState(), 4);
-    QTRY_COMPARE(m_main->StartupState(), 8);
+    ASSERT_TRUE(WaitUntil([&] { return m_main->StartupState() == 8; }));
     EXPECT_EQ(m_main->BoundCount(), 3);
     EXPECT_EQ(counter.GetReceived() - receivedBefore, 3);
     EXPECT_EQ(m_subs.At(2).UnitIdWord(), 0x2C100002u);

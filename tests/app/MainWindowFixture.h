@@ -25,6 +25,7 @@
 #include "ui/kit/GuiTest.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/texts/LanguageIds.h"
+#include "ui/kit/WaitUntil.h"
 
 // The main window over the scripted hub of the "basic" station (or the fixture's own), with 18 sub-windows,
 // an English per-user folder of its own and the standard definitions of the build tree. The clock fires no
@@ -84,7 +85,7 @@ protected:
     void RunStartUp(int count) {
         m_hub.ScriptUnitCounts({count});
         for (int tick = 0; tick < 3 && m_main->StartupState() != 4; ++tick) Fire(CUIModShowDlg::kStartupTimer);
-        QTRY_COMPARE(m_main->StartupState(), 8);
+        ASSERT_TRUE(WaitUntil([&] { return m_main->StartupState() == 8; }));
     }
     size_t Count(const std::string& call) const { return m_hub.CallsStartingWith(call).size(); }
 

@@ -18,6 +18,7 @@
 #include "ui/pages/CTabIOMntr.h"
 #include "ui/pages/CTabPosi.h"
 #include "ui/texts/LoadStringById.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
     }
     void Resize(QWidget& window, const QSize& size) {
         window.resize(size);
-        QTRY_COMPARE(window.size(), size);
+        ASSERT_TRUE(WaitUntil([&] { return window.size() == size; }));
         QApplication::processEvents();
     }
 };
@@ -94,7 +95,7 @@ TEST_F(WindowGeometry, SubWindowAtItsOpeningSizeShowsTheForcedIoButtonsAndApplyW
     m_hub.ClearCalls();
     m_boxes.Answer(IDYES);
     UserClick(page.GetDlgItem(CForceDlg::kApplyButton));
-    QTRY_COMPARE(Count("ComSendData(5122"), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return Count("ComSendData(5122") == 1u; }));
     EXPECT_EQ(m_boxes.Seen().size(), 1u);
 }
 

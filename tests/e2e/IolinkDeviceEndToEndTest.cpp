@@ -28,6 +28,7 @@
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/units/UnitCatalogue.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(IolinkDeviceEndToEnd, StoredEditsGoOutWithApplyAllAndButtonsAtOnce) {
     TypeInto(edit, QStringLiteral("12.3456"));
     CommitWithEnter(edit);
     // Enter commits the field and leaves the device window open.
-    QTRY_VERIFY(!edit->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !edit->isVisible(); }));
     EXPECT_TRUE(device().Window()->isVisible());
     Answer();
     EXPECT_TRUE(MailsSent().empty());
@@ -269,7 +270,7 @@ TEST_F(TypedValuesEndToEnd, AnEditorLeftAsItOpenedSendsNothing) {
         ClickSetValue(QString::fromUtf8(row));
         ASSERT_TRUE(parameters().ValueEdit()->isVisible());
         CommitByClickOn(parameters().GetDlgItem(CIoddDeviceList::kParamList));
-        QTRY_VERIFY(!parameters().ValueEdit()->isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return !parameters().ValueEdit()->isVisible(); }));
         Answer();
         EXPECT_TRUE(MailsSent().empty());
     }

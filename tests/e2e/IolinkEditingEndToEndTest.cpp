@@ -13,6 +13,7 @@
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
         ASSERT_TRUE(edit->isVisible()) << row.toStdString();
         TypeInto(edit, text);
         CommitWithEnter(edit);
-        QTRY_VERIFY(!edit->isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return !edit->isVisible(); }));
     }
     void Choose(const QString& row, const QString& item) {
         ClickSetValue(row);
@@ -111,7 +112,7 @@ TEST_F(BoundEditorEndToEnd, EditorsWhoseRowTheReadBackChangesCloseWithoutWriting
     ASSERT_TRUE(combo->isVisible());
     ASSERT_TRUE(combo->view()->isVisible());
     Answer();
-    QTRY_VERIFY(!combo->view()->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !combo->view()->isVisible(); }));
     EXPECT_FALSE(combo->isVisible());
     EXPECT_EQ(menu().EditRow(), -1);
     Answer();
@@ -143,7 +144,7 @@ protected:
         EXPECT_EQ(menu().ValueEdit()->text(), QString());
         TypeInto(menu().ValueEdit(), QStringLiteral("12.3456"));
         CommitWithEnter(menu().ValueEdit());
-        QTRY_VERIFY(!menu().ValueEdit()->isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return !menu().ValueEdit()->isVisible(); }));
         ClickSetValue(kEnumeration);
         ASSERT_TRUE(menu().ValueCombo()->isVisible());
         EXPECT_EQ(menu().ValueCombo()->currentIndex(), -1);

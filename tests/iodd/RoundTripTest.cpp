@@ -62,8 +62,8 @@ public:
     explicit RoundTrip(const DatatypeCollection& datatypes) : m_datatypes(datatypes) {}
 
     // Encodes the text, decodes the bytes and encodes that text again: the bytes must not change.
-    // A time shows its date only: its default's date comes back. Time spans are shown but never
-    // written: their encoder refuses.
+    // A time shows its date and its time of day to the second: the default's date and time come
+    // back without the fraction. Time spans are shown but never written: their encoder refuses.
     void Check(const DatatypeManager& datatype, const std::string& subindex, const std::string& text) {
         SCOPED_TRACE("subindex '" + subindex + "' value '" + text + "'");
         const DatatypeManager* target = &datatype;
@@ -78,11 +78,12 @@ public:
             std::string ref;
             bool isRef = false;
             ASSERT_TRUE(datatype.EncodeFromText(subindex, text, buffer, count, ref, isRef));
-            std::string date;
-            ASSERT_TRUE(datatype.DecodeToPlainText(subindex, buffer.data(), count, date, isRef));
-            std::string expected = text.substr(0, 10);
+            std::string shown;
+            ASSERT_TRUE(datatype.DecodeToPlainText(subindex, buffer.data(), count, shown, isRef));
+            std::string expected = text.substr(0, 19);
             std::replace(expected.begin(), expected.end(), '-', '/');
-            EXPECT_EQ(date, expected);
+            std::replace(expected.begin(), expected.end(), 'T', ' ');
+            EXPECT_EQ(shown, expected);
             ++m_checked;
             return;
         }

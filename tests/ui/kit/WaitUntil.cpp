@@ -3,8 +3,8 @@
 #include <QTest>
 #include <QWidget>
 
-bool WaitUntil(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, kEventWaitMs);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 bool WaitUntilExposed(QWidget* window) {

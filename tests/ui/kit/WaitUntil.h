@@ -12,8 +12,9 @@ inline constexpr int kEventWaitMs = 20000;
 // Runs Qt's event loop until the condition holds, for what only the event loop brings (a pop-up
 // shown or closed by a queued call, a modal run under way); false when it does not hold within
 // kEventWaitMs. Unlike QTRY_*, whose failure GoogleTest never sees, the caller asserts on the
-// result.
-bool WaitUntil(const std::function<bool()>& condition);
+// result. A step that runs a whole exchange with the program (a login, a reconnect) may give a
+// longer bound.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kEventWaitMs);
 
 // The same for the window being exposed, and for it being the active window.
 bool WaitUntilExposed(QWidget* window);
