@@ -376,6 +376,13 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {655, "Other value..."},
     {656, "%1 octets written as 0x12,0x34,..."},
     {657, "a date as 2021/02/01, or a date and time as 2021-02-01T12:13:14"},
+    {940, "Unknown error"},
+    {941, "Copy"},
+    {942, "Paste"},
+    {943, "The clipboard holds no copied settings."},
+    {944, "The copied settings are of another unit kind."},
+    {945, "Right-click a setting row to paste into."},
+    {946, "The copied setting is not the setting of this row."},
   };
   return texts;
 }
