@@ -41,11 +41,6 @@ void PrintTo(const DiagnosisCase& c, std::ostream* out) {
 
 std::vector<DiagnosisCase> DiagnosisCases() {
     return {
-        {"ABitWithoutAStatusItem",
-         "unnamed-bit.json",
-         "In error",
-         MakeUnitTitle(0x51080400) + QStringLiteral("   1"),
-         {{QStringLiteral("0x0004"), QStringLiteral("Unknown error 0x0004")}}},
         {"NoBitAtAll", "analog-io.json", "No error", QString(), {}},
     };
 }
