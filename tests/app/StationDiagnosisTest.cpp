@@ -42,6 +42,11 @@ void PrintTo(const DiagnosisCase& c, std::ostream* out) {
 std::vector<DiagnosisCase> DiagnosisCases() {
     return {
         {"NoBitAtAll", "analog-io.json", "No error", QString(), {}},
+        {"ABitWithoutAStatusItem",
+         "unnamed-bit.json",
+         "In error",
+         MakeUnitTitle(0x51080400) + "   1",
+         {{"0x0004", "Unknown error 0x0004"}}},
     };
 }
 
