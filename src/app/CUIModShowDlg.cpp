@@ -316,8 +316,13 @@ uint32_t CUIModShowDlg::FindTerminalUnitId() {
     return 0;
 }
 
+// The lamp speaks of the station's web API, so it is lit only while the program talks over it.
+bool CUIModShowDlg::IsWebLampLit() {
+    return m_nConnState == kConnectedOverWeb && TerminalClass(FindTerminalUnitId()) != 0;
+}
+
 void CUIModShowDlg::ResetWebLamp() {
-    SetLampText(kWebLampId, QStringLiteral("―"), TerminalClass(FindTerminalUnitId()) == 0 ? kGrey : kBlack);
+    SetLampText(kWebLampId, QStringLiteral("―"), IsWebLampLit() ? kBlack : kGrey);
 }
 
 void CUIModShowDlg::RefreshStatus() {
@@ -330,6 +335,7 @@ void CUIModShowDlg::RefreshStatus() {
         SetStatusLines(first, second);
     }
     ResetWebLamp();
+    if (!IsWebLampLit()) return;
     for (const UnitErrorEntry& entry : m_errors) {
         if (!IsTerminalWord(entry.dwUnitIdWord)) continue;
         if (TerminalClass(entry.dwUnitIdWord) == 0) {
@@ -354,15 +360,20 @@ void CUIModShowDlg::MakeErrorSummary(QString& first, QString& second) {
         second.clear();
         return;
     }
+    // The count is that of the error page's rows: one per active status item of every entry.
+    int itemCount = 0;
+    for (const UnitErrorEntry& entry : m_errors) {
+        std::vector<StatusItem> items;
+        m_errorDisplays.GetActiveStatusItems(entry.dwUnitIdWord, entry.wErrorBits, items);
+        itemCount += static_cast<int>(items.size());
+    }
     if (m_errors.size() > 1) {
-        second = QString::asprintf("%3d ", static_cast<int>(m_errors.size())) + Text(kTextErrorsOccurred);
+        second = QString::asprintf("%3d ", itemCount) + Text(kTextErrorsOccurred);
         return;
     }
     const UnitErrorEntry& entry = m_errors.front();
-    std::vector<StatusItem> items;
-    m_errorDisplays.GetActiveStatusItems(entry.dwUnitIdWord, entry.wErrorBits, items);
-    if (items.size() != 1) {
-        second = QStringLiteral(" ") + Text(kTextCurrently) + QString::asprintf("%3d", static_cast<int>(items.size())) +
+    if (itemCount != 1) {
+        second = QStringLiteral(" ") + Text(kTextCurrently) + QString::asprintf("%3d", itemCount) +
                  Text(kTextErrorsOccurred);
         return;
     }
@@ -586,6 +597,7 @@ void CUIModShowDlg::NotifyState(int kind, int value) {
         SetLampText(kConnLampId, QStringLiteral("●"), value != 0 ? kGreen : kRed);
         SetConnState(value);
         m_nConnState = value;
+        ResetWebLamp();
     } else if (kind == 1 && m_nStartupState == 8) {
         SetTexts();
         NotifyPages(1, value);

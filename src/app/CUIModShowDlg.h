@@ -76,6 +76,8 @@ public:
     static constexpr uint32_t kGreen = 0x6BB000;
     static constexpr uint32_t kRed = 0x3DFF;
     static constexpr uint32_t kGrey = 0xE2E8E7;
+    // The connection state while the program talks to the station over its web API.
+    static constexpr int kConnectedOverWeb = 2;
     static constexpr uint32_t kBlack = 0;
 
     using StdDefinitions = std::map<std::string, IoddDocument*>;
@@ -160,6 +162,7 @@ private:
     void ShowAboutBox();
     void SetLampText(int controlId, const QString& text, uint32_t color);
     void SetStatusLines(const QString& first, const QString& second);
+    bool IsWebLampLit();
     void ResetWebLamp();
     void ForEachBoundSubWindow(const std::function<void(CSubDlg&)>& visit);
     std::vector<uint32_t> UnitIdWords();

@@ -41,11 +41,45 @@ std::vector<SummaryCase> SummaryCases() {
     const QString title = MakeUnitTitle(kAnalogInput);
     return {
         {"NoEntry", {}, false, "No error", QString(), Main::kBlack},
-        {"OneItemOnChannel3", {{bit, 3, kAnalogInput, 3}}, false, "In error", title + QStringLiteral("   3"), Main::kRed},
+        {"OneItemOnChannel3",
+         {{bit, 3, kAnalogInput, 3}},
+         false,
+         "In error",
+         title + QStringLiteral("   3"),
+         Main::kRed},
         {"OneItemOnTheWholeUnit", {{bit, 255, kAnalogInput, 3}}, false, "In error", title, Main::kRed},
-        {"TwoEntries", {{bit, 0, kAnalogInput, 3}, {bit, 1, kAnalogInput, 3}}, false, "In error",
-         QStringLiteral("  2  errors are occurred."), Main::kRed},
-        {"UnknownUnit", {}, true, "In error", QStringLiteral("Previous software version. Please update."), Main::kRed},
+        // Bit 0x0004 names no status item of the unit, and is one error all the same.
+        {"UnnamedBitOnChannel1",
+         {{0x0004, 1, kAnalogInput, 3}},
+         false,
+         "In error",
+         title + QStringLiteral("   1"),
+         Main::kRed},
+        {"NamedAndUnnamedBits",
+         {{static_cast<uint16_t>(bit | 0x0004), 1, kAnalogInput, 3}},
+         false,
+         "In error",
+         QStringLiteral(" Currently  2 errors are occurred."),
+         Main::kRed},
+        // Two entries, one of them with two items: three rows on the error page, three errors.
+        {"TwoEntriesThreeItems",
+         {{bit, 0, kAnalogInput, 3}, {static_cast<uint16_t>(bit | 0x0004), 1, kAnalogInput, 3}},
+         false,
+         "In error",
+         QStringLiteral("  3  errors are occurred."),
+         Main::kRed},
+        {"TwoEntries",
+         {{bit, 0, kAnalogInput, 3}, {bit, 1, kAnalogInput, 3}},
+         false,
+         "In error",
+         QStringLiteral("  2  errors are occurred."),
+         Main::kRed},
+        {"UnknownUnit",
+         {},
+         true,
+         "In error",
+         QStringLiteral("Previous software version. Please update."),
+         Main::kRed},
     };
 }
 
@@ -70,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrorSummary, testing::ValuesIn(SummaryCases()),
 
 struct WebLampCase {
     const char* name;
+    int connection;  // 1 over USB, 2 over the web API
     uint32_t terminal;
     uint16_t terminalErrorBits;
     const char* text;
@@ -79,10 +114,12 @@ struct WebLampCase {
 void PrintTo(const WebLampCase& c, std::ostream* out) { *out << c.name; }
 
 const WebLampCase kWebLampCases[] = {
-    {"ClassZeroStaysGreyEvenWithBit10", 0x07000000, 0x10, "―", Main::kGrey},
-    {"NetworkTerminalWithoutErrorIsBlack", 0x07010000, 0x00, "―", Main::kBlack},
-    {"NetworkTerminalWithBit10IsRed", 0x07010000, 0x10, "●", Main::kRed},
-    {"NetworkTerminalWithOtherBitsIsBlack", 0x07010000, 0x01, "―", Main::kBlack},
+    {"ClassZeroStaysGreyEvenWithBit10", 2, 0x07000000, 0x10, "―", Main::kGrey},
+    {"NetworkTerminalWithoutErrorIsBlack", 2, 0x07010000, 0x00, "―", Main::kBlack},
+    {"NetworkTerminalWithBit10IsRed", 2, 0x07010000, 0x10, "●", Main::kRed},
+    {"NetworkTerminalWithOtherBitsIsBlack", 2, 0x07010000, 0x01, "―", Main::kBlack},
+    {"OverUsbStaysGrey", 1, 0x07010000, 0x00, "―", Main::kGrey},
+    {"OverUsbStaysGreyEvenWithBit10", 1, 0x07010000, 0x10, "―", Main::kGrey},
 };
 
 class WebLamp : public MainWindowFixture, public testing::WithParamInterface<WebLampCase> {};
@@ -92,7 +129,7 @@ TEST_P(WebLamp, FollowsTheTerminalsClassAndItsErrorBit10) {
     char reply[80];
     std::snprintf(reply, sizeof reply, "CMD=2000,CNT=01,DATA=00%08X;012B080100", c.terminal);
     ASSERT_TRUE(m_hub.Deliver(reply));
-    OpenConnected();
+    OpenConnected(c.connection);
     std::vector<UnitErrorEntry> errors;
     if (c.terminalErrorBits != 0) errors.push_back({c.terminalErrorBits, 255, c.terminal, 0});
     m_hub.SetErrorList(errors);
@@ -105,6 +142,17 @@ INSTANTIATE_TEST_SUITE_P(Table, WebLamp, testing::ValuesIn(kWebLampCases),
                          [](const testing::TestParamInfo<WebLampCase>& info) { return std::string(info.param.name); });
 
 class MainWindow : public MainWindowFixture {};
+
+TEST_F(MainWindow, WebLampGoesOutWhenTheWebConnectionEnds) {
+    ASSERT_TRUE(m_hub.Deliver("CMD=2000,CNT=01,DATA=0007010000;012B080100"));
+    OpenConnected(2);
+    Fire(Main::kStatusTimer);
+    ASSERT_EQ(m_main->WebLampColor(), Main::kBlack);
+    m_main->Disconnect();
+    EXPECT_EQ(m_main->WebLampColor(), Main::kGrey);
+    Fire(Main::kStatusTimer);
+    EXPECT_EQ(m_main->WebLampColor(), Main::kGrey);
+}
 
 TEST_F(MainWindow, ConnectionLampIsGreenWhileConnectedAndRedAfterADisconnect) {
     OpenConnected();

@@ -93,6 +93,12 @@ public:
                 }
                 unit.channelDiagnosis.push_back(static_cast<std::uint16_t>(word));
             }
+            // A station answers one word per channel its unit word tells; the program drops a longer list whole.
+            if (list.size() != static_cast<size_t>(unit.ChannelCount())) {
+                return Fail(where + ".channelDiagnosis",
+                            "needs one word per channel: " + std::to_string(unit.ChannelCount()) + ", not " +
+                                std::to_string(list.size()));
+            }
         }
         if (object.contains("ports") && !ReadPorts(object.at("ports"), where + ".ports", unit)) return false;
         const size_t inputSize = unit.InputSize();

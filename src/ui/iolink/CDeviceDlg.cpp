@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "iodd/IoddDocument.h"
+#include "ui/dialogs/DialogIcon.h"
 #include "ui/framework/CFontHelper.h"
 #include "ui/framework/WindowBands.h"
 #include "ui/framework/lists/CEventHook.h"
@@ -68,6 +69,7 @@ IoddDocument* CDeviceDlg::Document(int port) const {
 
 bool CDeviceDlg::OnInitDialog() {
     Window()->setWindowTitle(QString::fromLatin1(kCaption));
+    SetDialogIcon(*this);
     Window()->setMinimumSize(kMinimumSize, kMinimumSize);
     auto* title = new QLabel(Window());
     QFont font = CFontHelper::DialogFont();

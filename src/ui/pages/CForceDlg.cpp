@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -218,6 +219,9 @@ bool CForceDlg::OnInitDialog() {
     QObject::connect(valueButton, &QPushButton::clicked, [this] { OnValueDialogButton(); });
     QObject::connect(editor, &QLineEdit::returnPressed, [this] { CommitAnalogEdit(); });
     m_pOutsidePress = new CEventHook(Window(), [this](QObject* watched, QEvent* event) {
+        if (event->type() == QEvent::KeyPress)
+            return watched == Editor() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                   OnEditorEscape();
         return event->type() == QEvent::MouseButtonPress &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && OnOutsidePress(watched);
     });
@@ -460,17 +464,36 @@ void CForceDlg::OpenAnalogEditor(const ForceCellArea& target) {
     button->show();
     button->raise();
     editor->setFocus();
+    m_bValueRefused = false;
     qApp->installEventFilter(m_pOutsidePress);
     EditList()->viewport()->update();
 }
 
+// A press elsewhere ends the edit. A value is written and the press goes on to what it hit; a
+// text that is no value is written nowhere, reported unless Enter already reported it, and the
+// press only ends the edit, so that a button under it does not act on a half-made change.
 bool CForceDlg::OnOutsidePress(QObject* watched) {
     auto* widget = qobject_cast<QWidget*>(watched);
     QLineEdit* editor = Editor();
-    if (widget == nullptr || !editor->isVisible() || widget->window() != Window()->window()) return false;
+    if (m_bCommitting || widget == nullptr || !editor->isVisible() || widget->window() != Window()->window())
+        return false;
     if (widget == editor || editor->isAncestorOf(widget) || widget == ValueDialogButton()) return false;
-    CommitAnalogEdit();
-    return false;
+    uint16_t value = 0;
+    const ParseResult result = ParseForceValueText(editor->text(), value);
+    if (result == ParseResult::kValue) {
+        CommitAnalogEdit();
+        return false;
+    }
+    if (!m_bValueRefused) ReportRefusedValue(result);
+    CancelAnalogEdit();
+    return true;
+}
+
+// Escape leaves the editor; the channel keeps the value it had.
+bool CForceDlg::OnEditorEscape() {
+    if (m_bCommitting || !Editor()->isVisible()) return false;
+    CancelAnalogEdit();
+    return true;
 }
 
 CForceDlg::ParseResult CForceDlg::ParseForceValueText(const QString& text, uint16_t& value) {
@@ -482,25 +505,34 @@ CForceDlg::ParseResult CForceDlg::ParseForceValueText(const QString& text, uint1
     return ParseResult::kValue;
 }
 
+// A text that is no value is reported and stays in the editor for correction.
 void CForceDlg::CommitAnalogEdit() {
     if (m_bCommitting || !Editor()->isVisible()) return;
-    m_bCommitting = true;
     ValueDialogButton()->hide();
     uint16_t value = 0;
-    switch (ParseForceValueText(Editor()->text(), value)) {
-        case ParseResult::kValue:
-            WriteAnalogForceValue(value, static_cast<uint8_t>(m_editTarget.index), m_editTarget.isInput != 0);
-            HideAnalogEditor();
-            UpdateView();
-            break;
-        case ParseResult::kNotTwoBytes:
-            ShowMsgBoxOk(UnitTextRef::Text(kTextNotTwoBytes));
-            break;
-        case ParseResult::kNotNumber:
-            ShowMsgBoxOk(UnitTextRef::Text(kTextNotNumber));
-            break;
+    const ParseResult result = ParseForceValueText(Editor()->text(), value);
+    if (result != ParseResult::kValue) {
+        ReportRefusedValue(result);
+        Editor()->setFocus();
+        return;
     }
+    m_bCommitting = true;
+    WriteAnalogForceValue(value, static_cast<uint8_t>(m_editTarget.index), m_editTarget.isInput != 0);
+    HideAnalogEditor();
+    UpdateView();
     m_bCommitting = false;
+}
+
+void CForceDlg::ReportRefusedValue(ParseResult result) {
+    m_bCommitting = true;
+    m_bValueRefused = true;
+    ShowMsgBoxOk(UnitTextRef::Text(result == ParseResult::kNotTwoBytes ? kTextNotTwoBytes : kTextNotNumber));
+    m_bCommitting = false;
+}
+
+void CForceDlg::CancelAnalogEdit() {
+    HideAnalogEditor();
+    EditList()->viewport()->update();
 }
 
 void CForceDlg::HideAnalogEditor() {

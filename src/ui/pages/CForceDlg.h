@@ -104,14 +104,19 @@ private:
     void OnAllUnitCancel();
     void OpenAnalogEditor(const ForceCellArea& target);
     void CommitAnalogEdit();
+    void ReportRefusedValue(ParseResult result);
+    void CancelAnalogEdit();
     void HideAnalogEditor();
     void OnValueDialogButton();
     bool OnOutsidePress(QObject* watched);
+    bool OnEditorEscape();
 
     ForceCellArea m_editTarget;
     AForceTransDlg m_valueDialog;
     CEventHook* m_pOutsidePress = nullptr;
     bool m_bCommitting = false;
+    // The editor's text was reported as no value; a press elsewhere then ends the edit silently.
+    bool m_bValueRefused = false;
     double m_dIoFraction = 0.1;
     double m_dValueFraction = 0.89;
 };

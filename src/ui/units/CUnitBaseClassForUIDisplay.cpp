@@ -88,6 +88,20 @@ void CUnitBaseClassForUIDisplay::GetActiveStatusItems(uint16_t statusWord, std::
     active.clear();
     std::copy_if(items.begin(), items.end(), std::back_inserter(active),
                  [statusWord](const StatusItem& item) { return (item.mask & statusWord) != 0; });
+    // A bit that no item names is still an error of the unit: it gets an item of its own, so that
+    // every page that counts or lists items sees it.
+    uint16_t named = 0;
+    for (const StatusItem& item : items) named = static_cast<uint16_t>(named | item.mask);
+    const uint16_t unnamed = static_cast<uint16_t>(statusWord & ~named);
+    for (int bit = 0; bit < 16; ++bit) {
+        const auto mask = static_cast<uint16_t>(1u << bit);
+        if ((unnamed & mask) != 0) active.push_back(MakeUnknownStatusItem(mask));
+    }
+}
+
+StatusItem CUnitBaseClassForUIDisplay::MakeUnknownStatusItem(uint16_t mask) {
+    return StatusItem(mask, UnitTextRef::Text(kUnknownErrorText) + QString::asprintf(" 0x%04X", mask),
+                      QString(), kUnknownErrorLevel, 0);
 }
 
 LedState CUnitBaseClassForUIDisplay::FindLedStateByMask(const StatusLedRule* rules, uint8_t count, uint16_t word) {

@@ -47,11 +47,17 @@ public:
     // Copies the kind's point-LED rules into rules, never more than byteSize bytes; the count copied.
     virtual int GetStatusLedTable(StatusLedRule* rules, int byteSize) const;
 
-    // The items, in table order, whose mask shares a bit with statusWord.
+    // The items, in table order, whose mask shares a bit with statusWord, then one "Unknown error"
+    // item for each bit of statusWord that no item of the kind names.
     void GetActiveStatusItems(uint16_t statusWord, std::vector<StatusItem>& active) const;
+    // The item of a status bit that the kind's table does not name.
+    static StatusItem MakeUnknownStatusItem(uint16_t mask);
 
     // The state of the first of count rules whose mask bits are all set in word; 11 when none is.
     static LedState FindLedStateByMask(const StatusLedRule* rules, uint8_t count, uint16_t word);
+
+    static constexpr unsigned kUnknownErrorText = 940;
+    static constexpr int32_t kUnknownErrorLevel = 1;
 
 protected:
     // The word at position of the channel words, 0 outside the array.

@@ -53,16 +53,21 @@ TEST_P(StationModelRefusalTest, NamesTheWrongMember) {
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, StationModelRefusalTest,
-    testing::Values(BadDescription{"{", "not valid JSON"}, BadDescription{"[]", "JSON object"},
-                    BadDescription{R"({"units": [{}]})", "units[0]"},
-                    BadDescription{R"({"units": [{"word": "2B080100", "input": "0102"}]})", "units[0].input"},
-                    BadDescription{R"({"units": [{"word": "2B080100", "version": "0G"}]})", "units[0].version"},
-                    BadDescription{R"({"units": [{"word": "123456789"}]})", "units[0].word"},
-                    BadDescription{R"({"dateTime": "1234"})", "dateTime"},
-                    BadDescription{R"({"partChars": 10})", "partChars"},
-                    BadDescription{R"({"errorLog": [{"hour": 24}]})", "errorLog[0].hour"},
-                    BadDescription{R"({"units": [{"word": "51080400", "channelDiagnosis": ["12345"]}]})",
-                                   "channelDiagnosis[0]"}));
+    testing::Values(
+        BadDescription{"{", "not valid JSON"}, BadDescription{"[]", "JSON object"},
+        BadDescription{R"({"units": [{}]})", "units[0]"},
+        BadDescription{R"({"units": [{"word": "2B080100", "input": "0102"}]})", "units[0].input"},
+        BadDescription{R"({"units": [{"word": "2B080100", "version": "0G"}]})", "units[0].version"},
+        BadDescription{R"({"units": [{"word": "123456789"}]})", "units[0].word"},
+        BadDescription{R"({"dateTime": "1234"})", "dateTime"},
+        BadDescription{R"({"partChars": 10})", "partChars"},
+        BadDescription{R"({"errorLog": [{"hour": 24}]})", "errorLog[0].hour"},
+        BadDescription{R"({"units": [{"word": "51080400", "channelDiagnosis": ["12345"]}]})",
+                       "channelDiagnosis[0]"},
+        BadDescription{R"({"units": [{"word": "51080400", "channelDiagnosis": ["0000", "0004", "0000"]}]})",
+                       "units[0].channelDiagnosis: needs one word per channel: 2, not 3"},
+        BadDescription{R"({"units": [{"word": "07000000", "channelDiagnosis": ["0000"]}]})",
+                       "units[0].channelDiagnosis: needs one word per channel: 0, not 1"}));
 
 TEST(StationModelTest, MissingFileIsNamed) {
     std::string error;

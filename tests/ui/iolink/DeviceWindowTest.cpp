@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include "DerivedIodd.h"
 #include "IolinkStation.h"
 #include "ui/framework/CDlgTmpTab.h"
+#include "ui/framework/CPictureProvider.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/device/DeviceCommon.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
@@ -19,6 +21,8 @@
 #include "ui/units/UnitCatalogue.h"
 
 namespace {
+
+constexpr int kProgramIcon = 128;
 
 const QStringList kAllTabs{" Common ", " ProcessData ", " Identification ", " Parameter ", " Observation ",
                            " Diagnosis "};
@@ -127,6 +131,13 @@ TEST_F(DeviceWindowTest, AClickOnATabShowsItsPageAlone) {
 }
 
 TEST_F(DeviceWindowTest, BeforeTheFirstScanTheWindowHasTitleAndButtonsButNoTabs) {
+    // The shell draws the program's icon; here a plain picture stands in for it.
+    CPictureProvider::Instance().Register(kProgramIcon, [] {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::darkGreen);
+        return image;
+    });
+    MakeWindow(IolinkStation::kUnitWord, 1, 0);
     Show();
     EXPECT_EQ(window->TabCtrl()->GetItemCount(), 0);
     EXPECT_TRUE(Title().startsWith(QStringLiteral("NO.01 ")));
@@ -136,6 +147,13 @@ TEST_F(DeviceWindowTest, BeforeTheFirstScanTheWindowHasTitleAndButtonsButNoTabs)
     EXPECT_EQ(ButtonText(CDeviceDlg::kSubWindowButton), QStringLiteral("View Sub window"));
     EXPECT_EQ(window->Window()->windowTitle(), QStringLiteral("KSVTools Device SubWindow"));
     EXPECT_EQ(window->Window()->parentWidget(), nullptr);
+    // The program's icon, as the main window and the sub-windows have it.
+    const QImage programIcon = CPictureProvider::Instance().Picture(kProgramIcon);
+    ASSERT_FALSE(programIcon.isNull());
+    const QIcon icon = window->Window()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(programIcon.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+              programIcon.convertToFormat(QImage::Format_ARGB32));
     window->Window()->hide();
 }
 

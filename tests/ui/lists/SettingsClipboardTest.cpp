@@ -53,16 +53,68 @@ protected:
     }
 };
 
-TEST_F(SettingsClipboardTest, ContextMenuHasTheResourceTextsInEveryLanguage) {
+TEST_F(SettingsClipboardTest, ContextMenuSpeaksTheChosenLanguage) {
+    const struct {
+        uint16_t language;
+        QString copy;
+        QString paste;
+    } cases[] = {
+        {0x0409, QStringLiteral("Copy"), QStringLiteral("Paste")},
+        {0x0411, QStringLiteral("コピー"), QStringLiteral("貼り付け")},
+        {0x0804, QStringLiteral("复制"), QStringLiteral("粘贴")},
+    };
+    const uint16_t before = GetThreadUiLanguage();
     Open(2, kDigitalInA);
-    RightClick(RowOf(kSetting, kPoint));
-    const QList<QAction*> actions = page->ContextMenu()->actions();
-    ASSERT_EQ(actions.size(), 2);
-    EXPECT_EQ(actions[0]->text(), QStringLiteral("コピー"));
-    EXPECT_EQ(actions[1]->text(), QStringLiteral("貼り付け"));
-    EXPECT_EQ(actions[0]->data().toInt(), CListTmpDlg::kCopyMenu);
-    EXPECT_EQ(actions[1]->data().toInt(), CListTmpDlg::kPasteMenu);
+    // The language changes while the page is open: the next menu follows it.
+    for (const auto& c : cases) {
+        SetThreadUiLanguage(c.language);
+        RightClick(RowOf(kSetting, kPoint));
+        const QList<QAction*> actions = page->ContextMenu()->actions();
+        ASSERT_EQ(actions.size(), 2);
+        EXPECT_EQ(actions[0]->text(), c.copy);
+        EXPECT_EQ(actions[1]->text(), c.paste);
+        EXPECT_TRUE(actions[0]->isEnabled());
+        EXPECT_TRUE(actions[1]->isEnabled());
+        EXPECT_EQ(actions[0]->data().toInt(), CListTmpDlg::kCopyMenu);
+        EXPECT_EQ(actions[1]->data().toInt(), CListTmpDlg::kPasteMenu);
+        CloseMenu();
+    }
+    SetThreadUiLanguage(before);
+}
+
+// A heading row holds no value: Copy is greyed there, and a paste on it says where to paste.
+TEST_F(SettingsClipboardTest, OnAHeadingRowCopyIsGreyedAndPasteSaysWhy) {
+    Open(2, kDigitalInB);
+    const int heading = page->HeaderRowOf(kPoint);
+    ASSERT_GE(heading, 0);
+    RightClick(heading);
+    QMenu* menu = page->ContextMenu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* copy = menu->actions().at(0);
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_TRUE(menu->actions().at(1)->isEnabled());
+    const QRect place = menu->actionGeometry(copy);
+    QTest::mouseMove(menu, place.center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+    EXPECT_EQ(Clipboard(), QStringLiteral("left alone"));
     CloseMenu();
+
+    QGuiApplication::clipboard()->setText(kCopied);
+    const std::vector<uint8_t> before = EditBytes(0, 256);
+    hub.ClearCalls();
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(1);
+    ChooseFromMenu(page->HeaderRowOf(kPoint), 1);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Right-click a setting row to paste into."));
+    EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(SetUnitDataCalls(), 0);
+    EXPECT_EQ(EditBytes(0, 256), before);
+
+    // The copied value still pastes on the setting's own row.
+    ChooseFromMenu(RowOf(kSetting, kPoint), 1);
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(EditBytes(244, 4), (std::vector<uint8_t>{0x00, 0x00, 0xAA, 0xF5}));
 }
 
 TEST_F(SettingsClipboardTest, CopyPutsTheTextAndPasteChangesOnlyThoseBits) {
@@ -99,7 +151,7 @@ TEST_F(SettingsClipboardTest, CtrlVReachesTheSettingsBeforeAnOpenTextBox) {
     QTest::keyClick(page->TextEditor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(page->TextEditor()->text(), QStringLiteral("typed"));
     ASSERT_EQ(answerer.Seen().size(), 1u);
-    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Failed"));
+    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("The clipboard holds no copied settings."));
 }
 
 TEST_F(SettingsClipboardTest, BlanksAnywhereStillPaste) {
@@ -110,7 +162,7 @@ TEST_F(SettingsClipboardTest, BlanksAnywhereStillPaste) {
     EXPECT_EQ(EditBytes(244, 4), (std::vector<uint8_t>{0x00, 0x00, 0xAA, 0xF5}));
 }
 
-TEST_F(SettingsClipboardTest, FailedPastesWriteNothing) {
+TEST_F(SettingsClipboardTest, APasteThatCannotApplySaysWhyAndWritesNothing) {
     auto with = [](const char* unit, const char* no, const char* list) {
         return QStringLiteral("{\"copy_info\": {\"unit\": \"%1\",\"no\" : \"%2\"},\"copy_list\": [%3]}")
             .arg(QLatin1String(unit), QLatin1String(no), QLatin1String(list));
@@ -121,23 +173,29 @@ TEST_F(SettingsClipboardTest, FailedPastesWriteNothing) {
             .toLatin1();
     };
     const QByteArray good = entry("00F4", "04", "C0000000");
+    const QString noCopy = QStringLiteral("The clipboard holds no copied settings.");
+    const QString otherKind = QStringLiteral("The copied settings are of another unit kind.");
+    const QString otherSetting = QStringLiteral("The copied setting is not the setting of this row.");
     const struct {
         const char* name;
         QString text;
+        QString why;
     } cases[] = {
-        {"another unit kind", with("2B100002", "04", good)},
-        {"no 12", with("2B080100", "12", good)},
-        {"no entries", with("2B080100", "04", "")},
-        {"another setting", with("2B080100", "04", entry("00E6", "03", "C0000000"))},
-        {"odd unit", with("2B08010", "04", good)},
-        {"unit not hexadecimal", with("2B0801XY", "04", good)},
-        {"odd no", with("2B080100", "4", good)},
-        {"odd posbyte", with("2B080100", "04", entry("0F4", "04", "C0000000"))},
-        {"posbyte not hexadecimal", with("2B080100", "04", entry("00G4", "04", "C0000000"))},
-        {"odd posbit", with("2B080100", "04", entry("00F4", "4", "C0000000"))},
-        {"posbit not hexadecimal", with("2B080100", "04", entry("00F4", "0Z", "C0000000"))},
-        {"odd set", with("2B080100", "04", entry("00F4", "04", "C00"))},
-        {"set not hexadecimal", with("2B080100", "04", entry("00F4", "04", "CX000000"))},
+        {"another unit kind", with("2B100002", "04", good), otherKind},
+        {"another setting", with("2B080100", "04", entry("00E6", "03", "C0000000")), otherSetting},
+        {"empty", QString(), noCopy},
+        {"plain text", QStringLiteral("left alone"), noCopy},
+        {"no 12", with("2B080100", "12", good), noCopy},
+        {"no entries", with("2B080100", "04", ""), noCopy},
+        {"odd unit", with("2B08010", "04", good), noCopy},
+        {"unit not hexadecimal", with("2B0801XY", "04", good), noCopy},
+        {"odd no", with("2B080100", "4", good), noCopy},
+        {"odd posbyte", with("2B080100", "04", entry("0F4", "04", "C0000000")), noCopy},
+        {"posbyte not hexadecimal", with("2B080100", "04", entry("00G4", "04", "C0000000")), noCopy},
+        {"odd posbit", with("2B080100", "04", entry("00F4", "4", "C0000000")), noCopy},
+        {"posbit not hexadecimal", with("2B080100", "04", entry("00F4", "0Z", "C0000000")), noCopy},
+        {"odd set", with("2B080100", "04", entry("00F4", "04", "C00")), noCopy},
+        {"set not hexadecimal", with("2B080100", "04", entry("00F4", "04", "CX000000")), noCopy},
     };
     Open(2, kDigitalInB);
     const std::vector<uint8_t> before = EditBytes(0, 256);
@@ -147,7 +205,7 @@ TEST_F(SettingsClipboardTest, FailedPastesWriteNothing) {
         hub.ClearCalls();
         PasteText(c.text);
         ASSERT_EQ(answerer.Seen().size(), 1u) << c.name;
-        EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Failed")) << c.name;
+        EXPECT_EQ(answerer.Seen()[0].text, c.why) << c.name;
         EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning) << c.name;
         EXPECT_EQ(SetUnitDataCalls(), 0) << c.name;
         EXPECT_EQ(EditBytes(0, 256), before) << c.name;

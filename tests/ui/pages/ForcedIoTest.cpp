@@ -257,7 +257,76 @@ TEST_F(ForcedIoTest, AnalogChannelsTakeTheirValueFromTheEditor) {
         EXPECT_TRUE(Page().Editor()->isVisible()) << entry.text;
         EXPECT_EQ(Page().Editor()->text(), entry.text);
         EXPECT_EQ(Block(kAnalogIn4, true), before) << entry.text;
-        Page().Editor()->hide();
+        QTest::keyClick(Page().Editor(), Qt::Key_Escape);
+    }
+}
+
+TEST_F(ForcedIoTest, ABadValueIsReportedOnceAndEscapeLeavesTheEditorWithTheOldValue) {
+    Open(kAnalogIn4);
+    ClickCell(2, true);
+    const QString old = Page().Editor()->text();
+    const Bytes before = Block(kAnalogIn4, true);
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(IDOK);
+    EnterValue(QStringLiteral("zz"));
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Enter 2 bytes data."));
+    // The typed text stays for correction, with the keys in the editor.
+    ASSERT_TRUE(Page().Editor()->isVisible());
+    EXPECT_EQ(Page().Editor()->text(), QStringLiteral("zz"));
+    EXPECT_EQ(Page().Window()->window()->focusWidget(), Page().Editor());
+
+    QTest::keyClick(Page().Editor(), Qt::Key_Escape);
+    Refresh();
+    EXPECT_FALSE(Page().Editor()->isVisible());
+    EXPECT_FALSE(Page().ValueDialogButton()->isVisible());
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_TRUE(hub.CallsStartingWith("SetUnitData").empty());
+    EXPECT_EQ(Block(kAnalogIn4, true), before);
+    // The channel opens again on the value it had.
+    ClickCell(2, true);
+    EXPECT_EQ(Page().Editor()->text(), old);
+    QTest::keyClick(Page().Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(Page().Editor()->isVisible());
+}
+
+// A click elsewhere ends an edit whose text is no value: it is reported once in all, nothing is
+// written, and the button under the click does not act.
+TEST_F(ForcedIoTest, AClickElsewhereEndsABadEditWithOneMessageAndNoWrite) {
+    const struct {
+        const char* name;
+        bool enterFirst;
+        int button;
+    } cases[] = {
+        {"Enter, OK, Unit Cancel", true, CForceDlg::kUnitCancelButton},
+        {"Enter, OK, All Unit Cancel", true, CForceDlg::kAllUnitCancelButton},
+        {"Enter, OK, Apply", true, CForceDlg::kApplyButton},
+        {"Unit Cancel without Enter", false, CForceDlg::kUnitCancelButton},
+    };
+    Open(kAnalogIn4);
+    for (const auto& c : cases) {
+        const Bytes before = Block(kAnalogIn4, true);
+        ClickCell(2, true);
+        hub.ClearCalls();
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(IDOK);
+        if (c.enterFirst) {
+            EnterValue(QStringLiteral("zz"));
+        } else {
+            TypeInto(Page().Editor(), QStringLiteral("zz"));
+        }
+        Press(c.button);
+        EXPECT_FALSE(Page().Editor()->isVisible()) << c.name;
+        ASSERT_EQ(answerer.Seen().size(), 1u) << c.name;
+        EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Enter 2 bytes data.")) << c.name;
+        EXPECT_TRUE(hub.CallsStartingWith("SetUnitData").empty()) << c.name;
+        EXPECT_TRUE(Sent().empty()) << c.name;
+        EXPECT_EQ(Block(kAnalogIn4, true), before) << c.name;
+        // The next click is the button's own.
+        if (c.button == CForceDlg::kUnitCancelButton) {
+            Press(c.button);
+            EXPECT_FALSE(hub.CallsStartingWith("SetUnitData").empty()) << c.name;
+        }
     }
 }
 

@@ -384,6 +384,13 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1023, "cannot be read as XML (empty or cut short)"},
     {1024, "no DeviceIdentity with vendor ID and device ID"},
     {1025, "its version, date or name cannot be kept in the index"},
+    {940, "Unknown error"},
+    {941, "Copy"},
+    {942, "Paste"},
+    {943, "The clipboard holds no copied settings."},
+    {944, "The copied settings are of another unit kind."},
+    {945, "Right-click a setting row to paste into."},
+    {946, "The copied setting is not the setting of this row."},
   };
   return texts;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "UnitsTestSupport.h"
@@ -59,8 +60,15 @@ TEST_F(StatusTextsTest, ActiveItemsOfATerminal) {
     const std::vector<StatusItem> etherCat = Active(kEtherCat, 0x0200);
     ASSERT_EQ(etherCat.size(), 1u);
     EXPECT_TRUE(etherCat[0].text.isEmpty());
-    EXPECT_TRUE(Active(kEthernetIp, 0x0200).empty());
-    EXPECT_EQ(Active(kOpcUa, 0xFFFF).size(), 11u);
+    // A bit the kind does not name is an unknown error of its own.
+    const std::vector<StatusItem> unnamed = Active(kEthernetIp, 0x0200);
+    ASSERT_EQ(unnamed.size(), 1u);
+    EXPECT_EQ(unnamed[0].text, "Unknown error 0x0200");
+    const std::vector<StatusItem> every = Active(kOpcUa, 0xFFFF);
+    ASSERT_EQ(every.size(), 16u);
+    EXPECT_EQ(std::count_if(every.begin(), every.end(),
+                            [](const StatusItem& item) { return item.text.startsWith("Unknown error"); }),
+              5);
 }
 
 TEST_F(StatusTextsTest, OnlyTheGenericTerminalsNetworkErrorHasACategory) {
@@ -176,6 +184,48 @@ TEST_F(StatusTextsTest, ItemTextsCategoriesAndNumbers) {
         EXPECT_EQ(active[0].category, row.category);
         EXPECT_EQ(active[0].level, row.level);
         EXPECT_EQ(active[0].errorNumber, row.errorNumber);
+    }
+}
+
+// A bit that no item of the kind names is listed after the named ones, one item per bit, with
+// its code, so that every page counts it.
+TEST_F(StatusTextsTest, BitsWithoutAnItemBecomeUnknownErrorsWithTheirCode) {
+    const struct {
+        uint32_t code;
+        uint16_t word;
+        std::vector<std::pair<uint16_t, const char*>> items;
+    } cases[] = {
+        {kAi, 0x0004, {{0x0004, "Unknown error 0x0004"}}},
+        {kAi, 0x8004, {{0x8000, nullptr}, {0x0004, "Unknown error 0x0004"}}},
+        {kAi, 0x0003, {{0x0001, "Unknown error 0x0001"}, {0x0002, "Unknown error 0x0002"}}},
+        {kDi, 0x0000, {}},
+        {kEthernetIp, 0x0400, {{0x0400, nullptr}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<StatusItem> active = Active(c.code, c.word);
+        ASSERT_EQ(active.size(), c.items.size()) << std::hex << c.code << " " << c.word;
+        for (size_t i = 0; i < active.size(); ++i) {
+            EXPECT_EQ(active[i].mask, c.items[i].first) << std::hex << c.word;
+            if (c.items[i].second == nullptr) {
+                EXPECT_FALSE(active[i].text.startsWith("Unknown error")) << std::hex << c.word;
+                continue;
+            }
+            EXPECT_EQ(active[i].text, QString::fromLatin1(c.items[i].second));
+            EXPECT_EQ(active[i].level, 1);
+        }
+    }
+}
+
+TEST_F(StatusTextsTest, AnUnknownErrorSpeaksTheChosenLanguage) {
+    constexpr int32_t kChineseNeutral = 0x0004;
+    const std::pair<int32_t, const char*> cases[] = {{kEnglish, "Unknown error 0x0004"},
+                                                     {kJapanese, "不明なエラー 0x0004"},
+                                                     {kChineseNeutral, "未知错误 0x0004"}};
+    for (const auto& [language, text] : cases) {
+        GetLanguageHolder().SetUiLanguage(language);
+        const std::vector<StatusItem> active = Active(kAi, 0x0004);
+        ASSERT_EQ(active.size(), 1u);
+        EXPECT_EQ(active[0].text, QString::fromUtf8(text));
     }
 }
 

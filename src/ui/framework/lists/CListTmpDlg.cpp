@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -51,7 +52,16 @@ enum TextId : unsigned {
     kTooManyCharacters = 370,
     kValueInvalid = 484,
     kNoChannelsToPaste = 581,
+    kCopyText = 941,
+    kPasteText = 942,
+    kNoCopiedSettings = 943,
+    kAnotherUnitKind = 944,
+    kNotASettingRow = 945,
+    kAnotherSetting = 946,
 };
+
+// A paste that applied.
+constexpr unsigned kPasted = 0;
 
 QString Text(unsigned id) {
     QString text;
@@ -136,11 +146,10 @@ bool CListTmpDlg::OnInitDialog() {
     QObject::connect(choice, &CCloseUpComboBox::closedUp, m_pHook, [this] { OnChoiceCloseUp(); });
     list->SetMaskedRowQuery([this](int listRow) { return IsSecretRow(listRow); });
 
-    // The context menu's texts are the same in every language.
     m_pContextMenu = new QMenu(Window());
     m_pContextMenu->setObjectName(QStringLiteral("menu%1").arg(kContextMenuId));
-    QAction* copy = m_pContextMenu->addAction(QStringLiteral("コピー"));
-    QAction* paste = m_pContextMenu->addAction(QStringLiteral("貼り付け"));
+    QAction* copy = m_pContextMenu->addAction(Text(kCopyText));
+    QAction* paste = m_pContextMenu->addAction(Text(kPasteText));
     copy->setData(static_cast<int>(kCopyMenu));
     paste->setData(static_cast<int>(kPasteMenu));
     QObject::connect(copy, &QAction::triggered, m_pHook, [this] { OnCopySettings(); });
@@ -659,10 +668,17 @@ void CListTmpDlg::OnFactoryDefault() {
     UpdateView();
 }
 
-// Copy and paste act on the row the user right-clicked, whatever value was edited before.
+// Copy and paste act on the row the user right-clicked, whatever value was edited before. The
+// menu speaks the language chosen now, and offers Copy only on a row that has a value to copy
+// (not on a heading row, nor on a password).
 void CListTmpDlg::OnListRightClick(int listRow, const QPoint& point) {
     m_bClickOnlyCloses = false;
     m_nCopyFirst = m_nCopyLast = listRow;
+    const QList<QAction*> actions = m_pContextMenu->actions();
+    MemMapItem map;
+    actions[0]->setText(Text(kCopyText));
+    actions[0]->setEnabled(FindRowMemMap(listRow, map) && !IsSecretRow(listRow));
+    actions[1]->setText(Text(kPasteText));
     m_pContextMenu->popup(List()->viewport()->mapToGlobal(point));
 }
 
@@ -784,33 +800,40 @@ bool CListTmpDlg::GetClipboardText(QString& text) {
     return !text.isEmpty();
 }
 
+// A paste that cannot apply says why, and changes nothing.
 void CListTmpDlg::OnPasteSettings() {
     QString text;
-    if (GetClipboardText(text)) {
-        // A value pastes only where its position names a setting of one of the unit's channels.
-        if (GetChannelCount(::UnitIdWord(UnitIdWord())) == 0)
-            ShowMsgBox(Text(kNoChannelsToPaste), kExclamation);
-        else if (!CheckCopyInfo(text) || !ApplyCopyList(text))
-            ShowFailed();
+    const bool read = GetClipboardText(text);
+    if (read || QGuiApplication::clipboard() != nullptr) {
+        const unsigned refusal = PasteSettings(text);
+        if (refusal != kPasted) ShowMsgBox(Text(refusal), kExclamation);
     }
     m_nCopyFirst = m_nCopyLast = -1;
 }
 
-bool CListTmpDlg::CheckCopyInfo(const QString& text) {
+unsigned CListTmpDlg::PasteSettings(const QString& text) {
+    // A value pastes only where its position names a setting of one of the unit's channels.
+    if (GetChannelCount(::UnitIdWord(UnitIdWord())) == 0) return kNoChannelsToPaste;
+    if (text.isEmpty()) return kNoCopiedSettings;
+    const unsigned refusal = CheckCopyInfo(text);
+    return refusal != kPasted ? refusal : ApplyCopyList(text);
+}
+
+unsigned CListTmpDlg::CheckCopyInfo(const QString& text) {
     const QString compact = WithoutBlanks(text);
     QString unitText;
     QString numberText;
     if (ExtractBetween(QStringLiteral("\"unit\":\""), QStringLiteral("\""), compact, unitText) == 0 ||
         ExtractBetween(QStringLiteral("\"no\":\""), QStringLiteral("\""), compact, numberText) == 0)
-        return false;
+        return kNoCopiedSettings;
     std::array<uint8_t, 4> unitBytes{};
     std::array<uint8_t, 4> numberBytes{};
     if (!WholeHexToBytes(unitText, unitBytes.data(), 4) ||
-        !WholeHexToBytes(numberText, numberBytes.data(), 4))
-        return false;
+        !WholeHexToBytes(numberText, numberBytes.data(), 4) || numberBytes[0] >= kStationUnits)
+        return kNoCopiedSettings;
     const uint32_t unit = BigEndian(unitBytes.data(), 4);
     const uint32_t page = UnitIdWord();
-    return (unit & GetUnitKindMask(unit)) == (page & GetUnitKindMask(page)) && numberBytes[0] < kStationUnits;
+    return (unit & GetUnitKindMask(unit)) == (page & GetUnitKindMask(page)) ? kPasted : kAnotherUnitKind;
 }
 
 bool CListTmpDlg::ParseCopyList(const QString& text, QStringList& entries) {
@@ -830,26 +853,27 @@ bool CListTmpDlg::ParseCopyList(const QString& text, QStringList& entries) {
     return !entries.isEmpty();
 }
 
-bool CListTmpDlg::ApplyCopyList(const QString& text) {
+unsigned CListTmpDlg::ApplyCopyList(const QString& text) {
     QStringList entries;
-    if (!ParseCopyList(text, entries)) return false;
+    if (!ParseCopyList(text, entries)) return kNoCopiedSettings;
     for (int j = 0; j < entries.size() && m_nCopyFirst + j <= m_nCopyLast; ++j) {
-        if (!ApplyCopyEntry(m_nCopyFirst + j, entries[j])) return false;
+        const unsigned refusal = ApplyCopyEntry(m_nCopyFirst + j, entries[j]);
+        if (refusal != kPasted) return refusal;
     }
-    return true;
+    return kPasted;
 }
 
-bool CListTmpDlg::ApplyCopyEntry(int listRow, const QString& entry) {
+unsigned CListTmpDlg::ApplyCopyEntry(int listRow, const QString& entry) {
     const QString compact = WithoutBlanks(entry);
     MemMapItem map;
-    if (!FindRowMemMap(listRow, map)) return false;
+    if (!FindRowMemMap(listRow, map)) return kNotASettingRow;
     QString byteText;
     QString bitText;
     QString setText;
     if (ExtractBetween(QStringLiteral("\"posbyte\":\""), QStringLiteral("\","), compact, byteText) == 0 ||
         ExtractBetween(QStringLiteral("\"posbit\":\""), QStringLiteral("\","), compact, bitText) == 0 ||
         ExtractBetween(QStringLiteral("\"set\":\""), QStringLiteral("\""), compact, setText) == 0)
-        return false;
+        return kNoCopiedSettings;
     std::array<uint8_t, kSettingsBytes> set{};
     std::array<uint8_t, 4> position{};
     std::array<uint8_t, 4> bit{};
@@ -857,18 +881,20 @@ bool CListTmpDlg::ApplyCopyEntry(int listRow, const QString& entry) {
     // Every field must convert whole, and the set must hold the setting's bits.
     if (!WholeHexToBytes(setText, set.data(), kSettingsBytes, &setBytes) || setBytes * 8 < map.wElemWidth ||
         !WholeHexToBytes(byteText, position.data(), 4) || !WholeHexToBytes(bitText, bit.data(), 4))
-        return false;
+        return kNoCopiedSettings;
     const auto byteOffset = static_cast<uint16_t>(BigEndian(position.data(), 2));
     const int bitPos =
         static_cast<int>(bit[0] | bit[1] << 8 | bit[2] << 16 | static_cast<uint32_t>(bit[3]) << 24);
-    if (FindSettingNoByPos(byteOffset, bitPos) != map.nId) return false;
+    if (FindSettingNoByPos(byteOffset, bitPos) != map.nId) return kAnotherSetting;
     std::array<uint8_t, kSettingsBytes> bytes{};
     uint16_t length = kSettingsBytes;
     ReadUnitSettingBytes(bytes.data(), length, UnitNumber(), map, false);
     const int to = map.wByteSize * 8 - map.nBitPos - map.wElemWidth;
     if (to < 0 ||
-        !CopyBits(bytes.data(), kSettingsBytes * 8, to, set.data(), kSettingsBytes * 8, 0, map.wElemWidth))
-        return false;
+        !CopyBits(bytes.data(), kSettingsBytes * 8, to, set.data(), kSettingsBytes * 8, 0, map.wElemWidth)) {
+        LogLevel2("ビット→バイト変換失敗\r\n");
+        return kFailed;
+    }
     WriteSettingBytes(bytes.data(), kSettingsBytes, UnitNumber(), map, 0, true);
-    return true;
+    return kPasted;
 }

@@ -95,10 +95,12 @@ public:
     bool FormatCopyEntry(int listRow, QString& entry);
     void SetClipboardText(const QString& text);
     bool GetClipboardText(QString& text);
-    bool CheckCopyInfo(const QString& text);
+    // The paste steps answer 0 when the text applies, else the text id of the reason it cannot.
+    unsigned PasteSettings(const QString& text);
+    unsigned CheckCopyInfo(const QString& text);
     bool ParseCopyList(const QString& text, QStringList& entries);
-    bool ApplyCopyList(const QString& text);
-    bool ApplyCopyEntry(int listRow, const QString& entry);
+    unsigned ApplyCopyList(const QString& text);
+    unsigned ApplyCopyEntry(int listRow, const QString& entry);
 
     CSetList* List() const;
     QLineEdit* NumberEditor() const;
