@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "WebStationRunTest.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
@@ -24,37 +25,17 @@ namespace {
 
 // The program run in-process against the simulated station's web API, as a user reaches it:
 // the address typed into the connection dialog, the login typed into the login dialog.
-class ConnectionInputEndToEnd : public GuiTest {
+class ConnectionInputEndToEnd : public WebStationRunTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        std::string error;
-        auto model =
-            ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
-        ASSERT_TRUE(model) << error;
-        m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
-        m_station->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
-        ASSERT_TRUE(m_station->Start(error)) << error;
-    }
-    void TearDown() override {
-        m_station->Stop();
-        GuiTest::TearDown();
-    }
-    // A run whose connection dialog lists a USB port too, as on a machine with a station
-    // plugged in, so that the dialog opens without asking for one.
-    std::unique_ptr<CShellRun> NewRun() {
-        auto run = std::make_unique<CShellRun>();
-        run->Environment().webPort = static_cast<uint16_t>(m_station->Port());
-        run->AddStationPort(m_unplugged.path().toStdString() + "/gone");
-        return run;
+        WebStationRunTest::SetUp();
+        StartWebStation("sample.json");
+        if (!HasFatalFailure()) m_station->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
     }
     static bool ShowsRefusal(const PassAndIdDlg& login) {
         return CShellRun::Shown(login) && login.RefusedLabel() != nullptr &&
                login.RefusedLabel()->isVisible();
     }
-
-    QTemporaryDir m_unplugged;
-    std::unique_ptr<ksvsim::WebStation> m_station;
 };
 
 // The box opens with the last address; a user empties it and types letters, five parts, a part

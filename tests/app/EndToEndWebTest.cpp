@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "WebStationRunTest.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/WebStation.h"
@@ -30,63 +31,52 @@ void AnswerLogin(PassAndIdDlg& login, const char* user, const char* password) {
     UserClick(login.GetDlgItem(PassAndIdDlg::kOkId));
 }
 
-class EndToEndWeb : public GuiTest {
+class EndToEndWeb : public WebStationRunTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        std::string error;
-        auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
-        ASSERT_TRUE(model) << error;
-        m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
+        WebStationRunTest::SetUp();
+        StartWebStation("sample.json");
+        if (HasFatalFailure()) return;
         m_station->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
-        ASSERT_TRUE(m_station->Start(error)) << error;
-        m_run = std::make_unique<CShellRun>();
-        m_run->Environment().webPort = static_cast<uint16_t>(m_station->Port());
-        // A USB port is listed too, as on a machine with a station plugged in, so that the
-        // dialog opens without asking for one.
-        m_run->AddStationPort(m_unplugged.path().toStdString() + "/gone");
+        if (!HasFatalFailure()) m_run = NewRun();
     }
-    void TearDown() override {
-        m_run.reset();
-        m_station->Stop();
-        GuiTest::TearDown();
-    }
-
-    QTemporaryDir m_unplugged;
-    std::unique_ptr<ksvsim::WebStation> m_station;
-    std::unique_ptr<CShellRun> m_run;
 };
 
 TEST_F(EndToEndWeb, DigestLoginAskedAgainAfterAWrongPasswordThenBindsAndAStoppedServerGivesOneBox) {
     CShellRun& run = *m_run;
     int logins = 0;
     run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); },
-              [&] { run.ConnectOverNetwork(); })
-        .When("login dialog", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
-              [&] {
-                  ++logins;
-                  AnswerLogin(run.Main().LoginDialog(), "admin", "wrong");
-              })
-        .When("login dialog again", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
-              [&] {
-                  ++logins;
-                  AnswerLogin(run.Main().LoginDialog(), "admin", "right");
-              })
-        .When("started up",
-              [&] { return run.StartedUp(); },
-              [&] {
-                  EXPECT_EQ(run.Main().ConnState(), 2);
-                  EXPECT_EQ(run.Main().BoundCount(), 5);
-                  for (int unit = 0; unit < 5; ++unit) {
-                      const CSubDlg& sub = run.Sub(unit);
-                      EXPECT_EQ(sub.TitleLabel()->text(), QString::asprintf("NO.%02d ", unit) + MakeUnitTitle(sub.UnitIdWord()));
-                      EXPECT_NE(sub.UnitIdWord(), 0u);
-                  }
-                  m_station->Stop();
-              })
-        .When("off-line after the box", [&] { return run.Boxes().Seen().size() == 1 && run.Main().ConnState() == 0; },
-              [&] { run.Main().EndDialog(IDCANCEL); });
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+        .When(
+            "login dialog", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
+            [&] {
+                ++logins;
+                AnswerLogin(run.Main().LoginDialog(), "admin", "wrong");
+            })
+        .When(
+            "login dialog again", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
+            [&] {
+                ++logins;
+                AnswerLogin(run.Main().LoginDialog(), "admin", "right");
+            })
+        .When(
+            "started up", [&] { return run.StartedUp(); },
+            [&] {
+                EXPECT_EQ(run.Main().ConnState(), 2);
+                EXPECT_EQ(run.Main().BoundCount(), 5);
+                for (int unit = 0; unit < 5; ++unit) {
+                    const CSubDlg& sub = run.Sub(unit);
+                    EXPECT_EQ(sub.TitleLabel()->text(),
+                              QString::asprintf("NO.%02d ", unit) + MakeUnitTitle(sub.UnitIdWord()));
+                    EXPECT_NE(sub.UnitIdWord(), 0u);
+                }
+                m_station->Stop();
+            })
+        .When(
+            "off-line after the box",
+            [&] { return run.Boxes().Seen().size() == 1 && run.Main().ConnState() == 0; },
+            [&] { run.Main().EndDialog(IDCANCEL); });
     run.Boxes().Then([&](QMessageBox& box) {
         EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
         CMsgBoxAnswerer::Click(box, IDCANCEL);
@@ -111,21 +101,23 @@ TEST_F(EndToEndWeb, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHaveEn
     bool connectingAtTheBox = false;
     m_station->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::CloseConnection, 0x3010));
     run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); },
-              [&] { run.ConnectOverNetwork(); })
-        .When("login dialog", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
-              [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+        .When(
+            "login dialog", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
+            [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
         // The disconnect forgot the login: the new connection asks for it again.
-        .When("login dialog after the retry",
-              [&] { return run.Boxes().Seen().size() == 1 && CShellRun::Shown(run.Main().LoginDialog()); },
-              [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
-        .When("started up after the retry",
-              [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
-              [&] {
-                  EXPECT_EQ(run.Main().ConnState(), 2);
-                  EXPECT_EQ(run.Main().BoundCount(), 5);
-                  run.Main().EndDialog(IDCANCEL);
-              });
+        .When(
+            "login dialog after the retry",
+            [&] { return run.Boxes().Seen().size() == 1 && CShellRun::Shown(run.Main().LoginDialog()); },
+            [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
+        .When(
+            "started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
+            [&] {
+                EXPECT_EQ(run.Main().ConnState(), 2);
+                EXPECT_EQ(run.Main().BoundCount(), 5);
+                run.Main().EndDialog(IDCANCEL);
+            });
     run.Boxes().Then([&](QMessageBox& box) {
         connectingAtTheBox = run.Main().SoftSet().HasWindow();
         CMsgBoxAnswerer::Click(box, IDRETRY);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ShellStationTest.h"
+#include "WebStationRunTest.h"
 #include "app/CUIModShowDlg.h"
 #include "platform/Clock.h"
 #include "sim/WebStation.h"
@@ -109,31 +110,13 @@ TEST_F(StatusAfterReconnectUsb, FollowsTheStationsErrorsAfterAFailedAndAWorkingR
         EXPECT_EQ(box.text, QStringLiteral("No response from KS and timed out."));
 }
 
-class StatusAfterReconnectWeb : public GuiTest {
+class StatusAfterReconnectWeb : public WebStationRunTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        std::string error;
-        auto model =
-            ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
-        ASSERT_TRUE(model) << error;
-        ClearErrors(*model);
-        m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
-        ASSERT_TRUE(m_station->Start(error)) << error;
-        m_run = std::make_unique<CShellRun>();
-        m_run->Environment().webPort = static_cast<uint16_t>(m_station->Port());
-        // A USB port is listed too, so that the dialog opens without asking for one.
-        m_run->AddStationPort(m_unplugged.path().toStdString() + "/gone");
+        WebStationRunTest::SetUp();
+        StartWebStation("sample.json", ClearErrors);
+        if (!HasFatalFailure()) m_run = NewRun();
     }
-    void TearDown() override {
-        m_run.reset();
-        m_station->Stop();
-        GuiTest::TearDown();
-    }
-
-    QTemporaryDir m_unplugged;
-    std::unique_ptr<ksvsim::WebStation> m_station;
-    std::unique_ptr<CShellRun> m_run;
 };
 
 // The station drops every connection as soon as it has read the request, as one that stopped

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WebStationRunTest.h"
 #include "app/CUIModShowDlg.h"
 #include "platform/Clock.h"
 #include "sim/WebStation.h"
@@ -26,33 +27,15 @@ constexpr int kHeldUntilReleased = 600000;
 constexpr uint32_t kClockStepMs = 400;
 
 // The program run against the sample station over the web API, without a login.
-class WebFailureEndToEnd : public GuiTest {
+class WebFailureEndToEnd : public WebStationRunTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
+        WebStationRunTest::SetUp();
         platform::Clock::SetFakeTick(1000);
-        std::string error;
-        auto model =
-            ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/sample.json", error);
-        ASSERT_TRUE(model) << error;
-        m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
-        ASSERT_TRUE(m_station->Start(error)) << error;
-        m_run = std::make_unique<CShellRun>();
-        m_run->Environment().webPort = static_cast<uint16_t>(m_station->Port());
-        // A USB port is listed too, so that the dialog opens without asking for one.
-        m_run->AddStationPort(m_unplugged.path().toStdString() + "/gone");
-    }
-    void TearDown() override {
-        m_run.reset();
-        m_station->Stop();
-        platform::Clock::UseSystemClock();
-        GuiTest::TearDown();
+        StartWebStation("sample.json");
+        if (!HasFatalFailure()) m_run = NewRun();
     }
     bool ReplyHeld() const { return m_station->WaitForHeld(1, std::chrono::milliseconds(0)); }
-
-    QTemporaryDir m_unplugged;
-    std::unique_ptr<ksvsim::WebStation> m_station;
-    std::unique_ptr<CShellRun> m_run;
 };
 
 TEST_F(WebFailureEndToEnd, DisconnectWhileAReplyIsHeldShowsNoBoxAndTheDialogOffLine) {

@@ -94,6 +94,9 @@ bool HttpComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQ
 
 bool HttpComManager::SendNext() {
     if (m_sentList.GetCount() != m_receivedList.GetCount()) return true;
+    // Read before the request is taken: a Close between taking it and sending it must count as
+    // the user's disconnect, not as a failed send.
+    const unsigned closeCount = m_closeCount.load();
     const HttpRequestRecord request = m_sendQueue.PopFront();
     if (request.url.empty()) return true;
 
@@ -123,7 +126,6 @@ bool HttpComManager::SendNext() {
     }
 
     LogManager& log = LogManager::GetInstance();
-    const unsigned closeCount = m_closeCount.load();
     uint32_t sendTick = platform::Clock::TickCount();
     if (!m_client.SendRequest(request.method, path, headers, body)) {
         if (closeCount != m_closeCount.load()) {

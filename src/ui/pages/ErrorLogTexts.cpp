@@ -19,7 +19,7 @@ uint32_t BigEndian32(const uint8_t* bytes) {
 
 QString ErrorItemsText(uint32_t unitIdWord, uint16_t errorCode, const CUIDataCnv& displays) {
     std::vector<StatusItem> items;
-    displays.GetActiveStatusItems(unitIdWord, errorCode, items);
+    displays.GetNamedStatusItems(unitIdWord, errorCode, items);
     QString text;
     for (const StatusItem& item : items) text += QLatin1Char(' ') + item.text;
     return text;

@@ -176,6 +176,10 @@ void CUIDataCnv::GetActiveStatusItems(uint32_t code, uint16_t statusWord, std::v
     if (const CUnitBaseClassForUIDisplay* display = FindDisplay(code)) display->GetActiveStatusItems(statusWord, items);
 }
 
+void CUIDataCnv::GetNamedStatusItems(uint32_t code, uint16_t statusWord, std::vector<StatusItem>& items) const {
+    if (const CUnitBaseClassForUIDisplay* display = FindDisplay(code)) display->GetNamedStatusItems(statusWord, items);
+}
+
 void CUIDataCnv::GetNoWriteInfo(std::vector<NoWriteInfoItem>& rows, uint32_t code) const {
     const auto* terminal = dynamic_cast<const TerminalUnitForUIDisplay*>(FindDisplay(code));
     if (terminal == nullptr) {

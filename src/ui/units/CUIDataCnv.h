@@ -40,6 +40,8 @@ public:
     bool GetSettingNote(uint32_t code, int settingNo, QString& note) const;
     QString& GetStatusRemedyText(QString& text, uint32_t code, uint16_t mask) const;
     void GetActiveStatusItems(uint32_t code, uint16_t statusWord, std::vector<StatusItem>& items) const;
+    // Only the items the kind's table names, as an error log record's code is read.
+    void GetNamedStatusItems(uint32_t code, uint16_t statusWord, std::vector<StatusItem>& items) const;
     // For terminal units; any other code leaves the rows as they were.
     void GetNoWriteInfo(std::vector<NoWriteInfoItem>& rows, uint32_t code) const;
     // {2, 1} for the EtherCAT, EtherNet/IP, PROFINET, web-API and OPC UA terminals, else {0, 0}.

@@ -82,14 +82,20 @@ bool CUnitBaseClassForUIDisplay::GetSettingNote(int /*settingNo*/, QString& /*no
 
 int CUnitBaseClassForUIDisplay::GetStatusLedTable(StatusLedRule* /*rules*/, int /*byteSize*/) const { return 0; }
 
-void CUnitBaseClassForUIDisplay::GetActiveStatusItems(uint16_t statusWord, std::vector<StatusItem>& active) const {
+void CUnitBaseClassForUIDisplay::GetNamedStatusItems(uint16_t statusWord, std::vector<StatusItem>& active) const {
     std::vector<StatusItem> items;
     GetStatusItems(items);
     active.clear();
     std::copy_if(items.begin(), items.end(), std::back_inserter(active),
                  [statusWord](const StatusItem& item) { return (item.mask & statusWord) != 0; });
+}
+
+void CUnitBaseClassForUIDisplay::GetActiveStatusItems(uint16_t statusWord, std::vector<StatusItem>& active) const {
+    GetNamedStatusItems(statusWord, active);
     // A bit that no item names is still an error of the unit: it gets an item of its own, so that
     // every page that counts or lists items sees it.
+    std::vector<StatusItem> items;
+    GetStatusItems(items);
     uint16_t named = 0;
     for (const StatusItem& item : items) named = static_cast<uint16_t>(named | item.mask);
     const uint16_t unnamed = static_cast<uint16_t>(statusWord & ~named);

@@ -47,8 +47,10 @@ public:
     // Copies the kind's point-LED rules into rules, never more than byteSize bytes; the count copied.
     virtual int GetStatusLedTable(StatusLedRule* rules, int byteSize) const;
 
-    // The items, in table order, whose mask shares a bit with statusWord, then one "Unknown error"
-    // item for each bit of statusWord that no item of the kind names.
+    // The items, in table order, whose mask shares a bit with statusWord.
+    void GetNamedStatusItems(uint16_t statusWord, std::vector<StatusItem>& active) const;
+    // The named items, then one "Unknown error" item for each bit of statusWord that no item of
+    // the kind names.
     void GetActiveStatusItems(uint16_t statusWord, std::vector<StatusItem>& active) const;
     // The item of a status bit that the kind's table does not name.
     static StatusItem MakeUnknownStatusItem(uint16_t mask);

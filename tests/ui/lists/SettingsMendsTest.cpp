@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QAction>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <algorithm>
 #include <iterator>
 
@@ -11,6 +13,7 @@
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/lists/SettingsPageFixture.h"
 #include "ui/lists/pages/SettingsStation.h"
 
@@ -67,7 +70,15 @@ TEST_F(SettingsMendsTest, PasswordBoxMasksWhatIsTypedAndTheRowIsNeverCopied) {
     page->Window()->hide();
     Open(0, kOpcUa);
     QGuiApplication::clipboard()->setText(QStringLiteral("left alone"));
-    ChooseFromMenu(RowOf(84), 0);
+    // Copy is greyed on the password row: a click on it leaves the menu open and copies nothing.
+    RightClick(RowOf(84));
+    QMenu* menu = page->ContextMenu();
+    ASSERT_TRUE(WaitUntilExposed(menu));
+    QAction* copy = menu->actions().at(0);
+    EXPECT_FALSE(copy->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([menu] { return !menu->isVisible(); }));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("left alone"));
 }
 

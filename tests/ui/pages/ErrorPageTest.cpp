@@ -208,21 +208,10 @@ TEST_F(ErrorPageTest, TheLogListShowsTheDecodedRecordsInTheHubsOrder) {
     Show(page);
     COwnerDrw_List& log = *page.ErrorLogList();
     ASSERT_EQ(log.GetItemCount(), 2);
-    // The low bits of both codes name no status item of the unit: each is an unknown error.
-    const QStringList first = {"2024/01/01",
-                               "12:34:56.78",
-                               "0x1001",
-                               " " + Text(383) + " Unknown error 0x0001",
-                               MakeUnitTitle(kDigitalInput),
-                               "01",
-                               "00"};
-    const QStringList second = {"2024/01/02",
-                                "08:00:05.00",
-                                "0x2003",
-                                " " + Text(384) + " Unknown error 0x0001 Unknown error 0x0002",
-                                MakeUnitTitle(kDigitalInput),
-                                "01",
-                                "02"};
+    const QStringList first = {"2024/01/01", "12:34:56.78", "0x1001", " " + Text(383), MakeUnitTitle(kDigitalInput),
+                               "01", "00"};
+    const QStringList second = {"2024/01/02", "08:00:05.00", "0x2003", " " + Text(384),
+                                MakeUnitTitle(kDigitalInput), "01", "02"};
     for (int column = 0; column < 7; ++column) {
         EXPECT_EQ(log.GetItemText(0, column), first[column]) << column;
         EXPECT_EQ(log.GetItemText(1, column), second[column]) << column;

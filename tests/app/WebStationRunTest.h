@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Clock.h"
+#include "sim/WebStation.h"
+#include "ui/kit/GuiTest.h"
+#include "ui/kit/shell/CShellRun.h"
+
+// A run of the program in-process against a simulated station's web API on 127.0.0.1, the
+// station described by a file of tests/sim/stations.
+class WebStationRunTest : public GuiTest {
+protected:
+    // `prepare` changes the station before it starts answering.
+    void StartWebStation(const std::string& stationFile,
+                         const std::function<void(ksvsim::StationModel&)>& prepare = {}) {
+        std::string error;
+        auto model =
+            ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/" + stationFile, error);
+        ASSERT_TRUE(model) << error;
+        if (prepare) prepare(*model);
+        m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
+        ASSERT_TRUE(m_station->Start(error)) << error;
+    }
+    // A run whose connection dialog lists a USB port too, as on a machine with a station plugged
+    // in, so that the dialog opens without asking for one.
+    std::unique_ptr<CShellRun> NewRun() const {
+        auto run = std::make_unique<CShellRun>();
+        run->Environment().webPort = static_cast<uint16_t>(m_station->Port());
+        run->AddStationPort(m_unplugged.path().toStdString() + "/gone");
+        return run;
+    }
+    void TearDown() override {
+        m_run.reset();
+        if (m_station) m_station->Stop();
+        platform::Clock::UseSystemClock();
+        GuiTest::TearDown();
+    }
+
+    QTemporaryDir m_unplugged;
+    std::unique_ptr<ksvsim::WebStation> m_station;
+    std::unique_ptr<CShellRun> m_run;
+};
