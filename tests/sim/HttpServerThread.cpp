@@ -17,7 +17,8 @@ HttpServerThread::~HttpServerThread() {
 bool HttpServerThread::Start(std::string& error, const std::string& host, int port) {
     m_port = port == 0 ? m_server.bind_to_any_port(host) : (m_server.bind_to_port(host, port) ? port : -1);
     if (m_port <= 0) {
-        error = "cannot listen on " + host + (port == 0 ? std::string() : ":" + std::to_string(port));
+        error = "cannot listen on " + host;
+        if (port != 0) error += ':' + std::to_string(port);
         return false;
     }
     m_thread = std::thread([this] { m_server.listen_after_bind(); });

@@ -29,7 +29,10 @@ bool ReadDigits(std::string_view text, int base, uint64_t& value) {
 }
 
 std::string Negated(uint64_t magnitude) {
-    return magnitude == 0 ? "0" : "-" + CLocaleNumber::FormatUnsigned(magnitude);
+    if (magnitude == 0) return "0";
+    std::string text(1, '-');
+    text += CLocaleNumber::FormatUnsigned(magnitude);
+    return text;
 }
 
 }  // namespace
