@@ -84,6 +84,11 @@ TEST_F(SettingsClipboardTest, ContextMenuSpeaksTheChosenLanguage) {
 
 // A heading row holds no value: Copy is greyed there, and a paste on it says where to paste.
 TEST_F(SettingsClipboardTest, OnAHeadingRowCopyIsGreyedAndPasteSaysWhy) {
+    Open(2, kDigitalInA);
+    ChooseFromMenu(RowOf(kSetting, kPoint), 0);
+    ASSERT_EQ(Clipboard(), kCopied);
+    page->Window()->hide();
+
     Open(2, kDigitalInB);
     const int heading = page->HeaderRowOf(kPoint);
     ASSERT_GE(heading, 0);
@@ -96,10 +101,9 @@ TEST_F(SettingsClipboardTest, OnAHeadingRowCopyIsGreyedAndPasteSaysWhy) {
     const QRect place = menu->actionGeometry(copy);
     QTest::mouseMove(menu, place.center());
     QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
-    EXPECT_EQ(Clipboard(), QStringLiteral("left alone"));
+    EXPECT_EQ(Clipboard(), kCopied);
     CloseMenu();
 
-    QGuiApplication::clipboard()->setText(kCopied);
     const std::vector<uint8_t> before = EditBytes(0, 256);
     hub.ClearCalls();
     CMsgBoxAnswerer answerer;
