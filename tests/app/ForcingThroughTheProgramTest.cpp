@@ -11,10 +11,12 @@
 #include "app/CUIModShowDlg.h"
 #include "platform/Clock.h"
 #include "sim/SerialStation.h"
+#include "sim/SimStationFile.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
+#include "ui/kit/ForceCells.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
@@ -29,19 +31,6 @@
 namespace {
 
 constexpr int kOutput16 = 1;
-
-ksvsim::StationModel ForcingStation() {
-    std::string error;
-    auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/forcing16.json", error);
-    EXPECT_TRUE(model) << error;
-    return model ? *model : ksvsim::StationModel();
-}
-
-std::optional<ForceCellArea> CellOf(const CForceList& list, uint32_t point) {
-    for (const ForceCellArea& area : list.GetCellAreas())
-        if (area.index == point) return area;
-    return std::nullopt;
-}
 
 bool MonitorMarks(CTabIOMntr& monitor) {
     monitor.UpdateView();
@@ -94,22 +83,15 @@ protected:
     // The station holds the masks, and the device list, drawn again, shows the point forced or not.
     bool StationAndListShow(const ksvsim::Bytes& masks, uint32_t point, int forced) {
         if (StationMasks() != masks) return false;
-        ForcePage().DeviceList()->viewport()->repaint();
-        const std::optional<ForceCellArea> cell = CellOf(*ForcePage().DeviceList(), point);
+        const std::optional<ForceCellArea> cell = DrawnForceCell(*ForcePage().DeviceList(), point);
         return cell && cell->forced == forced;
     }
     CSubDlg& Sub() { return m_run->Sub(kOutput16); }
     CForceDlg& ForcePage() { return *dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); }
-    void ClickPoint(uint32_t point) {
-        CForceList& list = *ForcePage().EditList();
-        list.viewport()->repaint();
-        const std::optional<ForceCellArea> cell = CellOf(list, point);
-        ASSERT_TRUE(cell);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell->rect.center());
-    }
+    void ClickPoint(uint32_t point) { ASSERT_TRUE(ClickForceCell(*ForcePage().EditList(), point)); }
 
-    ksvsim::SerialStation m_serial{ForcingStation()};
-    ksvsim::WebStation m_web{ForcingStation()};
+    ksvsim::SerialStation m_serial{SimStationFromFile("forcing16.json")};
+    ksvsim::WebStation m_web{SimStationFromFile("forcing16.json")};
     std::unique_ptr<CShellRun> m_run;
 };
 
@@ -147,14 +129,12 @@ TEST_P(ForcingThroughTheProgram, APointForcedInTheSubWindowReachesTheStationAndI
             "forced I/O page drawn",
             [&] {
                 if (!ForcePage().Window()->isVisible()) return false;
-                ForcePage().EditList()->viewport()->repaint();
-                return CellOf(*ForcePage().EditList(), 2).has_value();
+                return DrawnForceCell(*ForcePage().EditList(), 2).has_value();
             },
             [&] {
                 ClickPoint(2);
                 ClickPoint(2);
-                ForcePage().EditList()->viewport()->repaint();
-                const std::optional<ForceCellArea> cell = CellOf(*ForcePage().EditList(), 2);
+                const std::optional<ForceCellArea> cell = DrawnForceCell(*ForcePage().EditList(), 2);
                 ASSERT_TRUE(cell);
                 EXPECT_EQ(cell->forced, 1);
                 EXPECT_EQ(cell->style & CForceList::kStyleOn, CForceList::kStyleOn);
@@ -166,7 +146,7 @@ TEST_P(ForcingThroughTheProgram, APointForcedInTheSubWindowReachesTheStationAndI
             "forced at the station and read back",
             [&] { return StationAndListShow({0x04, 0x00}, 2, 1); },
             [&] {
-                EXPECT_EQ(CellOf(*ForcePage().DeviceList(), 2)->style & CForceList::kStyleOn,
+                EXPECT_EQ(DrawnForceCell(*ForcePage().DeviceList(), 2)->style & CForceList::kStyleOn,
                           CForceList::kStyleOn);
                 auto* status = dynamic_cast<CNowUnit*>(Sub().PageOfClass("CNowUnit"));
                 ASSERT_NE(status, nullptr);

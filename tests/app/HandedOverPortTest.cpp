@@ -41,33 +41,40 @@ protected:
         GuiTest::TearDown();
     }
 
+    // Runs the program with `path` handed over: the connection dialog lists that one port under
+    // its whole path, and Connect opens exactly that path and binds every unit without a box.
+    void ConnectToTheOnePortListed(CShellRun& run, const std::string& path) {
+        run.Script()
+            .When(
+                "connection dialog", [&] { return run.AtConnectionDialog(); },
+                [&] {
+                    QComboBox* ports = run.Main().SoftSet().PortList();
+                    ASSERT_EQ(ports->count(), 1);
+                    EXPECT_EQ(ports->currentText(), QStringLiteral("KSV_STATION_PORT (") +
+                                                        QString::fromStdString(path) + QStringLiteral(") KS ") +
+                                                        MakeUnitTitle(0x07000000));
+                    run.ConnectOverUsb();
+                })
+            .When(
+                "started up", [&] { return run.StartedUp(); },
+                [&] {
+                    EXPECT_EQ(run.Main().BoundCount(), 18);
+                    EXPECT_EQ(run.Main().ConnState(), 1);
+                    EXPECT_EQ(run.Main().SoftSet().StoredAddress().toStdString(), path);
+                    run.Main().EndDialog(IDCANCEL);
+                });
+        run.Run();
+        EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+        EXPECT_TRUE(run.Boxes().Seen().empty());
+    }
+
     std::unique_ptr<ksvsim::SerialStation> m_station;
 };
 
 TEST_F(HandedOverPortTest, TheHandedOverStationIsListedAndConnectsWithEveryUnit) {
     CEnvironmentScope handedOver(kHandedOverPortVariable, m_station->SlavePath().c_str());
     CShellRun run;
-    run.Script()
-        .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); },
-            [&] {
-                QComboBox* ports = run.Main().SoftSet().PortList();
-                ASSERT_EQ(ports->count(), 1);
-                EXPECT_EQ(ports->currentText(), QStringLiteral("KSV_STATION_PORT (") +
-                                                    QString::fromStdString(m_station->SlavePath()) +
-                                                    QStringLiteral(") KS ") + MakeUnitTitle(0x07000000));
-                run.ConnectOverUsb();
-            })
-        .When(
-            "started up", [&] { return run.StartedUp(); },
-            [&] {
-                EXPECT_EQ(run.Main().BoundCount(), 18);
-                EXPECT_EQ(run.Main().ConnState(), 1);
-                run.Main().EndDialog(IDCANCEL);
-            });
-    run.Run();
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    EXPECT_TRUE(run.Boxes().Seen().empty());
+    ConnectToTheOnePortListed(run, m_station->SlavePath());
 }
 
 // The station's pseudo-terminal reached through a link whose name holds blanks and ")": the list
@@ -78,28 +85,7 @@ TEST_F(HandedOverPortTest, APathWithBlanksAndAClosingParenthesisIsOpenedWhole) {
     std::filesystem::create_symlink(m_station->SlavePath(), path);
     CEnvironmentScope handedOver(kHandedOverPortVariable, path.c_str());
     CShellRun run;
-    run.Script()
-        .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); },
-            [&] {
-                QComboBox* ports = run.Main().SoftSet().PortList();
-                ASSERT_EQ(ports->count(), 1);
-                EXPECT_EQ(ports->currentText(), QStringLiteral("KSV_STATION_PORT (") +
-                                                    QString::fromStdString(path) + QStringLiteral(") KS ") +
-                                                    MakeUnitTitle(0x07000000));
-                run.ConnectOverUsb();
-            })
-        .When(
-            "started up", [&] { return run.StartedUp(); },
-            [&] {
-                EXPECT_EQ(run.Main().BoundCount(), 18);
-                EXPECT_EQ(run.Main().ConnState(), 1);
-                EXPECT_EQ(run.Main().SoftSet().StoredAddress().toStdString(), path);
-                run.Main().EndDialog(IDCANCEL);
-            });
-    run.Run();
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    EXPECT_TRUE(run.Boxes().Seen().empty());
+    ConnectToTheOnePortListed(run, path);
     EXPECT_FALSE(m_station->ReceivedLines().empty());
     std::ifstream lastConnection(run.UserFolder() + "log.vrk", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lastConnection), std::istreambuf_iterator<char>()),

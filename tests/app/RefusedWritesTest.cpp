@@ -13,11 +13,13 @@
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/SerialStation.h"
+#include "sim/SimStationFile.h"
 #include "sim/WebStation.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/lists/CListTmpDlg.h"
 #include "ui/framework/lists/CSetList.h"
+#include "ui/kit/ForceCells.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/shell/CShellRun.h"
@@ -36,19 +38,6 @@ constexpr uint16_t kForcedOutputWrite = 0x5122;
 constexpr int kDataFormat = 17;
 constexpr int kDataFormatChoice = 5;
 
-ksvsim::StationModel LoadStation(const char* file) {
-    std::string error;
-    auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/" + file, error);
-    EXPECT_TRUE(model) << error;
-    return model ? *model : ksvsim::StationModel();
-}
-
-std::optional<ForceCellArea> CellOf(const CForceList& list, uint32_t point) {
-    for (const ForceCellArea& area : list.GetCellAreas())
-        if (area.index == point) return area;
-    return std::nullopt;
-}
-
 // The whole program against a station that refuses every write of one kind, over the station's
 // pty (RES:NG) or its web API (HTTP 500): one box names what was refused, the edit stays in the
 // page, the link stays up; once the station takes writes again, Apply once more writes the edit.
@@ -56,8 +45,8 @@ class RefusedWrites : public GuiTest, public testing::WithParamInterface<bool> {
 protected:
     void StartStations(const char* file) {
         std::string error;
-        m_serial = std::make_unique<ksvsim::SerialStation>(LoadStation(file));
-        m_web = std::make_unique<ksvsim::WebStation>(LoadStation(file));
+        m_serial = std::make_unique<ksvsim::SerialStation>(SimStationFromFile(file));
+        m_web = std::make_unique<ksvsim::WebStation>(SimStationFromFile(file));
         ASSERT_TRUE(m_serial->Start(error)) << error;
         ASSERT_TRUE(m_web->Start(error)) << error;
         m_run = std::make_unique<CShellRun>();
@@ -110,6 +99,20 @@ protected:
         return seen;
     }
 
+    // The steps every run starts with: connect; once both units are known, the station refuses
+    // the writes of `code` and the unit's `page` is opened.
+    CUiScript& ConnectRefusingAndOpen(uint16_t code, SubPageId page) {
+        CShellRun& run = *m_run;
+        return run.Script()
+            .When(
+                "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
+            .When(
+                "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+                [this, code, page] {
+                    RefuseWrites(code);
+                    OpenSubPage(page);
+                });
+    }
     // Opens the unit's sub-window with a double click on its picture and clicks the tab of the page.
     void OpenSubPage(SubPageId page) {
         auto* posi = dynamic_cast<CTabPosi*>(m_run->Main().PageObject(0));
@@ -157,13 +160,6 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
     const auto force = [this] { return dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); };
-    const auto clickPoint = [&](uint32_t point) {
-        CForceList& list = *force()->EditList();
-        list.viewport()->repaint();
-        const std::optional<ForceCellArea> cell = CellOf(list, point);
-        ASSERT_TRUE(cell);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell->rect.center());
-    };
     const auto apply = [&](bool refusalExpected) {
         run.Boxes().Answer(IDYES);
         if (refusalExpected) run.Boxes().Answer(IDOK);
@@ -171,30 +167,20 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
                           Qt::LeftButton);
     };
     const auto editForced = [&] {
-        force()->EditList()->viewport()->repaint();
-        const std::optional<ForceCellArea> cell = CellOf(*force()->EditList(), 2);
+        const std::optional<ForceCellArea> cell = DrawnForceCell(*force()->EditList(), 2);
         return cell && cell->forced == 1;
     };
     size_t writesBefore = 0;
-    run.Script()
-        .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
-        .When(
-            "started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-            [&] {
-                RefuseWrites(kForcedOutputWrite);
-                OpenSubPage(kSubPageForcedIo);
-            })
+    ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo)
         .When(
             "forced I/O page drawn",
             [&] {
                 if (force() == nullptr || !force()->Window()->isVisible()) return false;
-                force()->EditList()->viewport()->repaint();
-                return CellOf(*force()->EditList(), 2).has_value();
+                return DrawnForceCell(*force()->EditList(), 2).has_value();
             },
             [&] {
-                clickPoint(2);
-                clickPoint(2);
+                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
+                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
                 ASSERT_TRUE(editForced());
                 writesBefore = WritesSeen(kForcedOutputWrite);
                 apply(true);
@@ -242,15 +228,7 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
         CSetList& list = *page()->List();
         return list.GetCellText(row, list.ColumnCount() - 1) == chosen;
     };
-    run.Script()
-        .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
-        .When(
-            "started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-            [&] {
-                RefuseWrites(kSettingsWrite);
-                OpenSubPage(kSubPageChannelSettings);
-            })
+    ConnectRefusingAndOpen(kSettingsWrite, kSubPageChannelSettings)
         .When(
             "channel settings shown",
             [&] {

@@ -19,10 +19,12 @@
 #include "data/RequestGroup.h"
 #include "platform/CurlHttpTransport.h"
 #include "sim/SerialStation.h"
+#include "sim/SimStationFile.h"
 #include "sim/WebStation.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/CFakeClockScope.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/ForceCells.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceList.h"
@@ -35,13 +37,6 @@ namespace {
 
 constexpr uint8_t kOutput16 = 1;
 constexpr uint32_t kOutput16Word = 0x2C100002;
-
-ksvsim::StationModel ForcingStation() {
-    std::string error;
-    auto model = ksvsim::StationModel::LoadFile(KSV_SIM_STATIONS_DIR "/forcing16.json", error);
-    EXPECT_TRUE(model) << error;
-    return model ? *model : ksvsim::StationModel();
-}
 
 // Forcing an output point of the simulated station's 16-point output unit through the forced
 // I/O page, over the real hub and transports: USB on the station's pty, or its web API on
@@ -128,11 +123,6 @@ protected:
         page.EditList()->viewport()->repaint();
         page.DeviceList()->viewport()->repaint();
     }
-    static std::optional<ForceCellArea> CellOf(const std::vector<ForceCellArea>& cells, uint32_t point) {
-        const auto found = std::find_if(cells.begin(), cells.end(),
-                                        [point](const ForceCellArea& cell) { return cell.index == point; });
-        return found == cells.end() ? std::nullopt : std::optional<ForceCellArea>(*found);
-    }
     // The lines of the code the station received over the pty, in order.
     std::vector<std::string> Received(const std::string& code) const {
         std::vector<std::string> lines;
@@ -142,8 +132,8 @@ protected:
     }
 
     CFakeClockScope m_clock{1000, platform::LocalTime{2024, 8, 22, 10, 15, 30, 0, 4}};
-    ksvsim::SerialStation m_serial{ForcingStation()};
-    ksvsim::WebStation m_web{ForcingStation()};
+    ksvsim::SerialStation m_serial{SimStationFromFile("forcing16.json")};
+    ksvsim::WebStation m_web{SimStationFromFile("forcing16.json")};
     platform::CurlHttpTransport m_transport;
     HttpComManager m_http{m_transport};
     UsbComMng m_usb;
@@ -159,16 +149,14 @@ TEST_P(ForcingEndToEnd, AForcedOutputPointReachesTheStationAndComesBackEverywher
     Show(force);
     Refresh(force);
     for (int click = 0; click < 2; ++click) {
-        const std::optional<ForceCellArea> cell = CellOf(force.EditList()->GetCellAreas(), 2);
-        ASSERT_TRUE(cell);
-        QTest::mouseClick(force.EditList()->viewport(), Qt::LeftButton, {}, cell->rect.center());
+        ASSERT_TRUE(ClickForceCell(*force.EditList(), 2));
         Refresh(force);
     }
-    const std::optional<ForceCellArea> edited = CellOf(force.EditList()->GetCellAreas(), 2);
+    const std::optional<ForceCellArea> edited = FindForceCell(force.EditList()->GetCellAreas(), 2);
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->forced, 1);
     EXPECT_EQ(edited->style & CForceList::kStyleOn, CForceList::kStyleOn);
-    EXPECT_EQ(CellOf(force.DeviceList()->GetCellAreas(), 2).value_or(ForceCellArea{}).forced, 0)
+    EXPECT_EQ(FindForceCell(force.DeviceList()->GetCellAreas(), 2).value_or(ForceCellArea{}).forced, 0)
         << "not before the read-back";
 
     const size_t before = RequestCount();
@@ -193,7 +181,7 @@ TEST_P(ForcingEndToEnd, AForcedOutputPointReachesTheStationAndComesBackEverywher
     EXPECT_EQ(StationMasks(), (ksvsim::Bytes{0x04, 0x00}));
 
     Refresh(force);
-    const std::optional<ForceCellArea> device = CellOf(force.DeviceList()->GetCellAreas(), 2);
+    const std::optional<ForceCellArea> device = FindForceCell(force.DeviceList()->GetCellAreas(), 2);
     ASSERT_TRUE(device);
     EXPECT_EQ(device->forced, 1);
     EXPECT_EQ(device->style & CForceList::kStyleOn, CForceList::kStyleOn);
@@ -225,7 +213,7 @@ TEST_P(ForcingEndToEnd, AForcedOutputPointReachesTheStationAndComesBackEverywher
     ASSERT_TRUE(RunUntilQuiet());
     EXPECT_EQ(StationMasks(), (ksvsim::Bytes{0x00, 0x00}));
     Refresh(force);
-    EXPECT_EQ(CellOf(force.DeviceList()->GetCellAreas(), 2).value_or(ForceCellArea{}).forced, 0);
+    EXPECT_EQ(FindForceCell(force.DeviceList()->GetCellAreas(), 2).value_or(ForceCellArea{}).forced, 0);
     status.UpdateView();
     EXPECT_FALSE(status.GetDlgItem(CNowUnit::kForcedLabel)->isVisible());
     monitor.UpdateView();
