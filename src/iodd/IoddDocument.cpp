@@ -1,6 +1,7 @@
 #include "iodd/IoddDocument.h"
 
 #include "comm/serial/trace/DebugTrace.h"
+#include "iodd/xml/IoddTextLanguage.h"
 #include "iodd/xml/WholeNumberText.h"
 
 namespace {
@@ -228,8 +229,15 @@ bool IoddDocument::ReadProfileRevision() {
 bool IoddDocument::ReadTexts() {
     const XmlElement* language = FindElement("PrimaryLanguage");
     if (language == nullptr) return false;
-    m_texts.ReadFromXml(*language);
+    CXMLRW languageFile;
+    m_texts.ReadFromXml(*language,
+                        IoddTextLanguage::Find(*this, m_fileInfo.filePath, m_textLanguage, languageFile));
     return true;
+}
+
+void IoddDocument::SetTextLanguage(const std::string& language) {
+    m_textLanguage = language;
+    if (m_loaded) ReadTexts();
 }
 
 bool IoddDocument::ReadDeviceIds(uint16_t& vendorId, uint32_t& deviceId) {

@@ -37,6 +37,10 @@ public:
     bool ReadDeviceIds(uint16_t& vendorId, uint32_t& deviceId);
     bool ReadDocumentInfo();
     bool ReadProfileRevision();
+    // The language (a primary subtag such as "zh") whose texts take the place of the primary
+    // language's where the file has them (in its own text collection or its language file); a
+    // loaded document reads its texts again at once. Empty: the primary language alone.
+    void SetTextLanguage(const std::string& language);
 
     // Texts, identity and files. Picture paths join the file's folder and the name the file gives,
     // which must be one plain file name; any other name gives the empty path.
@@ -153,4 +157,5 @@ private:
     TextCollection m_texts;
     std::string m_folder;
     std::string m_profileRevision;
+    std::string m_textLanguage;
 };

@@ -12,4 +12,7 @@ enum class IoddFileCheck {
     NoDeviceIdentity,
     // Its path, version or release date cannot be written as an index line.
     NotIndexable,
+    // Another file of the chosen folder's tree has its name and was taken first: the store is
+    // one folder and holds one file of a name.
+    NameTaken,
 };

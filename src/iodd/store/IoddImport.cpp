@@ -40,53 +40,96 @@ bool Exists(const fs::path& path) {
 bool IoddImport::Run(const std::string& sourceFolder, const std::string& storeFolder) {
     m_refused.clear();
     m_pictures.clear();
+    m_ioddNames.clear();
     m_nIoddFiles = 0;
-    std::vector<std::string> names;
-    if (!ListFiles(sourceFolder, names)) return false;
-    // First every IODD file, so that the pictures they name are known before any file is copied.
+    m_nXmlFiles = 0;
+    m_storeFolder = storeFolder;
+    std::vector<std::string> relativePaths;
+    if (!ListFiles(sourceFolder, relativePaths)) return false;
+    // First every IODD file, so that the pictures and language files they name are known before
+    // any file is copied.
     std::vector<Candidate> candidates;
-    for (const std::string& name : names) {
+    std::set<std::string> names;
+    for (const std::string& relative : relativePaths) {
+        const std::string name = fs::path(relative).filename().string();
+        if (ReadWriteIoddMapFile::IsIoddFileName(name)) ++m_nXmlFiles;
+        if (!names.insert(name).second) {
+            candidates.push_back({relative, name, IoddFileCheck::NameTaken});
+            continue;
+        }
         const fs::path target = fs::path(storeFolder) / name;
         // The store's file of that name is the one that counts: it is never overwritten.
         const bool held = Exists(target);
-        const IoddFileCheck check = CheckFile(held ? target.string() : sourceFolder + "/" + name);
+        const IoddFileCheck check = CheckFile(held ? target.string() : sourceFolder + "/" + relative, name);
         if (check == IoddFileCheck::Indexable) ++m_nIoddFiles;
-        if (!held) candidates.push_back({name, check});
+        if (!held) candidates.push_back({relative, name, check});
     }
     for (const Candidate& candidate : candidates) {
-        const bool wanted =
-            candidate.check == IoddFileCheck::Indexable ||
-            (candidate.check == IoddFileCheck::NotIoddFileName && m_pictures.count(candidate.name) > 0);
-        if (!wanted) {
-            DebugTrace("IoddImport::Run(%d) not copied: %s\r\n", __LINE__, candidate.name.c_str());
-            m_refused.push_back({candidate.name, candidate.check});
+        if (!IsWanted(candidate)) {
+            DebugTrace("IoddImport::Run(%d) not copied: %s\r\n", __LINE__, candidate.relativePath.c_str());
+            m_refused.push_back({candidate.relativePath, candidate.check});
             continue;
         }
-        if (!CopyFile(sourceFolder + "/" + candidate.name, storeFolder + "/" + candidate.name)) return false;
+        if (!CopyFile(sourceFolder + "/" + candidate.relativePath, storeFolder + "/" + candidate.name))
+            return false;
     }
     return true;
 }
 
-bool IoddImport::ListFiles(const std::string& sourceFolder, std::vector<std::string>& names) {
+bool IoddImport::IsWanted(const Candidate& candidate) const {
+    switch (candidate.check) {
+        case IoddFileCheck::Indexable:
+            return true;
+        case IoddFileCheck::NotIoddFileName:
+            return m_pictures.count(candidate.name) > 0;
+        case IoddFileCheck::NoDeviceIdentity:
+            return IsLanguageFileOfIodd(candidate.name);
+        case IoddFileCheck::NotReadableXml:
+        case IoddFileCheck::NotIndexable:
+        case IoddFileCheck::NameTaken:
+            break;
+    }
+    return false;
+}
+
+bool IoddImport::IsLanguageFileOfIodd(const std::string& name) const {
+    // The language may hold a region ("-zh-CN"): the IODD file's name may end at any '-'.
+    for (size_t dash = name.find('-'); dash != std::string::npos; dash = name.find('-', dash + 1)) {
+        const std::string ioddName = name.substr(0, dash) + ".xml";
+        if (!ReadWriteIoddMapFile::IsLanguageFileOf(name, ioddName)) continue;
+        if (m_ioddNames.count(ioddName) > 0) return true;
+        IoddMapEntry entry;
+        const std::string held = m_storeFolder + "/" + ioddName;
+        if (Exists(held) && ReadWriteIoddMapFile::CheckIoddFile(held, entry) == IoddFileCheck::Indexable) return true;
+    }
+    return false;
+}
+
+bool IoddImport::ListFiles(const std::string& sourceFolder, std::vector<std::string>& relativePaths) {
     std::error_code error;
-    for (fs::directory_iterator entry(sourceFolder, error), end; !error && entry != end;
+    const fs::path root(sourceFolder);
+    for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end;
          entry.increment(error)) {
         std::error_code typeError;
-        if (!entry->is_directory(typeError)) names.push_back(entry->path().filename().string());
+        if (!entry->is_directory(typeError))
+            relativePaths.push_back(entry->path().lexically_relative(root).generic_string());
     }
     if (error) {
         DebugTrace("IoddImport::ListFiles(%d) %s: %s\r\n", __LINE__, sourceFolder.c_str(),
                    error.message().c_str());
         return false;
     }
-    std::sort(names.begin(), names.end());
+    std::sort(relativePaths.begin(), relativePaths.end());
     return true;
 }
 
-IoddFileCheck IoddImport::CheckFile(const std::string& path) {
+IoddFileCheck IoddImport::CheckFile(const std::string& path, const std::string& name) {
     IoddMapEntry entry;
     const IoddFileCheck check = ReadWriteIoddMapFile::CheckIoddFile(path, entry);
-    if (check == IoddFileCheck::Indexable) m_pictures.merge(ReadPictureNames(path));
+    if (check == IoddFileCheck::Indexable) {
+        m_pictures.merge(ReadPictureNames(path));
+        m_ioddNames.insert(name);
+    }
     return check;
 }
 

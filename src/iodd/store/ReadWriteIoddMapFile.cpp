@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -67,6 +68,8 @@ bool ReadWriteIoddMapFile::SyncIoddMap() {
     const std::string indexPath = folder + "/" + kIndexFileName;
     ReadFileMap(indexPath, folder);
     RemoveMissingFiles();
+    m_skipped.clear();
+    m_withoutDevice.clear();
     const bool ok = ScanIoddFolder(folder);
     WriteFileMap(indexPath);
     return ok;
@@ -157,7 +160,33 @@ bool ReadWriteIoddMapFile::ScanIoddFolder(const std::string& folder) {
         // Every file is registered, also after one that failed.
         if (!IsEntryCurrent(path)) ok = RegisterIoddFile(path) && ok;
     }
+    SkipForeignFilesWithoutDevice();
     return ok;
+}
+
+void ReadWriteIoddMapFile::SkipForeignFilesWithoutDevice() {
+    for (const std::string& path : m_withoutDevice) {
+        const bool languageFile = std::any_of(m_entries.begin(), m_entries.end(), [&path](const auto& entry) {
+            return IsLanguageFileOf(path, entry.first);
+        });
+        if (!languageFile) Skip(path, IoddFileCheck::NoDeviceIdentity);
+    }
+}
+
+bool ReadWriteIoddMapFile::IsLanguageFileOf(const std::string& path, const std::string& ioddPath) {
+    constexpr std::string_view kExtension = ".xml";
+    if (!path.ends_with(kExtension) || !ioddPath.ends_with(kExtension)) return false;
+    const std::string stem = ioddPath.substr(0, ioddPath.size() - kExtension.size()) + "-";
+    if (!path.starts_with(stem) || path.size() <= stem.size() + kExtension.size()) return false;
+    const std::string_view language(path.data() + stem.size(), path.size() - stem.size() - kExtension.size());
+    return std::all_of(language.begin(), language.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
+}
+
+void ReadWriteIoddMapFile::Skip(const std::string& path, IoddFileCheck reason) {
+    m_skipped[path] = reason;
+    if (m_tracedSkipped.insert(path).second)
+        DebugTrace("ReadWriteIoddMapFile::Skip(%d) %s cannot be registered: skipped\r\n", __LINE__, path.c_str());
 }
 
 bool ReadWriteIoddMapFile::IsIoddFileName(const std::string& path) {
@@ -181,22 +210,26 @@ bool ReadWriteIoddMapFile::IsEntryCurrent(const std::string& path) {
 
 bool ReadWriteIoddMapFile::RegisterIoddFile(const std::string& path) {
     IoddMapEntry entry;
-    switch (CheckIoddFile(path, entry)) {
+    const IoddFileCheck check = CheckIoddFile(path, entry);
+    switch (check) {
         case IoddFileCheck::Indexable:
             m_entries[path] = entry;
             return true;
         case IoddFileCheck::NotIoddFileName:
             return true;
         case IoddFileCheck::NoDeviceIdentity:
-            // The language files that come with a device's file name no device: they describe none.
-            DebugTrace("ReadWriteIoddMapFile::RegisterIoddFile(%d) %s names no device: not registered\r\n",
-                       __LINE__, path.c_str());
+            // Language files name no device; whether this is one is known once every file is read.
+            m_withoutDevice.insert(path);
             return true;
         case IoddFileCheck::NotReadableXml:
         case IoddFileCheck::NotIndexable:
+        case IoddFileCheck::NameTaken:
             break;
     }
-    return false;
+    // A file the index cannot hold is left where it is and skipped, so that it fails no later
+    // synchronisation.
+    Skip(path, check);
+    return true;
 }
 
 IoddFileCheck ReadWriteIoddMapFile::CheckIoddFile(const std::string& path, IoddMapEntry& entry) {

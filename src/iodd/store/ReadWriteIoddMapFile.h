@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "comm/serial/trace/ControlFile.h"
@@ -19,16 +20,24 @@ public:
     // its path without a trailing '/'.
     bool EnsureIoddFolder(std::string& folder);
     // Reads the index, drops deleted files, registers new and changed ones and writes the index
-    // back; true when every file that needed registering was registered.
+    // back. A file of the folder that the index cannot hold (one an earlier version copied in, say)
+    // is skipped and listed in SkippedFiles: true unless the folder cannot be listed.
     bool SyncIoddMap();
     // The first registered file, in path order, of the two ids.
     bool FindFileByIds(uint16_t vendorId, uint32_t deviceId, std::string& path) const;
 
     const std::map<std::string, IoddMapEntry>& GetEntries() const { return m_entries; }
+    // The files the last synchronisation skipped, by path, with the reason.
+    const std::map<std::string, IoddFileCheck>& SkippedFiles() const { return m_skipped; }
 
     // Whether the file, under its own path, is an IODD file the index can hold; when it is,
     // entry gets its index entry.
     static IoddFileCheck CheckIoddFile(const std::string& path, IoddMapEntry& entry);
+    // The name ends in ".xml" (case-sensitive).
+    static bool IsIoddFileName(const std::string& path);
+    // The path is the IODD file's language file: its path with "-" and a language (letters,
+    // digits and '-', as in "zh" or "zh-CN") before ".xml".
+    static bool IsLanguageFileOf(const std::string& path, const std::string& ioddPath);
 
     static constexpr const char* kFolderName = "iodd_ksvtools";
     static constexpr const char* kIndexFileName = "iodd_map.txt";
@@ -37,12 +46,13 @@ private:
     void ReadFileMap(const std::string& indexPath, const std::string& folder);
     bool RemoveMissingFiles();
     bool ScanIoddFolder(const std::string& folder);
+    // The files that name no device and are no language file of a registered one are skipped.
+    void SkipForeignFilesWithoutDevice();
     void WriteFileMap(const std::string& indexPath);
     bool IsEntryCurrent(const std::string& path);
     bool RegisterIoddFile(const std::string& path);
     static bool FormatFileTime(const std::string& path, std::string& text);
     static bool ReadDocumentVersion(const std::string& path, std::string& version, std::string& releaseDate);
-    static bool IsIoddFileName(const std::string& path);
     // The index line of an entry, CR LF included.
     static std::string FormatIndexLine(const IoddMapEntry& entry);
     // The six fields of a line, the five after the path read from the right so that a path may
@@ -50,4 +60,11 @@ private:
     static bool ParseIndexLine(std::string line, const std::string& folder, IoddMapEntry& entry);
 
     std::map<std::string, IoddMapEntry> m_entries;
+    void Skip(const std::string& path, IoddFileCheck reason);
+
+    std::map<std::string, IoddFileCheck> m_skipped;
+    // The files of the running synchronisation that name no device.
+    std::set<std::string> m_withoutDevice;
+    // The skipped files already traced: each is traced once, not at every synchronisation.
+    std::set<std::string> m_tracedSkipped;
 };

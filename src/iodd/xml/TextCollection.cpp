@@ -9,20 +9,29 @@ bool IsText(const XmlElement& child) { return child.name == "Text" && child.HasA
 
 }  // namespace
 
-bool TextCollection::ReadFromXml(const XmlElement& primaryLanguage) {
+bool TextCollection::ReadFromXml(const XmlElement& primaryLanguage, const XmlElement* chosenLanguage) {
     m_texts.clear();
     m_chars.clear();
     size_t size = 0;
     size_t count = 0;
-    for (const XmlElement& child : primaryLanguage.children) {
-        if (!IsText(child)) continue;
-        size += child.GetAttribute("id").second.size() + child.GetAttribute("value").second.size();
-        ++count;
+    for (const XmlElement* language : {&primaryLanguage, chosenLanguage}) {
+        if (language == nullptr) continue;
+        for (const XmlElement& child : language->children) {
+            if (!IsText(child)) continue;
+            size += child.GetAttribute("id").second.size() + child.GetAttribute("value").second.size();
+            ++count;
+        }
     }
     // Reserved whole, so that appending never moves what the views look at.
     m_chars.reserve(size);
     m_texts.reserve(count);
-    for (const XmlElement& child : primaryLanguage.children) {
+    Append(primaryLanguage);
+    if (chosenLanguage != nullptr) Append(*chosenLanguage);
+    return true;
+}
+
+void TextCollection::Append(const XmlElement& language) {
+    for (const XmlElement& child : language.children) {
         if (!IsText(child)) continue;
         const std::string_view id = child.GetAttribute("id").second;
         const std::string_view value = child.GetAttribute("value").second;
@@ -34,7 +43,6 @@ bool TextCollection::ReadFromXml(const XmlElement& primaryLanguage) {
         const std::string_view kept(m_chars);
         m_texts.insert_or_assign(kept.substr(at, id.size()), kept.substr(at + id.size(), value.size()));
     }
-    return true;
 }
 
 bool TextCollection::GetText(std::string textId, std::string& text) const {

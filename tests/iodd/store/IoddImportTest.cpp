@@ -101,6 +101,90 @@ TEST_F(IoddImportTest, ANameTheStoreHoldsIsSkippedAndThePicturesOfTheStoresFileA
     EXPECT_GT(fs::file_size(Store() + "/" + kBasic), 100u);
 }
 
+// The files of every sub-folder go into the one store folder under their own names; refused files
+// are named by their path below the chosen folder.
+TEST_F(IoddImportTest, TheFilesOfEverySubFolderAreTakenIntoTheStoreFolder) {
+    fs::create_directories(Source() + "/examples/basic");
+    fs::create_directories(Source() + "/devices");
+    CopyExample(kBasic, Source() + "/examples/basic");
+    for (const std::string& picture : kBasicPictures) CopyExample(picture, Source() + "/examples");
+    fs::copy_file(std::string(KSV_SHARED_DIR) + "/iodd/devices/ifm-000317-20170707-IODD1.0.1.xml",
+                  Source() + "/devices/ifm-000317-20170707-IODD1.0.1.xml");
+    std::ofstream(Source() + "/README.md") << "# test data";
+    CopyExample("IO-Link-DeviceC-pic.png", Source() + "/devices");
+
+    IoddImport import;
+    ASSERT_TRUE(import.Run(Source(), Store()));
+
+    EXPECT_EQ(import.IoddFileCount(), 2u);
+    EXPECT_FALSE(import.FoundNoXmlFile());
+    std::vector<std::string> expected{kBasic, "ifm-000317-20170707-IODD1.0.1.xml"};
+    expected.insert(expected.end(), kBasicPictures.begin(), kBasicPictures.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(StoreFiles(), expected);
+    EXPECT_EQ(Names(import.Refused()), (std::vector<std::string>{"README.md", "devices/IO-Link-DeviceC-pic.png"}));
+}
+
+// A device's language files travel with it, also when the store holds the device's file already;
+// a language file whose device is neither in the folder nor in the store is refused.
+TEST_F(IoddImportTest, LanguageFilesTravelWithTheirIoddFile) {
+    const std::string device = "IO-Link-04-ExternalLangDevice-20211215-IODD1.1.xml";
+    const std::string german = "IO-Link-04-ExternalLangDevice-20211215-IODD1.1-de.xml";
+    const std::string chinese = "IO-Link-04-ExternalLangDevice-20211215-IODD1.1-zh.xml";
+    fs::create_directories(Source() + "/lang");
+    CopyExample(device, Source());
+    CopyExample(german, Source());
+    CopyExample(chinese, Source() + "/lang");
+
+    IoddImport import;
+    ASSERT_TRUE(import.Run(Source(), Store()));
+    EXPECT_TRUE(import.Refused().empty());
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{german, chinese, device}));
+
+    fs::remove(Store() + "/" + chinese);
+    fs::remove(Store() + "/" + german);
+    const std::string elsewhere = (m_root / "language-only").string();
+    fs::create_directories(elsewhere);
+    CopyExample(chinese, elsewhere);
+    ASSERT_TRUE(import.Run(elsewhere, Store()));
+    EXPECT_TRUE(import.Refused().empty());
+    EXPECT_TRUE(fs::exists(Store() + "/" + chinese));
+
+    fs::remove(Store() + "/" + device);
+    fs::remove(Store() + "/" + chinese);
+    ASSERT_TRUE(import.Run(elsewhere, Store()));
+    ASSERT_EQ(import.Refused().size(), 1u);
+    EXPECT_EQ(import.Refused()[0].reason, IoddFileCheck::NoDeviceIdentity);
+    EXPECT_FALSE(fs::exists(Store() + "/" + chinese));
+}
+
+// The store holds one file of a name: the first in path order is taken, every later one is named.
+TEST_F(IoddImportTest, OfFilesOfOneNameInSeveralSubFoldersTheFirstIsTakenAndTheOthersNamed) {
+    for (const char* folder : {"/a", "/b"}) {
+        fs::create_directories(Source() + folder);
+        CopyExample(kBasic, Source() + folder);
+        CopyExample("IO-Link-logo.png", Source() + folder);
+    }
+    IoddImport import;
+    ASSERT_TRUE(import.Run(Source(), Store()));
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{kBasic, "IO-Link-logo.png"}));
+    ASSERT_EQ(import.Refused().size(), 2u);
+    EXPECT_EQ(import.Refused()[0].name, "b/" + kBasic);
+    EXPECT_EQ(import.Refused()[1].name, "b/IO-Link-logo.png");
+    for (const RefusedIoddFile& file : import.Refused()) EXPECT_EQ(file.reason, IoddFileCheck::NameTaken);
+}
+
+TEST_F(IoddImportTest, AFolderTreeWithoutXmlFilesFoundNone) {
+    fs::create_directories(Source() + "/pictures");
+    std::ofstream(Source() + "/README.md") << "# test data";
+    CopyExample("IO-Link-logo.png", Source() + "/pictures");
+    IoddImport import;
+    ASSERT_TRUE(import.Run(Source(), Store()));
+    EXPECT_TRUE(import.FoundNoXmlFile());
+    EXPECT_EQ(import.IoddFileCount(), 0u);
+    EXPECT_TRUE(StoreFiles().empty());
+}
+
 TEST_F(IoddImportTest, AFailedCopyLeavesNothingOfItInTheStore) {
     CopyExample(kBasic, Source());
     // A picture the file names that cannot be read: a link to nothing.

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -91,6 +92,13 @@ protected:
     void WriteIndex(const std::string& content) const {
         fs::create_directories(m_folder);
         std::ofstream(IndexPath(), std::ios::binary) << content;
+    }
+
+    // The skipped files by name.
+    std::map<std::string, IoddFileCheck> Skipped(const ReadWriteIoddMapFile& store) const {
+        std::map<std::string, IoddFileCheck> names;
+        for (const auto& [path, reason] : store.SkippedFiles()) names[fs::path(path).filename()] = reason;
+        return names;
     }
 
     static bool Sync(ReadWriteIoddMapFile& store) {
@@ -232,7 +240,8 @@ TEST_F(StoreTest, AFileThatDoesNotParseIsLeftOutAndTheOthersAreKept) {
     std::ofstream(InStore("b-broken.xml")) << "<IODevice><DocumentInfo>";
     WriteIodd("c-good.xml", "3", "3");
     ReadWriteIoddMapFile store;
-    EXPECT_FALSE(Sync(store));
+    EXPECT_TRUE(Sync(store));
+    EXPECT_EQ(Skipped(store), (std::map<std::string, IoddFileCheck>{{"b-broken.xml", IoddFileCheck::NotReadableXml}}));
     EXPECT_EQ(store.GetEntries().size(), 2u);
     std::string path;
     EXPECT_TRUE(store.FindFileByIds(3, 3, path));
@@ -244,7 +253,8 @@ TEST_F(StoreTest, AFileNameWithALineBreakIsNotRegistered) {
     WriteIodd("bad\r\nname.xml", "2", "2");
     WriteIodd("also\nbad.xml", "3", "3");
     ReadWriteIoddMapFile store;
-    EXPECT_FALSE(Sync(store));
+    EXPECT_TRUE(Sync(store));
+    EXPECT_EQ(Skipped(store).size(), 2u);
     ASSERT_EQ(store.GetEntries().size(), 1u);
     EXPECT_EQ(ReadIndex(), InStore("good.xml") + ",1,1,V1.0,2024/05/06 07:08:09,2024-05-06\r\n");
 }
@@ -254,9 +264,62 @@ TEST_F(StoreTest, DocumentFieldsTheIndexCannotHoldAreNotRegistered) {
     WriteIodd("newline.xml", "2", "2", "V1.0", "2024&#13;&#10;x");
     WriteIodd("fine.xml", "3", "3");
     ReadWriteIoddMapFile store;
-    EXPECT_FALSE(Sync(store));
+    EXPECT_TRUE(Sync(store));
+    EXPECT_EQ(Skipped(store), (std::map<std::string, IoddFileCheck>{{"comma.xml", IoddFileCheck::NotIndexable},
+                                                                   {"newline.xml", IoddFileCheck::NotIndexable}}));
     ASSERT_EQ(store.GetEntries().size(), 1u);
     EXPECT_EQ(store.GetEntries().begin()->first, InStore("fine.xml"));
+}
+
+// What an earlier version copied in (every file of a chosen folder) stays where it is and is skipped
+// at every cycle, which no longer fails for it; a device's language files are its own, not foreign.
+TEST_F(StoreTest, FilesAnEarlierVersionLeftAreSkippedAndTheCycleSucceeds) {
+    const std::string device = WriteIodd("dev-IODD1.1.xml", "310", "4");
+    for (const char* language : {"dev-IODD1.1-de.xml", "dev-IODD1.1-zh-CN.xml", "other-IODD1.1-zh.xml",
+                                 "IODD-StandardDefinitions1.1.xml"})
+        std::ofstream(InStore(language)) << "<ExternalTextDocument><DocumentInfo version=\"V1\"/>"
+                                            "<Language xml:lang=\"de\"/></ExternalTextDocument>";
+    std::ofstream(InStore("cut.xml")) << "<IODevice><DocumentInfo";
+    std::ofstream(InStore("photo.png")) << "not a picture the store cares about";
+    std::ofstream(InStore("README.md")) << "# notes";
+    const std::map<std::string, IoddFileCheck> foreign{
+        {"IODD-StandardDefinitions1.1.xml", IoddFileCheck::NoDeviceIdentity},
+        {"cut.xml", IoddFileCheck::NotReadableXml},
+        {"other-IODD1.1-zh.xml", IoddFileCheck::NoDeviceIdentity}};
+
+    ReadWriteIoddMapFile store;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        EXPECT_TRUE(Sync(store));
+        EXPECT_EQ(Skipped(store), foreign);
+        ASSERT_EQ(store.GetEntries().size(), 1u);
+        EXPECT_EQ(store.GetEntries().begin()->first, device);
+    }
+    EXPECT_TRUE(fs::exists(InStore("cut.xml")));
+    fs::remove(InStore("cut.xml"));
+    EXPECT_TRUE(Sync(store));
+    EXPECT_EQ(Skipped(store).count("cut.xml"), 0u);
+}
+
+TEST(StoreLanguageFileNameTest, ALanguageFileIsTheIoddFilesNameWithALanguage) {
+    const struct {
+        const char* path;
+        bool languageFile;
+    } cases[] = {
+        {"/s/dev-IODD1.1-zh.xml", true},
+        {"/s/dev-IODD1.1-de.xml", true},
+        {"/s/dev-IODD1.1-zh-CN.xml", true},
+        {"/s/dev-IODD1.1-.xml", false},
+        {"/s/dev-IODD1.1.xml", false},
+        {"/s/dev-IODD1.1-zh.XML", false},
+        {"/s/dev-IODD1.1-z h.xml", false},
+        {"/s/dev-IODD1.1zh.xml", false},
+        {"/t/dev-IODD1.1-zh.xml", false},
+        {"/s/other-IODD1.1-zh.xml", false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(ReadWriteIoddMapFile::IsLanguageFileOf(test.path, "/s/dev-IODD1.1.xml"), test.languageFile)
+            << test.path;
 }
 
 TEST_F(StoreTest, APathWithACommaSurvivesTheIndex) {
@@ -333,7 +396,8 @@ TEST_F(StoreTest, ANameTooLongForAnIndexLineIsNotRegistered) {
     ReadWriteIoddMapFile store;
     const std::string longName = std::string(200, 'n') + ".xml";
     WriteIodd(longName, "2", "2", std::string(4000, 'v'));
-    EXPECT_FALSE(Sync(store));
+    EXPECT_TRUE(Sync(store));
+    EXPECT_EQ(Skipped(store), (std::map<std::string, IoddFileCheck>{{longName, IoddFileCheck::NotIndexable}}));
     EXPECT_EQ(store.GetEntries().size(), 1u);
 }
 
