@@ -170,6 +170,84 @@ TEST_F(RegistrationImportTest, AFolderOfOnlyBadFilesNamesThemWithoutSayingRegist
     EXPECT_EQ(StoreFiles(), std::vector<std::string>{"iodd_map.txt"});
 }
 
+// A folder laid out as the shared test data is (a README beside sub-folders of IODD files): every
+// sub-folder's files are registered and found by their ids.
+TEST_F(RegistrationImportTest, TheIoddFilesOfEverySubFolderAreRegistered) {
+    const std::string folder = source.path().toStdString();
+    CopyShared({kExample09, kDevicePicture, "community-examples/IO-Link-logo.png"}, folder + "/community-examples");
+    CopyShared({kSensor}, folder + "/devices");
+    std::ofstream(folder + "/README.md") << "# IODD test data\n";
+
+    const std::vector<SeenMsgBox> seen = Import(source.path());
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text.toStdString(),
+              "IODD file registered.\n\n"
+              "These files were not copied into the IODD folder:\n"
+              "README.md: not an IODD file (.xml), nor a picture an IODD file names");
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{Name(kExample09), "IO-Link-Device-pic.png", "IO-Link-logo.png",
+                                                      Name(kSensor), "iodd_map.txt"}));
+    ReadWriteIoddMapFile store;
+    ASSERT_TRUE(store.SyncIoddMap());
+    std::string path;
+    EXPECT_TRUE(store.FindFileByIds(65535, 9, path));
+    EXPECT_TRUE(store.FindFileByIds(310, 791, path));
+}
+
+TEST_F(RegistrationImportTest, AFolderTreeWithoutAnIoddFileSaysSoInOneMessage) {
+    const std::string folder = source.path().toStdString();
+    std::ofstream(folder + "/README.md") << "# IODD test data\n";
+    CopyShared({kDevicePicture}, folder + "/pictures");
+    const std::vector<SeenMsgBox> seen = Import(source.path());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "No IODD file (.xml) was found in this folder or its sub-folders:\n" + source.path());
+    EXPECT_EQ(seen[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(StoreFiles(), std::vector<std::string>{"iodd_map.txt"});
+}
+
+// A device's language files are copied with it and are no failure of the store.
+TEST_F(RegistrationImportTest, LanguageFilesAreCopiedWithTheirDevice) {
+    const std::string device = "community-examples/IO-Link-04-ExternalLangDevice-20211215-IODD1.1";
+    CopyShared({device + ".xml", device + "-de.xml", device + "-zh.xml"}, source.path().toStdString());
+    const std::vector<SeenMsgBox> seen = Import(source.path());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "IODD file registered.");
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{Name((device + "-de.xml").c_str()),
+                                                      Name((device + "-zh.xml").c_str()),
+                                                      Name((device + ".xml").c_str()), "iodd_map.txt"}));
+}
+
+// Files an earlier version left in the store that it cannot hold fail no load: the first load
+// names them, later loads say only that the files were registered.
+TEST_F(RegistrationImportTest, FilesTheStoreCannotHoldAreNamedOnceAndNoLoadFails) {
+    Close(*page);
+    std::ofstream(StoreFolder() + "/cut.xml") << "<IODevice><DocumentInfo";
+    CopyShared({"standard-definitions/IODD-StandardDefinitions1.1.xml"}, StoreFolder());
+    std::ofstream(StoreFolder() + "/photo.png") << "an earlier version copied every file";
+    MakePage();
+    CopyShared({kExample09}, source.path().toStdString());
+
+    std::vector<SeenMsgBox> seen = Import(source.path());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text.toStdString(),
+              "IODD file registered.\n\n"
+              "These files in the IODD folder cannot be registered and are left out:\n"
+              "IODD-StandardDefinitions1.1.xml: no DeviceIdentity with vendor ID and device ID\n"
+              "cut.xml: cannot be read as XML (empty or cut short)");
+    EXPECT_EQ(seen[0].icon, QMessageBox::Warning);
+
+    for (const char* example : {kExample22, kSensor}) {
+        QTemporaryDir next;
+        CopyShared({example}, next.path().toStdString());
+        seen = Import(next.path());
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, "IODD file registered.");
+    }
+    ReadWriteIoddMapFile store;
+    ASSERT_TRUE(store.SyncIoddMap());
+    EXPECT_EQ(store.GetEntries().size(), 3u);
+}
+
 TEST_F(RegistrationImportTest, AFolderRemovedBeforeItIsListedFailsAsACopyDoes) {
     const QString gone = source.path() + "/removed";
     const std::vector<SeenMsgBox> seen = Import(gone);

@@ -12,6 +12,7 @@
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/ProgressScript.h"
+#include "ui/texts/CLanguage.h"
 
 namespace {
 
@@ -198,14 +199,90 @@ TEST_F(RegistrationScanTest, NoRefreshSendsAMailForAPortWhoseNamesTheHubDoesNotK
     Scan();
     station.hub.ClearCalls();
     for (int tick = 0; tick < 3; ++tick) page->Timers().Fire(200);
-    // Ports 0 and 3 ask for their product names on every refresh, port 2 asks too but the hub
-    // refuses.
+    // Ports 0 and 3 ask for their product names once while the read is under way; port 2 asks on
+    // every refresh, but the hub refuses and no mail goes out.
     const std::vector<std::string> asked = station.hub.CallsStartingWith("SendIsduRequest");
     const auto count = [&asked](const char* call) { return std::count(asked.begin(), asked.end(), call); };
-    EXPECT_EQ(count("SendIsduRequest(1,0,V_ProductName,,1)"), 3);
+    EXPECT_EQ(count("SendIsduRequest(1,0,V_ProductName,,1)"), 1);
     EXPECT_EQ(count("SendIsduRequest(1,2,V_ProductName,,1)"), 3);
-    EXPECT_EQ(count("SendIsduRequest(1,3,V_ProductName,,1)"), 3);
-    EXPECT_EQ(Sent(), std::vector<std::string>(6, kIsduMail));
+    EXPECT_EQ(count("SendIsduRequest(1,3,V_ProductName,,1)"), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>(2, kIsduMail));
+}
+
+// An IO-Link port with no device on it reads ids 0: it has no IODD to miss.
+TEST_F(RegistrationScanTest, TheWarningNamesOnlyPortsWhoseDeviceHasNoRegisteredIodd) {
+    ASSERT_TRUE(station.DeliverPorts({{1, 4, 2, 65535, 9},
+                                      {0, 0, 0, 0, 0},
+                                      {1, 2, 0, 65535, 22},
+                                      {1, 1, 1, 310, 791},
+                                      {1, 0, 0, 0, 0},
+                                      {1, 0, 0, 0, 0},
+                                      {1, 0, 0, 4660, 1911}}));
+    // Ports 0, 2 to 6 talk IO-Link; 1 and 7 do not.
+    ASSERT_TRUE(station.DeliverInput(0x41, std::vector<uint8_t>(7, 0)));
+    const std::vector<SeenMsgBox> seen = Scan();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].text,
+              "IODD file corresponding to device ID/vendor ID is not registered in KSVTools\nTarget "
+              "port\n2,6\n\nClick on the \"Load IODD File\" button to register the IODD file.");
+}
+
+// A device that answers its product-name read with an error is not asked again at every refresh:
+// only a click on its port, a new connection or the next scan asks again.
+TEST_F(RegistrationScanTest, AProductNameReadTheDeviceRefusesIsAskedAgainOnlyAfterAUserAction) {
+    Scan();
+    station.hub.ClearCalls();
+    page->Timers().Fire(200);
+    EXPECT_EQ(Sent(), std::vector<std::string>(2, kIsduMail));
+    ASSERT_TRUE(DeliverIsduReply(station.hub, IolinkStation::kUnit, IsduReplyMail(0, 3, 0x80, 0x11, {}), 18, 0));
+    const auto askedOf = [this](int port) {
+        const std::vector<std::string> asked = station.hub.CallsStartingWith("SendIsduRequest");
+        return std::count(asked.begin(), asked.end(),
+                          "SendIsduRequest(1," + std::to_string(port) + ",V_ProductName,,1)");
+    };
+    station.hub.ClearCalls();
+    for (int tick = 0; tick < 5; ++tick) page->Timers().Fire(200);
+    EXPECT_EQ(askedOf(0), 0);
+    EXPECT_EQ(askedOf(3), 0);
+    EXPECT_TRUE(Sent().empty());
+
+    ClickPort(0);
+    for (int tick = 0; tick < 3; ++tick) page->Timers().Fire(200);
+    EXPECT_EQ(askedOf(0), 1);
+    EXPECT_EQ(askedOf(3), 0);
+
+    station.hub.ClearCalls();
+    Scan();
+    for (int tick = 0; tick < 3; ++tick) page->Timers().Fire(200);
+    EXPECT_EQ(askedOf(0), 1);
+    EXPECT_EQ(askedOf(3), 1);
+}
+
+// The device's own texts come in the UI language from its language file, loaded with it into the
+// store; a language chosen later is followed at once.
+TEST_F(RegistrationScanTest, TheDeviceDetailsShowTheTextsOfTheUiLanguageFromTheLanguageFile) {
+    const std::string device = "community-examples/IO-Link-04-ExternalLangDevice-20211215-IODD1.1";
+    CopyShared({device + ".xml", device + "-zh.xml", device + "-de.xml"}, StoreFolder());
+    ASSERT_TRUE(station.DeliverPorts({{1, 4, 2, 65535, 4}, {0, 0, 0, 0, 0}, {1, 2, 0, 65535, 22}}));
+    const auto deviceName = [this] {
+        for (const auto& row : ListRows(page->DetailsList()))
+            if (row[1] == "Device Name") return row[2];
+        return std::string("(no row)");
+    };
+    GetLanguageHolder().SetUiLanguage(0x20004);
+    Scan();
+    ClickPort(0);
+    EXPECT_EQ(deviceName(), "内部语言设备");
+    GetLanguageHolder().SetUiLanguage(0x0009);
+    page->NotifyState(1, 0x0009);
+    EXPECT_EQ(deviceName(), "External Language Device");
+    GetLanguageHolder().SetUiLanguage(0x0011);
+    page->NotifyState(1, 0x0011);
+    EXPECT_EQ(deviceName(), "External Language Device");
+    GetLanguageHolder().SetUiLanguage(0x20004);
+    page->NotifyState(1, 0x20004);
+    EXPECT_EQ(deviceName(), "内部语言设备");
+    GetLanguageHolder().SetUiLanguage(0x0009);
 }
 
 TEST_F(RegistrationScanTest, ChoosingAPortWithFewerDetailsLeavesNoneOfTheOtherPortsRows) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <algorithm>
+#include <filesystem>
 
 #include "comm/serial/trace/CommCounter.h"
 #include "comm/serial/trace/DebugTrace.h"
@@ -20,6 +21,8 @@
 #include "ui/iolink/base/SizeInfoOf.h"
 #include "ui/iolink/registration/DeviceWindowIF.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
+#include "ui/texts/LanguageIds.h"
+#include "ui/texts/ThreadUiLanguage.h"
 #include "ui/units/UnitTextRef.h"
 
 namespace {
@@ -69,6 +72,8 @@ std::vector<ListColumnDef> DetailColumns() {
 }
 
 constexpr unsigned kNotCopied = 1021;
+constexpr unsigned kNoIoddFileFound = 1026;
+constexpr unsigned kSkippedInStore = 1028;
 
 unsigned RefusalReasonTextId(IoddFileCheck reason) {
     switch (reason) {
@@ -78,11 +83,26 @@ unsigned RefusalReasonTextId(IoddFileCheck reason) {
             return 1024;
         case IoddFileCheck::NotIndexable:
             return 1025;
+        case IoddFileCheck::NameTaken:
+            return 1027;
         case IoddFileCheck::Indexable:
         case IoddFileCheck::NotIoddFileName:
             break;
     }
     return 1022;
+}
+
+// The language of the UI as the IODD files name it.
+std::string IoddTextLanguage() {
+    switch (TextLanguageOfId(GetThreadUiLanguage())) {
+        case TextLanguage::Japanese:
+            return "ja";
+        case TextLanguage::Chinese:
+            return "zh";
+        case TextLanguage::English:
+            break;
+    }
+    return "en";
 }
 
 void TraceDashes() {
@@ -164,7 +184,13 @@ bool IolinkDeviceSubDlg::IsOwnControl(QWidget* control) {
 void IolinkDeviceSubDlg::NotifyState(int kind, int value) {
     if (!HasWindow()) return;
     CIolinkDlgTmpTab::NotifyState(kind, value);
-    if (kind == 1) UpdateView();
+    if (kind == 0) m_productNameAsked.fill(false);
+    if (kind == 1) {
+        // The devices' own texts follow the UI language where their files have it.
+        for (uint8_t port = 0; port < kPortCount; ++port)
+            if (m_loaded[port] == 1 && Document(port) != nullptr) Document(port)->SetTextLanguage(IoddTextLanguage());
+        UpdateView();
+    }
     for (DeviceWindowIF* window : m_deviceWindows)
         if (window != nullptr) window->NotifyState(kind, value);
 }
@@ -215,14 +241,33 @@ void IolinkDeviceSubDlg::ImportIoddFiles() {
         m_store.SyncIoddMap();
         return;
     }
+    if (import.FoundNoXmlFile()) {
+        ShowMsgBox(UnitTextRef::Text(kNoIoddFileFound) + "\n" + chosen, kWarning);
+        return;
+    }
     const QString outcome = UnitTextRef::Text(m_store.SyncIoddMap() ? kRegistered : kFailed);
-    if (import.Refused().empty()) {
+    QStringList problems;
+    if (!import.Refused().empty()) problems << RefusedFilesText(import.Refused());
+    const QString skipped = NewlySkippedStoreFilesText();
+    if (!skipped.isEmpty()) problems << skipped;
+    if (problems.isEmpty()) {
         ShowMsgBoxOk(outcome);
         return;
     }
     // A folder without one usable IODD file registered nothing: only its refused files are named.
-    const QString refused = RefusedFilesText(import.Refused());
-    ShowMsgBox(import.IoddFileCount() > 0 ? outcome + "\n\n" + refused : refused, kWarning);
+    if (import.IoddFileCount() > 0) problems.prepend(outcome);
+    ShowMsgBox(problems.join("\n\n"), kWarning);
+}
+
+QString IolinkDeviceSubDlg::NewlySkippedStoreFilesText() {
+    QString text;
+    for (const auto& [path, reason] : m_store.SkippedFiles()) {
+        if (!m_namedSkippedFiles.insert(path).second) continue;
+        if (text.isEmpty()) text = UnitTextRef::Text(kSkippedInStore);
+        text += "\n" + QString::fromStdString(std::filesystem::path(path).filename().string()) + ": " +
+                UnitTextRef::Text(RefusalReasonTextId(reason));
+    }
+    return text;
 }
 
 QString IolinkDeviceSubDlg::RefusedFilesText(const std::vector<RefusedIoddFile>& files) {
@@ -292,14 +337,16 @@ void IolinkDeviceSubDlg::ScanPortStep() {
     if (m_byScanIndex == 0) m_store.SyncIoddMap();
     CommCounter::GetInstance().AddManualDone();
     const uint8_t port = m_byScanIndex;
-    if (!IsIolinkPort(port)) {
-        m_loaded[port] = 0;
-    } else if (ReadDeviceIdsAndLoadIodd(port)) {
-        RegisterDeviceParameters(port);
-        m_loaded[port] = 1;
-    } else {
-        m_missingPorts.push_back(port);
-        m_loaded[port] = 0;
+    m_loaded[port] = 0;
+    // The names are asked again of the devices the scan finds.
+    m_productNameAsked[port] = false;
+    if (IsIolinkPort(port)) {
+        if (ReadDeviceIdsAndLoadIodd(port)) {
+            RegisterDeviceParameters(port);
+            m_loaded[port] = 1;
+        } else if (HasDevice(port)) {
+            m_missingPorts.push_back(port);
+        }
     }
     if (++m_byScanIndex < kPortCount) {
         SetTimer(kStepTimer);
@@ -357,7 +404,9 @@ bool IolinkDeviceSubDlg::ReadDeviceIdsAndLoadIodd(uint8_t port) {
     if (!ReadDeviceIds(port, vendorId, deviceId) || !m_store.FindFileByIds(vendorId, deviceId, path))
         return false;
     LinkStandardDefinitionsForPort(port, path);
-    return Document(port) != nullptr && Document(port)->Load(path);
+    if (Document(port) == nullptr) return false;
+    Document(port)->SetTextLanguage(IoddTextLanguage());
+    return Document(port)->Load(path);
 }
 
 std::string IolinkDeviceSubDlg::ReadProfileRevision(const std::string& path) {
@@ -453,8 +502,10 @@ void IolinkDeviceSubDlg::FillPortRow(uint8_t port, const uint8_t* columns) {
         if (talks) {
             const QString device =
                 GetValueText(port, "V_ProductName", std::string(), kDeviceValue, isProcessData);
-            // Every refresh asks again until a name arrives.
-            if (device.isEmpty()) RequestVariableIsdu(port, "V_ProductName", std::string(), true);
+            // Asked once: a device that answers with an error, or with no name, is asked again at
+            // the next scan, connection or click on its port, not at every refresh.
+            if (device.isEmpty() && !m_productNameAsked[port])
+                m_productNameAsked[port] = RequestVariableIsdu(port, "V_ProductName", std::string(), true);
             SetCell(list, port, columns[2], device);
         }
     }
@@ -487,6 +538,12 @@ void IolinkDeviceSubDlg::FillPortDetails() {
         for (int column = 0; column < 3; ++column) SetCell(list, row, column, QString());
 }
 
+bool IolinkDeviceSubDlg::HasDevice(uint8_t port) {
+    uint16_t vendorId = 0;
+    uint32_t deviceId = 0;
+    return ReadDeviceIds(port, vendorId, deviceId) && vendorId != 0 && deviceId != 0;
+}
+
 bool IolinkDeviceSubDlg::IsPortIoddAvailable(uint8_t port) {
     if (!IsIolinkPort(port)) return false;
     uint16_t vendorId = 0;
@@ -506,7 +563,9 @@ bool IolinkDeviceSubDlg::AnyPortIoddAvailable() {
 void IolinkDeviceSubDlg::OnPortClicked(int row) {
     const uint8_t selected = static_cast<uint8_t>(row);
     PortList()->SetSelectedRow(selected);
-    if (row >= 0 && row < kPortCount) m_nSelectedPort = row;
+    if (row < 0 || row >= kPortCount) return;
+    m_nSelectedPort = row;
+    m_productNameAsked[row] = false;
 }
 
 void IolinkDeviceSubDlg::ShowDeviceWindow() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ private:
     void ImportIoddFiles();
     // The box's list of the files a load did not copy, each with the reason.
     static QString RefusedFilesText(const std::vector<RefusedIoddFile>& files);
+    // The list of the files the store skips that this page has not named yet; empty when none.
+    QString NewlySkippedStoreFilesText();
     void ScanDevices();
     // A wait of the scan in the progress dialog; false when the communication failed.
     bool RunProgress();
@@ -82,6 +85,8 @@ private:
     void FillPortList();
     void FillPortRow(uint8_t port, const uint8_t* columns);
     void FillPortDetails();
+    // The port's settings hold a device's ids (an empty IO-Link port holds zeros).
+    bool HasDevice(uint8_t port);
     bool IsPortIoddAvailable(uint8_t port);
     bool AnyPortIoddAvailable();
     void OnPortClicked(int row);
@@ -98,4 +103,8 @@ private:
     std::array<uint8_t, kPortCount> m_loaded{};
     uint8_t m_byScanIndex = 0;
     std::vector<uint8_t> m_missingPorts;
+    // Per port: the product name was asked since the last scan, connection or click on the port.
+    std::array<bool, kPortCount> m_productNameAsked{};
+    // The store's skipped files named to the user, each named once.
+    std::set<std::string> m_namedSkippedFiles;
 };
