@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/CUIModShowDlg.h"
@@ -39,6 +40,7 @@ struct FaultCase {
 };
 
 std::string CaseName(const testing::TestParamInfo<FaultCase>& info) { return info.param.name; }
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr int kIoMonitorTab = 1;
 // A step of the injectable clock, less than any request's time-out, so that a reply in flight is
