@@ -55,6 +55,7 @@ constexpr unsigned kTextUnitInfoFailed = 469;
 constexpr unsigned kTextOldSoftware = 486;
 constexpr unsigned kTextSettingsRefused = 1000;
 constexpr unsigned kTextForcedIoRefused = 1001;
+constexpr unsigned kTextValuesOldSince = 970;
 
 constexpr unsigned kOkCancel = 0x01;
 constexpr unsigned kRetryCancel = 0x05;
@@ -332,6 +333,7 @@ void CUIModShowDlg::RefreshStatus() {
         QString first;
         QString second;
         MakeErrorSummary(first, second);
+        TellStaleValues(first);
         SetStatusLines(first, second);
     }
     ResetWebLamp();
@@ -345,6 +347,17 @@ void CUIModShowDlg::RefreshStatus() {
             break;
         }
     }
+}
+
+// Values the station has not refreshed for a while outweigh what they say: the first line tells
+// since when they are old, until a readable reply refreshes them.
+void CUIModShowDlg::TellStaleValues(QString& first) {
+    auto since = m_pHub->GetStaleSince(FreshDataKind::ProcessData);
+    if (!since) since = m_pHub->GetStaleSince(FreshDataKind::Diagnosis);
+    if (!since) return;
+    m_dwStatusColor = kRed;
+    first = Text(kTextValuesOldSince)
+                .arg(QString::asprintf("%02d:%02d:%02d", since->hour, since->minute, since->second));
 }
 
 void CUIModShowDlg::MakeErrorSummary(QString& first, QString& second) {

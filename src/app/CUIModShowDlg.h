@@ -124,6 +124,7 @@ public:
     bool LoadStdDefinitions();
     void RefreshStatus();
     void MakeErrorSummary(QString& first, QString& second);
+    void TellStaleValues(QString& first);
     uint32_t FindTerminalUnitId();
     bool RunConnectDialog();
     bool RewindDebugFile();

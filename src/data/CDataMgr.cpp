@@ -130,6 +130,11 @@ int32_t CDataMgr::GetUnitCount() {
     return count;
 }
 
+std::optional<platform::LocalTime> CDataMgr::GetStaleSince(FreshDataKind kind) {
+    if (!m_pImage) return std::nullopt;
+    return m_pImage->Freshness().StaleSince(kind);
+}
+
 uint8_t CDataMgr::GetUnitPosition(uint8_t index) { return m_pImage ? m_pImage->GetUnitPosition(index) : 0; }
 
 // ---- reply intake and the post-reply step ----

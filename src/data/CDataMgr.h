@@ -68,6 +68,7 @@ public:
                                   int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
     void SetFilePath(const std::string& path) override { m_filePath = path; }
     std::string GetFilePath() override { return m_filePath; }
+    std::optional<platform::LocalTime> GetStaleSince(FreshDataKind kind) override;
 
     // CComToDataIF
     bool ReceiveReply(const MemValSet* sets, int count) override;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "comm/serial/ComMode.h"
 #include "comm/serial/SendQueuePosition.h"
 #include "data/DataBlock.h"
+#include "data/DataFreshness.h"
 #include "data/RefusedWrite.h"
 #include "data/SendCmdCode.h"
 #include "data/SendCmdParams.h"
@@ -65,6 +67,9 @@ public:
                                           int32_t state, uint8_t errorCode, uint8_t additionalCode) = 0;
     virtual void SetFilePath(const std::string& path) = 0;
     virtual std::string GetFilePath() = 0;
+    // Since when the data of this kind have not been refreshed by a readable reply, once that is
+    // longer than DataFreshness::kStaleAfterMs; nothing while they are fresh. Counted from the connect.
+    virtual std::optional<platform::LocalTime> GetStaleSince(FreshDataKind kind) = 0;
 
 protected:
     ~CUItoDataIF() = default;

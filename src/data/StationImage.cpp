@@ -29,6 +29,7 @@ void StationImage::Reset() {
     m_nUnitCount = -1;
     m_registerData.fill(0);
     m_switchWord.fill(0);
+    m_freshness.Restart();
 }
 
 void StationImage::SetTotals(int32_t inputTotal, int32_t outputTotal) {
@@ -103,9 +104,12 @@ bool StationImage::StoreData(DataBlock block) {
         case kStoreDiagnosis:
             if (block.wLength < 1) return false;
             m_byDiagnosis = block.pData[0];
+            m_freshness.MarkRefreshed(FreshDataKind::Diagnosis);
             return true;
         case kStoreProcessData:
-            return StoreProcessData(block);
+            if (!StoreProcessData(block)) return false;
+            m_freshness.MarkRefreshed(FreshDataKind::ProcessData);
+            return true;
         case kStoreErrorLog:
             return StoreErrorLog(block);
         case kStoreReadOnlyData:

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/DataBlock.h"
+#include "data/DataFreshness.h"
 #include "data/units/UnitIdWord.h"
 
 // What the program knows about the station as a whole: process images, diagnosis byte, error
@@ -35,6 +36,8 @@ public:
     void GetUnitWords(const UnitIdWord** words, int32_t* count) const;
     // The position byte of the index-th reported unit; 0 when none was reported there.
     uint8_t GetUnitPosition(uint8_t index) const;
+    // When the process data and the diagnosis byte were last stored; restarted by Reset.
+    const DataFreshness& Freshness() const { return m_freshness; }
 
 private:
     bool StoreProcessData(const DataBlock& block);
@@ -60,4 +63,5 @@ private:
     int32_t m_nUnitCount = -1;
     std::array<uint8_t, kRegisterDataSize> m_registerData{};
     std::array<uint8_t, kSwitchWordSize> m_switchWord{};
+    DataFreshness m_freshness;
 };

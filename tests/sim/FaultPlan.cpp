@@ -143,6 +143,11 @@ void FaultPlan::Clear() {
     m_rules.clear();
 }
 
+void FaultPlan::RemoveIf(const std::function<bool(const FaultRule&)>& matches) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_rules, matches);
+}
+
 std::vector<FaultRule> FaultPlan::Take(std::uint16_t code) {
     std::lock_guard lock(m_mutex);
     std::vector<FaultRule> taken;

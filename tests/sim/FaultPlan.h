@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ public:
     // "code", "count", "delayMs", "pieces", "garbage"); nothing is added when one is wrong.
     bool AddFromDescription(const std::string& json, std::string& error);
     void Clear();
+    // Drops the rules for which `matches` holds; the others stay.
+    void RemoveIf(const std::function<bool(const FaultRule&)>& matches);
     // The rules that apply to one reply of this code; each use counts against its rule.
     std::vector<FaultRule> Take(std::uint16_t code);
     // Whether the next reply of this code will be turned into a refusal (ResNg); uses nothing up.

@@ -1,5 +1,6 @@
 #include "sim/LiveSwitches.h"
 
+#include <charconv>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122};
 constexpr int kHeldUntilSwitchedOff = 600000;
+constexpr int kLongestDelayMs = 600000;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream stream(line);
@@ -53,6 +55,8 @@ std::string LiveSwitches::Apply(const std::string& line) {
         return "ok";
     }
     if (name == "diag" && words.size() == 3) return SetDiagnosis(words[1], words[2]);
+    if (name == "delay" && words.size() == 2) return Delay(words[1]);
+    if (name == "fail" && words.size() == 3) return Fail(words[1], words[2]);
     if (words.size() == 2 && (words[1] == "on" || words[1] == "off")) return Switch(name, words[1] == "on");
     return "error: unknown command \"" + line + "\"";
 }
@@ -98,6 +102,63 @@ std::string LiveSwitches::SetDiagnosis(const std::string& unit, const std::strin
     if (m_serial != nullptr) m_serial->UpdateModel(change);
     if (m_web != nullptr) m_web->UpdateModel(change);
     return known ? "ok" : "error: no unit " + unit;
+}
+
+std::string LiveSwitches::Delay(const std::string& milliseconds) {
+    int delayMs = -1;
+    const char* end = milliseconds.data() + milliseconds.size();
+    const auto parsed = std::from_chars(milliseconds.data(), end, delayMs);
+    if (parsed.ec != std::errc() || parsed.ptr != end || delayMs < 0 || delayMs > kLongestDelayMs)
+        return "error: delay needs a number of milliseconds from 0 to " + std::to_string(kLongestDelayMs);
+    DropFaultsFor(std::nullopt, true);
+    if (delayMs == 0) return "ok";
+    if (m_serial != nullptr) {
+        FaultRule rule = FaultRule::Make(FaultKind::Late, std::nullopt, -1);
+        rule.delayMs = delayMs;
+        m_serial->AddFault(rule);
+    }
+    if (m_web != nullptr) {
+        WebFault fault = EveryWeb(WebFaultKind::Late);
+        fault.delayMs = delayMs;
+        m_web->AddFault(fault);
+    }
+    return "ok";
+}
+
+std::string LiveSwitches::Fail(const std::string& code, const std::string& kind) {
+    const auto value = ParseHexNumber(code);
+    if (!value || code.size() != 4) return "error: fail needs a command code of four hex digits";
+    const auto command = static_cast<std::uint16_t>(*value);
+    if (kind != "http500" && kind != "malformed" && kind != "silent" && kind != "off")
+        return "error: fail takes http500, malformed, silent or off, not \"" + kind + "\"";
+    if (kind == "http500" && m_web == nullptr) return "error: http500 needs the web station";
+    DropFaultsFor(command, false);
+    if (m_web != nullptr) m_web->ReleaseHeldReplies();
+    if (kind == "off") return "ok";
+    if (kind == "http500") {
+        WebFault fault = WebFault::Of(WebFaultKind::ErrorStatus, command, 500);
+        fault.count = -1;
+        m_web->AddFault(fault);
+        return "ok";
+    }
+    const bool silent = kind == "silent";
+    if (m_serial != nullptr)
+        m_serial->AddFault(FaultRule::Make(silent ? FaultKind::Silence : FaultKind::BadChecksum, command, -1));
+    if (m_web != nullptr) m_web->AddFault(EveryWeb(silent ? WebFaultKind::Late : WebFaultKind::BrokenJson, command));
+    return "ok";
+}
+
+void LiveSwitches::DropFaultsFor(std::optional<std::uint16_t> code, bool lateOnly) {
+    if (m_serial != nullptr) {
+        m_serial->Faults().RemoveIf([&](const FaultRule& rule) {
+            return rule.code == code && (!lateOnly || rule.kind == FaultKind::Late);
+        });
+    }
+    if (m_web != nullptr) {
+        m_web->RemoveFaults([&](const WebFault& fault) {
+            return fault.code == code && (!lateOnly || fault.kind == WebFaultKind::Late);
+        });
+    }
 }
 
 void LiveSwitches::ClearAll() {

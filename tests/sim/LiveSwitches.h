@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ksvsim {
@@ -15,6 +17,15 @@ class WebStation;
 //   hold on|off       every reply held back until switched off
 //   fault RULE        one serial fault as --fault takes it, e.g. "resng:5122:1"
 //   diag UNIT WORD    the unit's diagnosis word (hex), and the station's diagnosis flag with it
+//   delay MS          every reply of both sides goes out MS milliseconds late; "delay 0" ends it
+//   fail CODE KIND    every reply to one command code (four hex digits, e.g. 6000 for the
+//                     process data) spoiled, the others answered as usual. KIND is one of
+//                       http500    the web side answers HTTP 500 (the serial side is not touched)
+//                       malformed  a wrong checksum on the serial side, JSON cut on the web side
+//                       silent     no reply on the serial side; held until "fail CODE off" on
+//                                  the web side
+//                     A later fail for the same code takes the place of the earlier one.
+//   fail CODE off     that code answered as usual again (replies held for it sent)
 //   clear             every fault dropped and every held reply sent
 // A switch turned off drops every fault of both sides, held replies sent.
 class LiveSwitches {
@@ -28,6 +39,10 @@ public:
 private:
     std::string Switch(const std::string& name, bool on);
     std::string SetDiagnosis(const std::string& unit, const std::string& word);
+    std::string Delay(const std::string& milliseconds);
+    std::string Fail(const std::string& code, const std::string& kind);
+    // Drops the faults of both sides that apply to every code (nullopt) or to this one only.
+    void DropFaultsFor(std::optional<std::uint16_t> code, bool lateOnly);
     void ClearAll();
 
     SerialStation* m_serial;

@@ -65,6 +65,11 @@ void WebStation::ClearFaults() {
     m_faults.clear();
 }
 
+void WebStation::RemoveFaults(const std::function<bool(const WebFault&)>& matches) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_faults, matches);
+}
+
 void WebStation::SetRefusalDelay(int delayMs) {
     std::lock_guard lock(m_mutex);
     m_refusalDelayMs = delayMs;

@@ -83,6 +83,8 @@ public:
     void AddFault(const WebFault& fault);
     // Drops every fault not yet used up; held replies stay held until released.
     void ClearFaults();
+    // Drops the faults for which `matches` holds; the others stay.
+    void RemoveFaults(const std::function<bool(const WebFault&)>& matches);
     // Every refused login (401) is held back this long, or until released, as some servers do
     // on purpose; 0: answered at once.
     void SetRefusalDelay(int delayMs);

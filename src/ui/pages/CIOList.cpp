@@ -121,7 +121,9 @@ void CIOList::DrawItem(const ListDrawItem& item) {
         painter.restore();
     }
     DrawIoLabels(item, row, GetCellRect(item.itemID, kIoColumn));
-    DrawValueColumn(item, row, GetCellRect(item.itemID, ValuesColumn()));
+    const QRect values = GetCellRect(item.itemID, ValuesColumn());
+    DrawValueColumn(item, row, values);
+    if (m_bValuesOld) item.pDC->fillRect(values, kOldValuesWash);
 }
 
 void CIOList::DrawNumberColumn(const ListDrawItem& item, const IoListRow& row, const QRect& cell, bool first) {

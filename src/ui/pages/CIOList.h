@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,10 @@ public:
     void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
     int DisplayMode() const { return m_nDisplayMode; }
     void SetRowsValidCheck(std::function<bool()> check) { m_rowsValid = std::move(check); }
+    // Values the station has not refreshed for a while are drawn washed out, plainly not current.
+    void SetValuesOld(bool old) { m_bValuesOld = old; }
+    bool AreValuesOld() const { return m_bValuesOld; }
+    static constexpr QColor kOldValuesWash{255, 255, 255, 170};
 
     // The painters the forced-I/O list shares, each for one row and one cell.
     void DrawIoLabels(const ListDrawItem& item, const IoListRow& row, const QRect& cell);
@@ -92,6 +97,7 @@ private:
     int m_nAnalogValuesWidth = 0;
     std::function<bool()> m_rowsValid;
     bool m_bRowsStale = false;
+    bool m_bValuesOld = false;
     // The part and unit whose bits the base's number cell is drawing.
     const IoListPart* m_pBitPart = nullptr;
     uint8_t m_byBitUnit = 0;

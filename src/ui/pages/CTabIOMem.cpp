@@ -10,7 +10,7 @@
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/ParseNumberText.h"
 #include "ui/framework/SetItemTextFromId.h"
-#include "ui/framework/lists/CListBinary.h"
+#include "ui/pages/CProcessImageList.h"
 #include "ui/pages/CManifoldListCtl.h"
 #include "ui/pages/CPageLayout.h"
 #include "ui/units/UnitCatalogue.h"
@@ -35,8 +35,8 @@ bool AnySet(const uint8_t* bytes, int count) {
 CTabIOMem::CTabIOMem(CTmplDlg* parent) : CDlgTmpTab(kTemplateId, parent) {}
 
 CManifoldListCtl* CTabIOMem::UnitList() const { return dynamic_cast<CManifoldListCtl*>(GetDlgItem(kUnitListId)); }
-CListBinary* CTabIOMem::ImageList(bool input) const {
-    return dynamic_cast<CListBinary*>(GetDlgItem(input ? kInputListId : kOutputListId));
+CProcessImageList* CTabIOMem::ImageList(bool input) const {
+    return dynamic_cast<CProcessImageList*>(GetDlgItem(input ? kInputListId : kOutputListId));
 }
 QLabel* CTabIOMem::CountLabel(bool input) const {
     return dynamic_cast<QLabel*>(GetDlgItem(input ? kInputCountId : kOutputCountId));
@@ -52,7 +52,7 @@ bool CTabIOMem::OnInitDialog() {
     layout.Add<QLabel>(kOutputLabelId, 187, 92, 48, 15);
     layout.Add<QLabel>(kOutputCountId, 238, 92, 64, 15);
     for (const bool input : {true, false}) {
-        auto* image = new CListBinary(Window());
+        auto* image = new CProcessImageList(Window());
         layout.Place(input ? kInputListId : kOutputListId, image, input ? 8 : 187, 109, 167, 116);
         image->SetRowCount(kImageRows);
         image->InitLayout(0, input ? QStringLiteral("IN") : QStringLiteral("OUT"));
@@ -103,11 +103,13 @@ void CTabIOMem::UpdateView() {
 }
 
 void CTabIOMem::UpdateImages() {
+    const bool stale = DataIF()->GetStaleSince(FreshDataKind::ProcessData).has_value();
     for (const bool input : {true, false}) {
         uint8_t image[kImageBytes] = {};
         uint16_t length = kImageBytes;
         ReadProcessImage(image, length, input);
-        CListBinary* list = ImageList(input);
+        CProcessImageList* list = ImageList(input);
+        list->SetValuesOld(stale);
         list->SetData(image, length);
         list->SetValidCount(length);
         CountLabel(input)->setText(QStringLiteral("%1 byte").arg(length));

@@ -4,7 +4,7 @@
 
 #include "ui/framework/CDlgTmpTab.h"
 
-class CListBinary;
+class CProcessImageList;
 class CManifoldListCtl;
 class QLabel;
 
@@ -31,7 +31,7 @@ public:
     void ResizeLists() override;
 
     CManifoldListCtl* UnitList() const;
-    CListBinary* ImageList(bool input) const;
+    CProcessImageList* ImageList(bool input) const;
     QLabel* CountLabel(bool input) const;
 
 protected:

@@ -91,6 +91,7 @@ void CTabIOMntr::UpdateView() {
     if (!HasWindow() || DataIF() == nullptr) return;
     BuildRows();
     RefreshErrorMarks();
+    List()->SetValuesOld(DataIF()->GetStaleSince(FreshDataKind::ProcessData).has_value());
     List()->viewport()->repaint();
 }
 

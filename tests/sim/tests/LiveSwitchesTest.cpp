@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <thread>
 
 #include "PtyClient.h"
@@ -43,11 +44,15 @@ protected:
         const auto result = client.Post("/api/v1/config/01", kSettingsWrite, "application/json");
         return result ? result->status : -1;
     }
-    std::string GetSwitchesBody() {
+    std::string GetSwitchesBody() { return Get("/api/v1/dipsw").second; }
+    // The status and body of a GET, {-1, "no reply"} when none came.
+    std::pair<int, std::string> Get(const std::string& path) {
         httplib::Client client("127.0.0.1", m_web.Port());
-        const auto result = client.Get("/api/v1/dipsw");
-        return result ? result->body : "no reply";
+        const auto result = client.Get(path);
+        return result ? std::pair(result->status, result->body) : std::pair(-1, std::string("no reply"));
     }
+    // The first reply line that comes back to a CMD line with this code and counter.
+    std::string AskSerialCode(const char* code, const char* counter) { return AskSerial({{"CMD", code}, {"CNT", counter}}); }
 
     SerialStation m_serial{Sample()};
     WebStation m_web{Sample()};
@@ -69,6 +74,18 @@ TEST_F(LiveSwitchesTest, AnswersEachCommandAndRefusesWhatItDoesNotKnow) {
         {"diag 02 0001", "ok"},
         {"diag 40 0001", "error: no unit 40"},
         {"diag 02 10000", "error: diag needs a unit and a word of four hex digits"},
+        {"delay 250", "ok"},
+        {"delay 0", "ok"},
+        {"delay -3", "error: delay needs a number of milliseconds from 0 to 600000"},
+        {"delay soon", "error: delay needs a number of milliseconds from 0 to 600000"},
+        {"delay 600001", "error: delay needs a number of milliseconds from 0 to 600000"},
+        {"fail 6000 http500", "ok"},
+        {"fail 6000 malformed", "ok"},
+        {"fail 6000 silent", "ok"},
+        {"fail 6000 off", "ok"},
+        {"fail 600 silent", "error: fail needs a command code of four hex digits"},
+        {"fail 6000 loud", "error: fail takes http500, malformed, silent or off, not \"loud\""},
+        {"fail 6000", "error: unknown command \"fail 6000\""},
         {"loud on", "error: unknown switch \"loud\""},
         {"silent maybe", "error: unknown command \"silent maybe\""},
         {"", "error: empty command"},
@@ -113,6 +130,62 @@ TEST_F(LiveSwitchesTest, MalformedSpoilsEveryReplyAndSilentHoldsThemUntilSwitche
     EXPECT_EQ(heldBody, R"({"cmd":{"data":00000102}})");
     // The serial command asked while silent was never answered: the first reply is the next one's.
     EXPECT_EQ(AskSerial({{"CMD", "0004"}, {"CNT", "03"}}).rfind("CMD:0004,CNT:03,", 0), 0u);
+}
+
+// One command code spoiled, every other one answered as usual, on both sides.
+TEST_F(LiveSwitchesTest, FailSpoilsOneCommandCodeUntilSwitchedOff) {
+    const std::string switches = R"({"cmd":{"data":00000102}})";
+    ASSERT_EQ(m_switches.Apply("fail 6000 http500"), "ok");
+    EXPECT_EQ(Get("/api/v1/procdata").first, 500);
+    EXPECT_EQ(Get("/api/v1/dipsw"), std::pair(200, switches));
+    EXPECT_NE(AskSerialCode("6000", "01").find(",SUM:"), std::string::npos) << "the serial side is not touched";
+
+    ASSERT_EQ(m_switches.Apply("fail 6000 malformed"), "ok");
+    const auto [status, body] = Get("/api/v1/procdata");
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(body.find_last_of('}'), std::string::npos) << "cut JSON: " << body;
+    const std::string spoiled = AskSerialCode("6000", "02");
+    ASSERT_EQ(spoiled.rfind("CMD:6000,CNT:02,", 0), 0u) << spoiled;
+    std::string error;
+    EXPECT_FALSE(LineCodec::Parse(spoiled.substr(0, spoiled.find('\r')), error)) << spoiled;
+    EXPECT_EQ(error.find("checksum") != std::string::npos, true) << error;
+    EXPECT_EQ(AskSerialCode("0004", "03"), LineCodec::Build({{"CMD", "0004"}, {"CNT", "03"}, {"DATA", "00000102"}}));
+
+    ASSERT_EQ(m_switches.Apply("fail 6000 silent"), "ok");
+    const size_t received = m_serial.ReceivedLines().size();
+    ASSERT_TRUE(m_client->Write(LineCodec::Build({{"CMD", "6000"}, {"CNT", "04"}})));
+    ASSERT_TRUE(m_serial.WaitForReceived(received + 1, std::chrono::seconds(5)));
+    EXPECT_EQ(AskSerialCode("0004", "05").rfind("CMD:0004,CNT:05,", 0), 0u) << "the 6000 was never answered";
+    std::pair<int, std::string> held;
+    std::thread asking([&] { held = Get("/api/v1/procdata"); });
+    ASSERT_TRUE(m_web.WaitForHeld(1, std::chrono::seconds(5)));
+    EXPECT_EQ(Get("/api/v1/dipsw"), std::pair(200, switches));
+
+    ASSERT_EQ(m_switches.Apply("fail 6000 off"), "ok");
+    asking.join();
+    EXPECT_EQ(held.first, 200);
+    EXPECT_EQ(Get("/api/v1/procdata").first, 200);
+    EXPECT_EQ(AskSerialCode("6000", "06").rfind("CMD:6000,CNT:06,", 0), 0u);
+}
+
+// Every reply held back by the delay; "delay 0" ends it for the replies that follow.
+TEST_F(LiveSwitchesTest, DelayHoldsEveryReplyUntilEndedWithZero) {
+    ASSERT_EQ(m_switches.Apply("delay 600000"), "ok");
+    const size_t received = m_serial.ReceivedLines().size();
+    ASSERT_TRUE(m_client->Write(LineCodec::Build({{"CMD", "0004"}, {"CNT", "01"}})));
+    ASSERT_TRUE(m_serial.WaitForReceived(received + 1, std::chrono::seconds(5)));
+    std::string heldBody;
+    std::thread asking([&] { heldBody = GetSwitchesBody(); });
+    ASSERT_TRUE(m_web.WaitForHeld(1, std::chrono::seconds(5)));
+
+    ASSERT_EQ(m_switches.Apply("delay 0"), "ok");
+    EXPECT_EQ(GetSwitchesBody(), R"({"cmd":{"data":00000102}})");
+    EXPECT_EQ(AskSerialCode("0004", "02").rfind("CMD:0004,CNT:02,", 0), 0u) << "the held reply is still held";
+
+    ASSERT_EQ(m_switches.Apply("clear"), "ok");
+    asking.join();
+    EXPECT_EQ(heldBody, R"({"cmd":{"data":00000102}})");
+    EXPECT_EQ(m_client->ReadLines(1).rfind("CMD:0004,CNT:01,", 0), 0u);
 }
 
 }  // namespace

@@ -256,3 +256,8 @@ std::string CFakeHub::GetFilePath() {
     Record("GetFilePath()");
     return m_model.GetFilePath();
 }
+
+std::optional<platform::LocalTime> CFakeHub::GetStaleSince(FreshDataKind kind) {
+    Record("GetStaleSince(" + std::to_string(static_cast<int>(kind)) + ")");
+    return m_model.GetStaleSince(kind);
+}

@@ -73,6 +73,7 @@ public:
                                   int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
     void SetFilePath(const std::string& path) override;
     std::string GetFilePath() override;
+    std::optional<platform::LocalTime> GetStaleSince(FreshDataKind kind) override;
 
 private:
     std::vector<RefusedWrite> m_refusedWrites;

@@ -6,7 +6,9 @@
 
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/kit/CDrawnTexts.h"
+#include "ui/kit/CFakeClockScope.h"
 #include "ui/pages/CManifoldListCtl.h"
+#include "ui/pages/CProcessImageList.h"
 #include "ui/pages/CTabIOMem.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
@@ -138,6 +140,43 @@ TEST_F(IoMemoryTest, HeadingsAndTextsFitTheirColumnsInEveryLanguage) {
         EXPECT_LE(total, list.ClientWidth() - list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     }
     GetLanguageHolder().SetUiLanguage(0x0009);
+}
+
+// The colour the first byte of the image is drawn in.
+QColor FirstByteColour(CListBinary& list) {
+    CDrawnTexts drawn(list.viewport()->size());
+    drawn.Render(*list.viewport());
+    const QRect cell = list.GetCellRect(1, 1);
+    for (const CDrawnTexts::Text& text : drawn.Texts())
+        if (cell.contains(text.position.toPoint())) return text.colour;
+    return QColor();
+}
+
+// Both images turn grey once the process data have not been refreshed for longer than the hub's
+// limit, and black again with the next readable process-data reply; the headings stay black.
+TEST_F(IoMemoryTest, ImagesNotRefreshedForAWhileAreGreyUntilTheNextReading) {
+    CFakeClockScope clock(5000);
+    ShowStation();
+    for (const bool input : {true, false}) EXPECT_EQ(FirstByteColour(*page->ImageList(input)), QColor(Qt::black));
+
+    clock.Advance(DataFreshness::kStaleAfterMs + 1);
+    page->UpdateView();
+    for (const bool input : {true, false}) {
+        CProcessImageList& list = *page->ImageList(input);
+        EXPECT_TRUE(list.AreValuesOld());
+        EXPECT_EQ(FirstByteColour(list), CProcessImageList::kOldValueText) << input;
+        CDrawnTexts drawn(list.viewport()->size());
+        drawn.Render(*list.viewport());
+        for (const CDrawnTexts::Text& text : drawn.Texts()) {
+            if (list.GetCellRect(0, 1).contains(text.position.toPoint())) {
+                EXPECT_EQ(text.colour, QColor(Qt::black)) << "a heading";
+            }
+        }
+    }
+
+    ASSERT_TRUE(Load({ProcessDataLine({0xA1, 0xA2}, {0x11, 0x12, 0x21, 0x22, 0x23, 0x24})}));
+    page->UpdateView();
+    for (const bool input : {true, false}) EXPECT_EQ(FirstByteColour(*page->ImageList(input)), QColor(Qt::black));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/CDrawnTexts.h"
+#include "ui/kit/CFakeClockScope.h"
 #include "ui/kit/StationLines.h"
 #include "ui/pages/CIOList.h"
 #include "ui/pages/CTabIOMntr.h"
@@ -134,6 +135,36 @@ TEST_F(IoMonitorTest, PaintAfterTheUnitsWereDroppedDrawsNoneOfThem) {
     QApplication::processEvents();
     EXPECT_EQ(Cell(list, 1, 0), "");
     EXPECT_EQ(Cell(list, 1, 4), "");
+}
+
+// Whether the values cell of the row is washed out as old.
+bool WashedOut(CIOList& list, int row) {
+    CDrawnTexts drawn(list.viewport()->size());
+    drawn.Render(*list.viewport());
+    const QRect cell = list.GetCellRect(row, CIOList::kValuesColumn);
+    for (const CDrawnTexts::Fill& fill : drawn.Fills())
+        if (fill.colour == CIOList::kOldValuesWash && fill.rect.toRect() == cell) return true;
+    return false;
+}
+
+// Values the station has not refreshed for longer than the hub's limit are washed out on every
+// refresh until a readable process-data reply comes again.
+TEST_F(IoMonitorTest, ValuesNotRefreshedForAWhileAreWashedOutUntilTheNextReading) {
+    CFakeClockScope clock(5000);
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8}), ProcessDataLine({}, {0x80})}));
+    CIOList& list = ShowList();
+    EXPECT_FALSE(list.AreValuesOld());
+    EXPECT_FALSE(WashedOut(list, 1));
+
+    clock.Advance(DataFreshness::kStaleAfterMs + 1);
+    page->UpdateView();
+    EXPECT_TRUE(list.AreValuesOld());
+    EXPECT_TRUE(WashedOut(list, 1));
+
+    ASSERT_TRUE(Load({ProcessDataLine({}, {0x80})}));
+    page->UpdateView();
+    EXPECT_FALSE(list.AreValuesOld());
+    EXPECT_FALSE(WashedOut(list, 1));
 }
 
 class IoListRowsTest : public GuiTest {};

@@ -394,6 +394,8 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {944, "The copied settings are of another unit kind."},
     {945, "Right-click a setting row to paste into."},
     {946, "The copied setting is not the setting of this row."},
+    // The status line while the station does not refresh the values.
+    {970, "Values not refreshed since %1"},
   };
   return texts;
 }

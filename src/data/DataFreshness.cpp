@@ -1,0 +1,15 @@
+#include "data/DataFreshness.h"
+
+void DataFreshness::Restart() { m_stamps.fill(StampNow()); }
+
+void DataFreshness::MarkRefreshed(FreshDataKind kind) { m_stamps[static_cast<size_t>(kind)] = StampNow(); }
+
+std::optional<platform::LocalTime> DataFreshness::StaleSince(FreshDataKind kind) const {
+    const Stamp& stamp = m_stamps[static_cast<size_t>(kind)];
+    // Unsigned subtraction keeps the age right across the 32-bit tick wrap.
+    const uint32_t age = platform::Clock::TickCount() - stamp.tick;
+    if (age <= kStaleAfterMs) return std::nullopt;
+    return stamp.time;
+}
+
+DataFreshness::Stamp DataFreshness::StampNow() { return {platform::Clock::TickCount(), platform::Clock::Now()}; }
