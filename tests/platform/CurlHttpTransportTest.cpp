@@ -33,6 +33,11 @@ protected:
         m_server.Get("/api/v1/moved", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_redirect("/api/v1/hello");
         });
+        // The station goes away with the request read and nothing answered.
+        m_server.Get("/api/v1/dropped", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content_provider(
+                "text/plain", [](size_t, httplib::DataSink&) { return false; });
+        });
         m_server.Get("/api/v1/held", [this](const httplib::Request&, httplib::Response& reply) {
             std::unique_lock lock(m_mutex);
             ++m_arrived;
@@ -105,17 +110,24 @@ TEST_F(CurlHttpTransportTest, RedirectIsNotFollowed) {
     EXPECT_EQ(reply.status, 302);
 }
 
-TEST_F(CurlHttpTransportTest, TimeOutAndRefusedConnectionAreErrors) {
+// A silent station is told apart from one that refuses or drops the connection.
+TEST_F(CurlHttpTransportTest, TimeOutAndRefusedOrDroppedConnectionAreTheirOwnErrors) {
     const platform::HttpResponse late = m_transport.Perform({"GET", Url("/api/v1/held"), "", "", 200});
     EXPECT_FALSE(late.completed);
     EXPECT_FALSE(late.error.empty());
     EXPECT_TRUE(late.body.empty());
+    EXPECT_EQ(late.failure, platform::HttpFailure::TimedOut);
+
+    const platform::HttpResponse dropped = m_transport.Perform({"GET", Url("/api/v1/dropped"), "", "", 5000});
+    EXPECT_FALSE(dropped.completed);
+    EXPECT_EQ(dropped.failure, platform::HttpFailure::ConnectionLost) << dropped.error;
 
     ReleaseHeld();
     m_serving.Stop();
     const platform::HttpResponse refused = m_transport.Perform({"GET", Url("/api/v1/hello"), "", "", 2000});
     EXPECT_FALSE(refused.completed);
     EXPECT_FALSE(refused.error.empty());
+    EXPECT_EQ(refused.failure, platform::HttpFailure::ConnectionLost);
 }
 
 TEST_F(CurlHttpTransportTest, AbortEndsAnExchangeInProgress) {
