@@ -519,26 +519,41 @@ TEST_F(HttpComManagerTest, RepliesUnreadableForTheNoResponseLimitCountAsNoRespon
 }
 
 // A settings or forced I/O write answered with an HTTP error reaches the hub as the refusal a
-// RES:NG line gives, and is no failed reply; an error to a read stays a failed reply.
+// RES:NG line gives, with its status, and is no failed reply, even when it comes after its
+// time-out; an error to a read stays a failed reply.
 TEST_F(HttpComManagerTest, WriteAnsweredWithAnHttpErrorReachesTheHubAsARefusal) {
     const struct {
         uint16_t code;
         CmdParamMap params;
         long status;
+        uint32_t replyAfterMs;
         MemberValues table;
     } cases[] = {
         {0x3110,
          {{"Unit", "03"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "AB"}},
          500,
-         {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "NG"}}},
+         0,
+         {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "NG"}, {"HTTP", "500"}}},
         {0x5122,
          {{"Unit", "01"}, {"RES", "ON"}, {"DATA", "04"}, {"DATA2", "04"}},
          400,
-         {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}}},
+         0,
+         {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}, {"HTTP", "400"}}},
+        {0x3110,
+         {{"Unit", "04"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "AB"}},
+         500,
+         2000,
+         {{"CMD", "3110"}, {"UNIT", "04"}, {"RES", "NG"}, {"HTTP", "500"}}},
+        {0x5121,
+         {{"Unit", "02"}, {"RES", "ON"}, {"DATA", "04"}, {"DATA2", "04"}},
+         400,
+         2000,
+         {{"CMD", "5121"}, {"UNIT", "02"}, {"RES", "NG"}, {"HTTP", "400"}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(testing::Message() << std::hex << c.code << " after " << std::dec << c.replyAfterMs << " ms");
         const size_t before = m_hub.Tables().size();
+        m_transport.onWire = [&c] { platform::Clock::AdvanceFakeTick(c.replyAfterMs); };
         m_transport.Reply(c.status, kStatus400);
         RoundTrip(c.code, c.params);
         ASSERT_EQ(m_hub.Tables().size(), before + 1);
@@ -546,6 +561,7 @@ TEST_F(HttpComManagerTest, WriteAnsweredWithAnHttpErrorReachesTheHubAsARefusal) 
         EXPECT_EQ(m_manager.FailedList().GetCount(), 0);
         EXPECT_EQ(LogManager::GetInstance().m_comErr.kind, ComErrInfo::kResultNg);
     }
+    m_transport.onWire = nullptr;
     const size_t before = m_hub.Tables().size();
     m_transport.Reply(500, kStatus400);
     RoundTrip(0x3010, {{"Unit", "03"}});
