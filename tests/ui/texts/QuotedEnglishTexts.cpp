@@ -391,6 +391,9 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {944, "The copied settings are of another unit kind."},
     {945, "Right-click a setting row to paste into."},
     {946, "The copied setting is not the setting of this row."},
+    {1060, "Connection to KS lost."},
+    {1061, "The KS had an error writing the settings of unit NO.%1."},
+    {1062, "The KS had an error writing the forced I/O of unit NO.%1."},
   };
   return texts;
 }
