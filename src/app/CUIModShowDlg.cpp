@@ -56,6 +56,9 @@ constexpr unsigned kTextOldSoftware = 486;
 constexpr unsigned kTextSettingsRefused = 1000;
 constexpr unsigned kTextForcedIoRefused = 1001;
 constexpr unsigned kTextValuesOldSince = 970;
+constexpr unsigned kTextLinkLost = 1060;
+constexpr unsigned kTextSettingsStationError = 1061;
+constexpr unsigned kTextForcedIoStationError = 1062;
 
 constexpr unsigned kOkCancel = 0x01;
 constexpr unsigned kRetryCancel = 0x05;
@@ -515,7 +518,7 @@ void CUIModShowDlg::OnAppMessage(int number) {
     case kNoResponse:
         if (LogManager::GetInstance().m_sendFailed != 0) {
             LogManager::GetInstance().m_sendFailed = 0;
-            AskReconnect();
+            AskReconnect(LogManager::GetInstance().m_linkLost.exchange(0) != 0 ? kTextLinkLost : kTextNoResponse);
         }
         break;
     case kCommLost:
@@ -538,7 +541,7 @@ void CUIModShowDlg::CheckResend() {
         DebugTrace("再送の回数が3回を超えたので切断\r\n");
         Disconnect();
         status.m_resendLimit = 1;
-        AskReconnect();
+        AskReconnect(kTextNoResponse);
     }
 }
 
@@ -547,8 +550,10 @@ void CUIModShowDlg::CheckResend() {
 void CUIModShowDlg::ShowRefusedWrites() {
     QStringList lines;
     for (const RefusedWrite& refused : m_pHub->TakeRefusedWrites()) {
-        const unsigned textId =
-            refused.what == RefusedWrite::What::Settings ? kTextSettingsRefused : kTextForcedIoRefused;
+        const bool settings = refused.what == RefusedWrite::What::Settings;
+        const unsigned textId = refused.why == RefusedWrite::Why::StationError
+                                    ? (settings ? kTextSettingsStationError : kTextForcedIoStationError)
+                                    : (settings ? kTextSettingsRefused : kTextForcedIoRefused);
         const QString line = Text(textId).arg(refused.unit);
         if (!lines.contains(line)) lines.append(line);
     }
@@ -725,9 +730,9 @@ void CUIModShowDlg::OnAuthLost() {
 // it has returned, since a dialog cannot be run again from inside its own run.
 bool CUIModShowDlg::ConnectDialogsOpen() { return m_pSoftSet->HasWindow() || m_pSoftSet->ProgressDialog().HasWindow(); }
 
-void CUIModShowDlg::AskReconnect() {
+void CUIModShowDlg::AskReconnect(unsigned textId) {
     if (m_pHub->GetUnitCount() > 0) ShowMainWindow();
-    if (ShowMsgBox(Text(kTextNoResponse), kRetryCancel | kExclamation) != IDRETRY) {
+    if (ShowMsgBox(Text(textId), kRetryCancel | kExclamation) != IDRETRY) {
         LogManager::GetInstance().WriteLog(TRACE, "通信失敗したorキャンセルした");
         return;
     }

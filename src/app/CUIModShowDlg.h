@@ -152,7 +152,8 @@ private:
     void CheckResend();
     void ShowRefusedWrites();
     void OnAuthLost();
-    void AskReconnect();
+    // The box that offers Retry, with the text saying why the link ended.
+    void AskReconnect(unsigned textId);
     bool Reconnect();
     void RunPendingReconnect();
     bool ConnectDialogsOpen();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "comm/serial/CComToDataIF.h"
 #include "comm/serial/replies/CCmdCheck.h"
 
 namespace {
@@ -33,6 +34,8 @@ std::optional<RefusedWrite> RefusedWrite::FromReply(const MemValSet* sets, int c
     if (!code || !unit || *unit > 0xFF) return std::nullopt;
     RefusedWrite refused;
     refused.unit = static_cast<uint8_t>(*unit);
+    if (const MemValSet* status = FindSet(sets, count, CComToDataIF::kHttpStatusMember); status != nullptr && status->szValue[0] == '5')
+        refused.why = Why::StationError;
     if (*code == 0x3110) {
         refused.what = What::Settings;
     } else if (*code == 0x5121 || *code == 0x5122) {

@@ -8,13 +8,18 @@
 // A write the station refused: a unit's settings or its forced I/O, and the unit it was for.
 struct RefusedWrite {
     enum class What : uint8_t { Settings, ForcedIo };
+    // Refused: the station would not take the write (RES:NG, an HTTP 4xx status); StationError:
+    // the station failed while taking it (an HTTP 5xx status).
+    enum class Why : uint8_t { Refused, StationError };
 
     What what = What::Settings;
     uint8_t unit = 0;  // the UNIT member of the write
+    Why why = Why::Refused;
 
     bool operator==(const RefusedWrite&) const = default;
 
     // The refusal a reply table holds: a settings or forced I/O write (3110, 5121, 5122) whose
-    // RES member is NG and whose UNIT member is a hexadecimal number.
+    // RES member is NG and whose UNIT member is a hexadecimal number; an HTTP member with a 5xx
+    // status makes it the station's error.
     static std::optional<RefusedWrite> FromReply(const MemValSet* sets, int count);
 };

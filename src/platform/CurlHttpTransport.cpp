@@ -28,6 +28,21 @@ int StopWhenAborted(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) 
     return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
 }
 
+HttpFailure FailureOf(CURLcode result) {
+    switch (result) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpFailure::TimedOut;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+            return HttpFailure::ConnectionLost;
+        default:
+            return HttpFailure::Other;
+    }
+}
+
 struct CurlListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -61,6 +76,7 @@ HttpResponse CurlHttpTransport::Perform(const HttpRequest& request) {
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         response.error = "libcurl could not start a request";
+        response.failure = HttpFailure::Other;
         return response;
     }
     std::unique_ptr<curl_slist, CurlListDeleter> headers(HeaderList(request.headers));
@@ -73,6 +89,7 @@ HttpResponse CurlHttpTransport::Perform(const HttpRequest& request) {
     curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendTo);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, AppendHeader);
@@ -91,6 +108,7 @@ HttpResponse CurlHttpTransport::Perform(const HttpRequest& request) {
     const CURLcode result = curl_easy_perform(handle);
     if (result != CURLE_OK) {
         response.error = curl_easy_strerror(result);
+        response.failure = FailureOf(result);
         response.headers.clear();
         response.body.clear();
         return response;

@@ -10,7 +10,16 @@ struct HttpRequest {
     std::string url;      // absolute http URL
     std::string headers;  // extra header lines, each ending in CR LF
     std::string body;     // bytes sent as they are
-    long timeoutMs = 30000;
+    long timeoutMs = 30000;         // the whole exchange, connect included
+    long connectTimeoutMs = 30000;  // the connect alone
+};
+
+// Why an exchange did not complete.
+enum class HttpFailure {
+    None,
+    TimedOut,        // no reply within the time-out: the other side is silent
+    ConnectionLost,  // the connection was refused, reset or closed before the reply was whole
+    Other,
 };
 
 struct HttpResponse {
@@ -19,6 +28,7 @@ struct HttpResponse {
     std::string headers;     // the raw header block: status line and header lines, each ending in CR LF
     std::string body;        // the body bytes as received
     std::string error;       // why the exchange failed when not completed
+    HttpFailure failure = HttpFailure::None;
 };
 
 // One synchronous HTTP exchange at a time. Nothing of the connection survives between requests;

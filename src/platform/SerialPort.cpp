@@ -170,6 +170,11 @@ bool SerialPort::TakeErrorFlags(uint32_t& flags) {
     return true;
 }
 
+bool SerialPort::IsGone() const {
+    const int error = m_lastError;
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
+
 std::string SerialPort::LastErrorText() const { return std::strerror(m_lastError); }
 
 }  // namespace platform

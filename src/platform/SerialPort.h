@@ -43,6 +43,8 @@ public:
     bool TakeErrorFlags(uint32_t& flags);
 
     int LastError() const { return m_lastError; }
+    // The last read or write failed because the other side hung up or the device went away.
+    bool IsGone() const;
     std::string LastErrorText() const;
 
 private:

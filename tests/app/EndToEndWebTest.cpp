@@ -87,11 +87,11 @@ TEST_F(EndToEndWeb, DigestLoginAskedAgainAfterAWrongPasswordThenBindsAndAStopped
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     EXPECT_EQ(logins, 2);
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("Connection to KS lost."));
 }
 
-// The station stops answering while the connection's progress dialog is still open (a unit's
-// settings read loses its connection): the failed send ends the progress dialog with 7 (by
+// The station drops the connection while the connection's progress dialog is still open (a
+// unit's settings read loses its connection): the lost link ends the progress dialog with 7 (by
 // itself or through the box's ending of open dialogs) and brings the box once while the
 // connection dialog's run is still on the stack; Retry reconnects
 // only once that run has returned (Qt refuses a dialog run from inside its own run, with a
@@ -128,7 +128,7 @@ TEST_F(EndToEndWeb, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHaveEn
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     EXPECT_TRUE(connectingAtTheBox);
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("Connection to KS lost."));
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ constexpr int kDataFormat = 17;
 constexpr int kDataFormatChoice = 5;
 
 // The whole program against a station that refuses every write of one kind, over the station's
-// pty (RES:NG) or its web API (HTTP 500): one box names what was refused, the edit stays in the
-// page, the link stays up; once the station takes writes again, Apply once more writes the edit.
+// pty (RES:NG) or its web API (HTTP 400; a 500 is the station's own error): one box names what
+// was refused, the edit stays in the page, the link stays up; once the station takes writes
+// again, Apply once more writes the edit.
 class RefusedWrites : public GuiTest, public testing::WithParamInterface<bool> {
 protected:
     void StartStations(const char* file) {
@@ -68,7 +69,7 @@ protected:
     }
     void RefuseWrites(uint16_t code) {
         if (OverWeb()) {
-            ksvsim::WebFault refuse = ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, code, 500);
+            ksvsim::WebFault refuse = ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, code, 400);
             refuse.count = -1;
             m_web->AddFault(refuse);
         } else {

@@ -119,8 +119,8 @@ protected:
     }
 };
 
-// The station drops every connection as soon as it has read the request, as one that stopped
-// answering does, until it is healed.
+// The station drops every connection as soon as it has read the request, until it is healed:
+// the link it had is lost; the retry's link never answers.
 TEST_F(StatusAfterReconnectWeb, FollowsTheStationsErrorsAfterAFailedAndAWorkingRetry) {
     CShellRun& run = *m_run;
     ksvsim::WebFault dropEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::CloseConnection);
@@ -133,8 +133,8 @@ TEST_F(StatusAfterReconnectWeb, FollowsTheStationsErrorsAfterAFailedAndAWorkingR
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 2u);
-    for (const SeenMsgBox& box : run.Boxes().Seen())
-        EXPECT_EQ(box.text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("Connection to KS lost."));
+    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("No response from KS and timed out."));
 }
 
 }  // namespace

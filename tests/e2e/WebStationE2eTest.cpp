@@ -196,7 +196,9 @@ TEST_F(WebStationE2eTest, ErrorStatusMalformedReplyAndClosedConnection) {
     EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 1);
 }
 
-TEST_F(WebStationE2eTest, SlowReplyIsDroppedNotResentAndNotTakenForTheNextRequest) {
+// A reply after its time-out to the newest request of its command is taken, once, and the next
+// request gets its own reply.
+TEST_F(WebStationE2eTest, SlowReplyIsTakenNotResentAndNotTakenForTheNextRequest) {
     m_station.AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late, 0x2000));
     ASSERT_TRUE(m_switch.ReserveSend(0x2000, {}, SendQueuePosition::Back));
     ASSERT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
@@ -205,9 +207,12 @@ TEST_F(WebStationE2eTest, SlowReplyIsDroppedNotResentAndNotTakenForTheNextReques
     platform::Clock::AdvanceFakeTick(1500);  // the station answers after the 1000 ms time-out
     m_station.ReleaseHeldReplies();
     EXPECT_TRUE(sending.get());
+    EXPECT_TRUE(m_switch.Receive());
+    m_switch.AnalyzeReceived();
     EXPECT_TRUE(Exchange());
-    ASSERT_EQ(m_hub.Tables().size(), 1u);
-    EXPECT_EQ(m_hub.Tables()[0], (MemberValues{{"CMD", "0004"}, {"DATA", "00000102"}}));
+    ASSERT_EQ(m_hub.Tables().size(), 2u);
+    EXPECT_EQ(m_hub.Tables()[0].front(), (std::pair<std::string, std::string>{"CMD", "2000"}));
+    EXPECT_EQ(m_hub.Tables()[1], (MemberValues{{"CMD", "0004"}, {"DATA", "00000102"}}));
     EXPECT_TRUE(m_switch.SendNext());
     EXPECT_EQ(m_station.Exchanges().size(), 2u);  // 2000 went out once
 }

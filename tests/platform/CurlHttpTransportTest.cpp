@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -12,6 +19,42 @@
 namespace {
 
 constexpr std::chrono::seconds kGenerous{30};  // a bound against hanging, never a speed goal
+
+// A station on 127.0.0.1 that takes one connection, reads the request and closes it unanswered.
+class DroppingStation {
+public:
+    DroppingStation() {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 1) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ADD_FAILURE() << "no listening socket: " << std::strerror(errno);
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+        m_serving = std::thread([this] {
+            const int connection = ::accept(m_listener, nullptr, nullptr);
+            if (connection < 0) return;
+            char request[4096];
+            (void)::recv(connection, request, sizeof request, 0);
+            ::close(connection);
+        });
+    }
+    ~DroppingStation() {
+        ::shutdown(m_listener, SHUT_RDWR);
+        if (m_serving.joinable()) m_serving.join();
+        ::close(m_listener);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/api/v1/hello"; }
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_serving;
+};
 
 // A small web server on 127.0.0.1 and a free port, stopped with the fixture.
 class CurlHttpTransportTest : public ::testing::Test {
@@ -71,6 +114,7 @@ protected:
     httplib::Server m_server;
     ksvsim::HttpServerThread m_serving{m_server};
     platform::CurlHttpTransport m_transport;
+    DroppingStation m_dropping;
 };
 
 TEST_F(CurlHttpTransportTest, GetReadsStatusRawHeadersAndWholeBody) {
@@ -105,17 +149,24 @@ TEST_F(CurlHttpTransportTest, RedirectIsNotFollowed) {
     EXPECT_EQ(reply.status, 302);
 }
 
-TEST_F(CurlHttpTransportTest, TimeOutAndRefusedConnectionAreErrors) {
+// A silent station is told apart from one that refuses or drops the connection.
+TEST_F(CurlHttpTransportTest, TimeOutAndRefusedOrDroppedConnectionAreTheirOwnErrors) {
     const platform::HttpResponse late = m_transport.Perform({"GET", Url("/api/v1/held"), "", "", 200});
     EXPECT_FALSE(late.completed);
     EXPECT_FALSE(late.error.empty());
     EXPECT_TRUE(late.body.empty());
+    EXPECT_EQ(late.failure, platform::HttpFailure::TimedOut);
+
+    const platform::HttpResponse dropped = m_transport.Perform({"GET", m_dropping.Url(), "", "", 5000});
+    EXPECT_FALSE(dropped.completed);
+    EXPECT_EQ(dropped.failure, platform::HttpFailure::ConnectionLost) << dropped.error;
 
     ReleaseHeld();
     m_serving.Stop();
     const platform::HttpResponse refused = m_transport.Perform({"GET", Url("/api/v1/hello"), "", "", 2000});
     EXPECT_FALSE(refused.completed);
     EXPECT_FALSE(refused.error.empty());
+    EXPECT_EQ(refused.failure, platform::HttpFailure::ConnectionLost);
 }
 
 TEST_F(CurlHttpTransportTest, AbortEndsAnExchangeInProgress) {

@@ -181,7 +181,22 @@ TEST(SerialPortTest, HangUpOfTheOtherSideIsAReadError) {
         data.append(buffer, static_cast<size_t>(count));
     }
     EXPECT_EQ(count, -1);
+    EXPECT_TRUE(port.IsGone()) << port.LastErrorText();
     EXPECT_FALSE(port.Write("CMD"));
+    EXPECT_TRUE(port.IsGone()) << port.LastErrorText();
+}
+
+// Only the other side's hang-up counts as gone: not a quiet line, nor a port closed here.
+TEST(SerialPortTest, AQuietOrClosedPortIsNotGone) {
+    PtyPair pty;
+    platform::SerialPort port;
+    ASSERT_TRUE(port.Open(pty.Path()));
+    char buffer[64];
+    EXPECT_EQ(port.Read(buffer, sizeof buffer, 0), 0);
+    EXPECT_FALSE(port.IsGone());
+    ASSERT_TRUE(port.Close());
+    EXPECT_EQ(port.Read(buffer, sizeof buffer, 0), -1);
+    EXPECT_FALSE(port.IsGone());
 }
 
 TEST(SerialPortTest, ErrorFlagsAreNoneOnAPtyAndRefusedWhenClosed) {

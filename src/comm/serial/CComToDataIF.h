@@ -8,6 +8,10 @@
 // whose first set is CMD.
 class CComToDataIF {
 public:
+    // A write the web station answered with an HTTP error comes as CMD, UNIT, RES:NG and this
+    // member with the status, since a 5xx is the station's own error rather than a refusal.
+    static constexpr const char* kHttpStatusMember = "HTTP";
+
     // One single-line reply: the first count sets of the table.
     virtual bool ReceiveReply(const MemValSet* sets, int count) = 0;
     // All sets of all parts of a multi-part reply, in arrival order.

@@ -34,6 +34,7 @@ int CSendRcv::RecPortData(char (&buffer)[kReadBufferSize]) {
     if (IsErrorPollDue() && !m_hPort.TakeErrorFlags(errorFlags)) {
         DebugTrace("%s %d  Error: %X  \r\n", "CSendRcv::RecPortData", __LINE__, errorFlags);
         DebugTrace("GetLast Error: %d \r\n", m_hPort.LastError());
+        if (m_hPort.IsGone()) NoteLinkLost();
         return -1;
     }
     if (errorFlags != 0) {
@@ -46,6 +47,7 @@ int CSendRcv::RecPortData(char (&buffer)[kReadBufferSize]) {
         m_errorPollDue = true;
         DebugTrace("%s %d\r\n", "CSendRcv::RecPortData", __LINE__);
         DebugTrace("GetLast Error: %d %s\r\n", m_hPort.LastError(), m_hPort.LastErrorText().c_str());
+        if (m_hPort.IsGone()) NoteLinkLost();
         return -1;
     }
     if (count > 0 && IsDebugTraceOn()) {
@@ -70,12 +72,25 @@ bool CSendRcv::SendPortData(SendCmdInfo& record) {
         if (m_hPort.Write(line)) {
             if (IsDebugTraceOn()) DebugTrace("SEND CMD : %s\r\n", WriteLockSetting::MaskIn(std::string(line)).c_str());
             LogManager::GetInstance().m_sendFailed = 0;
+            LogManager::GetInstance().m_linkLost = 0;
             return true;
         }
         DebugTrace("SEND CMD ERROR : %s   ,m_hPort = %X\r\n", WriteLockSetting::MaskIn(std::string(line)).c_str(),
                    static_cast<unsigned>(m_hPort.IsOpen()));
         DebugTrace("GETLstError  = %d\r\n", m_hPort.LastError());
     }
+    if (m_hPort.IsGone()) {
+        NoteLinkLost();
+        return false;
+    }
     LogManager::GetInstance().m_sendFailed = 1;
     return false;
+}
+
+void CSendRcv::NoteLinkLost() {
+    // Nothing more will come: the owner ends the link as after a failed write, and says why.
+    DebugTrace("ポートが切断された\r\n");
+    LogManager& status = LogManager::GetInstance();
+    status.m_linkLost = 1;
+    status.m_sendFailed = 1;
 }

@@ -46,6 +46,8 @@ private:
     // most every kErrorPollMs, not on every read.
     static constexpr uint32_t kErrorPollMs = 100;
     bool IsErrorPollDue();
+    // The device hung up or went away.
+    void NoteLinkLost();
 
     platform::SerialPort m_hPort;
     platform::WakeEvent m_readWake;

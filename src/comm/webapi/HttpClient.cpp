@@ -59,10 +59,6 @@ bool NamesScheme(std::string_view challenge, std::string_view scheme) {
     return EqualsIgnoringCase(challenge.substr(0, end), scheme);
 }
 
-bool IsLoginChallenge(std::string_view challenge) {
-    return NamesScheme(challenge, "Digest") || NamesScheme(challenge, "Basic");
-}
-
 }  // namespace
 
 HttpClient::HttpClient(platform::HttpTransport& transport, NonceSource nonceSource)
@@ -90,12 +86,13 @@ bool HttpClient::SetPostBody(const std::string& text, std::string& headers, std:
 }
 
 bool HttpClient::SendRequest(const std::string& method, const std::string& path, const std::string& headers,
-                             const std::string& body) {
+                             const std::string& body, const Limits& limits) {
     platform::HttpRequest request;
     {
         std::lock_guard lock(m_mutex);
         m_replyWaiting = false;
         m_response = {};
+        m_lastFailure = platform::HttpFailure::Other;
         if (m_urlParts.host.empty()) {
             DebugTrace("サーバへの接続 %s\r\n", "no host");
             return false;
@@ -105,13 +102,18 @@ bool HttpClient::SendRequest(const std::string& method, const std::string& path,
     request.method = method;
     request.headers = headers;
     request.body = body;
+    request.timeoutMs = limits.exchangeMs;
+    request.connectTimeoutMs = limits.connectMs;
     platform::HttpResponse response = m_transport.Perform(request);
     if (!response.completed) {
         DebugTrace("作成したHTTP要求の発行\r\n");
         DebugTrace("%s\r\n", response.error.c_str());
+        std::lock_guard lock(m_mutex);
+        m_lastFailure = response.failure;
         return false;
     }
     std::lock_guard lock(m_mutex);
+    m_lastFailure = platform::HttpFailure::None;
     m_response = std::move(response);
     m_replyWaiting = true;
     return true;
@@ -136,17 +138,9 @@ long HttpClient::ReadReply(std::string& headers, std::string& body) {
     return response.status;
 }
 
-void HttpClient::DiscardReply() {
+platform::HttpFailure HttpClient::LastFailure() const {
     std::lock_guard lock(m_mutex);
-    m_replyWaiting = false;
-    m_response = {};
-}
-
-bool HttpClient::WaitingReplyHasChallenge() const {
-    std::lock_guard lock(m_mutex);
-    if (!m_replyWaiting) return false;
-    const std::vector<std::string_view> challenges = ChallengeValues(m_response.headers);
-    return std::any_of(challenges.begin(), challenges.end(), IsLoginChallenge);
+    return m_lastFailure;
 }
 
 void HttpClient::Reset() {

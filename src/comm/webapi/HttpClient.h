@@ -31,15 +31,18 @@ public:
     bool CrackUrl(const std::string& url, std::string& path);
     // The header and body of a POST; false, with both untouched, for a body over 4095 bytes.
     static bool SetPostBody(const std::string& text, std::string& headers, std::string& body);
+    // How long an exchange may take as a whole, and its connect alone.
+    struct Limits {
+        long exchangeMs = 30000;
+        long connectMs = 30000;
+    };
     // Performs the exchange with the host of the last CrackUrl; the reply waits for ReadReply.
     bool SendRequest(const std::string& method, const std::string& path, const std::string& headers,
-                     const std::string& body);
+                     const std::string& body, const Limits& limits);
+    // Why the last SendRequest failed; None after one that succeeded.
+    platform::HttpFailure LastFailure() const;
     // The reply of the last SendRequest, evaluated for a challenge; its status, 0 when none.
     long ReadReply(std::string& headers, std::string& body);
-    // Forgets the reply of the last SendRequest unread, challenge and all.
-    void DiscardReply();
-    // The reply waiting for ReadReply asks for Basic or Digest authentication.
-    bool WaitingReplyHasChallenge() const;
     // Ends an exchange in progress and forgets the URL, the reply and the scheme in use.
     void Reset();
 
@@ -73,6 +76,7 @@ private:
     platform::HttpUrlParts m_urlParts;
     bool m_replyWaiting = false;
     platform::HttpResponse m_response;
+    platform::HttpFailure m_lastFailure = platform::HttpFailure::None;
     AuthScheme m_currentScheme = kAuthNone;
     AuthScheme m_previousScheme = kAuthNone;
     AuthScheme m_replyScheme = kAuthNone;

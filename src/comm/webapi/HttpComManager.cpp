@@ -126,37 +126,51 @@ bool HttpComManager::SendNext() {
     }
 
     LogManager& log = LogManager::GetInstance();
-    uint32_t sendTick = platform::Clock::TickCount();
-    if (!m_client.SendRequest(request.method, path, headers, body)) {
+    const uint32_t sendTick = platform::Clock::TickCount();
+    if (!m_client.SendRequest(request.method, path, headers, body, ExchangeLimits(request))) {
         if (closeCount != m_closeCount.load()) {
             DebugTrace("切断で中断した\r\n");
             return true;
         }
-        log.m_sendFailed = 1;
-        DebugTrace("送信失敗\r\n");
+        NoteFailedExchange();
         return false;
     }
+    m_linkUp = true;
     log.m_sendFailed = 0;
-    const uint32_t afterExchange = platform::Clock::TickCount();
-    if (static_cast<uint32_t>(afterExchange - sendTick) > request.timeoutMs) {
-        if (!m_client.WaitingReplyHasChallenge()) {
-            // The reply came after its time-out: it is not taken, and the request is not sent again.
-            m_client.DiscardReply();
-            DebugTrace("応答が時間切れ 破棄した\r\n");
-            return true;
-        }
-        // Some servers hold back every refused login on purpose; the refusal must still reach the
-        // login, so its time-out runs from now and Receive reads it at once.
-        sendTick = afterExchange;
-    }
+    log.m_linkLost = 0;
+    // As after a send that returns with the reply's headers, the time-out for the analysis runs
+    // from the end of the exchange.
     HttpRequestRecord sent;
     sent.url = path;
     sent.text = request.text;
     sent.method = request.method;
     sent.timeoutMs = request.timeoutMs;
-    sent.sendTick = sendTick;
+    sent.sendTick = platform::Clock::TickCount();
+    sent.lateReply = static_cast<uint32_t>(sent.sendTick - sendTick) > request.timeoutMs;
+    if (sent.lateReply) DebugTrace("応答が時間切れの後に来た\r\n");
     m_sentList.Add(sent, SendQueuePosition::Back);
     return true;
+}
+
+HttpClient::Limits HttpComManager::ExchangeLimits(const HttpRequestRecord& request) {
+    // The connect gets the command's own time-out; a reply may come later than it and is still
+    // taken, until the no-response limit has run out as well.
+    const long timeoutMs = static_cast<long>(request.timeoutMs);
+    return {.exchangeMs = timeoutMs + static_cast<long>(kUnreadableLimitMs), .connectMs = timeoutMs};
+}
+
+void HttpComManager::NoteFailedExchange() {
+    LogManager& log = LogManager::GetInstance();
+    const platform::HttpFailure failure = m_client.LastFailure();
+    // A station that refuses or drops the connection after it has answered is gone, not silent.
+    if (failure == platform::HttpFailure::ConnectionLost && m_linkUp.load()) {
+        log.m_linkLost = 1;
+        DebugTrace("接続が切れた\r\n");
+    } else if (failure == platform::HttpFailure::TimedOut) {
+        DebugTrace("応答が無いまま時間切れ\r\n");
+    }
+    log.m_sendFailed = 1;
+    DebugTrace("送信失敗\r\n");
 }
 
 bool HttpComManager::Receive() {
@@ -193,13 +207,23 @@ bool HttpComManager::AnalyzeReceived() {
         DebugTrace("Analyze=============\r\n");
         const HttpRequestRecord reply = m_receivedList.PopFront();
         const HttpRequestRecord request = m_sentList.PopFront();
-        const bool handedOver = m_receiver.HandOver(reply, request, m_dataIF);
-        if (!handedOver) m_failedList.Add(request, SendQueuePosition::Back);
-        NoteReplyRead(handedOver);
+        if (IsOvertaken(request)) {
+            DebugTrace("遅れた応答は新しい要求に追い越された 破棄した\r\n");
+            NoteReplyRead(false);
+        } else {
+            const bool handedOver = m_receiver.HandOver(reply, request, m_dataIF);
+            if (!handedOver) m_failedList.Add(request, SendQueuePosition::Back);
+            NoteReplyRead(handedOver);
+        }
         DebugTrace("=============End\r\n");
         CommCounter::GetInstance().CountReceive();
     }
     return true;
+}
+
+bool HttpComManager::IsOvertaken(const HttpRequestRecord& request) const {
+    // The requests still in the sent list went out after this one.
+    return request.lateReply && m_sentList.Holds(request);
 }
 
 void HttpComManager::NoteReplyRead(bool handedOver) {
@@ -228,6 +252,7 @@ int32_t HttpComManager::CheckTimeout() {
 
 void HttpComManager::Close() {
     ++m_closeCount;
+    m_linkUp = false;
     m_workQueued.Signal();
     m_sendQueue.Clear();
     m_sentList.Clear();

@@ -58,6 +58,13 @@ public:
 
 private:
     bool HasCredentials() const;
+    // How long libcurl may take over the request's exchange.
+    static HttpClient::Limits ExchangeLimits(const HttpRequestRecord& request);
+    // Sets the send-failed flag and, for a station gone after it had answered, the lost one.
+    void NoteFailedExchange();
+    // A late reply is dropped only when the same request has been sent again since: that
+    // reply is the newer one. A late reply to the newest request carries the newest data.
+    bool IsOvertaken(const HttpRequestRecord& request) const;
     // Notes whether a reply could be handed over; true once replies have been unreadable for
     // kUnreadableLimitMs without a readable one between (UI thread).
     void NoteReplyRead(bool handedOver);
@@ -79,6 +86,8 @@ private:
     // Raised by every Close: an exchange that fails while it changes was aborted by the
     // disconnect, not lost by the station.
     std::atomic<unsigned> m_closeCount = 0;
+    // An exchange completed since the last Close (worker thread; cleared by Close).
+    std::atomic<bool> m_linkUp = false;
     // Since when every reply was unreadable (UI thread).
     bool m_unreadable = false;
     uint32_t m_unreadableSince = 0;

@@ -111,14 +111,15 @@ bool HttpReplyReceiver::HandOverRefusedWrite(uint16_t code, const HttpRequestRec
     if (!write || StatusOf(reply.url) < 400) return false;
     char codeText[5] = {};
     std::snprintf(codeText, sizeof codeText, "%04X", code);
-    MemValSet table[3];
+    const int status = StatusOf(reply.url);
+    MemValSet table[4];
     if (!table[0].SetMemVal("CMD", codeText) || !table[1].SetMemVal("UNIT", UnitOf(request.url)) ||
-        !table[2].SetMemVal("RES", "NG")) {
+        !table[2].SetMemVal("RES", "NG") || !table[3].SetMemVal(CComToDataIF::kHttpStatusMember, std::to_string(status))) {
         return false;
     }
     LogManager::GetInstance().SetComError(codeText, ComErrInfo::kNoUnit, ComErrInfo::kResultNg);
-    DebugTrace("書き込みがHTTPエラーで拒否された データ管理に知らせる\r\n");
-    return hub != nullptr && hub->ReceiveReply(table, 3);
+    DebugTrace("書き込みがHTTPエラー %d で拒否された データ管理に知らせる\r\n", status);
+    return hub != nullptr && hub->ReceiveReply(table, 4);
 }
 
 bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request,

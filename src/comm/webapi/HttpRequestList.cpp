@@ -48,6 +48,13 @@ void HttpRequestList::AddUnique(const HttpRequestRecord& record, SendQueuePositi
     InsertLocked(record, position);
 }
 
+bool HttpRequestList::Holds(const HttpRequestRecord& record) const {
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_records.begin(), m_records.end(), [&record](const HttpRequestRecord& other) {
+        return other.method == record.method && other.url == record.url && other.text == record.text;
+    });
+}
+
 HttpRequestList::FrontState HttpRequestList::CheckFrontTimeout(uint32_t now) {
     std::lock_guard lock(m_mutex);
     if (m_records.empty()) return FrontState::Empty;

@@ -23,6 +23,8 @@ public:
     void Add(const HttpRequestRecord& record, SendQueuePosition position);
     // As Add, unless a record with the same url and text is already queued: then nothing changes.
     void AddUnique(const HttpRequestRecord& record, SendQueuePosition position);
+    // Whether a record is the same request: the same method, url and text.
+    bool Holds(const HttpRequestRecord& record) const;
     // Whether the front record's time-out has run out at tick now (wrap-safe); an expired front
     // is removed in the same step.
     FrontState CheckFrontTimeout(uint32_t now);

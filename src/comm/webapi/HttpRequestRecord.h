@@ -14,4 +14,5 @@ struct HttpRequestRecord {
     std::string method;  // "GET" or "POST"; empty for a reply
     uint32_t sendTick = 0;
     uint32_t timeoutMs = kDefaultTimeoutMs;
+    bool lateReply = false;  // a sent request whose reply came after its time-out
 };

@@ -40,12 +40,14 @@ protected:
         m_port.SetRcvList(&m_queue);
         m_port.SetSentCmdList(&m_sentList);
         LogManager::GetInstance().m_sendFailed = 0;
+        LogManager::GetInstance().m_linkLost = 0;
         ASSERT_FALSE(m_pty.Path().empty());
     }
     void TearDown() override {
         if (m_port.IsPortOpen()) m_port.ClosePort();
         platform::Clock::UseSystemClock();
         LogManager::GetInstance().m_sendFailed = 0;
+        LogManager::GetInstance().m_linkLost = 0;
     }
 
     // Receives until the condition holds; a call returns as bytes come, or after its longest
@@ -195,7 +197,8 @@ TEST_F(CSaveComListPortTest, ClosedPortRefusesToCloseAndToReceive) {
     EXPECT_FALSE(m_port.ClosePort());
 }
 
-TEST_F(CSaveComListPortTest, StationHangingUpMidLineEndsInAReceiveError) {
+// A station that hangs up ends the link as a failed write does, told as lost rather than silent.
+TEST_F(CSaveComListPortTest, StationHangingUpMidLineIsALostLink) {
     ASSERT_TRUE(m_port.OpenPort(m_pty.Path()));
     ASSERT_TRUE(m_pty.Send("CMD:2000,CNT:01,UN"));
     m_pty.CloseMaster();
@@ -203,8 +206,19 @@ TEST_F(CSaveComListPortTest, StationHangingUpMidLineEndsInAReceiveError) {
     for (int call = 0; call < 3000 && !failed; ++call) failed = !m_port.ReceiveCmd();
     EXPECT_TRUE(failed);
     EXPECT_EQ(m_queue.GetCount(), 0u);
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 1);
+    EXPECT_EQ(LogManager::GetInstance().m_linkLost, 1);
     EXPECT_FALSE(m_port.ReceiveCmd());
     EXPECT_TRUE(m_port.ClosePort());
+}
+
+TEST_F(CSaveComListPortTest, WriteToAStationThatHungUpIsALostLink) {
+    ASSERT_TRUE(m_port.OpenPort(m_pty.Path()));
+    m_pty.CloseMaster();
+    EXPECT_FALSE(m_port.SendCmd(MakeRecord("CMD:0004,CNT:01,SUM:AA\r\n", 0x0004, 1)));
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 1);
+    EXPECT_EQ(LogManager::GetInstance().m_linkLost, 1);
+    EXPECT_EQ(m_sentList.GetCount(), 0u);
 }
 
 TEST_F(CSaveComListPortTest, SendCmdWritesTheLineAndRegistersIt) {
@@ -249,6 +263,7 @@ TEST_F(CSaveComListPortTest, ThreeFailedWritesSetTheSendFailedFlagUntilAWriteSuc
     EXPECT_EQ(attempts, 3u) << trace;
     EXPECT_NE(trace.find("ポートに書き込めなかった"), std::string::npos);
     EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 1);
+    EXPECT_EQ(LogManager::GetInstance().m_linkLost, 0) << "a port never opened is not a station gone";
     EXPECT_EQ(m_sentList.GetCount(), 0u);
 
     ASSERT_TRUE(m_port.OpenPort(m_pty.Path()));

@@ -36,6 +36,14 @@ public:
     }
     void Abort() override { ++aborts; }
 
+    // The next exchange fails for this reason.
+    void Fail(platform::HttpFailure failure) {
+        platform::HttpResponse reply;
+        reply.failure = failure;
+        reply.error = "scripted failure";
+        replies.push_back(reply);
+    }
+
     void Reply(long status, const std::string& body, const std::string& extraHeaders = "") {
         platform::HttpResponse reply;
         reply.completed = true;
@@ -274,26 +282,105 @@ TEST_F(HttpComManagerTest, NoPasswordAuthorizationOrHa1InTraceOrDebugFile) {
     }
 }
 
-TEST_F(HttpComManagerTest, ReplyLaterThanItsTimeOutIsDroppedNotResent) {
-    m_transport.onWire = [] { platform::Clock::AdvanceFakeTick(1001); };
-    m_transport.Reply(200, kOrderReply);
-    ASSERT_TRUE(m_manager.ReserveSend(0x2000, {}, SendQueuePosition::Back));
-    ASSERT_TRUE(m_manager.SendNext());
-    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
-    EXPECT_EQ(m_manager.SentList().GetCount(), 0);
-    EXPECT_TRUE(m_manager.Receive());
-    EXPECT_FALSE(m_manager.AnalyzeReceived());
-    EXPECT_TRUE(m_hub.Tables().empty());
-    EXPECT_TRUE(m_manager.SendNext());  // nothing left to send: it is not sent again
-    EXPECT_EQ(m_transport.requests.size(), 1u);
-    EXPECT_EQ(m_manager.CheckTimeout(), 0);
+// A reply that comes after its time-out still carries the newest data there are, unless the same
+// request has gone out again since it; then only the newer reply is taken. Nothing is resent.
+TEST_F(HttpComManagerTest, LateReplyIsTakenUnlessTheSameRequestWentOutAgainSinceIt) {
+    const std::string early = R"({"cmd":{"data":[0007000000,012B080100]}})";
+    const std::string newer = R"({"cmd":{"data":[0007000000,012C080100]}})";
+    const struct {
+        const char* name;
+        uint16_t secondCode;  // sent and read after the late reply, before the analysis; 0: none
+        std::vector<std::string> orderData;
+    } cases[] = {
+        {"alone", 0, {"0007000000;012B080100"}},
+        {"another command after it", 0x0004, {"0007000000;012B080100"}},
+        {"the same request after it", 0x2000, {"0007000000;012C080100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_manager.Close();
+        const size_t tablesBefore = m_hub.Tables().size();
+        m_transport.requests.clear();
+        m_transport.onWire = [] { platform::Clock::AdvanceFakeTick(HttpRequestRecord::kDefaultTimeoutMs + 1000); };
+        m_transport.Reply(200, early);
+        ASSERT_TRUE(m_manager.ReserveSend(0x2000, {}, SendQueuePosition::Back));
+        ASSERT_TRUE(m_manager.SendNext());
+        ASSERT_TRUE(m_manager.Receive());
+        m_transport.onWire = nullptr;
+        if (c.secondCode != 0) {
+            m_transport.Reply(200, c.secondCode == 0x2000 ? newer : R"({"cmd":{"data":00000102}})");
+            ASSERT_TRUE(m_manager.ReserveSend(c.secondCode, {}, SendQueuePosition::Back));
+            ASSERT_TRUE(m_manager.SendNext());
+            ASSERT_TRUE(m_manager.Receive());
+        }
+        EXPECT_TRUE(m_manager.AnalyzeReceived());
+        std::vector<std::string> orderData;
+        for (size_t i = tablesBefore; i < m_hub.Tables().size(); ++i) {
+            const MemberValues& table = m_hub.Tables()[i];
+            if (table.front().second == "2000") orderData.push_back(table.back().second);
+        }
+        EXPECT_EQ(orderData, c.orderData);
+        EXPECT_EQ(m_manager.FailedList().GetCount(), 0);
+        EXPECT_EQ(m_manager.CheckTimeout(), 0);
+        EXPECT_TRUE(m_manager.SendNext());  // nothing is sent again
+        EXPECT_EQ(m_transport.requests.size(), c.secondCode != 0 ? 2u : 1u);
+    }
+}
 
-    // The next request gets its own reply.
-    m_transport.onWire = nullptr;
+// libcurl waits for a connect no longer than the command's time-out, and for a reply no longer
+// than that and the no-response limit: a silent station is told within that time.
+TEST_F(HttpComManagerTest, ExchangeIsBoundedByTheCommandsOwnTimeOut) {
+    const struct {
+        uint16_t code;
+        CmdParamMap params;
+        long connectMs;
+    } cases[] = {
+        {0x0000, {}, 1000},
+        {0xE210, {{"Unit", "01"}, {"Len", "1"}, {"DATA", "49"}, {"RES", "ON"}, {"DATA2", ""}}, 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        m_transport.Reply(200, "{}");
+        RoundTrip(c.code, c.params);
+        ASSERT_FALSE(m_transport.requests.empty());
+        EXPECT_EQ(m_transport.requests.back().connectTimeoutMs, c.connectMs);
+        EXPECT_EQ(m_transport.requests.back().timeoutMs, c.connectMs + HttpComManager::kUnreadableLimitMs);
+    }
+}
+
+// A station that refuses or drops the connection after it has answered is lost; before its first
+// answer, or when it is only silent, the exchange has merely failed.
+TEST_F(HttpComManagerTest, ConnectionDroppedAfterTheStationAnsweredIsALostLink) {
+    const struct {
+        const char* name;
+        bool answeredBefore;
+        platform::HttpFailure failure;
+        uint8_t lost;
+    } cases[] = {
+        {"dropped after an answer", true, platform::HttpFailure::ConnectionLost, 1},
+        {"refused before any answer", false, platform::HttpFailure::ConnectionLost, 0},
+        {"silent after an answer", true, platform::HttpFailure::TimedOut, 0},
+    };
+    LogManager& log = LogManager::GetInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_manager.Close();
+        log.m_sendFailed = 0;
+        log.m_linkLost = 0;
+        if (c.answeredBefore) {
+            m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
+            RoundTrip(0x0004);
+        }
+        m_transport.Fail(c.failure);
+        ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+        EXPECT_FALSE(m_manager.SendNext());
+        EXPECT_EQ(log.m_sendFailed, 1);
+        EXPECT_EQ(log.m_linkLost, c.lost);
+    }
     m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
     RoundTrip(0x0004);
-    ASSERT_EQ(m_hub.Tables().size(), 1u);
-    EXPECT_EQ(m_hub.Tables()[0].front(), (std::pair<std::string, std::string>{"CMD", "0004"}));
+    EXPECT_EQ(log.m_sendFailed, 0);
+    EXPECT_EQ(log.m_linkLost, 0);
 }
 
 TEST_F(HttpComManagerTest, ChallengeLaterThanTheTimeOutStillReachesTheLogin) {
@@ -432,26 +519,41 @@ TEST_F(HttpComManagerTest, RepliesUnreadableForTheNoResponseLimitCountAsNoRespon
 }
 
 // A settings or forced I/O write answered with an HTTP error reaches the hub as the refusal a
-// RES:NG line gives, and is no failed reply; an error to a read stays a failed reply.
+// RES:NG line gives, with its status, and is no failed reply, even when it comes after its
+// time-out; an error to a read stays a failed reply.
 TEST_F(HttpComManagerTest, WriteAnsweredWithAnHttpErrorReachesTheHubAsARefusal) {
     const struct {
         uint16_t code;
         CmdParamMap params;
         long status;
+        uint32_t replyAfterMs;
         MemberValues table;
     } cases[] = {
         {0x3110,
          {{"Unit", "03"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "AB"}},
          500,
-         {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "NG"}}},
+         0,
+         {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "NG"}, {"HTTP", "500"}}},
         {0x5122,
          {{"Unit", "01"}, {"RES", "ON"}, {"DATA", "04"}, {"DATA2", "04"}},
          400,
-         {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}}},
+         0,
+         {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}, {"HTTP", "400"}}},
+        {0x3110,
+         {{"Unit", "04"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "AB"}},
+         500,
+         2000,
+         {{"CMD", "3110"}, {"UNIT", "04"}, {"RES", "NG"}, {"HTTP", "500"}}},
+        {0x5121,
+         {{"Unit", "02"}, {"RES", "ON"}, {"DATA", "04"}, {"DATA2", "04"}},
+         400,
+         2000,
+         {{"CMD", "5121"}, {"UNIT", "02"}, {"RES", "NG"}, {"HTTP", "400"}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(testing::Message() << std::hex << c.code << " after " << std::dec << c.replyAfterMs << " ms");
         const size_t before = m_hub.Tables().size();
+        m_transport.onWire = [&c] { platform::Clock::AdvanceFakeTick(c.replyAfterMs); };
         m_transport.Reply(c.status, kStatus400);
         RoundTrip(c.code, c.params);
         ASSERT_EQ(m_hub.Tables().size(), before + 1);
@@ -459,6 +561,7 @@ TEST_F(HttpComManagerTest, WriteAnsweredWithAnHttpErrorReachesTheHubAsARefusal) 
         EXPECT_EQ(m_manager.FailedList().GetCount(), 0);
         EXPECT_EQ(LogManager::GetInstance().m_comErr.kind, ComErrInfo::kResultNg);
     }
+    m_transport.onWire = nullptr;
     const size_t before = m_hub.Tables().size();
     m_transport.Reply(500, kStatus400);
     RoundTrip(0x3010, {{"Unit", "03"}});

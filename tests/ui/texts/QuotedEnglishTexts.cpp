@@ -396,6 +396,9 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {946, "The copied setting is not the setting of this row."},
     // The status line while the station does not refresh the values.
     {970, "Values not refreshed since %1"},
+    {1060, "Connection to KS lost."},
+    {1061, "The KS had an error writing the settings of unit NO.%1."},
+    {1062, "The KS had an error writing the forced I/O of unit NO.%1."},
   };
   return texts;
 }

@@ -34,6 +34,9 @@ public:
 
     std::atomic<int32_t> m_transferState{kTransferIdle};
     std::atomic<uint8_t> m_sendFailed{0};
+    // Set with m_sendFailed when the station refused, dropped or hung up the connection after it
+    // had answered: the link is lost rather than silent.
+    std::atomic<uint8_t> m_linkLost{0};
     std::atomic<uint8_t> m_resendLimit{0};
     ComErrInfo m_comErr;
 
