@@ -449,6 +449,15 @@ void CDataMgr::ClearUnitBlocks(int32_t which) {
     }
 }
 
+void CDataMgr::ClearUnitDiagnoses() {
+    for (const auto& unit : m_units) unit->ClearDiagnosis();
+}
+
+bool CDataMgr::HasReadDiagnoses() {
+    return m_pImage != nullptr && m_pImage->HasDiagnosis() &&
+           std::all_of(m_units.begin(), m_units.end(), [](const auto& unit) { return unit->HasReadDiagnosis(); });
+}
+
 void CDataMgr::RequestSequence(int32_t group) {
     if (m_pSequencer) m_pSequencer->RequestSequence(group);
 }

@@ -35,6 +35,8 @@ public:
     void GetUnitWords(const UnitIdWord** words, int32_t* count) const;
     // The position byte of the index-th reported unit; 0 when none was reported there.
     uint8_t GetUnitPosition(uint8_t index) const;
+    // True once a diagnosis byte has been stored since the last reset.
+    bool HasDiagnosis() const { return m_bDiagnosisStored; }
 
 private:
     bool StoreProcessData(const DataBlock& block);
@@ -50,6 +52,7 @@ private:
     int32_t m_nInputTotal = 0;
     int32_t m_nOutputTotal = 0;
     uint8_t m_byDiagnosis = 0;
+    bool m_bDiagnosisStored = false;
     std::array<uint8_t, kErrorLogSize> m_errorLog{};
     int32_t m_nRecordCount = 0;
     std::array<uint8_t, kReadOnlyDataSize> m_readOnlyData{};

@@ -1,5 +1,6 @@
 #include "sim/LiveSwitches.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -93,7 +94,12 @@ std::string LiveSwitches::SetDiagnosis(const std::string& unit, const std::strin
         known = target != nullptr;
         if (!known) return;
         target->diagnosis = static_cast<std::uint16_t>(*bits);
-        model.SetDiagnosis(1);
+        // As a station does, the flag stays raised while any unit reports a diagnosis.
+        const auto reports = [](const StationUnit& unit) {
+            return unit.diagnosis != 0 || std::any_of(unit.channelDiagnosis.begin(), unit.channelDiagnosis.end(),
+                                                      [](std::uint16_t word) { return word != 0; });
+        };
+        model.SetDiagnosis(std::any_of(model.Units().begin(), model.Units().end(), reports) ? 1 : 0);
     };
     if (m_serial != nullptr) m_serial->UpdateModel(change);
     if (m_web != nullptr) m_web->UpdateModel(change);

@@ -14,7 +14,8 @@ class WebStation;
 //   malformed on|off  every reply unreadable: a wrong checksum, JSON cut in the middle
 //   hold on|off       every reply held back until switched off
 //   fault RULE        one serial fault as --fault takes it, e.g. "resng:5122:1"
-//   diag UNIT WORD    the unit's diagnosis word (hex), and the station's diagnosis flag with it
+//   diag UNIT WORD    the unit's diagnosis word (hex); the station's diagnosis flag is raised
+//                     while any unit reports one and drops to 00 when none does
 //   clear             every fault dropped and every held reply sent
 // A switch turned off drops every fault of both sides, held replies sent.
 class LiveSwitches {

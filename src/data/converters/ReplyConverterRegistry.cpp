@@ -165,6 +165,10 @@ bool ReplyConverterRegistry::ApplyStationBlock(DataBlock block) {
             m_pHub->ClearUnitBlocks(block.nKind);
             return true;
         case kStoreDiagnosis:
+            // The station byte stays 00 while no unit has a diagnosis, and then no unit is asked
+            // for its own: what the units last reported is over.
+            if (block.wLength > 0 && block.pData[0] == 0) m_pHub->ClearUnitDiagnoses();
+            return true;
         case kStoreProcessData:
         case kStoreErrorLog:
         case kStoreReadOnlyData:
