@@ -454,8 +454,9 @@ void CDataMgr::ClearUnitDiagnoses() {
 }
 
 bool CDataMgr::HasReadDiagnoses() {
-    return m_pImage != nullptr && m_pImage->HasDiagnosis() &&
-           std::all_of(m_units.begin(), m_units.end(), [](const auto& unit) { return unit->HasReadDiagnosis(); });
+    if (m_pImage == nullptr || !m_pImage->HasDiagnosis()) return false;
+    return std::all_of(m_units.begin(), m_units.end(),
+                       [](const auto& unit) { return unit->HasReadDiagnosis(); });
 }
 
 void CDataMgr::RequestSequence(int32_t group) {

@@ -32,9 +32,13 @@ using Main = CUIModShowDlg;
 using StatusLines = std::pair<QString, QString>;
 
 constexpr int kErrorTab = 3;
-// sample.json: unit 1 is an 8-point digital input unit.
+// station18.json: units 1 and 15 are 32-point, units 6 and 13 8-point digital input units, one in
+// each pass of unit diagnoses, so that a pass read after the station byte dropped cannot clear
+// them all.
 constexpr int kDigitalInput = 1;
-constexpr int kPoints = 8;
+constexpr int kPoints = 32;
+const char* const kRaisedUnits[] = {"01", "06", "0D", "0F"};
+constexpr int kUnitColumn = 1;
 constexpr int kCodeColumn = 4;
 constexpr int kTextColumn = 5;
 constexpr int kChannelColumn = 3;
@@ -131,13 +135,13 @@ protected:
                            QPoint((area->left + area->right) / 2, (area->top + area->bottom) / 2));
         ASSERT_TRUE(m_run->Sub(unit).Window()->isVisible());
     }
-    // The error page's rows as (channel, code, text).
+    // The error page's rows as (unit, channel, code, text).
     std::vector<std::vector<QString>> ErrorRows() const {
         CErrDrow& list = *ErrorPage().CurrentErrorList();
         std::vector<std::vector<QString>> rows;
         for (int row = 0; row < list.GetItemCount(); ++row)
-            rows.push_back({list.GetItemText(row, kChannelColumn), list.GetItemText(row, kCodeColumn),
-                            list.GetItemText(row, kTextColumn)});
+            rows.push_back({list.GetItemText(row, kUnitColumn), list.GetItemText(row, kChannelColumn),
+                            list.GetItemText(row, kCodeColumn), list.GetItemText(row, kTextColumn)});
         return rows;
     }
     // The current-status page's last row: the whole unit's code and texts.
@@ -146,24 +150,32 @@ protected:
         const int row = list.GetItemCount() - 1;
         return {list.GetItemText(row, kNowCodeColumn), list.GetItemText(row, kNowTextColumn)};
     }
+    void SwitchRaisedUnits(const char* word) {
+        for (const char* unit : kRaisedUnits) Switch(std::string("diag ") + unit + " " + word);
+    }
     bool ShowsRaisedErrors() const {
-        return Status() == StatusLines{kInError, QStringLiteral(" Currently  2 errors are occurred.")} &&
-               ErrorPage().CurrentErrorList()->GetItemCount() == 2 && WholeUnitRow().first == "0x8800";
+        return Status() == StatusLines{kInError, QStringLiteral("  8  errors are occurred.")} &&
+               ErrorPage().CurrentErrorList()->GetItemCount() == 8 && WholeUnitRow().first == "0x8800";
     }
     bool ShowsNoError() const {
-        return Status() == StatusLines{kNoError, QString()} && ErrorPage().CurrentErrorList()->GetItemCount() == 0 &&
+        return Status() == StatusLines{kNoError, QString()} &&
+               ErrorPage().CurrentErrorList()->GetItemCount() == 0 &&
                WholeUnitRow() == std::pair<QString, QString>();
     }
     void ExpectRaisedErrors(const char* when) {
         SCOPED_TRACE(when);
-        const std::vector<std::vector<QString>> expected{
-            {"255", "0x8000", "Power line error detection"}, {"255", "0x0800", "Unknown error 0x0800"}};
+        std::vector<std::vector<QString>> expected;
+        for (const char* unit : kRaisedUnits) {
+            const QString index = QString::number(QString::fromLatin1(unit).toInt(nullptr, 16));
+            expected.push_back({index, "255", "0x8000", "Power line error detection"});
+            expected.push_back({index, "255", "0x0800", "Unknown error 0x0800"});
+        }
         EXPECT_EQ(ErrorRows(), expected);
         const COwnerDrw_List& list = *NowPage().DetailList();
         ASSERT_EQ(list.GetItemCount(), kPoints + 1);
         EXPECT_EQ(list.GetItemText(kPoints, 0), QStringLiteral("Unit"));
-        EXPECT_EQ(WholeUnitRow(), std::make_pair(QStringLiteral("0x8800"),
-                                                 QStringLiteral("Power line error detection Unknown error 0x0800 ")));
+        const QString texts = QStringLiteral("Power line error detection Unknown error 0x0800 ");
+        EXPECT_EQ(WholeUnitRow(), std::make_pair(QStringLiteral("0x8800"), texts));
     }
 
     std::unique_ptr<ksvsim::SerialStation> m_serial;
@@ -172,11 +184,11 @@ protected:
     std::unique_ptr<CShellRun> m_run;
 };
 
-// The station raises a unit's diagnosis, clears it (its diagnosis byte back to 00) and raises it
-// again: the status area, the error page and the unit's current-status page follow each step,
+// The station raises four units' diagnoses, clears them (its diagnosis byte back to 00) and raises
+// them again: the status area, the error page and a unit's current-status page follow each step,
 // and after a disconnect the error page marks its rows as the last ones read.
 TEST_P(StationDiagnosisRoad, StatusAndBothPagesFollowARaiseClearRaiseCycle) {
-    StartStations("sample.json", ClearErrors);
+    StartStations("station18.json", ClearErrors);
     ASSERT_FALSE(HasFatalFailure());
     CShellRun& run = *m_run;
     bool backAtMain = false;
@@ -193,16 +205,16 @@ TEST_P(StationDiagnosisRoad, StatusAndBothPagesFollowARaiseClearRaiseCycle) {
             "no error after connect", [&] { return ShowsNoError(); },
             [&] {
                 EXPECT_FALSE(ErrorPage().OfflineLabel()->isVisible());
-                Switch("diag 01 8800");
+                SwitchRaisedUnits("8800");
             })
         .When(
             "first raise shown", [&] { return ShowsRaisedErrors(); },
             [&] {
                 ExpectRaisedErrors("first raise");
-                Switch("diag 01 0000");
+                SwitchRaisedUnits("0000");
             })
         .When(
-            "cleared", [&] { return ShowsNoError(); }, [&] { Switch("diag 01 8800"); })
+            "cleared", [&] { return ShowsNoError(); }, [&] { SwitchRaisedUnits("8800"); })
         .When(
             "second raise shown", [&] { return ShowsRaisedErrors(); },
             [&] {
@@ -221,7 +233,7 @@ TEST_P(StationDiagnosisRoad, StatusAndBothPagesFollowARaiseClearRaiseCycle) {
             },
             [&] {
                 EXPECT_EQ(Status(), StatusLines(QStringLiteral("Off-line"), QString()));
-                EXPECT_EQ(ErrorPage().CurrentErrorList()->GetItemCount(), 2);
+                EXPECT_EQ(ErrorPage().CurrentErrorList()->GetItemCount(), 8);
                 QLabel& note = *ErrorPage().OfflineLabel();
                 EXPECT_TRUE(note.isVisible());
                 EXPECT_EQ(note.text(), QStringLiteral("Off-line: the rows are the last ones read."));
@@ -268,7 +280,8 @@ TEST_P(StationDiagnosisRoad, StatusSaysReadingUntilEveryUnitsDiagnosisIsRead) {
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     std::vector<StatusLines> connected;
     for (const StatusLines& lines : history.Seen())
-        if (lines.first == kReading || lines.first == kNoError || lines.first == kInError) connected.push_back(lines);
+        if (lines.first == kReading || lines.first == kNoError || lines.first == kInError)
+            connected.push_back(lines);
     const std::vector<StatusLines> expected{{kReading, QString()}, twoErrors};
     EXPECT_EQ(connected, expected);
 }

@@ -96,8 +96,9 @@ std::string LiveSwitches::SetDiagnosis(const std::string& unit, const std::strin
         target->diagnosis = static_cast<std::uint16_t>(*bits);
         // As a station does, the flag stays raised while any unit reports a diagnosis.
         const auto reports = [](const StationUnit& unit) {
-            return unit.diagnosis != 0 || std::any_of(unit.channelDiagnosis.begin(), unit.channelDiagnosis.end(),
-                                                      [](std::uint16_t word) { return word != 0; });
+            const auto& channels = unit.channelDiagnosis;
+            const auto raised = [](std::uint16_t word) { return word != 0; };
+            return unit.diagnosis != 0 || std::any_of(channels.begin(), channels.end(), raised);
         };
         model.SetDiagnosis(std::any_of(model.Units().begin(), model.Units().end(), reports) ? 1 : 0);
     };

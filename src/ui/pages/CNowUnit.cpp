@@ -550,7 +550,8 @@ void CNowUnit::WriteWholeUnitRow() {
     if (row < 0 || DataIF() == nullptr || !HasWholeUnitRow()) return;
     uint16_t bits = 0;
     for (const UnitErrorEntry& entry : DataIF()->GetErrorList()) {
-        if (entry.byUnitIndex == UnitNumber() && entry.byChannel == UnitErrorEntry::kWholeUnit) bits = entry.wErrorBits;
+        if (entry.byUnitIndex == UnitNumber() && entry.byChannel == UnitErrorEntry::kWholeUnit)
+            bits = entry.wErrorBits;
     }
     QString code;
     QString texts;

@@ -81,7 +81,8 @@ TEST_F(LiveSwitchesTest, AnswersEachCommandAndRefusesWhatItDoesNotKnow) {
 
 TEST_F(LiveSwitchesTest, TheStationFlagFollowsTheUnitsDownToZeroOnBothSides) {
     const auto flags = [&] {
-        return std::make_pair(int{m_serial.ModelSnapshot().Diagnosis()}, int{m_web.ModelSnapshot().Diagnosis()});
+        return std::make_pair(int{m_serial.ModelSnapshot().Diagnosis()},
+                              int{m_web.ModelSnapshot().Diagnosis()});
     };
     // The sample's analog unit reports on a channel: that alone keeps the flag raised.
     ASSERT_EQ(m_switches.Apply("diag 01 0000"), "ok");

@@ -279,7 +279,8 @@ TEST_F(CurrentStatusTest, TheLastRowShowsTheWholeUnitItemsOfTheErrorPage) {
     const std::vector<UnitErrorEntry> errors = hub.Model().GetErrorList();
     const auto wholeUnit = [&errors](uint8_t unit) {
         for (const UnitErrorEntry& entry : errors)
-            if (entry.byUnitIndex == unit && entry.byChannel == UnitErrorEntry::kWholeUnit) return entry.wErrorBits;
+            if (entry.byUnitIndex == unit && entry.byChannel == UnitErrorEntry::kWholeUnit)
+                return entry.wErrorBits;
         return uint16_t{0};
     };
     // Point 3 reports 0xA000, so 0x8000 is the point's and 0x0800 alone is the unit's.
@@ -296,7 +297,8 @@ TEST_F(CurrentStatusTest, TheLastRowShowsTheWholeUnitItemsOfTheErrorPage) {
     {
         auto page = Open(kInput16);
         const auto rows = Rows(**page);
-        EXPECT_EQ(rows.back(), (std::vector<QString>{Text(962), "", "", "0x0800", texts(kWords[kInput16], 0x0800)}));
+        const std::vector<QString> wholeUnit{Text(962), "", "", "0x0800", texts(kWords[kInput16], 0x0800)};
+        EXPECT_EQ(rows.back(), wholeUnit);
         EXPECT_EQ(rows[3][3], "0xA000") << "the point keeps its own";
     }
     {
