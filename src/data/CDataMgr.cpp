@@ -455,7 +455,8 @@ void CDataMgr::ClearUnitDiagnoses() {
 
 bool CDataMgr::HasReadDiagnoses() {
     if (m_pImage == nullptr || !m_pImage->HasDiagnosis()) return false;
-    return std::all_of(m_units.begin(), m_units.end(),
+    // A station byte of 00 says that no unit has a diagnosis to read.
+    return m_pImage->Diagnosis() == 0 || std::all_of(m_units.begin(), m_units.end(),
                        [](const auto& unit) { return unit->HasReadDiagnosis(); });
 }
 

@@ -37,6 +37,7 @@ public:
     uint8_t GetUnitPosition(uint8_t index) const;
     // True once a diagnosis byte has been stored since the last reset.
     bool HasDiagnosis() const { return m_bDiagnosisStored; }
+    uint8_t Diagnosis() const { return m_byDiagnosis; }
 
 private:
     bool StoreProcessData(const DataBlock& block);
