@@ -53,6 +53,7 @@ constexpr unsigned kTextOffline = 282;
 constexpr unsigned kTextForcedExit = 300;
 constexpr unsigned kTextUnitInfoFailed = 469;
 constexpr unsigned kTextOldSoftware = 486;
+constexpr unsigned kTextReadingDiagnoses = 961;
 constexpr unsigned kTextSettingsRefused = 1000;
 constexpr unsigned kTextForcedIoRefused = 1001;
 constexpr unsigned kTextValuesOldSince = 970;
@@ -368,6 +369,13 @@ void CUIModShowDlg::MakeErrorSummary(QString& first, QString& second) {
     first = Text(kTextInError);
     if (m_pHub != nullptr && m_pHub->HasUnknownUnit()) {
         second = Text(kTextOldSoftware);
+        return;
+    }
+    // Until every unit's diagnosis has been read once, an empty or short list says nothing yet.
+    if (m_pHub == nullptr || !m_pHub->HasReadDiagnoses()) {
+        m_dwStatusColor = kBlack;
+        first = Text(kTextReadingDiagnoses);
+        second.clear();
         return;
     }
     if (m_errors.empty()) {

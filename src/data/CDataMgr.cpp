@@ -454,6 +454,17 @@ void CDataMgr::ClearUnitBlocks(int32_t which) {
     }
 }
 
+void CDataMgr::ClearUnitDiagnoses() {
+    for (const auto& unit : m_units) unit->ClearDiagnosis();
+}
+
+bool CDataMgr::HasReadDiagnoses() {
+    if (m_pImage == nullptr || !m_pImage->HasDiagnosis()) return false;
+    // A station byte of 00 says that no unit has a diagnosis to read.
+    return m_pImage->Diagnosis() == 0 || std::all_of(m_units.begin(), m_units.end(),
+                       [](const auto& unit) { return unit->HasReadDiagnosis(); });
+}
+
 void CDataMgr::RequestSequence(int32_t group) {
     if (m_pSequencer) m_pSequencer->RequestSequence(group);
 }

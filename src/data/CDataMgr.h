@@ -49,6 +49,7 @@ public:
     void RequestSequence(int32_t group) override;
     int32_t GetUnitCount() override;
     std::vector<UnitErrorEntry> GetErrorList() override { return m_errorList; }
+    bool HasReadDiagnoses() override;
     std::vector<RefusedWrite> TakeRefusedWrites() override;
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
     bool RetrieveMemMap(int32_t index, MemMapItem* item) override;
@@ -91,6 +92,7 @@ public:
     bool AreCheckValuesEqual(uint8_t index);
     void GetTerminalDateTime(int64_t* dayCount, TerminalUnit::TimeRecord* time);
     void ClearUnitBlocks(int32_t which);
+    void ClearUnitDiagnoses();
     // The mode of the transport switch; closed while none is wired.
     ComMode GetComMode();
 

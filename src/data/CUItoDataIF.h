@@ -46,6 +46,9 @@ public:
     // -1 until the unit order is known, then 0 to 18.
     virtual int32_t GetUnitCount() = 0;
     virtual std::vector<UnitErrorEntry> GetErrorList() = 0;
+    // True once, since the connect, the station's diagnosis byte and, while it is set, every
+    // unit's diagnosis have been read: until then the error list may still be short.
+    virtual bool HasReadDiagnoses() = 0;
     // The writes the station refused since the last call, in the order their replies came.
     virtual std::vector<RefusedWrite> TakeRefusedWrites() = 0;
     virtual bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) = 0;

@@ -20,6 +20,7 @@ void StationImage::Reset() {
     m_nInputTotal = 0;
     m_nOutputTotal = 0;
     m_byDiagnosis = 0;
+    m_bDiagnosisStored = false;
     m_errorLog.fill(0);
     m_nRecordCount = 0;
     m_readOnlyData.fill(0);
@@ -105,6 +106,7 @@ bool StationImage::StoreData(DataBlock block) {
             if (block.wLength < 1) return false;
             m_byDiagnosis = block.pData[0];
             m_freshness.MarkRefreshed(FreshDataKind::Diagnosis);
+            m_bDiagnosisStored = true;
             return true;
         case kStoreProcessData:
             if (!StoreProcessData(block)) return false;

@@ -38,6 +38,9 @@ public:
     uint8_t GetUnitPosition(uint8_t index) const;
     // When the process data and the diagnosis byte were last stored; restarted by Reset.
     const DataFreshness& Freshness() const { return m_freshness; }
+    // True once a diagnosis byte has been stored since the last reset.
+    bool HasDiagnosis() const { return m_bDiagnosisStored; }
+    uint8_t Diagnosis() const { return m_byDiagnosis; }
 
 private:
     bool StoreProcessData(const DataBlock& block);
@@ -53,6 +56,7 @@ private:
     int32_t m_nInputTotal = 0;
     int32_t m_nOutputTotal = 0;
     uint8_t m_byDiagnosis = 0;
+    bool m_bDiagnosisStored = false;
     std::array<uint8_t, kErrorLogSize> m_errorLog{};
     int32_t m_nRecordCount = 0;
     std::array<uint8_t, kReadOnlyDataSize> m_readOnlyData{};

@@ -52,11 +52,11 @@ void ScriptFailedThenWorkingRetry(CShellRun& run, const std::function<void()>& c
             "connection dialog", [&run] { return run.AtConnectionDialog(); }, connect)
         .When(
             "started up", [&run] { return run.StartedUp(); },
-            [&run, fail] {
-                EXPECT_TRUE(run.Main().Timers().IsRunning(Main::kStatusTimer));
-                EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("No error"));
-                fail();
-            })
+            [&run] { EXPECT_TRUE(run.Main().Timers().IsRunning(Main::kStatusTimer)); })
+        .When(
+            "no error once the diagnoses are read",
+            [&run] { return run.Main().Control(Main::kStatusLine1Id)->text() == QStringLiteral("No error"); },
+            [fail] { fail(); })
         .When(
             "started up after the second retry",
             [&run] { return run.Boxes().Seen().size() == 2 && run.StartedUp(); },

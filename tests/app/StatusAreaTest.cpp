@@ -32,6 +32,8 @@ struct SummaryCase {
     const char* first;
     QString second;
     uint32_t color;
+    // Every unit's diagnosis has been read since the connect.
+    bool read = true;
 };
 
 void PrintTo(const SummaryCase& c, std::ostream* out) { *out << c.name; }
@@ -41,6 +43,21 @@ std::vector<SummaryCase> SummaryCases() {
     const QString title = MakeUnitTitle(kAnalogInput);
     return {
         {"NoEntry", {}, false, "No error", QString(), Main::kBlack},
+        {"NoEntryYetWhileReading", {}, false, "Reading the diagnoses...", QString(), Main::kBlack, false},
+        {"FirstEntriesWhileReading",
+         {{bit, 3, kAnalogInput, 3}, {bit, 1, kAnalogInput, 3}},
+         false,
+         "Reading the diagnoses...",
+         QString(),
+         Main::kBlack,
+         false},
+        {"UnknownUnitWhileReading",
+         {},
+         true,
+         "In error",
+         QStringLiteral("Previous software version. Please update."),
+         Main::kRed,
+         false},
         {"OneItemOnChannel3",
          {{bit, 3, kAnalogInput, 3}},
          false,
@@ -91,6 +108,7 @@ TEST_P(ErrorSummary, ShowsTheStationsCurrentErrorsInTwoLines) {
     OpenConnected();
     m_hub.SetErrorList(c.errors);
     m_hub.SetUnknownUnit(c.unknownUnit);
+    m_hub.SetDiagnosesRead(c.read);
     Fire(Main::kStatusTimer);
     EXPECT_EQ(m_main->Control(Main::kStatusLine1Id)->text(), QString::fromUtf8(c.first));
     EXPECT_EQ(m_main->Control(Main::kStatusLine2Id)->text(), c.second);

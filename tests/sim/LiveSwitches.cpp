@@ -1,5 +1,6 @@
 #include "sim/LiveSwitches.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -97,7 +98,13 @@ std::string LiveSwitches::SetDiagnosis(const std::string& unit, const std::strin
         known = target != nullptr;
         if (!known) return;
         target->diagnosis = static_cast<std::uint16_t>(*bits);
-        model.SetDiagnosis(1);
+        // As a station does, the flag stays raised while any unit reports a diagnosis.
+        const auto reports = [](const StationUnit& unit) {
+            const auto& channels = unit.channelDiagnosis;
+            const auto raised = [](std::uint16_t word) { return word != 0; };
+            return unit.diagnosis != 0 || std::any_of(channels.begin(), channels.end(), raised);
+        };
+        model.SetDiagnosis(std::any_of(model.Units().begin(), model.Units().end(), reports) ? 1 : 0);
     };
     if (m_serial != nullptr) m_serial->UpdateModel(change);
     if (m_web != nullptr) m_web->UpdateModel(change);

@@ -16,7 +16,8 @@ class WebStation;
 //   malformed on|off  every reply unreadable: a wrong checksum, JSON cut in the middle
 //   hold on|off       every reply held back until switched off
 //   fault RULE        one serial fault as --fault takes it, e.g. "resng:5122:1"
-//   diag UNIT WORD    the unit's diagnosis word (hex), and the station's diagnosis flag with it
+//   diag UNIT WORD    the unit's diagnosis word (hex); the station's diagnosis flag is raised
+//                     while any unit reports one and drops to 00 when none does
 //   delay MS          every reply of both sides goes out MS milliseconds late; "delay 0" ends it
 //   fail CODE KIND    every reply to one command code (four hex digits, e.g. 6000 for the
 //                     process data) spoiled, the others answered as usual. KIND is one of

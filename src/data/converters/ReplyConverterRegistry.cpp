@@ -165,6 +165,12 @@ bool ReplyConverterRegistry::ApplyStationBlock(DataBlock block) {
             m_pHub->ClearUnitBlocks(block.nKind);
             return true;
         case kStoreDiagnosis:
+            // Once the station byte drops back to 00 no unit is asked for its own diagnosis any
+            // more: what the units last reported is over. A byte that was 00 all along keeps what
+            // the units reported at the connect (a port setting waiting to be applied, say).
+            if (block.wLength > 0 && block.pData[0] == 0 && m_pImage->Diagnosis() != 0)
+                m_pHub->ClearUnitDiagnoses();
+            return true;
         case kStoreProcessData:
         case kStoreErrorLog:
         case kStoreReadOnlyData:

@@ -368,11 +368,20 @@ bool CUnitInfo::StoreChannelDiag(uint8_t count, const uint8_t* words, uint16_t l
         summary = static_cast<uint16_t>(summary | m_channelDiag[i]);
     }
     if (count > 0) m_channelDiag[m_byChannelWords - 1u] = summary;
+    m_bChannelDiagRead = true;
     return true;
 }
 
 void CUnitInfo::StoreUnitDiag(const uint8_t* word) {
     m_wUnitDiag = BigEndianWord(word);
+    m_bUnitDiagRead = true;
+}
+
+void CUnitInfo::ClearDiagnosis() {
+    m_wUnitDiag = 0;
+    std::fill(m_channelDiag.begin(), m_channelDiag.end(), uint16_t{0});
+    m_bUnitDiagRead = true;
+    m_bChannelDiagRead = true;
 }
 
 bool CUnitInfo::StoreCheckValues(const uint8_t* values, uint8_t count) {

@@ -57,6 +57,11 @@ public:
     bool SetData(DataBlock* block);
     bool StoreReply(DataBlock block);
     void CommitReceived();
+    // Both diagnoses known to be clear, as the station reports when no unit has one.
+    void ClearDiagnosis();
+    // True once the unit's diagnosis word and, for a unit with channels, its channel words have
+    // been stored (or cleared) since the unit was built.
+    bool HasReadDiagnosis() const { return m_bUnitDiagRead && (m_byChannelWords == 0 || m_bChannelDiagRead); }
 
     void ClearForceInput();
     void ClearForceOutput();
@@ -100,6 +105,8 @@ protected:
     uint16_t m_wUnitDiag = 0;
     std::vector<uint16_t> m_channelDiag;
     uint8_t m_byChannelWords = 0;
+    bool m_bUnitDiagRead = false;
+    bool m_bChannelDiagRead = false;
     std::vector<uint8_t> m_inputData;
     std::vector<uint8_t> m_outputData;
     uint16_t m_wInputSize = 0;

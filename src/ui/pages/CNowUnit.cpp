@@ -13,6 +13,7 @@
 #include "comm/serial/trace/LogManager.h"
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
+#include "data/UnitErrorEntry.h"
 #include "data/UnitMailParams.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/dialogs/IsControlAmong.h"
@@ -46,6 +47,7 @@ constexpr unsigned kTextInputSize = 288;
 constexpr unsigned kTextOutputSize = 289;
 constexpr unsigned kTextFixedPart = 368;
 constexpr unsigned kTextSizeAtRestart = 468;
+constexpr unsigned kTextWholeUnit = 962;
 
 constexpr unsigned kYesNoQuestionSecond = 0x124;
 constexpr int kRowHeight = 20;
@@ -173,6 +175,7 @@ void CNowUnit::UpdateView() {
     if (!HasWindow()) return;
     RefreshDetailRows();
     WriteErrorCodes();
+    WriteWholeUnitRow();
     AdvanceBlinkPhase();
     GetDlgItem(kForcedLabel)->setVisible(HasForcedIo(UnitNumber(), UnitIdWord()));
     RefreshVersion();
@@ -374,9 +377,10 @@ void CNowUnit::SetupDetailColumns(bool build) {
     list->DeleteAllColumns();
     list->SetupColumns(columns.data(), static_cast<int>(columns.size()));
     const bool iolink = Family() == ::UnitIdWord::kFamilyIolinkMaster;
-    const int rows = UnitIoSizeTable(UnitIdWord()).totalPoints + (iolink ? kIolinkSummaryRows : 0);
-    list->SetItemCountTo(rows);
-    list->SetHighlightRow(iolink ? rows - 1 : -1);
+    const int points = UnitIoSizeTable(UnitIdWord()).totalPoints;
+    const int summaryRows = iolink ? kIolinkSummaryRows : 0;
+    list->SetItemCountTo(points + summaryRows + (HasWholeUnitRow() ? 1 : 0));
+    list->SetHighlightRow(iolink ? points + summaryRows - 1 : -1);
     list->SetRowHeight(kRowHeight);
 }
 
@@ -397,7 +401,7 @@ void CNowUnit::SetTerminalRowCount() {
     const uint32_t type = UnitIdWord() & 0xFFFF0000u;
     const bool ipRow = type == 0x07010000u || type == 0x07070000u;
     DetailList()->SetItemCountTo(static_cast<int>(items.size()) + switches.rotarySwitches +
-                                 switches.dipSwitches + (ipRow ? 1 : 0));
+                                 switches.dipSwitches + (ipRow ? 1 : 0) + 1);
 }
 
 int CNowUnit::WriteReadOnlyRows() {
@@ -470,7 +474,8 @@ QString CNowUnit::TerminalIpText() {
 void CNowUnit::WriteTerminalIpRow() {
     const uint32_t type = UnitIdWord() & 0xFFFF0000u;
     if (type != 0x07010000u && type != 0x07070000u) return;
-    const int row = DetailList()->GetItemCount() - 1;
+    // The row above the whole-unit row.
+    const int row = DetailList()->GetItemCount() - 2;
     if (row < 0) return;
     SetCell(row, 0, QString::number(row + 1));
     SetCell(row, 1, QStringLiteral("IP Address"));
@@ -531,6 +536,41 @@ void CNowUnit::WriteErrorCodes() {
         SetCell(row, codeColumn, code);
         SetCell(row, codeColumn + 1, texts);
     }
+}
+
+bool CNowUnit::HasWholeUnitRow() const {
+    return Family() == ::UnitIdWord::kFamilyTerminal ||
+           FindColumnByHeaderText(UnitTextRef::Text(kTextErrorCode), DetailList()) != 255;
+}
+
+// The last row shows the unit's own diagnosis items that no point reports, the items the error
+// page lists for the whole unit.
+void CNowUnit::WriteWholeUnitRow() {
+    const int row = DetailList()->GetItemCount() - 1;
+    if (row < 0 || DataIF() == nullptr || !HasWholeUnitRow()) return;
+    uint16_t bits = 0;
+    for (const UnitErrorEntry& entry : DataIF()->GetErrorList()) {
+        if (entry.byUnitIndex == UnitNumber() && entry.byChannel == UnitErrorEntry::kWholeUnit)
+            bits = entry.wErrorBits;
+    }
+    QString code;
+    QString texts;
+    if (bits != 0) {
+        code = QString::asprintf("0x%04X", bits);
+        std::vector<StatusItem> items;
+        DataCnv().GetActiveStatusItems(UnitIdWord(), bits, items);
+        for (const StatusItem& item : items) texts += item.text + QLatin1Char(' ');
+    }
+    if (Family() == ::UnitIdWord::kFamilyTerminal) {
+        SetCell(row, 0, QString::number(row + 1));
+        SetCell(row, 1, UnitTextRef::Text(kTextError));
+        SetCell(row, 2, code.isEmpty() ? QString() : code + QLatin1Char(' ') + texts);
+        return;
+    }
+    const uint8_t codeColumn = FindColumnByHeaderText(UnitTextRef::Text(kTextErrorCode), DetailList());
+    SetCell(row, 0, UnitTextRef::Text(kTextWholeUnit));
+    SetCell(row, codeColumn, code);
+    SetCell(row, codeColumn + 1, texts);
 }
 
 void CNowUnit::WritePortRows() {

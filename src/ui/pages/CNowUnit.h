@@ -57,6 +57,7 @@ public:
     void WriteIoColumn();
     void WriteOnCounts();
     void WriteErrorCodes();
+    void WriteWholeUnitRow();
     void WritePortRows();
 
 protected:
@@ -67,6 +68,8 @@ private:
     std::vector<ListColumnDef> DetailColumns() const;
     uint8_t Family() const;
     bool HasOnCounts() const;
+    // Terminals and the kinds whose points show errors end their list with the whole unit's row.
+    bool HasWholeUnitRow() const;
     void SetCell(int row, int column, const QString& text);
     void SetCellByHeading(int row, unsigned headingId, const QString& text);
     uint32_t ReadOnCount(int point);

@@ -48,6 +48,7 @@ constexpr unsigned kPointsText = 386;
 constexpr unsigned kErrorLogText = 393;
 constexpr unsigned kNoCommunicationText = 463;
 constexpr unsigned kSavingText = 474;
+constexpr unsigned kOfflineRowsText = 963;
 
 std::vector<ListColumnDef> ErrorLogColumns() {
     return {{0.13, UnitTextRef::Text(kDateText)},
@@ -100,6 +101,12 @@ bool CTabErr::OnInitDialog() {
     place(kDetailList, detail, 8, 74, 346, 44);
     place(kLogLabel, new QLabel(Window()), 8, 123, 97, 8);
     place(kCountLabel, new QLabel(Window()), 307, 123, 47, 13);
+    auto* offline = new QLabel(Window());
+    place(kOfflineLabel, offline, 108, 123, 196, 13);
+    QPalette palette = offline->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    offline->setPalette(palette);
+    offline->hide();
     place(kErrorLogList, log, 8, 137, 346, 66);
     place(kClearButton, new QPushButton(Window()), 185, 209, 68, 17);
     place(kSaveButton, new QPushButton(Window()), 257, 209, 97, 17);
@@ -107,6 +114,7 @@ bool CTabErr::OnInitDialog() {
     AnchorControl(kDetailList, {0, 30, 100, 20});
     AnchorControl(kLogLabel, {0, 50, 0, 0});
     AnchorControl(kCountLabel, {100, 50, 0, 0});
+    AnchorControl(kOfflineLabel, {0, 50, 100, 0});
     AnchorControl(kErrorLogList, {0, 50, 100, 50});
     for (const int id : {kClearButton, kSaveButton}) AnchorControl(id, Anchor::kBottomRight);
     currentErrors->InitStyle();
@@ -143,6 +151,9 @@ QPushButton* CTabErr::SaveButton() const {
 QLabel* CTabErr::CountLabel() const {
     return qobject_cast<QLabel*>(GetDlgItem(kCountLabel));
 }
+QLabel* CTabErr::OfflineLabel() const {
+    return qobject_cast<QLabel*>(GetDlgItem(kOfflineLabel));
+}
 
 void CTabErr::NotifyState(int kind, int value) {
     if (!HasWindow() || (kind != 0 && kind != 1)) return;
@@ -167,10 +178,17 @@ void CTabErr::UpdateView() {
     if (!HasWindow() || DataIF() == nullptr) return;
     WriteErrorLog(nullptr);
     const int rows = FillCurrentErrors();
+    ShowOfflineNote(rows > 0 || ErrorLogList()->GetItemCount() > 0);
     DetailList()->SetItemCountTo(1);
     QString text;
     if (rows > 0 && m_nSelectedRow < rows) text = CurrentErrorList()->SelectRow(m_nSelectedRow);
     ShowDetail(text);
+}
+
+void CTabErr::ShowOfflineNote(bool rowsShown) {
+    QLabel& note = *OfflineLabel();
+    const bool show = rowsShown && ConnectionState() == 0;
+    if (note.isVisibleTo(Window()) != show) note.setVisible(show);
 }
 
 void CTabErr::ShowDetail(const QString& text) {
@@ -185,6 +203,7 @@ void CTabErr::SetTexts() {
     SetItemTextFromId(kClearText, kClearButton, this);
     SetItemTextFromId(kSaveText, kSaveButton, this);
     SetItemTextFromId(kErrorLogText, kLogLabel, this);
+    SetItemTextFromId(kOfflineRowsText, kOfflineLabel, this);
     SetupCurrentErrorColumns(false);
     WriteErrorLogHeader(nullptr, false);
 }

@@ -23,6 +23,7 @@ public:
         kClearButton = 1019,
         kSaveButton = 1020,
         kCountLabel = 1088,
+        kOfflineLabel = 1089,
         kLogLabel = -1,
     };
     static constexpr int kTemplateId = 134;
@@ -46,6 +47,8 @@ public:
     QPushButton* ClearButton() const;
     QPushButton* SaveButton() const;
     QLabel* CountLabel() const;
+    // Shown while off-line over rows that were read before the link went down.
+    QLabel* OfflineLabel() const;
 
 protected:
     bool OnInitDialog() override;
@@ -59,6 +62,7 @@ private:
     void SetupCurrentErrorColumns(bool build);
     void SetupDetailList(bool build);
     void EnableLogButtons(bool enable);
+    void ShowOfflineNote(bool rowsShown);
     void ShowDetail(const QString& text);
     void SaveLogTo(const QString& path);
 

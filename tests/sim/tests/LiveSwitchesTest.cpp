@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <thread>
+#include <utility>
 
 #include "PtyClient.h"
 #include "sim/LineCodec.h"
@@ -93,6 +94,28 @@ TEST_F(LiveSwitchesTest, AnswersEachCommandAndRefusesWhatItDoesNotKnow) {
     for (const auto& c : cases) EXPECT_EQ(m_switches.Apply(c.line), c.answer) << c.line;
     EXPECT_EQ(m_serial.ModelSnapshot().Units()[2].diagnosis, 0x0001);
     EXPECT_EQ(m_web.ModelSnapshot().Diagnosis(), 1);
+}
+
+TEST_F(LiveSwitchesTest, TheStationFlagFollowsTheUnitsDownToZeroOnBothSides) {
+    const auto flags = [&] {
+        return std::make_pair(int{m_serial.ModelSnapshot().Diagnosis()},
+                              int{m_web.ModelSnapshot().Diagnosis()});
+    };
+    // The sample's analog unit reports on a channel: that alone keeps the flag raised.
+    ASSERT_EQ(m_switches.Apply("diag 01 0000"), "ok");
+    EXPECT_EQ(flags(), std::make_pair(1, 1));
+    const auto clearChannels = [](StationModel& model) {
+        for (StationUnit& unit : model.Units()) unit.channelDiagnosis.assign(unit.channelDiagnosis.size(), 0);
+    };
+    m_serial.UpdateModel(clearChannels);
+    m_web.UpdateModel(clearChannels);
+    ASSERT_EQ(m_switches.Apply("diag 01 8000"), "ok");
+    ASSERT_EQ(m_switches.Apply("diag 02 0001"), "ok");
+    EXPECT_EQ(flags(), std::make_pair(1, 1));
+    ASSERT_EQ(m_switches.Apply("diag 01 0000"), "ok");
+    EXPECT_EQ(flags(), std::make_pair(1, 1)) << "unit 2 still reports";
+    ASSERT_EQ(m_switches.Apply("diag 02 0000"), "ok");
+    EXPECT_EQ(flags(), std::make_pair(0, 0));
 }
 
 TEST_F(LiveSwitchesTest, RefuseTurnsEveryWriteDownOnBothSidesUntilSwitchedOff) {

@@ -51,6 +51,10 @@ public:
     void RequestSequence(int32_t group) override;
     int32_t GetUnitCount() override;
     std::vector<UnitErrorEntry> GetErrorList() override;
+    // Not recorded, asked on every status refresh. A fixture counts as read in full unless the
+    // test says that the diagnoses are still being read.
+    bool HasReadDiagnoses() override { return m_bDiagnosesRead; }
+    void SetDiagnosesRead(bool read) { m_bDiagnosesRead = read; }
     // Not recorded: the main window asks on every analysis tick.
     std::vector<RefusedWrite> TakeRefusedWrites() override { return std::exchange(m_refusedWrites, {}); }
     // A write the station refused, for the next TakeRefusedWrites.
@@ -77,6 +81,7 @@ public:
 
 private:
     std::vector<RefusedWrite> m_refusedWrites;
+    bool m_bDiagnosesRead = true;
     void Record(std::string call);
 
     CDataMgr m_model;

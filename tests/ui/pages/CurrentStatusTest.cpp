@@ -128,14 +128,16 @@ TEST_F(CurrentStatusTest, EachUnitKindShowsItsButtonAndDetailRows) {
                                                                    {"3", "Dip SW (0)", "40"},
                                                                    {"4", "Rotary dip SW (×16)", "00"},
                                                                    {"5", "Rotary dip SW (×1)", "05"},
-                                                                   {"6", "IP Address", "192.168.1.5"}}));
+                                                                   {"6", "IP Address", "192.168.1.5"},
+                                                                   {"7", Text(238), ""}}));
         EXPECT_EQ(Headings(**page), (std::vector<QString>{"NO.", Text(399), Text(561)}));
     }
     {
         auto page = Open(kInput16);
         EXPECT_EQ(VisibleButtons(**page), std::vector<int>{CNowUnit::kResetOnCountsButton});
         const auto rows = Rows(**page);
-        ASSERT_EQ(rows.size(), 16u);
+        ASSERT_EQ(rows.size(), 17u) << "16 points and the whole unit";
+        EXPECT_EQ(rows[16], (std::vector<QString>{Text(962), "", "", "", ""}));
         for (int point = 0; point < 16; ++point) {
             EXPECT_EQ(rows[point][0], QString::asprintf("%2d", point));
             EXPECT_EQ(rows[point][1], in);
@@ -146,7 +148,7 @@ TEST_F(CurrentStatusTest, EachUnitKindShowsItsButtonAndDetailRows) {
         auto page = Open(kInOut8);
         EXPECT_EQ(VisibleButtons(**page), std::vector<int>{CNowUnit::kResetOnCountsButton});
         const auto rows = Rows(**page);
-        ASSERT_EQ(rows.size(), 8u);
+        ASSERT_EQ(rows.size(), 9u);
         for (int point = 0; point < 8; ++point) {
             EXPECT_EQ(rows[point][1], point < 4 ? in : out) << point;
             EXPECT_EQ(rows[point][2], QString::number(point < 4 ? 11 + point : 21 + point - 4)) << point;
@@ -156,13 +158,14 @@ TEST_F(CurrentStatusTest, EachUnitKindShowsItsButtonAndDetailRows) {
         auto page = Open(kAnalogIn2);
         EXPECT_TRUE(VisibleButtons(**page).empty());
         EXPECT_EQ(Headings(**page), (std::vector<QString>{"CH", Text(256), Text(237), Text(238)}));
-        EXPECT_EQ(Rows(**page), (std::vector<std::vector<QString>>{{" 0", in, "", ""}, {" 1", in, "", ""}}));
+        EXPECT_EQ(Rows(**page), (std::vector<std::vector<QString>>{
+                                    {" 0", in, "", ""}, {" 1", in, "", ""}, {Text(962), "", "", ""}}));
     }
     {
         auto page = Open(kIolinkMaster);
         EXPECT_EQ(VisibleButtons(**page), std::vector<int>{CNowUnit::kClearPortStorageButton});
         const auto rows = Rows(**page);
-        ASSERT_EQ(rows.size(), 10u);
+        ASSERT_EQ(rows.size(), 11u);
         EXPECT_EQ(rows[0][2], "2");
         EXPECT_EQ(rows[0][3], "2");
         EXPECT_EQ(rows[1][2], "4");
@@ -178,6 +181,7 @@ TEST_F(CurrentStatusTest, EachUnitKindShowsItsButtonAndDetailRows) {
         EXPECT_EQ(rows[9][2], "12byte");
         EXPECT_EQ(rows[9][3], "4byte");
         EXPECT_EQ(page->page.DetailList()->HighlightRow(), 9);
+        EXPECT_EQ(rows[10][0], Text(962));
     }
     {
         auto page = Open(kEndUnit);
@@ -200,8 +204,12 @@ TEST_F(CurrentStatusTest, TerminalRowsFollowTheTerminalKindAndItsSwitches) {
          {{"1", Text(283), "12345678"},
           {"2", "Dip SW (0)", "40"},
           {"3", "Rotary dip SW (×16)", "00"},
-          {"4", "Rotary dip SW (×1)", "05"}}},
-        {"EtherCAT of class 5: no switches", "0007050000", "40000500", {{"1", Text(283), "12345678"}}},
+          {"4", "Rotary dip SW (×1)", "05"},
+          {"5", Text(238), ""}}},
+        {"EtherCAT of class 5: no switches",
+         "0007050000",
+         "40000500",
+         {{"1", Text(283), "12345678"}, {"2", Text(238), ""}}},
         {"EtherNet/IP, rotary F and F",
          "0007010000",
          "400F0F00",
@@ -210,7 +218,8 @@ TEST_F(CurrentStatusTest, TerminalRowsFollowTheTerminalKindAndItsSwitches) {
           {"3", "Dip SW (0)", "40"},
           {"4", "Rotary dip SW (×16)", "0F"},
           {"5", "Rotary dip SW (×1)", "0F"},
-          {"6", "IP Address", "DHCP"}}},
+          {"6", "IP Address", "DHCP"},
+          {"7", Text(238), ""}}},
         {"EtherNet/IP, rotary 0 and 0",
          "0007010000",
          "40000000",
@@ -219,7 +228,8 @@ TEST_F(CurrentStatusTest, TerminalRowsFollowTheTerminalKindAndItsSwitches) {
           {"3", "Dip SW (0)", "40"},
           {"4", "Rotary dip SW (×16)", "00"},
           {"5", "Rotary dip SW (×1)", "00"},
-          {"6", "IP Address", "192.168.0.10"}}},
+          {"6", "IP Address", "192.168.0.10"},
+          {"7", Text(238), ""}}},
     };
     for (const auto& c : cases) {
         CFakeHub station;
@@ -259,6 +269,48 @@ TEST_F(CurrentStatusTest, StatusWordsVersionAndForcingLabel) {
     auto terminal = Open(kTerminal);
     EXPECT_EQ(static_cast<QLabel*>(terminal->page.GetDlgItem(CNowUnit::kVersionLabel))->text(),
               "Version 000A-10FF-0001");
+}
+
+// The last row holds the items the error page lists for the unit as a whole (channel 255): the
+// unit's own bits that no point reports, an unnamed bit as "Unknown error" among them.
+TEST_F(CurrentStatusTest, TheLastRowShowsTheWholeUnitItemsOfTheErrorPage) {
+    ASSERT_TRUE(hub.Deliver("CMD=1010,UNIT=01,DATA=8800"));
+    ASSERT_TRUE(hub.Deliver("CMD=1010,UNIT=00,DATA=0010"));
+    const std::vector<UnitErrorEntry> errors = hub.Model().GetErrorList();
+    const auto wholeUnit = [&errors](uint8_t unit) {
+        for (const UnitErrorEntry& entry : errors)
+            if (entry.byUnitIndex == unit && entry.byChannel == UnitErrorEntry::kWholeUnit)
+                return entry.wErrorBits;
+        return uint16_t{0};
+    };
+    // Point 3 reports 0xA000, so 0x8000 is the point's and 0x0800 alone is the unit's.
+    ASSERT_EQ(wholeUnit(kInput16), 0x0800);
+    ASSERT_EQ(wholeUnit(kTerminal), 0x0010);
+    const auto texts = [](uint32_t word, uint16_t bits) {
+        std::vector<StatusItem> items;
+        CUIDataCnv().GetActiveStatusItems(word, bits, items);
+        QString joined;
+        for (const StatusItem& item : items) joined += item.text + " ";
+        return joined;
+    };
+    ASSERT_EQ(texts(kWords[kInput16], 0x0800), Text(940) + " 0x0800 ");
+    {
+        auto page = Open(kInput16);
+        const auto rows = Rows(**page);
+        const std::vector<QString> wholeUnit{Text(962), "", "", "0x0800", texts(kWords[kInput16], 0x0800)};
+        EXPECT_EQ(rows.back(), wholeUnit);
+        EXPECT_EQ(rows[3][3], "0xA000") << "the point keeps its own";
+    }
+    {
+        auto page = Open(kTerminal);
+        EXPECT_EQ(Rows(**page).back(),
+                  (std::vector<QString>{"7", Text(238), "0x0010 " + texts(kWords[kTerminal], 0x0010)}));
+    }
+    // Cleared again: the row empties on the next refresh.
+    ASSERT_TRUE(hub.Deliver("CMD=1010,UNIT=01,DATA=0000"));
+    auto page = Open(kInput16);
+    page->page.UpdateView();
+    EXPECT_EQ(Rows(**page).back(), (std::vector<QString>{Text(962), "", "", "", ""}));
 }
 
 TEST_F(CurrentStatusTest, UnitInformationRows) {

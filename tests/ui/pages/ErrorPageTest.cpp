@@ -204,6 +204,31 @@ TEST_F(ErrorPageTest, TheCountLabelAndTheButtonsFollowTheLogAndTheConnection) {
     EXPECT_EQ(Text(463), QStringLiteral("No communication with KS."));
 }
 
+// Off-line the rows stay as they were last read, and the page says so; a connection removes the
+// note, and with nothing to show there is nothing to note.
+TEST_F(ErrorPageTest, OffLineTheRowsAreMarkedAsTheLastOnesRead) {
+    Show(page);
+    QLabel& note = *page.OfflineLabel();
+    EXPECT_FALSE(note.isVisible()) << "connected";
+    page.NotifyState(0, 0);
+    EXPECT_TRUE(note.isVisible());
+    EXPECT_EQ(note.text(), QStringLiteral("Off-line: the rows are the last ones read."));
+    EXPECT_GT(Errors().GetItemCount(), 0);
+    EXPECT_EQ(page.ErrorLogList()->GetItemCount(), 2);
+    const QRect area = note.geometry();
+    EXPECT_TRUE(page.Window()->rect().contains(area)) << "inside the page";
+    EXPECT_FALSE(area.intersects(page.ErrorLogList()->geometry()));
+    EXPECT_FALSE(area.intersects(page.CountLabel()->geometry()));
+    page.NotifyState(0, 1);
+    EXPECT_FALSE(note.isVisible());
+
+    ASSERT_TRUE(ErrorLogFixture::DeliverLog(hub, {}));
+    ASSERT_TRUE(hub.Deliver("CMD=1000,DATA=0000"));
+    page.NotifyState(0, 0);
+    ASSERT_EQ(Errors().GetItemCount(), 0);
+    EXPECT_FALSE(note.isVisible()) << "no rows to mark";
+}
+
 TEST_F(ErrorPageTest, TheLogListShowsTheDecodedRecordsInTheHubsOrder) {
     Show(page);
     COwnerDrw_List& log = *page.ErrorLogList();
