@@ -93,6 +93,14 @@ bool ReadWholeNumber(const QString& text, double& value) {
     return value > -9223372036854775808.0 && value < 9223372036854775808.0;
 }
 
+// Two digits per byte, least significant byte first, as many bytes as the value needs: the paste
+// reads the bit position so, and an item of many elements puts it past one byte.
+QString LittleEndianHex(uint32_t value) {
+    QString text = QString::asprintf("%02X", value & 0xFFu);
+    for (value >>= 8; value != 0; value >>= 8) text += QString::asprintf("%02X", value & 0xFFu);
+    return text;
+}
+
 QString WithoutBlanks(const QString& text) {
     QString out;
     for (const QChar c : text)
@@ -255,17 +263,23 @@ bool CListTmpDlg::FindRowMemMap(int listRow, MemMapItem& out) {
 }
 
 int CListTmpDlg::FindSettingNoByPos(uint16_t byteOffset, int bitPos) {
+    const std::vector<int> found = SettingNosAtPos(byteOffset, bitPos);
+    return found.empty() ? kNoSetting : found.front();
+}
+
+std::vector<int> CListTmpDlg::SettingNosAtPos(uint16_t byteOffset, int bitPos) {
     std::vector<SettingItem> items;
     LoadItemDefs(items, m_nPageKind);
+    std::vector<int> found;
     const int channels = GetChannelCount(::UnitIdWord(UnitIdWord()));
     for (int element = 0; element < channels; ++element) {
         for (const SettingItem& item : items) {
             MemMapItem map(item.settingNo, 0, 0, 0, 0);
             FindItemMemMap(item, element, map);
-            if (map.wByteOffset == byteOffset && map.nBitPos == bitPos) return item.settingNo;
+            if (map.wByteOffset == byteOffset && map.nBitPos == bitPos) found.push_back(item.settingNo);
         }
     }
-    return kNoSetting;
+    return found;
 }
 
 QString CListTmpDlg::GetItemValueText(const SettingItem& item, int element, bool deviceCopy) {
@@ -775,8 +789,8 @@ bool CListTmpDlg::FormatCopyEntry(int listRow, QString& entry) {
         LogLevel2("ビット→バイト変換失敗\r\n");
         return false;
     }
-    entry = QString::asprintf("{\"posbyte\":\"%04X\", \"posbit\": \"%02X\",\"set\":\"", map.wByteOffset,
-                              static_cast<unsigned>(map.nBitPos)) +
+    entry = QString::asprintf("{\"posbyte\":\"%04X\", \"posbit\": \"", map.wByteOffset) +
+            LittleEndianHex(static_cast<uint32_t>(map.nBitPos)) + QStringLiteral("\",\"set\":\"") +
             BytesToHexString(value.data(), map.wByteSize) + QStringLiteral("\"},");
     return true;
 }
@@ -885,7 +899,9 @@ unsigned CListTmpDlg::ApplyCopyEntry(int listRow, const QString& entry) {
     const auto byteOffset = static_cast<uint16_t>(BigEndian(position.data(), 2));
     const int bitPos =
         static_cast<int>(bit[0] | bit[1] << 8 | bit[2] << 16 | static_cast<uint32_t>(bit[3]) << 24);
-    if (FindSettingNoByPos(byteOffset, bitPos) != map.nId) return kAnotherSetting;
+    // Two settings may share their bits (a mode and its manual value): either one's row takes them.
+    const std::vector<int> settings = SettingNosAtPos(byteOffset, bitPos);
+    if (std::find(settings.begin(), settings.end(), map.nId) == settings.end()) return kAnotherSetting;
     std::array<uint8_t, kSettingsBytes> bytes{};
     uint16_t length = kSettingsBytes;
     ReadUnitSettingBytes(bytes.data(), length, UnitNumber(), map, false);

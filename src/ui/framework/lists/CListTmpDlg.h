@@ -67,6 +67,8 @@ public:
     bool FindItemMemMap(const SettingItem& item, int element, MemMapItem& out);
     bool FindRowMemMap(int listRow, MemMapItem& out);
     int FindSettingNoByPos(uint16_t byteOffset, int bitPos);
+    // Every setting of the page whose element lies at that position, in the order searched.
+    std::vector<int> SettingNosAtPos(uint16_t byteOffset, int bitPos);
     QString GetItemValueText(const SettingItem& item, int element, bool deviceCopy);
 
     // Editing and writing.
