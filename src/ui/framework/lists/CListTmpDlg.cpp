@@ -562,11 +562,12 @@ bool CListTmpDlg::CommitNumber(const QString& text) {
         ShowMsgBoxOk(Text(kEnterNumber));
         return false;
     }
-    const uint32_t value = static_cast<uint32_t>(static_cast<int64_t>(number));
+    const auto whole = static_cast<int64_t>(number);
+    const auto value = static_cast<uint32_t>(whole);
     m_nEditRow = -1;
     m_nEditColumn = -1;
     NumberEditor()->hide();
-    if (!CheckRange(value, m_editItem->settingNo)) {
+    if (!CheckRange(whole, m_editItem->settingNo)) {
         m_nEditElement = -1;
         return false;
     }
@@ -586,13 +587,15 @@ bool CListTmpDlg::CommitNumber(const QString& text) {
     return true;
 }
 
-bool CListTmpDlg::CheckRange(uint32_t value, int settingNo) {
+// The typed number whole: one below zero or past 32 bits is outside every range, never taken for
+// the value its low 32 bits would make.
+bool CListTmpDlg::CheckRange(int64_t value, int settingNo) {
     SettingRange range(settingNo, 0, 0);
     for (const SettingRange& candidate : m_ranges)
         if (candidate.settingNo == settingNo) range = candidate;
     const auto min = static_cast<uint32_t>(range.min);
     const auto max = static_cast<uint32_t>(range.max);
-    if (value <= max && value >= min) return true;
+    if (value <= static_cast<int64_t>(max) && value >= static_cast<int64_t>(min)) return true;
     ShowMsgBoxOk(Text(kLimitExceeded) + QStringLiteral("\r\n") +
                  QString::asprintf("%d(0x%08X) ～ %d(0x%08X)", range.min, min, range.max, max));
     return false;

@@ -141,7 +141,7 @@ private:
     uint8_t Family() const;
     bool CommitNumber(const QString& text);
     bool CommitAddress(const QString& text);
-    bool CheckRange(uint32_t value, int settingNo);
+    bool CheckRange(int64_t value, int settingNo);
     void WriteChoiceValue(uint32_t value, int element, bool snapshotFirst);
     bool IsSecretRow(int listRow);
     bool HandleEvent(QObject* watched, QEvent* event);

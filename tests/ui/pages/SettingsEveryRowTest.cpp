@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
 #include "ui/pages/CSetCHDlg.h"
 #include "ui/pages/CSetUnitDlg.h"
@@ -73,7 +75,7 @@ std::unique_ptr<CListTmpDlg> MakeSettingsPage(int subPageId) {
 }
 
 // Every settings page of every unit kind of the 18-unit station, shown as a sub-window shows it.
-class SettingsCopyPasteTest : public GuiTest {
+class SettingsEveryRowTest : public GuiTest {
 protected:
     CPausedTimersScope pausedTimers;
 
@@ -208,7 +210,7 @@ protected:
 // (a page of one element: on the same setting of another unit of the kind). The source holds a
 // bit pattern and the target its complement, so every bit of the element must come across, and
 // no other bit of the target may change. A unit without channels refuses every paste.
-TEST_F(SettingsCopyPasteTest, EveryRowOfEveryUnitKindPastesWhatWasCopied) {
+TEST_F(SettingsEveryRowTest, EveryRowOfEveryUnitKindPastesWhatWasCopied) {
     CUIDataCnv displays;
     int pasted = 0;
     std::vector<int> kindsSeen;
@@ -282,6 +284,45 @@ TEST_F(SettingsCopyPasteTest, EveryRowOfEveryUnitKindPastesWhatWasCopied) {
     EXPECT_EQ(kindsSeen, (std::vector<int>{SettingItem::kEntryChoice, SettingItem::kEntryNumber,
                                            SettingItem::kEntryTextOrEmpty}));
     EXPECT_GT(pasted, 0);
+}
+
+// A number below its row's range is told as one above it is, and writes nothing, on every number
+// row of every unit kind; so is one whose low 32 bits alone would fall inside the range.
+TEST_F(SettingsEveryRowTest, ANumberOutsideItsRangeOnEitherSideIsToldAndWritesNothing) {
+    const QString limitExceeded = QStringLiteral("The setting upper/lower limit is exceeded.\r\n");
+    CUIDataCnv displays;
+    int rowsTried = 0;
+    for (int unit = 0; unit < kUnits; ++unit) {
+        std::vector<int> subPages;
+        displays.GetSubPageIds(words[unit], subPages);
+        for (const int subPage : subPages) {
+            if (MakeSettingsPage(subPage) == nullptr) continue;
+            OpenUnitPage(subPage, unit);
+            for (const SettingRow& row : CopyableRows()) {
+                if (row.element != 0 || row.entryKind != SettingItem::kEntryNumber) continue;
+                const std::string where = "unit " + std::to_string(unit) + " setting " + std::to_string(row.settingNo);
+                for (const QString& typed : {QStringLiteral("-5"), QStringLiteral("99999999999"),
+                                             QStringLiteral("-4294967291"), QStringLiteral("4294967301")}) {
+                    const std::vector<uint8_t> before = EditImage(unit);
+                    CMsgBoxAnswerer answerer;
+                    answerer.Answer(1);
+                    const int listRow = ListRowOf(row.settingNo, 0);
+                    List().EnsureVisible(listRow, false);
+                    QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
+                                      List().GetCellRect(listRow, List().ColumnCount() - 1).center());
+                    ASSERT_TRUE(page->NumberEditor()->isVisible()) << where;
+                    TypeInto(page->NumberEditor(), typed);
+                    CommitWithEnter(page->NumberEditor());
+                    ASSERT_EQ(answerer.Seen().size(), 1u) << where << " " << typed.toStdString();
+                    EXPECT_TRUE(answerer.Seen()[0].text.startsWith(limitExceeded))
+                        << where << " " << typed.toStdString() << ": " << answerer.Seen()[0].text.toStdString();
+                    EXPECT_EQ(EditImage(unit), before) << where << " " << typed.toStdString();
+                }
+                ++rowsTried;
+            }
+        }
+    }
+    EXPECT_GT(rowsTried, 0);
 }
 
 }  // namespace
