@@ -460,6 +460,8 @@ void CListTmpDlg::OpenChoiceEditor(const QRect& cell, const QString& text) {
     combo->blockSignals(false);
     combo->setGeometry(cell);
     combo->show();
+    // The box holds the focus while it is open, and gives it back to the list as it goes.
+    combo->setFocus(Qt::OtherFocusReason);
     if (!combo->view()->isVisible()) combo->showPopup();
 }
 
@@ -749,6 +751,13 @@ bool CListTmpDlg::HandleEvent(QObject* watched, QEvent* event) {
         // Enter ends the input: the box gives up the focus, which commits once.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             list->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        // Escape leaves the box and writes nothing.
+        if (key == Qt::Key_Escape) {
+            CloseEdit();
+            list->setFocus(Qt::OtherFocusReason);
+            static_cast<QWidget*>(watched)->hide();
             return true;
         }
     }
