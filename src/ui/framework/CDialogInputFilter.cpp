@@ -79,7 +79,9 @@ bool CDialogInputFilter::HandleKey(QWidget* widget, QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
             // A list and its in-place editors end an edit with it; the list lets it go no further.
-            return !InList(widget);
+            if (InList(widget)) return false;
+            if (m_escapeAction) m_escapeAction();
+            return true;
         case Qt::Key_Space:
             // A blank is text in an edit control; elsewhere Space would press a button.
             return !TakesTypedText(widget);
