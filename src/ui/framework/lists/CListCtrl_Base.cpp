@@ -1,7 +1,6 @@
 #include "ui/framework/lists/CListCtrl_Base.h"
 
 #include <QApplication>
-#include <QChildEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,8 +28,6 @@ CListCtrl_Base::CListCtrl_Base(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
-    // In-place editors are added to the viewport later: each is watched as it comes.
-    viewport()->installEventFilter(this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_pHeader, &QHeaderView::sectionResized, this, [this] {
         UpdateScrollBars();
@@ -492,19 +489,6 @@ void CListCtrl_Base::focusOutEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
-bool CListCtrl_Base::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == viewport() && event->type() == QEvent::ChildAdded) {
-        if (auto* editor = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-            editor->installEventFilter(this);
-    } else if (watched != viewport() && event->type() == QEvent::Hide) {
-        // An editor that ends while it has the focus hands it back, so the keys go on in the list.
-        // The window's own focus child: while a pop-up of the editor closes, no window is active.
-        auto* editor = static_cast<QWidget*>(watched);
-        QWidget* focus = editor->window()->focusWidget();
-        if (focus != nullptr && (focus == editor || editor->isAncestorOf(focus))) setFocus(Qt::OtherFocusReason);
-    }
-    return QAbstractScrollArea::eventFilter(watched, event);
-}
 
 void CListCtrl_Base::UpdateScrollBars() {
     verticalScrollBar()->setRange(0, std::max(0, GetItemCount() - GetCountPerPage()));

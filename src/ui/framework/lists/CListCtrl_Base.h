@@ -22,10 +22,9 @@ class CListHeadr;
 // The keyboard reaches every list: Tab stops on it; Up, Down, Home, End, Page Up and Page Down
 // move the current row, Left and Right move between the value cells of a row that has several;
 // Enter and F2 act on the current cell as a left click on it does, so a list that edits on a
-// click edits from the keyboard; the current cell is framed while the list has the focus. An
-// in-place editor (a child of the viewport) that is hidden while it has the focus gives it back
-// to the list, and Escape in a text field the page leaves to the list restores the field's
-// opening text and ends the edit.
+// click edits from the keyboard; the current cell is framed while the list has the focus. Escape
+// in an in-place text field (a child of the viewport) that the page leaves to the list restores
+// the field's opening text and gives the focus back to the list, which ends the edit.
 class CListCtrl_Base : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -123,7 +122,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void UpdateScrollBars();
 

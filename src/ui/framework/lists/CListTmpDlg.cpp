@@ -488,6 +488,7 @@ void CListTmpDlg::OnChoiceCloseUp() {
     const int selection = combo->currentIndex();
     if (selection < 0 || selection >= static_cast<int>(m_shownChoiceValues.size())) {
         CloseEdit();
+        if (Window()->focusWidget() == combo) List()->setFocus(Qt::OtherFocusReason);
         combo->hide();
         return;
     }
@@ -506,6 +507,8 @@ void CListTmpDlg::OnChoiceCloseUp() {
     } else {
         WriteChoiceValue(value, m_nEditElement, true);
     }
+    // The keys go on in the list.
+    if (combo->hasFocus() || Window()->focusWidget() == combo) List()->setFocus(Qt::OtherFocusReason);
     combo->hide();
     UpdateApplyButton();
     UpdateView();
