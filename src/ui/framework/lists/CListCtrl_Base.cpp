@@ -380,7 +380,8 @@ void CListCtrl_Base::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_F2:
-            if (plain) ClickCurrentCell();
+            // Only a key meant for the list: not one an in-place editor passed on as it ended.
+            if (plain && QApplication::focusWidget() == this && !HasOpenEditor()) ClickCurrentCell();
             return;
         case Qt::Key_Escape:
             // From an editor that left the key to the list: the edit ends unchanged. Escape never
@@ -455,6 +456,12 @@ QRect CListCtrl_Base::CurrentCellRect() const {
     const std::vector<QRect> cells = RowValueCells(m_nCurrentRow);
     if (!cells.empty()) return cells[std::clamp(m_nCurrentCell, 0, static_cast<int>(cells.size()) - 1)];
     return GetCellRect(m_nCurrentRow, GetColumnCount() - 1);
+}
+
+bool CListCtrl_Base::HasOpenEditor() const {
+    for (const QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) return true;
+    return false;
 }
 
 void CListCtrl_Base::ClickCurrentCell() {

@@ -136,6 +136,7 @@ private:
     // True when the key moved the current row or cell.
     bool MoveCurrent(int key);
     void SetCurrentRow(int row);
+    bool HasOpenEditor() const;
     // A left click on the current cell, as the mouse gives one.
     void ClickCurrentCell();
     // The row's value cells as last drawn, from left to right.
