@@ -355,6 +355,10 @@ bool CSoftSet::IsOwnControl(QWidget* control) {
 QComboBox* CSoftSet::PortList() const { return qobject_cast<QComboBox*>(GetDlgItem(kPortListId)); }
 QComboBox* CSoftSet::KindList() const { return qobject_cast<QComboBox*>(GetDlgItem(kKindListId)); }
 QComboBox* CSoftSet::AddressBox() const { return qobject_cast<QComboBox*>(GetDlgItem(kAddressBoxId)); }
+void CSoftSet::OnEscapeKey() {
+    Window()->close();
+}
+
 CCloseUpComboBox* CSoftSet::LanguageList() const {
     return qobject_cast<CCloseUpComboBox*>(GetDlgItem(kLanguageListId));
 }

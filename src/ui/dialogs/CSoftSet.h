@@ -81,6 +81,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // Escape closes the dialog as its close box does.
+    void OnEscapeKey() override;
     void OnShowWindow(bool shown) override;
     void OnTimer(int id) override;
 

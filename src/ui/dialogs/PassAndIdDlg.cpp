@@ -35,12 +35,16 @@ bool PassAndIdDlg::OnInitDialog() {
     QObject::connect(show, &QCheckBox::clicked, [this] { OnShowPasswordClicked(); });
     QObject::connect(ok, &QPushButton::clicked, [this] { OnOk(); });
     QObject::connect(cancel, &QPushButton::clicked, [this] { EndDialog(IDCANCEL); });
+    for (QLineEdit* box : {UserNameBox(), MaskedPasswordBox(), PlainPasswordBox()})
+        QObject::connect(box, &QLineEdit::returnPressed, [this] { OnOk(); });
 
     SetItemTextFromId(501, kPromptId, this);
     SetItemTextFromId(502, kUserNameLabelId, this);
     SetItemTextFromId(503, kPasswordLabelId, this);
     SetItemTextFromId(504, kShowPasswordId, this);
     SetItemTextFromId(125, kCancelId, this);
+    UserNameBox()->setText(m_strUserName);
+    if (!m_strUserName.isEmpty()) MaskedPasswordBox()->setFocus();
     if (m_bLoginRefused) ShowRefusal();
     return true;
 }
@@ -52,8 +56,6 @@ void PassAndIdDlg::ShowRefusal() {
     palette.setColor(QPalette::WindowText, Qt::darkRed);
     refused->setPalette(palette);
     refused->show();
-    UserNameBox()->setText(m_strUserName);
-    MaskedPasswordBox()->setFocus();
 }
 
 void PassAndIdDlg::OnShowPasswordClicked() {

@@ -9,9 +9,9 @@ class QLabel;
 class QLineEdit;
 
 // Asks for the user name and password with which the web-API transport answers a station that
-// demands a login. The boxes start empty at every opening; the texts of the last OK are kept.
-// Opened again because the station refused the last OK's login, it says so and offers that
-// user name again, so that only the password has to be typed anew.
+// demands a login. Each opening offers the user name of the last OK, the password box empty and
+// the typing there, so that only the password has to be typed anew; opened again because the
+// station refused the last OK's login, it says so. Enter in a box is OK.
 class PassAndIdDlg : public CTmplDlg {
 public:
     static constexpr int kTemplateId = 199;

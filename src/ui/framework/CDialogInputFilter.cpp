@@ -1,5 +1,7 @@
 #include "ui/framework/CDialogInputFilter.h"
 
+#include "ui/framework/lists/CListCtrl_Base.h"
+
 #include <QAbstractButton>
 #include <QChildEvent>
 #include <QCoreApplication>
@@ -47,6 +49,12 @@ void CDialogInputFilter::UpdateCursor(QWidget* widget) {
         widget->unsetCursor();
 }
 
+bool CDialogInputFilter::InList(const QWidget* widget) const {
+    for (; widget != nullptr && widget != m_pWindow; widget = widget->parentWidget())
+        if (qobject_cast<const CListCtrl_Base*>(widget) != nullptr) return true;
+    return false;
+}
+
 bool CDialogInputFilter::TakesTypedText(const QWidget* widget) {
     return qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QTextEdit*>(widget) != nullptr ||
            qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
@@ -70,6 +78,9 @@ bool CDialogInputFilter::HandleKey(QWidget* widget, QKeyEvent* event) {
     if (widget == m_pKeyPassedTo) return false;
     switch (event->key()) {
         case Qt::Key_Escape:
+            // A list and its in-place editors end an edit with it; the list lets it go no further.
+            if (InList(widget)) return false;
+            if (m_escapeAction) m_escapeAction();
             return true;
         case Qt::Key_Space:
             // A blank is text in an edit control; elsewhere Space would press a button.
@@ -100,7 +111,7 @@ bool CDialogInputFilter::eventFilter(QObject* watched, QEvent* event) {
             return HandleKey(widget, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            return key == Qt::Key_Escape || (key == Qt::Key_Space && !TakesTypedText(widget));
+            return (key == Qt::Key_Escape && !InList(widget)) || (key == Qt::Key_Space && !TakesTypedText(widget));
         }
         case QEvent::ChildPolished:
             if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {

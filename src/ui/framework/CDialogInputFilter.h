@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <functional>
+#include <utility>
 
 class QKeyEvent;
 class QLineEdit;
@@ -10,7 +11,8 @@ class QWidget;
 // The keyboard and cursor rules of every dialog, on its window and all its descendants
 // (children added later included): Enter presses a focused button, ends an edit control's input as
 // the focus leaving it would, reaches a list, and never reaches the dialog, so it never closes one;
-// Escape is swallowed everywhere, Space everywhere but in edit controls, where it types a blank;
+// Escape is swallowed everywhere but in a list and its in-place editors, which end an edit with it
+// and never pass it on; Space everywhere but in edit controls, where it types a blank;
 // the cursor over a control is the hand exactly when isOwnControl answers true.
 class CDialogInputFilter : public QObject {
 public:
@@ -18,6 +20,8 @@ public:
 
     // Watches every descendant of the window and sets each one's cursor.
     void WatchAll();
+    // What an Escape that no list takes does; by default nothing.
+    void SetEscapeAction(std::function<void()> action) { m_escapeAction = std::move(action); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,6 +30,7 @@ private:
     static constexpr const char* kDialogWindowProperty = "ksvDialogWindow";
 
     bool InNestedDialog(const QWidget* widget) const;
+    bool InList(const QWidget* widget) const;
     void Watch(QWidget* widget);
     void UpdateCursor(QWidget* widget);
     static bool TakesTypedText(const QWidget* widget);
@@ -34,6 +39,7 @@ private:
 
     QWidget* m_pWindow;
     std::function<bool(QWidget*)> m_isOwnControl;
+    std::function<void()> m_escapeAction;
     // The line edit that is being handed an Enter this filter already looked at.
     QWidget* m_pKeyPassedTo = nullptr;
 };

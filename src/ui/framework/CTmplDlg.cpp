@@ -31,6 +31,8 @@ void CTmplDlg::OnShowWindow(bool) {}
 
 void CTmplDlg::OnSize(int, int) {}
 
+void CTmplDlg::OnEscapeKey() {}
+
 QWidget* CTmplDlg::MakeWindow(QWidget* parentWindow) { return new CDialogWindow(parentWindow, this); }
 
 bool CTmplDlg::CreateWindow(QWidget* parentWindow) {
@@ -43,6 +45,7 @@ bool CTmplDlg::CreateWindow(QWidget* parentWindow) {
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     auto* filter = new CDialogInputFilter(window, [this](QWidget* control) { return IsOwnControl(control); });
+    filter->SetEscapeAction([this] { OnEscapeKey(); });
     const bool initialised = OnInitDialog();
     filter->WatchAll();
     return initialised;

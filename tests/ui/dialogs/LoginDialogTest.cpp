@@ -93,8 +93,11 @@ TEST_F(LoginDialogTest, DisplayCarriesThePasswordBetweenTheTwoBoxes) {
     EXPECT_EQ(m_dialog.Password(), "abcd");
 }
 
-TEST_F(LoginDialogTest, CancelAndTheCloseBoxKeepTheLastOkAndABoxOpensEmpty) {
+// Each opening offers the user name of the last OK, the password to be typed; Cancel and the
+// close box keep the last OK's texts.
+TEST_F(LoginDialogTest, EachOpeningOffersTheLastOksUserNameAndCancelKeepsIt) {
     Run([&] {
+        EXPECT_EQ(m_dialog.UserNameBox()->text(), "");
         TypeInto(m_dialog.UserNameBox(), QStringLiteral("admin"));
         TypeInto(m_dialog.MaskedPasswordBox(), QStringLiteral("one"));
         UserClick(Button(PassAndIdDlg::kOkId));
@@ -105,8 +108,9 @@ TEST_F(LoginDialogTest, CancelAndTheCloseBoxKeepTheLastOkAndABoxOpensEmpty) {
     };
     for (const auto& end : enders) {
         EXPECT_EQ(Run([&] {
-                      EXPECT_EQ(m_dialog.UserNameBox()->text(), "");
+                      EXPECT_EQ(m_dialog.UserNameBox()->text(), "admin");
                       EXPECT_EQ(m_dialog.MaskedPasswordBox()->text(), "");
+                      EXPECT_EQ(m_dialog.Window()->focusWidget(), m_dialog.MaskedPasswordBox());
                       EXPECT_FALSE(m_dialog.ShowPasswordBox()->isChecked());
                       EXPECT_FALSE(m_dialog.PlainPasswordBox()->isVisible());
                       TypeInto(m_dialog.UserNameBox(), QStringLiteral("other"));
@@ -119,8 +123,37 @@ TEST_F(LoginDialogTest, CancelAndTheCloseBoxKeepTheLastOkAndABoxOpensEmpty) {
     }
 }
 
+// Enter in either box is OK, with what the boxes hold; the user name offered needs only the password.
+TEST_F(LoginDialogTest, EnterInABoxSubmitsTheDialog) {
+    EXPECT_EQ(Run([&] {
+                  TypeInto(m_dialog.UserNameBox(), QStringLiteral("admin"));
+                  TypeInto(m_dialog.MaskedPasswordBox(), QStringLiteral("s3cret"));
+                  CommitWithEnter(m_dialog.MaskedPasswordBox());
+              }),
+              IDOK);
+    EXPECT_EQ(m_dialog.UserName(), "admin");
+    EXPECT_EQ(m_dialog.Password(), "s3cret");
+    EXPECT_EQ(Run([&] {
+                  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("again"));
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+              }),
+              IDOK);
+    EXPECT_EQ(m_dialog.UserName(), "admin");
+    EXPECT_EQ(m_dialog.Password(), "again");
+    EXPECT_EQ(Run([&] {
+                  UserClick(m_dialog.ShowPasswordBox());
+                  TypeInto(m_dialog.UserNameBox(), QStringLiteral("operator"));
+                  TypeInto(m_dialog.PlainPasswordBox(), QStringLiteral("plain"));
+                  CommitWithEnter(m_dialog.UserNameBox());
+              }),
+              IDOK);
+    EXPECT_EQ(m_dialog.UserName(), "operator");
+    EXPECT_EQ(m_dialog.Password(), "plain");
+}
+
 // Opened again after the station refused the last OK's login: the dialog says so in the user's
-// language and offers that user name, with the password to be typed; an ordinary opening does not.
+// language and offers that user name, with the password to be typed; an ordinary opening does not
+// say so.
 TEST_F(LoginDialogTest, AfterARefusalItSaysSoAndOffersTheLastUserName) {
     Run([&] {
         EXPECT_FALSE(m_dialog.RefusedLabel()->isVisible());
@@ -156,7 +189,7 @@ TEST_F(LoginDialogTest, AfterARefusalItSaysSoAndOffersTheLastUserName) {
     m_dialog.SetLoginRefused(false);
     Run([&] {
         EXPECT_FALSE(m_dialog.RefusedLabel()->isVisible());
-        EXPECT_EQ(m_dialog.UserNameBox()->text(), "");
+        EXPECT_EQ(m_dialog.UserNameBox()->text(), "site admin");
         m_dialog.Window()->close();
     });
 }

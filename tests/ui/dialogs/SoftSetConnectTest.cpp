@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <functional>
 
 #include "ui/dialogs/CProgDlg.h"
+#include "ui/framework/CCloseUpComboBox.h"
 #include "ui/dialogs/ComPortList.h"
 #include "ui/dialogs/SoftSetFixture.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -50,6 +52,40 @@ TEST_F(SoftSetConnectTest, ThePortOfTheLastAddressIsSelectedAndAUsersChoiceSurvi
         EXPECT_EQ(m_dialog.PortList()->count(), 2);
         Close();
     });
+}
+
+// Escape ends the dialog as its close box does, from whichever control has the focus; in the
+// open language list it only closes the list.
+TEST_F(SoftSetConnectTest, EscapeEndsTheDialogAsTheCloseBoxDoes) {
+    AddStationPort();
+    EXPECT_EQ(Run([&] {
+                  m_owner.ClearCalls();
+                  Close();
+              }),
+              IDCANCEL);
+    const std::vector<std::string> closeBoxCalls = m_owner.Calls();
+    const struct {
+        const char* name;
+        std::function<QWidget*()> control;
+    } starts[] = {
+        {"the control focused at opening", [] { return QApplication::focusWidget(); }},
+        {"Connect", [this] { return m_dialog.ConnectButton(); }},
+        {"the port list", [this] { return m_dialog.PortList(); }},
+    };
+    for (const auto& start : starts) {
+        EXPECT_EQ(Run([&] {
+                      DismissByEscape(m_dialog.LanguageList());
+                      EXPECT_TRUE(m_dialog.Window()->isVisible()) << start.name;
+                      QWidget* control = start.control();
+                      ASSERT_NE(control, nullptr) << start.name;
+                      TabTo(control);
+                      m_owner.ClearCalls();
+                      QTest::keyClick(control, Qt::Key_Escape);
+                  }),
+                  IDCANCEL)
+            << start.name;
+        EXPECT_EQ(m_owner.Calls(), closeBoxCalls) << start.name;
+    }
 }
 
 // The list is looked at every two seconds; only a changed one is filled again.

@@ -267,3 +267,24 @@ TEST_F(SettingsClipboardTest, APasteOnATerminalUnitSaysItHasNoChannelsInEveryLan
 }
 
 }  // namespace
+
+namespace {
+
+// Setting 5 of the 16-point output unit: 24 bits per point in 48 bytes from byte 16, point 0
+// the most significant, at bit position 360 (0x168).
+TEST_F(SettingsClipboardTest, ABitPositionPastOneByteIsCopiedLeastSignificantByteFirstAndPastes) {
+    std::vector<uint8_t> image = InitialSettings(kDigitalOut);
+    image[16] = 0x00;
+    image[17] = 0x30;
+    image[18] = 0x39;  // point 0 = 12345
+    ASSERT_TRUE(DeliverSettings(hub, kDigitalOut, image));
+    Open(2, kDigitalOut);
+    ChooseFromMenu(RowOf(5, 0), 0);
+    EXPECT_TRUE(Clipboard().contains(QStringLiteral("\"posbyte\":\"0010\", \"posbit\": \"6801\",\"set\":\"003039")))
+        << Clipboard().toStdString();
+    ChooseFromMenu(RowOf(5, 3), 1);
+    EXPECT_EQ(SetValue(5, 3), QStringLiteral("12345"));
+    EXPECT_EQ(EditBytes(16, 12), (std::vector<uint8_t>{0x00, 0x30, 0x39, 0, 0, 0, 0, 0, 0, 0x00, 0x30, 0x39}));
+}
+
+}  // namespace

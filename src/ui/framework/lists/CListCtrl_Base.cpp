@@ -1,7 +1,9 @@
 #include "ui/framework/lists/CListCtrl_Base.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,6 +16,8 @@
 namespace {
 // Room beside a heading in its section.
 constexpr int kHeadingPadding = 8;
+// The frame of the current cell while the list has the focus.
+constexpr QColor kCurrentFrame{0, 84, 153};
 }  // namespace
 
 CListCtrl_Base::CListCtrl_Base(QWidget* parent)
@@ -245,6 +249,11 @@ void CListCtrl_Base::paintEvent(QPaintEvent* event) {
         painter.restore();
     }
     DrawGrid(painter, first, last);
+    if (hasFocus() && m_nCurrentRow >= first && m_nCurrentRow <= last) {
+        painter.setPen(kCurrentFrame);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(CurrentCellRect().adjusted(0, 0, -1, -1));
+    }
 }
 
 QRect CListCtrl_Base::ItemTextRect(int row, int column) const {
@@ -319,6 +328,14 @@ void CListCtrl_Base::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     int column = -1;
     const int row = HitTest(point, &column);
+    if (row >= 0) {
+        const std::vector<QRect> cells = RowValueCells(row);
+        const auto clicked = std::find_if(cells.begin(), cells.end(), [&](const QRect& cell) { return cell.contains(point); });
+        m_nCurrentCell = clicked == cells.end() ? 0 : static_cast<int>(clicked - cells.begin());
+        // Not scrolled: the release must find the row the press found.
+        m_nCurrentRow = row;
+        viewport()->update();
+    }
     if (event->button() == Qt::LeftButton) {
         OnLButtonDown(event->buttons(), point);
     } else if (event->button() == Qt::RightButton) {
@@ -353,10 +370,132 @@ void CListCtrl_Base::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CListCtrl_Base::keyPressEvent(QKeyEvent* event) {
-    const bool handled = OnKeyDown(event->key());
-    emit keyDown(event->key());
-    if (!handled) QAbstractScrollArea::keyPressEvent(event);
+    const int key = event->key();
+    const bool handled = OnKeyDown(key);
+    emit keyDown(key);
+    if (handled) return;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && MoveCurrent(key)) return;
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            // Only a key meant for the list: not one an in-place editor passed on as it ended.
+            if (plain && QApplication::focusWidget() == this && !HasOpenEditor()) ClickCurrentCell();
+            return;
+        case Qt::Key_Escape:
+            // From an editor that left the key to the list: the edit ends unchanged. Escape never
+            // goes past a list.
+            if (QWidget* editor = QApplication::focusWidget(); editor != nullptr && viewport()->isAncestorOf(editor))
+                LeaveEditor(editor);
+            return;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+    }
 }
+
+bool CListCtrl_Base::MoveCurrent(int key) {
+    const int count = GetItemCount();
+    if (count == 0) return false;
+    const int row = std::clamp(m_nCurrentRow, 0, count - 1);
+    const int page = std::max(1, GetCountPerPage() - 1);
+    switch (key) {
+        case Qt::Key_Up:
+            SetCurrentRow(m_nCurrentRow < 0 ? GetTopIndex() : row - 1);
+            return true;
+        case Qt::Key_Down:
+            SetCurrentRow(m_nCurrentRow < 0 ? GetTopIndex() : row + 1);
+            return true;
+        case Qt::Key_Home:
+            SetCurrentRow(0);
+            return true;
+        case Qt::Key_End:
+            SetCurrentRow(count - 1);
+            return true;
+        case Qt::Key_PageUp:
+            SetCurrentRow(row - page);
+            return true;
+        case Qt::Key_PageDown:
+            SetCurrentRow(row + page);
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            // A row of one cell leaves the key to the scroll bar.
+            const int cells = static_cast<int>(RowValueCells(row).size());
+            if (m_nCurrentRow < 0 || cells < 2) return false;
+            m_nCurrentCell = std::clamp(m_nCurrentCell + (key == Qt::Key_Left ? -1 : 1), 0, cells - 1);
+            viewport()->update();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void CListCtrl_Base::SetCurrentRow(int row) {
+    const int count = GetItemCount();
+    if (count == 0) return;
+    row = std::clamp(row, 0, count - 1);
+    if (row != m_nCurrentRow) m_nCurrentCell = std::min(m_nCurrentCell, std::max(0, static_cast<int>(RowValueCells(row).size()) - 1));
+    m_nCurrentRow = row;
+    EnsureVisible(row, false);
+    viewport()->update();
+}
+
+std::vector<QRect> CListCtrl_Base::RowValueCells(int row) const {
+    const QRect bounds = GetItemRect(row);
+    std::vector<QRect> cells;
+    for (const QRect& cell : ValueCells())
+        if (bounds.contains(cell.center())) cells.push_back(cell);
+    std::sort(cells.begin(), cells.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    return cells;
+}
+
+QRect CListCtrl_Base::CurrentCellRect() const {
+    if (m_nCurrentRow < 0 || m_nCurrentRow >= GetItemCount()) return {};
+    const std::vector<QRect> cells = RowValueCells(m_nCurrentRow);
+    if (!cells.empty()) return cells[std::clamp(m_nCurrentCell, 0, static_cast<int>(cells.size()) - 1)];
+    return GetCellRect(m_nCurrentRow, GetColumnCount() - 1);
+}
+
+bool CListCtrl_Base::HasOpenEditor() const {
+    for (const QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) return true;
+    return false;
+}
+
+void CListCtrl_Base::ClickCurrentCell() {
+    if (m_nCurrentRow < 0 || m_nCurrentRow >= GetItemCount()) return;
+    EnsureVisible(m_nCurrentRow, false);
+    // The value cells are those of the last paint: the row may just have scrolled into view.
+    if (viewport()->isVisible()) viewport()->repaint();
+    const QPoint point = CurrentCellRect().center();
+    int column = -1;
+    const int row = HitTest(point, &column);
+    if (row < 0) return;
+    OnClick(row, column);
+    emit itemClicked(row, column, point);
+}
+
+void CListCtrl_Base::LeaveEditor(QWidget* editor) {
+    if (auto* field = qobject_cast<QLineEdit*>(editor)) {
+        while (field->isUndoAvailable()) field->undo();
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CListCtrl_Base::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (m_nCurrentRow >= GetItemCount()) m_nCurrentRow = -1;
+    if (m_nCurrentRow < 0 && GetItemCount() > 0) m_nCurrentRow = GetTopIndex();
+    viewport()->update();
+}
+
+void CListCtrl_Base::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 
 void CListCtrl_Base::UpdateScrollBars() {
     verticalScrollBar()->setRange(0, std::max(0, GetItemCount() - GetCountPerPage()));

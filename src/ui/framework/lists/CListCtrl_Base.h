@@ -19,6 +19,12 @@ class CListHeadr;
 // tests and in-place editors (children of the viewport) use the same rectangles as the painter.
 // Clicks, double clicks, right clicks, scroll starts and keys are reported as signals to the
 // page and through virtual hooks to subclasses; the mouse is tracked without a button pressed.
+// The keyboard reaches every list: Tab stops on it; Up, Down, Home, End, Page Up and Page Down
+// move the current row, Left and Right move between the value cells of a row that has several;
+// Enter and F2 act on the current cell as a left click on it does, so a list that edits on a
+// click edits from the keyboard; the current cell is framed while the list has the focus. Escape
+// in an in-place text field (a child of the viewport) that the page leaves to the list restores
+// the field's opening text and gives the focus back to the list, which ends the edit.
 class CListCtrl_Base : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -78,6 +84,12 @@ public:
     virtual QString CellToolTip(int row, int column) const;
     // The cells a user reads a value in or clicks, as last drawn (viewport coordinates).
     virtual std::vector<QRect> ValueCells() const { return {}; }
+    // The row the keys act on, -1 when none; set by the keys and by a click on a row.
+    int CurrentRow() const { return m_nCurrentRow; }
+    // Where Enter and F2 act on the current row: its current value cell, else its cell of the
+    // last column; empty without a current row.
+    QRect CurrentCellRect() const;
+
     // Draws the text in the rectangle; a text too wide for it ends with an ellipsis.
     static void DrawCellText(QPainter& painter, const QRect& rect, int flags, const QString& text);
 
@@ -108,6 +120,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     void UpdateScrollBars();
 
@@ -119,6 +133,16 @@ private:
     int HeadingWidth(int column) const;
     // The rectangle the text of an item cell is drawn in.
     QRect ItemTextRect(int row, int column) const;
+    // True when the key moved the current row or cell.
+    bool MoveCurrent(int key);
+    void SetCurrentRow(int row);
+    bool HasOpenEditor() const;
+    // A left click on the current cell, as the mouse gives one.
+    void ClickCurrentCell();
+    // The row's value cells as last drawn, from left to right.
+    std::vector<QRect> RowValueCells(int row) const;
+    // An in-place editor left with Escape: its opening text back, the focus back on the list.
+    void LeaveEditor(QWidget* editor);
 
     CListHeadr* m_pHeader;
     QStandardItemModel m_headerModel;
@@ -127,4 +151,6 @@ private:
     std::vector<int> m_minWidths;
     int m_nRowHeight;
     bool m_bOwnerDraw = false;
+    int m_nCurrentRow = -1;
+    int m_nCurrentCell = 0;
 };

@@ -93,6 +93,14 @@ bool ReadWholeNumber(const QString& text, double& value) {
     return value > -9223372036854775808.0 && value < 9223372036854775808.0;
 }
 
+// Two digits per byte, least significant byte first, as many bytes as the value needs: the paste
+// reads the bit position so, and an item of many elements puts it past one byte.
+QString LittleEndianHex(uint32_t value) {
+    QString text = QString::asprintf("%02X", value & 0xFFu);
+    for (value >>= 8; value != 0; value >>= 8) text += QString::asprintf("%02X", value & 0xFFu);
+    return text;
+}
+
 QString WithoutBlanks(const QString& text) {
     QString out;
     for (const QChar c : text)
@@ -255,17 +263,23 @@ bool CListTmpDlg::FindRowMemMap(int listRow, MemMapItem& out) {
 }
 
 int CListTmpDlg::FindSettingNoByPos(uint16_t byteOffset, int bitPos) {
+    const std::vector<int> found = SettingNosAtPos(byteOffset, bitPos);
+    return found.empty() ? kNoSetting : found.front();
+}
+
+std::vector<int> CListTmpDlg::SettingNosAtPos(uint16_t byteOffset, int bitPos) {
     std::vector<SettingItem> items;
     LoadItemDefs(items, m_nPageKind);
+    std::vector<int> found;
     const int channels = GetChannelCount(::UnitIdWord(UnitIdWord()));
     for (int element = 0; element < channels; ++element) {
         for (const SettingItem& item : items) {
             MemMapItem map(item.settingNo, 0, 0, 0, 0);
             FindItemMemMap(item, element, map);
-            if (map.wByteOffset == byteOffset && map.nBitPos == bitPos) return item.settingNo;
+            if (map.wByteOffset == byteOffset && map.nBitPos == bitPos) found.push_back(item.settingNo);
         }
     }
-    return kNoSetting;
+    return found;
 }
 
 QString CListTmpDlg::GetItemValueText(const SettingItem& item, int element, bool deviceCopy) {
@@ -446,6 +460,8 @@ void CListTmpDlg::OpenChoiceEditor(const QRect& cell, const QString& text) {
     combo->blockSignals(false);
     combo->setGeometry(cell);
     combo->show();
+    // The box holds the focus while it is open, and gives it back to the list as it goes.
+    combo->setFocus(Qt::OtherFocusReason);
     if (!combo->view()->isVisible()) combo->showPopup();
 }
 
@@ -472,6 +488,7 @@ void CListTmpDlg::OnChoiceCloseUp() {
     const int selection = combo->currentIndex();
     if (selection < 0 || selection >= static_cast<int>(m_shownChoiceValues.size())) {
         CloseEdit();
+        if (Window()->focusWidget() == combo) List()->setFocus(Qt::OtherFocusReason);
         combo->hide();
         return;
     }
@@ -490,6 +507,8 @@ void CListTmpDlg::OnChoiceCloseUp() {
     } else {
         WriteChoiceValue(value, m_nEditElement, true);
     }
+    // The keys go on in the list.
+    if (combo->hasFocus() || Window()->focusWidget() == combo) List()->setFocus(Qt::OtherFocusReason);
     combo->hide();
     UpdateApplyButton();
     UpdateView();
@@ -548,11 +567,12 @@ bool CListTmpDlg::CommitNumber(const QString& text) {
         ShowMsgBoxOk(Text(kEnterNumber));
         return false;
     }
-    const uint32_t value = static_cast<uint32_t>(static_cast<int64_t>(number));
+    const auto whole = static_cast<int64_t>(number);
+    const auto value = static_cast<uint32_t>(whole);
     m_nEditRow = -1;
     m_nEditColumn = -1;
     NumberEditor()->hide();
-    if (!CheckRange(value, m_editItem->settingNo)) {
+    if (!CheckRange(whole, m_editItem->settingNo)) {
         m_nEditElement = -1;
         return false;
     }
@@ -572,13 +592,15 @@ bool CListTmpDlg::CommitNumber(const QString& text) {
     return true;
 }
 
-bool CListTmpDlg::CheckRange(uint32_t value, int settingNo) {
+// The typed number whole: one below zero or past 32 bits is outside every range, never taken for
+// the value its low 32 bits would make.
+bool CListTmpDlg::CheckRange(int64_t value, int settingNo) {
     SettingRange range(settingNo, 0, 0);
     for (const SettingRange& candidate : m_ranges)
         if (candidate.settingNo == settingNo) range = candidate;
     const auto min = static_cast<uint32_t>(range.min);
     const auto max = static_cast<uint32_t>(range.max);
-    if (value <= max && value >= min) return true;
+    if (value <= static_cast<int64_t>(max) && value >= static_cast<int64_t>(min)) return true;
     ShowMsgBoxOk(Text(kLimitExceeded) + QStringLiteral("\r\n") +
                  QString::asprintf("%d(0x%08X) ～ %d(0x%08X)", range.min, min, range.max, max));
     return false;
@@ -734,6 +756,13 @@ bool CListTmpDlg::HandleEvent(QObject* watched, QEvent* event) {
             list->setFocus(Qt::OtherFocusReason);
             return true;
         }
+        // Escape leaves the box and writes nothing.
+        if (key == Qt::Key_Escape) {
+            CloseEdit();
+            list->setFocus(Qt::OtherFocusReason);
+            static_cast<QWidget*>(watched)->hide();
+            return true;
+        }
     }
     return false;
 }
@@ -775,8 +804,8 @@ bool CListTmpDlg::FormatCopyEntry(int listRow, QString& entry) {
         LogLevel2("ビット→バイト変換失敗\r\n");
         return false;
     }
-    entry = QString::asprintf("{\"posbyte\":\"%04X\", \"posbit\": \"%02X\",\"set\":\"", map.wByteOffset,
-                              static_cast<unsigned>(map.nBitPos)) +
+    entry = QString::asprintf("{\"posbyte\":\"%04X\", \"posbit\": \"", map.wByteOffset) +
+            LittleEndianHex(static_cast<uint32_t>(map.nBitPos)) + QStringLiteral("\",\"set\":\"") +
             BytesToHexString(value.data(), map.wByteSize) + QStringLiteral("\"},");
     return true;
 }
@@ -885,7 +914,9 @@ unsigned CListTmpDlg::ApplyCopyEntry(int listRow, const QString& entry) {
     const auto byteOffset = static_cast<uint16_t>(BigEndian(position.data(), 2));
     const int bitPos =
         static_cast<int>(bit[0] | bit[1] << 8 | bit[2] << 16 | static_cast<uint32_t>(bit[3]) << 24);
-    if (FindSettingNoByPos(byteOffset, bitPos) != map.nId) return kAnotherSetting;
+    // Two settings may share their bits (a mode and its manual value): either one's row takes them.
+    const std::vector<int> settings = SettingNosAtPos(byteOffset, bitPos);
+    if (std::find(settings.begin(), settings.end(), map.nId) == settings.end()) return kAnotherSetting;
     std::array<uint8_t, kSettingsBytes> bytes{};
     uint16_t length = kSettingsBytes;
     ReadUnitSettingBytes(bytes.data(), length, UnitNumber(), map, false);

@@ -67,6 +67,8 @@ public:
     bool FindItemMemMap(const SettingItem& item, int element, MemMapItem& out);
     bool FindRowMemMap(int listRow, MemMapItem& out);
     int FindSettingNoByPos(uint16_t byteOffset, int bitPos);
+    // Every setting of the page whose element lies at that position, in the order searched.
+    std::vector<int> SettingNosAtPos(uint16_t byteOffset, int bitPos);
     QString GetItemValueText(const SettingItem& item, int element, bool deviceCopy);
 
     // Editing and writing.
@@ -139,7 +141,7 @@ private:
     uint8_t Family() const;
     bool CommitNumber(const QString& text);
     bool CommitAddress(const QString& text);
-    bool CheckRange(uint32_t value, int settingNo);
+    bool CheckRange(int64_t value, int settingNo);
     void WriteChoiceValue(uint32_t value, int element, bool snapshotFirst);
     bool IsSecretRow(int listRow);
     bool HandleEvent(QObject* watched, QEvent* event);
