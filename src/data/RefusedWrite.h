@@ -17,4 +17,6 @@ struct RefusedWrite {
     // The refusal a reply table holds: a settings or forced I/O write (3110, 5121, 5122) whose
     // RES member is NG and whose UNIT member is a hexadecimal number.
     static std::optional<RefusedWrite> FromReply(const MemValSet* sets, int count);
+    // The write a command sends (3110, 5121, 5122) to the unit of that index; none for others.
+    static std::optional<RefusedWrite> FromWrite(uint16_t code, uint32_t unit);
 };
