@@ -447,6 +447,7 @@ void CUIModShowDlg::ShowSubWindow(int index) {
     if (index < 0 || index >= kSubWindowCount) return;
     CSubDlg* sub = m_subWindows[static_cast<size_t>(index)];
     if (sub == nullptr || !sub->HasWindow()) return;
+    m_subWindowCascade.Place(*sub->Window(), *Window());
     sub->Window()->show();
     sub->Window()->raise();
     ForEachBoundSubWindow([this](CSubDlg& bound) { bound.NotifyState(0, m_nConnState); });
@@ -553,20 +554,30 @@ void CUIModShowDlg::CheckResend() {
     }
 }
 
-// One box for every refusal the analysis just found, each named once; the edits stay in their
-// pages for another try.
+// One box for every refusal the analysis just found, each named once, over the window that
+// holds the edit; the edits stay in their pages for another try.
 void CUIModShowDlg::ShowRefusedWrites() {
+    const std::vector<RefusedWrite> refusals = m_pHub->TakeRefusedWrites();
+    if (refusals.empty()) return;
     QStringList lines;
-    for (const RefusedWrite& refused : m_pHub->TakeRefusedWrites()) {
+    for (const RefusedWrite& refused : refusals) {
         const bool settings = refused.what == RefusedWrite::What::Settings;
         const unsigned textId = refused.why == RefusedWrite::Why::StationError
                                     ? (settings ? kTextSettingsStationError : kTextForcedIoStationError)
                                     : (settings ? kTextSettingsRefused : kTextForcedIoRefused);
-        const QString line = Text(textId).arg(refused.unit);
+        const QString line = Text(textId).arg(QString::asprintf("%02d", refused.unit));
         if (!lines.contains(line)) lines.append(line);
     }
-    if (lines.isEmpty()) return;
-    ShowMsgBox(lines.join(QLatin1Char('\n')), kExclamation);
+    CTmplDlg* editWindow = this;
+    if (CSubDlg* sub = refusals.front().unit < kSubWindowCount ? m_subWindows[refusals.front().unit] : nullptr;
+        sub != nullptr && sub->HasWindow() && sub->Window()->isVisible())
+        editWindow = sub;
+    editWindow->ShowMsgBox(lines.join(QLatin1Char('\n')), kExclamation);
+    // The box took the focus; the user goes on where the edit is.
+    if (editWindow->HasWindow() && editWindow->Window()->isVisible()) {
+        editWindow->Window()->raise();
+        editWindow->Window()->activateWindow();
+    }
 }
 
 void CUIModShowDlg::StartComm() {
@@ -587,8 +598,12 @@ void CUIModShowDlg::StartComm() {
 }
 
 void CUIModShowDlg::HideForConnect() {
-    if (Window()->isVisible()) m_hiddenAt = Window()->pos();
-    Window()->hide();
+    // Only a connect from the connection dialog hides this window behind its progress; a Retry
+    // keeps it in view, so that whatever the Retry ends in is told over it.
+    if (m_pSoftSet->HasWindow()) {
+        if (Window()->isVisible()) m_hiddenAt = Window()->pos();
+        Window()->hide();
+    }
     ForEachBoundSubWindow([](CSubDlg& sub) {
         if (sub.HasWindow()) sub.Window()->hide();
         sub.DestroyPages();

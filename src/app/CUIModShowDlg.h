@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/CPollWorker.h"
+#include "app/SubWindowCascade.h"
 #include "data/UnitErrorEntry.h"
 #include "iodd/IoddDocument.h"
 #include "iodd/store/ReadWriteIoddMapFile.h"
@@ -191,6 +192,7 @@ private:
     bool m_bReconnectPending = false;
     // Where the window was when a connect hid it; it comes back there.
     std::optional<QPoint> m_hiddenAt;
+    SubWindowCascade m_subWindowCascade;
     std::atomic<bool> m_bAuthLost{false};
     // A login was handed to the hub on this connection.
     bool m_bLoginGiven = false;

@@ -142,16 +142,14 @@ uint8_t CDataMgr::GetUnitPosition(uint8_t index) { return m_pImage ? m_pImage->G
 bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
     if (const auto refused = RefusedWrite::FromReply(sets, count)) {
         LogManager::GetInstance().WriteLog(WARN, "書き込みを拒否された");
-        m_refusedWrites.push_back(*refused);
+        m_refusals.Refused(*refused);
         return true;
     }
     return m_pRegistry != nullptr && m_pRegistry->ConvertReply(sets, count);
 }
 
 std::vector<RefusedWrite> CDataMgr::TakeRefusedWrites() {
-    std::vector<RefusedWrite> taken;
-    taken.swap(m_refusedWrites);
-    return taken;
+    return m_refusals.Take();
 }
 
 bool CDataMgr::ReceiveMultiReply(const std::vector<MemValSet>& sets) {
@@ -297,7 +295,9 @@ bool CDataMgr::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosi
         DebugTrace("%s(%d) no transport switch\r\n", "CDataMgr::ComSendData", __LINE__);
         return false;
     }
-    return m_pComManager->ReserveSend(maker.GetCmdCode(), maker.GetParamMap(), position);
+    if (!m_pComManager->ReserveSend(maker.GetCmdCode(), maker.GetParamMap(), position)) return false;
+    if (const auto write = RefusedWrite::FromWrite(maker.GetCmdCode(), params.dwP2)) m_refusals.WriteSent(*write);
+    return true;
 }
 
 bool CDataMgr::ComSendDataToBack(SendCmdCode code, SendCmdParams params) {

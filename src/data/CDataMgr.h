@@ -13,6 +13,7 @@
 #include "data/converters/ReplyConverterRegistry.h"
 #include "data/RequestSequencer.h"
 #include "data/StationImage.h"
+#include "data/WriteRefusals.h"
 
 // The data hub: the one object between the windows and the transports. It owns the station
 // model (the station image, the units in position order, one prototype of every unit kind), the
@@ -109,7 +110,7 @@ private:
                      uint32_t outputLength, std::vector<UnitErrorEntry>& errors);
 
     std::vector<UnitErrorEntry> m_errorList;
-    std::vector<RefusedWrite> m_refusedWrites;
+    WriteRefusals m_refusals;
     uint32_t m_dwFlags = 0;
     std::string m_filePath;
     ReplyConverterRegistry::UnitList m_units;

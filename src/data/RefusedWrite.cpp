@@ -31,17 +31,23 @@ std::optional<RefusedWrite> RefusedWrite::FromReply(const MemValSet* sets, int c
     if (result == nullptr || std::string_view(result->szValue) != "NG") return std::nullopt;
     const auto code = HexValue(FindSet(sets, count, "CMD"));
     const auto unit = HexValue(FindSet(sets, count, "UNIT"));
-    if (!code || !unit || *unit > 0xFF) return std::nullopt;
-    RefusedWrite refused;
-    refused.unit = static_cast<uint8_t>(*unit);
-    if (const MemValSet* status = FindSet(sets, count, CComToDataIF::kHttpStatusMember); status != nullptr && status->szValue[0] == '5')
-        refused.why = Why::StationError;
-    if (*code == 0x3110) {
-        refused.what = What::Settings;
-    } else if (*code == 0x5121 || *code == 0x5122) {
-        refused.what = What::ForcedIo;
+    if (!code || !unit || *code > 0xFFFF) return std::nullopt;
+    std::optional<RefusedWrite> refused = FromWrite(static_cast<uint16_t>(*code), *unit);
+    const MemValSet* status = FindSet(sets, count, CComToDataIF::kHttpStatusMember);
+    if (refused && status != nullptr && status->szValue[0] == '5') refused->why = Why::StationError;
+    return refused;
+}
+
+std::optional<RefusedWrite> RefusedWrite::FromWrite(uint16_t code, uint32_t unit) {
+    if (unit > 0xFF) return std::nullopt;
+    RefusedWrite write;
+    write.unit = static_cast<uint8_t>(unit);
+    if (code == 0x3110) {
+        write.what = What::Settings;
+    } else if (code == 0x5121 || code == 0x5122) {
+        write.what = What::ForcedIo;
     } else {
         return std::nullopt;
     }
-    return refused;
+    return write;
 }

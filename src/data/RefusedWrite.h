@@ -22,4 +22,6 @@ struct RefusedWrite {
     // RES member is NG and whose UNIT member is a hexadecimal number; an HTTP member with a 5xx
     // status makes it the station's error.
     static std::optional<RefusedWrite> FromReply(const MemValSet* sets, int count);
+    // The write a command sends (3110, 5121, 5122) to the unit of that index; none for others.
+    static std::optional<RefusedWrite> FromWrite(uint16_t code, uint32_t unit);
 };

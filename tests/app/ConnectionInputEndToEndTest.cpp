@@ -12,6 +12,7 @@
 #include "WebStationRunTest.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/WebStation.h"
+#include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -90,6 +91,89 @@ TEST_F(ConnectionInputEndToEnd, TheAddressBoxTakesFourNumbersUpTo255AndConnectsT
                 EXPECT_EQ(run->Main().ConnState(), 2);
                 EXPECT_EQ(run->Main().BoundCount(), 5);
                 EXPECT_EQ(run->Main().SoftSet().StoredAddress(), "127.0.0.1");
+                run->Main().EndDialog(IDCANCEL);
+            });
+    run->Run();
+    EXPECT_TRUE(run->Script().Done()) << "waiting for: " << run->Script().Waiting();
+    EXPECT_TRUE(run->Boxes().Seen().empty());
+}
+
+// An address where no station answers: the connect fails, the box keeps what the user typed and
+// the next Connect goes there again, not to the address of the last good connection.
+TEST_F(ConnectionInputEndToEnd, ARefusedAddressStaysInTheBoxAndTheNextConnectGoesToIt) {
+    std::unique_ptr<CShellRun> run = NewRun();
+    std::filesystem::create_directories(run->UserFolder());
+    std::ofstream(run->UserFolder() + "log.vrk", std::ios::binary) << "OK\r\r\n127.0.0.1";
+    const QString typed = QStringLiteral("127.0.0.9");
+    CSoftSet* dialog = nullptr;
+    const auto backAtTheDialog = [&](size_t boxes) {
+        return run->Boxes().Seen().size() >= boxes && run->AtConnectionDialog() &&
+               !CShellRun::Shown(dialog->ProgressDialog());
+    };
+    run->Script()
+        .When(
+            "connection dialog", [&] { return run->AtConnectionDialog(); },
+            [&] {
+                dialog = &run->Main().SoftSet();
+                ASSERT_EQ(dialog->AddressBox()->currentText(), "127.0.0.1");
+                TypeInto(dialog->AddressBox()->lineEdit(), typed);
+                UserClick(dialog->ConnectButton());
+            })
+        .When(
+            "refused", [&] { return backAtTheDialog(1); },
+            [&] {
+                EXPECT_EQ(dialog->AddressBox()->currentText(), typed);
+                EXPECT_TRUE(dialog->ConnectButton()->isEnabled());
+                UserClick(dialog->ConnectButton());
+            })
+        .When(
+            "refused again", [&] { return backAtTheDialog(2); },
+            [&] {
+                EXPECT_EQ(dialog->AddressBox()->currentText(), typed);
+                EXPECT_EQ(dialog->StoredAddress(), typed);
+                EXPECT_TRUE(m_station->Exchanges().empty()) << "no Connect went to the last good address";
+                dialog->Window()->close();
+            });
+    run->Boxes().Answer(IDCANCEL).Answer(IDCANCEL);
+    run->Run();
+    EXPECT_TRUE(run->Script().Done()) << "waiting for: " << run->Script().Waiting();
+    for (const SeenMsgBox& box : run->Boxes().Seen()) EXPECT_EQ(box.text, "No response from KS and timed out.");
+}
+
+// Connected over the network on a machine without a station's USB port: switching the open
+// connection dialog to "COM Port" does not ask to connect the KS, which is connected.
+TEST_F(ConnectionInputEndToEnd, WhileConnectedTheDialogDoesNotAskToConnectTheKs) {
+    auto run = std::make_unique<CShellRun>();
+    run->Environment().webPort = static_cast<uint16_t>(m_station->Port());
+    std::filesystem::create_directories(run->UserFolder());
+    std::ofstream(run->UserFolder() + "log.vrk", std::ios::binary) << "OK\r\r\n127.0.0.1";
+    run->Script()
+        .When(
+            "connection dialog", [&] { return run->AtConnectionDialog(); }, [&] { run->ConnectOverNetwork(); })
+        .When(
+            "login dialog", [&] { return CShellRun::Shown(run->Main().LoginDialog()); },
+            [&] {
+                PassAndIdDlg& login = run->Main().LoginDialog();
+                TypeInto(login.UserNameBox(), QStringLiteral("admin"));
+                TypeInto(login.MaskedPasswordBox(), QStringLiteral("right"));
+                UserClick(login.GetDlgItem(PassAndIdDlg::kOkId));
+            })
+        .When(
+            "started up", [&] { return run->StartedUp(); },
+            [&] { UserClick(run->Main().GetDlgItem(CUIModShowDlg::kConnectButtonId)); })
+        .When(
+            "connection dialog while connected", [&] { return run->AtConnectionDialog(); },
+            [&] {
+                CSoftSet& dialog = run->Main().SoftSet();
+                EXPECT_TRUE(dialog.DisconnectButton()->isVisible());
+                ChooseItemByClickAt(dialog.KindList(), CSoftSet::kKindUsb);
+                EXPECT_EQ(dialog.PortList()->count(), 0);
+                dialog.Window()->close();
+            })
+        .When(
+            "back at the main window", [&] { return run->StartedUp(); },
+            [&] {
+                EXPECT_EQ(run->Main().ConnState(), 2);
                 run->Main().EndDialog(IDCANCEL);
             });
     run->Run();

@@ -22,6 +22,7 @@
 #include "ui/kit/ForceCells.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserChoice.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceList.h"
@@ -189,6 +190,9 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
         .When(
             "refused and named", [&] { return run.Boxes().Seen().size() == 2; },
             [&] {
+                // The box opened over the window of the edit, which is in front again after it.
+                EXPECT_EQ(run.Boxes().Seen()[1].owner, Sub().Window());
+                EXPECT_TRUE(WaitUntilActive(Sub().Window()));
                 EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore + 1)
                     << "a refused write is not sent again";
                 EXPECT_TRUE(LinkUp());
@@ -212,7 +216,7 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_GE(run.Boxes().Seen().size(), 2u);
-    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("The KS refused the forced I/O of unit NO.1."));
+    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("The KS refused the forced I/O of unit NO.01."));
     EXPECT_EQ(run.Boxes().Seen().size(), 3u) << "the confirmations and the one refusal, nothing more";
 }
 
@@ -254,6 +258,8 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
         .When(
             "refused and named", [&] { return run.Boxes().Seen().size() == 1; },
             [&] {
+                EXPECT_EQ(run.Boxes().Seen()[0].owner, Sub().Window());
+                EXPECT_TRUE(WaitUntilActive(Sub().Window()));
                 EXPECT_TRUE(LinkUp());
                 EXPECT_TRUE(editShown());
                 EXPECT_TRUE(applyButton()->isEnabled());
@@ -275,7 +281,7 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("The KS refused the settings of unit NO.1."));
+    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("The KS refused the settings of unit NO.01."));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(),

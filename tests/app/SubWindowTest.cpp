@@ -3,9 +3,12 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "app/MainWindowFixture.h"
+#include "app/SubWindowCascade.h"
 #include "iodd/IoddDocument.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CDlgTmpTab.h"
@@ -14,7 +17,9 @@
 #include "ui/kit/CutTabTitles.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/pages/CForceIOLDlg.h"
+#include "ui/pages/CTabPosi.h"
 #include "ui/pages/CForceList.h"
 #include "ui/pages/CListForceBinary.h"
 #include "ui/texts/LoadStringById.h"
@@ -206,6 +211,36 @@ TEST_F(SubWindow, ViewMainWindowShowsTheMainWindow) {
     EXPECT_TRUE(m_main->Window()->isVisible());
     EXPECT_EQ(sub.ViewMainButton()->text(), QStringLiteral("View Main window"));
     sub.Window()->hide();
+}
+
+// Units opened one after another from the unit configuration page, with a double click on each
+// picture: every window opens a step away from the one before, none on the spot of another; one
+// closed and opened again comes back where it was.
+TEST_F(SubWindow, EachNewSubWindowOpensOffsetFromTheLastOne) {
+    auto* posi = dynamic_cast<CTabPosi*>(m_main->PageObject(0));
+    ASSERT_NE(posi, nullptr);
+    ASSERT_TRUE(WaitUntilExposed(m_main->Window()));
+    posi->Window()->repaint();
+    std::vector<QPoint> places;
+    for (int unit : {1, 2, 3}) {
+        const auto& areas = posi->PictureAreas();
+        const auto area = std::find_if(areas.begin(), areas.end(),
+                                       [unit](const UnitPictureArea& a) { return a.nPosition == unit; });
+        ASSERT_NE(area, areas.end()) << unit;
+        QTest::mouseDClick(posi->Window(), Qt::LeftButton, {},
+                           QPoint((area->left + area->right) / 2, (area->top + area->bottom) / 2));
+        ASSERT_TRUE(m_subs.At(unit).Window()->isVisible()) << unit;
+        places.push_back(m_subs.At(unit).Window()->pos());
+    }
+    for (size_t i = 1; i < places.size(); ++i) {
+        const QPoint step = places[i] - places[i - 1];
+        EXPECT_GE(std::max(std::abs(step.x()), std::abs(step.y())), SubWindowCascade::kStep) << i;
+    }
+    EXPECT_NE(places[0], places[2]);
+    m_subs.At(2).Window()->close();
+    m_main->ShowSubWindow(2);
+    EXPECT_EQ(m_subs.At(2).Window()->pos(), places[1]);
+    for (int unit : {1, 2, 3}) m_subs.At(unit).Window()->hide();
 }
 
 }  // namespace

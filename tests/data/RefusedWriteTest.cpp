@@ -8,6 +8,7 @@
 #include "comm/serial/MemValSet.h"
 #include "data/CDataMgr.h"
 #include "data/RefusedWrite.h"
+#include "data/WriteRefusals.h"
 
 namespace {
 
@@ -70,6 +71,45 @@ TEST(RefusedWrite, TheHubKeepsRefusalsUntilTakenOnce) {
     EXPECT_EQ(hub.TakeRefusedWrites(), (std::vector<RefusedWrite>{{RefusedWrite::What::ForcedIo, 1},
                                                                   {RefusedWrite::What::Settings, 2}}));
     EXPECT_TRUE(hub.TakeRefusedWrites().empty());
+}
+
+// A write of several lines may be refused line by line, and a write sent again after a time-out
+// refused again: the windows hear of each write's refusal once, and again only after the next
+// write of that unit's settings or forced I/O.
+TEST(RefusedWrite, EachWriteIsToldRefusedOnceHoweverManyOfItsLinesAreRefused) {
+    const RefusedWrite settings{RefusedWrite::What::Settings, 5};
+    const RefusedWrite forcedIo{RefusedWrite::What::ForcedIo, 5};
+    WriteRefusals refusals;
+    refusals.WriteSent(settings);
+    refusals.WriteSent(forcedIo);
+    for (int line = 0; line < 3; ++line) refusals.Refused(settings);
+    refusals.Refused(forcedIo);
+    EXPECT_EQ(refusals.Take(), (std::vector<RefusedWrite>{settings, forcedIo}));
+    refusals.Refused(settings);
+    EXPECT_TRUE(refusals.Take().empty()) << "a late line of the same write";
+
+    refusals.WriteSent(settings);
+    refusals.Refused(settings);
+    refusals.Refused(forcedIo);
+    EXPECT_EQ(refusals.Take(), (std::vector<RefusedWrite>{settings})) << "only the write sent again";
+}
+
+TEST(RefusedWrite, TheHubTellsTheLinesOfOneRefusedWriteOnce) {
+    CDataMgr hub;
+    for (const char* part : {"02", "01", "00"}) {
+        const std::vector<MemValSet> sets =
+            Table({{"CMD", "5122"}, {"CNT", "07"}, {"UNIT", "05"}, {"PART", part}, {"RES", "NG"}});
+        EXPECT_TRUE(hub.ReceiveReply(sets.data(), static_cast<int>(sets.size())));
+    }
+    EXPECT_EQ(hub.TakeRefusedWrites(), (std::vector<RefusedWrite>{{RefusedWrite::What::ForcedIo, 5}}));
+}
+
+TEST(RefusedWrite, OnlySettingsAndForcedIoWritesAreWritesThatCanBeRefused) {
+    EXPECT_EQ(RefusedWrite::FromWrite(0x3110, 3), (RefusedWrite{RefusedWrite::What::Settings, 3}));
+    EXPECT_EQ(RefusedWrite::FromWrite(0x5121, 4), (RefusedWrite{RefusedWrite::What::ForcedIo, 4}));
+    EXPECT_EQ(RefusedWrite::FromWrite(0x5122, 17), (RefusedWrite{RefusedWrite::What::ForcedIo, 17}));
+    EXPECT_EQ(RefusedWrite::FromWrite(0x3010, 3), std::nullopt);
+    EXPECT_EQ(RefusedWrite::FromWrite(0x3110, 256), std::nullopt);
 }
 
 }  // namespace

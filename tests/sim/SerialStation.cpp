@@ -21,6 +21,12 @@ namespace ksvsim {
 
 namespace {
 
+// The answer to one refused line of a write: its command, CNT and unit, RES:NG.
+MemberList LineRefusal(const MemberList& request) {
+    return {request.front(), {"CNT", FindValue(request, "CNT").value_or("")},
+            {"UNIT", FindValue(request, "UNIT").value_or("")}, {"RES", "NG"}};
+}
+
 constexpr size_t kMaxLineLength = 2046;  // a line without its CR LF
 // How long a write that must be read before the station goes on waits for the reader; a bound
 // against a reader that never comes, never a speed goal.
@@ -223,7 +229,11 @@ void SerialStation::HandleLine(const std::string& line) {
             if (!m_faults.IsEmpty()) before = m_model;
             reply = m_answerer.Answer(*request);
             code = static_cast<std::uint16_t>(ParseHexNumber(request->front().value).value_or(0));
-            if (before && m_faults.Refuses(code)) m_model = std::move(*before);
+            if (before && m_faults.Refuses(code)) {
+                m_model = std::move(*before);
+                // A refused write of several lines is refused line by line, not only at its end.
+                if (reply.empty() && FindValue(*request, "PART")) reply = {LineRefusal(*request)};
+            }
         }
     }
     m_changed.notify_all();

@@ -1,11 +1,13 @@
 #include "ui/dialogs/CSoftSet.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -93,7 +95,10 @@ bool CSoftSet::OnInitDialog() {
 void CSoftSet::BuildControls() {
     CTemplateLayout layout(*this, 263, 102, QStringLiteral("Software Configure"));
     auto* kindList = layout.Add<QComboBox>(kKindListId, 8, 6, 74, 12);
-    layout.Add<QComboBox>(kPortListId, 8, 23, 192, 12);
+    auto* portList = layout.Add<QComboBox>(kPortListId, 8, 23, 192, 12);
+    // The chosen port's whole name, which the list may be too narrow to show.
+    QObject::connect(portList, &QComboBox::currentIndexChanged, portList,
+                     [portList] { portList->setToolTip(portList->currentText()); });
     auto* addressBox = layout.Add<QComboBox>(kAddressBoxId, 8, 23, 192, 12);
     addressBox->setEditable(true);
     addressBox->setInsertPolicy(QComboBox::NoInsert);
@@ -216,6 +221,9 @@ void CSoftSet::RefreshControls(bool withMessages) {
 void CSoftSet::RefreshAddressBox(const QString& lastAddress, bool withMessages) {
     QComboBox* box = AddressBox();
     if (withMessages) {
+        // An address the user typed stays in the box, also after the station refused it: the
+        // next Connect goes where the box says.
+        const QString typed = box->currentText();
         if (IsDigitsAndDots(lastAddress)) {
             box->addItem(lastAddress);
             box->setEditText(lastAddress);
@@ -224,6 +232,7 @@ void CSoftSet::RefreshAddressBox(const QString& lastAddress, bool withMessages) 
             box->addItem(m_strStoredAddress);
             box->setEditText(m_strStoredAddress);
         }
+        if (!typed.isEmpty()) box->setEditText(typed);
     }
     const bool disconnected = m_nConnState == 0;
     ConnectButton()->setEnabled(disconnected && IsAcceptedAddress(box->currentText()));
@@ -236,7 +245,8 @@ void CSoftSet::RefreshPortList(bool withMessages) {
     const bool disconnected = m_nConnState == 0;
     PortList()->setEnabled(hasTarget && disconnected);
     ConnectButton()->setEnabled(hasTarget && disconnected);
-    if (!hasTarget && withMessages) ShowMsgBoxOk(Text(kTextConnectStation));
+    // While a connection is up there is a station: nothing to ask for.
+    if (!hasTarget && withMessages && disconnected) ShowMsgBoxOk(Text(kTextConnectStation));
 }
 
 void CSoftSet::FillPortList() {
@@ -256,6 +266,12 @@ void CSoftSet::FillPortList() {
         portList->setCurrentIndex(preferred >= 0 ? preferred : portList->count() - 1);
     else
         portList->setCurrentIndex(remembered < portList->count() ? remembered : -1);
+    // A port's name may be longer than the list: its pop-up takes the room beside it to show
+    // each whole.
+    portList->setToolTip(portList->currentText());
+    QAbstractItemView* popup = portList->view();
+    popup->setMinimumWidth(popup->sizeHintForColumn(0) + 2 * popup->frameWidth() +
+                           popup->verticalScrollBar()->sizeHint().width());
 }
 
 QString CSoftSet::GetConnectTarget() {

@@ -1,12 +1,10 @@
 #include "ui/dialogs/MakeCmdTransDlg.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/Clock.h"
-#include "platform/ProgramFolder.h"
 #include "ui/dialogs/CmdTransFileControl.h"
 #include "ui/framework/CDialogUnits.h"
 #include "ui/framework/FileChooserIF.h"
@@ -54,13 +52,10 @@ QLineEdit* MakeCmdTransDlg::FileNameBox() const {
     return m_pFileName;
 }
 
-QString MakeCmdTransDlg::GetProgramFolder() {
-    return QFile::decodeName(platform::ProgramFolder().c_str());
-}
-
 QString MakeCmdTransDlg::DefaultFileName() {
     const platform::LocalTime today = platform::Clock::Now();
-    return GetProgramFolder() + QString::asprintf("%04d%02d%02d", today.year, today.month, today.day) +
+    // A bare name: the file chooser offers it in the folder last used, at first the documents.
+    return QString::asprintf("%04d%02d%02d", today.year, today.month, today.day) +
            QStringLiteral("_KSVToolsから生成.csv");
 }
 

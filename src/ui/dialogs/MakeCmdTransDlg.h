@@ -26,9 +26,7 @@ public:
     QPushButton* Button(int controlId) const;
     QLineEdit* FileNameBox() const;
 
-    // The folder of the program file, ending with '/'.
-    static QString GetProgramFolder();
-    // The chooser's starting name: today's date in the program's folder.
+    // The chooser's starting name: today's date.
     static QString DefaultFileName();
 
 protected:

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QString>
+
 #include "ui/framework/FileChooserIF.h"
 
 class QFileDialog;
 
 // The Open, Save and folder dialogs of Qt: an opened file or folder must exist, a saved file's
-// folder must.
+// folder must. Each opens in the folder last used in any of them, at first in the user's
+// documents, never in the folder the program was started from.
 class CQtFileChooser : public FileChooserIF {
 public:
     QString ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) override;
@@ -13,6 +16,11 @@ public:
                            const QString& defaultExtension, bool confirmOverwrite) override;
     QString ChooseFolder(QWidget* owner, const QString& startFolder) override;
 
+    // Where the next dialog opens.
+    QString StartFolder() const;
+
 private:
-    static QString Run(QFileDialog& dialog);
+    QString Run(QFileDialog& dialog);
+
+    QString m_lastFolder;
 };

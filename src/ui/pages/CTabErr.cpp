@@ -14,6 +14,7 @@
 #include "ui/pages/CErrDrow.h"
 #include "ui/pages/CsvFileWriter.h"
 #include "ui/pages/ErrorDetailList.h"
+#include "ui/pages/FileFailureMessage.h"
 #include "ui/pages/ErrorLogTexts.h"
 #include "ui/pages/SetListTextIfChanged.h"
 #include "ui/units/UnitCatalogue.h"
@@ -320,8 +321,9 @@ void CTabErr::OnClearLog() {
 
 void CTabErr::OnSaveLog() {
     const platform::LocalTime now = platform::Clock::Now();
+    // A bare name: the file chooser offers it in the folder last used, at first the documents.
     const QString defaultPath =
-        GetProgramFolder() + QString::asprintf("%04d%02d%02d_%02d%02d%02d.csv", now.year, now.month, now.day,
+        QString::asprintf("%04d%02d%02d_%02d%02d%02d.csv", now.year, now.month, now.day,
                                                now.hour, now.minute, now.second);
     const QString path =
         ChooseSaveFile(defaultPath, QStringLiteral("csv file (*.csv)"), QStringLiteral("csv"));
@@ -331,9 +333,10 @@ void CTabErr::OnSaveLog() {
 void CTabErr::SaveLogTo(const QString& path) {
     CsvFileWriter file;
     if (!file.Open(path.toStdString())) {
-        ShowPlainMsgBox(UnitTextRef::Text(kCouldNotOpenText), kMsgOk);
+        ShowPlainMsgBox(FileFailureMessage(kCouldNotOpenText, path, file.LastFailure()), kMsgOk);
         return;
     }
     const bool written = WriteErrorLogHeader(&file, false) && WriteErrorLog(&file);
-    if (!file.Close() || !written) ShowPlainMsgBox(UnitTextRef::Text(kCreateFailedText), kMsgOk);
+    if (!file.Close() || !written)
+        ShowPlainMsgBox(FileFailureMessage(kCreateFailedText, path, file.LastFailure()), kMsgOk);
 }

@@ -17,6 +17,7 @@
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
+#include "ui/pages/FileFailureMessage.h"
 #include "ui/pages/SetListTextIfChanged.h"
 #include "ui/pages/SettingsFileReader.h"
 #include "ui/pages/SettingsFileWriter.h"
@@ -227,7 +228,7 @@ void CTabFile::OnExport() {
     SettingsFileWriter writer(DataIF());
     if (!OpenExportFile(writer)) return;
     if (!WriteExportFile(writer, unitCount)) {
-        ShowMsgBoxOk(UnitTextRef::Text(kCreateFailedText));
+        ShowMsgBoxOk(FileFailureMessage(kCreateFailedText, PathLabel()->toolTip(), writer.LastFailure()));
         return;
     }
     PathLabel()->show();
@@ -252,7 +253,7 @@ bool CTabFile::OpenExportFile(SettingsFileWriter& writer) {
         return false;
     }
     if (!writer.Create(path.toStdString())) {
-        ShowMsgBoxOk(UnitTextRef::Text(kCreateFailedText));
+        ShowMsgBoxOk(FileFailureMessage(kCreateFailedText, path, writer.LastFailure()));
         return false;
     }
     ShowPath(path);

@@ -309,7 +309,8 @@ void CTabPosi::OnPaint(QPainter& painter) {
     const QRect visible(left, top, right - left, bottom - top);
     painter.save();
     painter.setClipRect(visible, Qt::IntersectClip);
-    painter.fillRect(visible, Qt::black);
+    // What no unit covers is the page's own background, however wide the window grows.
+    painter.fillRect(visible, Window()->palette().brush(Window()->backgroundRole()));
     DrawUnitStrip(painter, position / m_nUnitWidth, QPoint(left - shift, top));
     painter.restore();
     const int firstSlot = position / m_nUnitWidth;

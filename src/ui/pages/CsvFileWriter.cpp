@@ -1,23 +1,33 @@
 #include "ui/pages/CsvFileWriter.h"
 
+#include <cerrno>
+
 CsvFileWriter::~CsvFileWriter() {
     Close();
 }
 
 bool CsvFileWriter::Open(const std::string& path) {
     Close();
+    m_failure = FileFailure();
     m_hFile = platform::OsFile::OpenOrCreate(path, true);
-    return m_hFile != platform::OsFile::kInvalidFile;
+    return m_hFile != platform::OsFile::kInvalidFile || Failed();
 }
 
 bool CsvFileWriter::WriteLine(const QStringList& cells) {
-    return m_hFile != platform::OsFile::kInvalidFile && platform::OsFile::Write(m_hFile, FormatLine(cells));
+    if (m_hFile == platform::OsFile::kInvalidFile) return false;
+    return platform::OsFile::Write(m_hFile, FormatLine(cells)) || Failed();
 }
 
 bool CsvFileWriter::Close() {
     const int handle = m_hFile;
     m_hFile = platform::OsFile::kInvalidFile;
-    return platform::OsFile::Close(handle);
+    if (handle == platform::OsFile::kInvalidFile) return false;
+    return platform::OsFile::Close(handle) || Failed();
+}
+
+bool CsvFileWriter::Failed() {
+    if (m_failure.reason == FileFailure::Reason::None) m_failure = FileFailure::FromError(errno);
+    return false;
 }
 
 std::string CsvFileWriter::FormatLine(const QStringList& cells) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <string>
 
+#include "comm/serial/trace/FileFailure.h"
 #include "platform/OsFile.h"
 
 // Writes a CSV file as UTF-8 without a byte-order mark: every cell between double quotes (a
@@ -22,7 +23,13 @@ public:
     bool Close();
 
     static std::string FormatLine(const QStringList& cells);
+    // Why the first failed step failed; reason None while none has.
+    const FileFailure& LastFailure() const { return m_failure; }
 
 private:
+    // Keeps the first failure: what follows it fails because of it.
+    bool Failed();
+
     int m_hFile = platform::OsFile::kInvalidFile;
+    FileFailure m_failure;
 };

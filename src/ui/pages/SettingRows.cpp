@@ -29,14 +29,18 @@ QString Text(unsigned id) {
 
 std::vector<ListColumnDef> Columns(bool grouped, const QString& elementTitle, unsigned labelTextId) {
     std::vector<ListColumnDef> columns{{0.09, QStringLiteral("NO.")}};
+    // The value columns share what the other columns leave, so that a long value (a byte order
+    // in Japanese, say) is not cut while room stays unused beside it.
+    double valueShare = 0.2;
     if (!grouped) {
         columns.emplace_back(0.38, Text(labelTextId));
+        valueShare = 0.26;
     } else {
         columns.emplace_back(0.1, elementTitle);
         columns.emplace_back(0.37, Text(labelTextId));
     }
-    columns.emplace_back(0.2, Text(kCurrentValueText));
-    columns.emplace_back(0.2, Text(kSetValueText));
+    columns.emplace_back(valueShare, Text(kCurrentValueText));
+    columns.emplace_back(valueShare, Text(kSetValueText));
     return columns;
 }
 

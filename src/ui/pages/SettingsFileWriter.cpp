@@ -1,5 +1,6 @@
 #include "ui/pages/SettingsFileWriter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -37,15 +38,16 @@ SettingsFileWriter::~SettingsFileWriter() {
 
 bool SettingsFileWriter::Create(const std::string& path) {
     Close();
+    m_failure = FileFailure();
     m_hFile = platform::OsFile::CreatePrivate(path);
-    return m_hFile != platform::OsFile::kInvalidFile;
+    return m_hFile != platform::OsFile::kInvalidFile || Failed();
 }
 
 bool SettingsFileWriter::WriteLine(std::string_view text) {
     if (m_hFile == platform::OsFile::kInvalidFile) return false;
     std::string line(text);
     line += "\r\n";
-    return platform::OsFile::Write(m_hFile, line);
+    return platform::OsFile::Write(m_hFile, line) || Failed();
 }
 
 bool SettingsFileWriter::WriteUnitCountLine(int unitCount) {
@@ -83,5 +85,11 @@ bool SettingsFileWriter::WriteSettingLines(uint8_t unitCount) {
 bool SettingsFileWriter::Close() {
     const int handle = m_hFile;
     m_hFile = platform::OsFile::kInvalidFile;
-    return platform::OsFile::Close(handle);
+    if (handle == platform::OsFile::kInvalidFile) return false;
+    return platform::OsFile::Close(handle) || Failed();
+}
+
+bool SettingsFileWriter::Failed() {
+    if (m_failure.reason == FileFailure::Reason::None) m_failure = FileFailure::FromError(errno);
+    return false;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "comm/serial/trace/FileFailure.h"
 #include "platform/OsFile.h"
 
 class CUItoDataIF;
@@ -26,8 +27,14 @@ public:
     bool WriteUnitIdLines();
     bool WriteSettingLines(uint8_t unitCount);
     bool Close();
+    // Why the first failed step of the file failed; reason None while none has.
+    const FileFailure& LastFailure() const { return m_failure; }
 
 private:
+    // Keeps the first failure: what follows it fails because of it.
+    bool Failed();
+
     CUItoDataIF* m_pHub;
     int m_hFile = platform::OsFile::kInvalidFile;
+    FileFailure m_failure;
 };

@@ -131,6 +131,17 @@ TEST_F(LiveSwitchesTest, RefuseTurnsEveryWriteDownOnBothSidesUntilSwitchedOff) {
     EXPECT_EQ(PostSettings(), 200);
 }
 
+// A station that refuses writes refuses each line of a write of several lines, as it comes.
+TEST_F(LiveSwitchesTest, RefuseAnswersEveryLineOfAMultiLineWrite) {
+    ASSERT_EQ(m_switches.Apply("refuse on"), "ok");
+    const MemberList first{{"CMD", "5122"}, {"CNT", "07"}, {"UNIT", "01"}, {"RES", "ON"},
+                           {"PART", "01"},  {"PALL", "02"}, {"DATA", "00"}, {"DATA2", "00"}};
+    const MemberList last{{"CMD", "5122"}, {"CNT", "07"}, {"UNIT", "01"}, {"PART", "00"},
+                          {"PALL", "02"},  {"DATA", "00"}, {"DATA2", "00"}};
+    EXPECT_EQ(AskSerial(first).rfind("CMD:5122,CNT:07,UNIT:01,RES:NG,SUM:", 0), 0u);
+    EXPECT_NE(AskSerial(last).find("RES:NG"), std::string::npos);
+}
+
 TEST_F(LiveSwitchesTest, MalformedSpoilsEveryReplyAndSilentHoldsThemUntilSwitchedOff) {
     const std::string good = R"({"cmd":{"data":00000102}})";
     ASSERT_EQ(m_switches.Apply("malformed on"), "ok");

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "comm/serial/trace/CmdTransFile.h"
-#include "platform/ProgramFolder.h"
 #include "ui/dialogs/DialogTestKit.h"
 #include "ui/dialogs/MakeCmdTransDlg.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -135,7 +134,7 @@ TEST_F(CmdTraceDialogTest, ButtonSequencesLeaveTheFileTheButtonsAndTheFlag) {
     }
 }
 
-TEST_F(CmdTraceDialogTest, ChooserOffersTodaysNameInTheProgramFolderAndFillsTheNameBox) {
+TEST_F(CmdTraceDialogTest, ChooserOffersTodaysNameAndFillsTheNameBox) {
     platform::LocalTime day;
     day.year = 2024;
     day.month = 3;
@@ -147,8 +146,8 @@ TEST_F(CmdTraceDialogTest, ChooserOffersTodaysNameInTheProgramFolderAndFillsTheN
     chooser.Cancel();
     UserClick(Button(MakeCmdTransDlg::kChooseFileId));
     EXPECT_EQ(chooser.SaveCalls(), 1);
-    EXPECT_EQ(chooser.LastDefaultPath(), QString::fromStdString(platform::ProgramFolder()) +
-                                             QStringLiteral("20240301_KSVToolsから生成.csv"));
+    // A bare name, which the chooser offers in the folder last used, never the program's.
+    EXPECT_EQ(chooser.LastDefaultPath(), QStringLiteral("20240301_KSVToolsから生成.csv"));
     EXPECT_EQ(chooser.LastFilter(), "csv file (*.csv)");
     EXPECT_EQ(chooser.LastExtension(), "csv");
     EXPECT_EQ(chooser.LastOwner(), &*m_dialog);

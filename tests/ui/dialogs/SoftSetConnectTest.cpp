@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -100,6 +102,25 @@ TEST_F(SoftSetConnectTest, TheRefreshLeavesAnUnchangedListAloneAndRefillsAChange
         EXPECT_GT(choiceChanges.count(), 0);
         EXPECT_EQ(m_dialog.PortList()->count(), 2);
         EXPECT_EQ(m_dialog.PortList()->currentIndex(), 0);
+        Close();
+    });
+}
+
+// A port whose name is longer than the list: its open pop-up shows every name whole, beside the
+// list, and the list's tip names the chosen port whole.
+TEST_F(SoftSetConnectTest, ALongPortNameIsShownWholeInTheOpenListAndInTheTip) {
+    m_tree.AddUsbTty("ttyACM0", "3a7f", "0001", "0000", "KSV_STATION_PORT on a long USB hub cable");
+    Run([&] {
+        QComboBox* list = m_dialog.PortList();
+        ASSERT_EQ(list->count(), 1);
+        const QString name = list->itemText(0);
+        ASSERT_GT(list->fontMetrics().horizontalAdvance(name), list->width()) << "the name is cut in the list";
+        EXPECT_EQ(list->toolTip(), name);
+        QTest::mouseClick(list, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([list] { return list->view()->isVisible(); }));
+        QAbstractItemView* popup = list->view();
+        EXPECT_GE(popup->viewport()->width(), popup->fontMetrics().horizontalAdvance(name));
+        DismissByEscape(list);
         Close();
     });
 }

@@ -46,7 +46,8 @@ protected:
         answerer.Answer(1);
         Save(path);
         const bool shown = answerer.Seen().size() == 1 &&
-                           answerer.Seen()[0].text == QStringLiteral("Create file failed.") &&
+                           answerer.Seen()[0].text ==
+                               QStringLiteral("Create file failed.\n%1\nFile too large").arg(QString::fromStdString(path)) &&
                            answerer.Seen()[0].caption == QStringLiteral("KSVTools");
         const bool cut = ReadBytes(path).size() == limit;
         sizeLimit.Lift();
@@ -65,8 +66,8 @@ TEST_F(ErrorLogSaveTest, TheFileHoldsTheHeaderAndTheRecordsByteForByte) {
     const std::string path = PathIn("log.csv");
     Save(path);
     EXPECT_EQ(chooser.SaveCalls(), 1);
-    EXPECT_EQ(chooser.LastDefaultPath(), CDlgTmpTab::GetProgramFolder() + "20240822_101530.csv");
-    EXPECT_FALSE(CDlgTmpTab::GetProgramFolder().isEmpty());
+    // A bare name, which the chooser offers in the folder last used, never the program's.
+    EXPECT_EQ(chooser.LastDefaultPath(), QStringLiteral("20240822_101530.csv"));
     EXPECT_EQ(chooser.LastFilter(), QStringLiteral("csv file (*.csv)"));
     EXPECT_EQ(chooser.LastExtension(), QStringLiteral("csv"));
     EXPECT_TRUE(chooser.LastConfirmOverwrite());
@@ -122,8 +123,29 @@ TEST_F(ErrorLogSaveTest, CancelWritesNothingAndAMissingFolderIsReportedAndCreate
     EXPECT_EQ(FilesInDir(), 0);
     ASSERT_EQ(answerer.Seen().size(), 1u);
     EXPECT_EQ(answerer.Seen()[0].caption, QStringLiteral("KSVTools"));
-    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Could not open file."));
+    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Could not open file.\n%1\nThe folder does not exist.")
+                                           .arg(QString::fromStdString(PathIn("missing/log.csv"))));
     EXPECT_EQ(answerer.Seen()[0].buttons, std::vector<int>{1});
+}
+
+// Each box names the file and why, in the user's terms: no folder, no permission (a folder that
+// nobody may write in, whoever runs the test), a full disk.
+TEST_F(ErrorLogSaveTest, AFileThatCannotBeWrittenIsNamedWithTheReason) {
+    const struct {
+        const char* path;
+        const char* text;
+    } cases[] = {
+        {"/nonexistent-ksv/log.csv", "Could not open file.\n/nonexistent-ksv/log.csv\nThe folder does not exist."},
+        {"/sys/ksv-log.csv", "Could not open file.\n/sys/ksv-log.csv\nThere is no permission to write there."},
+        {"/dev/full", "Create file failed.\n/dev/full\nThe disk is full."},
+    };
+    for (const auto& c : cases) {
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(1);
+        Save(c.path);
+        ASSERT_EQ(answerer.Seen().size(), 1u) << c.path;
+        EXPECT_EQ(answerer.Seen()[0].text, QString::fromUtf8(c.text));
+    }
 }
 
 TEST_F(ErrorLogSaveTest, AFailedWriteIsReportedAsCreateFileFailed) {

@@ -69,7 +69,8 @@ protected:
         CMsgBoxAnswerer answerer;
         answerer.Answer(1).Answer(1);
         Export(path);
-        const bool shown = answerer.Seen().size() == 2 && answerer.Seen()[1].text == kCreateFailed;
+        const bool shown = answerer.Seen().size() == 2 &&
+                           answerer.Seen()[1].text == kCreateFailed + "\n" + QString::fromStdString(path) + "\nFile too large";
         const bool kept = ReadBytes(path) == head;
         limit.Lift();
         std::fprintf(stderr, "box %s, file %s\n", shown ? "shown" : "missing", kept ? "kept" : "other");
@@ -152,7 +153,7 @@ TEST_F(ExportImportPageTest, ExportFailuresLeaveNoFileAndSayWhy) {
         {"upper-case extension", 1, "x.CNF", {kBadName}},
         {"the extension twice", 1, "a.cnf.cnf", {kBadName}},
         {"an extension that goes on", 1, "a.cnfx", {kBadName}},
-        {"a folder that does not exist", 1, "none/a.cnf", {kCreateFailed}},
+        {"a folder that does not exist", 1, "none/a.cnf", {kCreateFailed + "\n%1\nThe folder does not exist."}},
     };
     Show(page);
     for (const auto& c : cases) {
@@ -164,11 +165,25 @@ TEST_F(ExportImportPageTest, ExportFailuresLeaveNoFileAndSayWhy) {
         if (c.warningAnswer == 1 && c.chosen != nullptr) chooser.Choose(QString::fromStdString(path));
         if (c.warningAnswer == 1 && c.chosen == nullptr) chooser.Cancel();
         QTest::mouseClick(page.ExportButton(), Qt::LeftButton);
-        EXPECT_EQ(Texts(answerer).mid(1), c.after) << c.name;
+        QStringList after;
+        for (const QString& text : c.after) after.append(text.contains("%1") ? text.arg(QString::fromStdString(path)) : text);
+        EXPECT_EQ(Texts(answerer).mid(1), after) << c.name;
         EXPECT_EQ(chooser.SaveCalls(), chooserCalls + (c.warningAnswer == 1 ? 1 : 0)) << c.name;
         EXPECT_FALSE(Exists(path)) << c.name;
         EXPECT_FALSE(page.SuccessLabel()->isVisible()) << c.name;
     }
+}
+
+// A folder nobody may write in, whoever runs the test: the box names the file and the reason.
+TEST_F(ExportImportPageTest, AnExportWhereWritingIsNotPermittedNamesTheFileAndTheReason) {
+    const std::string path = "/sys/ksv-export.cnf";
+    Show(page);
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(1).Answer(1);
+    Export(path);
+    EXPECT_EQ(Texts(answerer).mid(1),
+              QStringList{kCreateFailed + "\n/sys/ksv-export.cnf\nThere is no permission to write there."});
+    EXPECT_FALSE(page.SuccessLabel()->isVisible());
 }
 
 TEST_F(ExportImportPageTest, WithoutKnownUnitsExportSaysTheUnitsAreNotReadInEveryLanguageAndAsksNothing) {

@@ -207,9 +207,9 @@ TEST_F(UnitConfigurationTest, SettingsWithoutSelectionAsksToSelectAndOpensNothin
     EXPECT_TRUE(mainWindow.shown.empty());
 }
 
-// A unit whose picture cannot be had leaves its area black and can still be hovered, selected
-// and opened.
-TEST_F(UnitConfigurationTest, UnitWithoutPictureStaysBlackAndCanBeOpened) {
+// A unit whose picture cannot be had leaves its area as the page's background and can still be
+// hovered, selected and opened.
+TEST_F(UnitConfigurationTest, UnitWithoutPictureShowsThePageBackgroundAndCanBeOpened) {
     constexpr uint32_t kAnalogOut2 = 0x51100004;
     ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kAnalogOut2, kInput8M8})}));
     Show();
@@ -218,13 +218,36 @@ TEST_F(UnitConfigurationTest, UnitWithoutPictureStaysBlackAndCanBeOpened) {
     QTest::mouseMove(page->Window(), QPoint(2, 2));
     const QImage shown = Grab();
     RegisterUnitPictures();
-    EXPECT_EQ(shown.pixel(Inside(1)), qRgb(0, 0, 0));
-    EXPECT_EQ(shown.pixel(Inside(1, 40, 100)), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(Inside(1)), qRgb(255, 255, 255));
+    EXPECT_EQ(shown.pixel(Inside(1, 40, 100)), qRgb(255, 255, 255));
     QTest::mouseMove(page->Window(), Inside(1));
     EXPECT_EQ(page->Hover(), 1);
     QTest::mouseDClick(page->Window(), Qt::LeftButton, Qt::NoModifier, Inside(1));
     EXPECT_EQ(mainWindow.shown, (std::vector<int>{1}));
     EXPECT_EQ(page->Selection().dwUnitId, kAnalogOut2);
+}
+
+// Zoomed out in a wide window the pictures are short: below them and beside the strip's end the
+// page's own background shows, not a black block that grows with the window.
+TEST_F(UnitConfigurationTest, BelowAndBesideShortPicturesThePageBackgroundShows) {
+    // Four units zoomed in fill the area's height and leave its right side free; eight zoomed
+    // out are 75 by 163 pixels in its 200.
+    ASSERT_TRUE(Load({UnitOrderLine(Station(4))}));
+    Show();
+    const QRgb background = page->Window()->palette().color(QPalette::Window).rgb();
+    QImage shown = Grab();
+    const UnitPictureArea& last = page->PictureAreas().back();
+    EXPECT_EQ(shown.pixel(last.drawn.right() + 40, last.drawn.center().y()), background) << "beside the strip";
+
+    hub = std::make_unique<CPositionHub>();
+    ASSERT_TRUE(Load({UnitOrderLine(Station(8))}));
+    Show();
+    ZoomOut();
+    SetArea(600, 200);
+    shown = Grab();
+    ASSERT_EQ(page->UnitHeight(), 163);
+    for (const UnitPictureArea& area : page->PictureAreas())
+        EXPECT_EQ(shown.pixel(area.drawn.center().x(), area.drawn.bottom() + 10), background) << area.nPosition;
 }
 
 TEST_F(UnitConfigurationTest, NothingPaintedBeforeTheUnitOrderOrWithoutUnits) {
@@ -258,7 +281,7 @@ TEST_F(UnitConfigurationTest, SlotWhosePositionIsPastTheUnitListIsLeftOut) {
         const QPoint third_slot(page->PictureAreas()[1].right + 10, page->PictureAreas()[1].top + 10);
         QTest::mouseDClick(page->Window(), Qt::LeftButton, Qt::NoModifier, third_slot);
         EXPECT_TRUE(mainWindow.shown.empty());
-        EXPECT_EQ(Grab().pixel(third_slot), qRgb(0, 0, 0));
+        EXPECT_EQ(Grab().pixel(third_slot), qRgb(255, 255, 255));
         page.reset();
     }
 }

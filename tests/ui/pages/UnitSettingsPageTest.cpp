@@ -79,6 +79,11 @@ TEST_F(UnitSettingsPageTest, ListsEveryUnitItemNumberedWithItsLabelCurrentAndSet
     // Sized while hidden, the columns take their shares of the width the list has when shown.
     EXPECT_GT(List().ClientWidth(), 600);
     EXPECT_EQ(List().GetColumnWidth(1), static_cast<int>(List().ClientWidth() * 0.38));
+    // The value columns take the rest of the width: no room stays unused beside a cut value.
+    int columns = 0;
+    for (int column = 0; column < List().GetColumnCount(); ++column) columns += List().GetColumnWidth(column);
+    EXPECT_GE(columns, List().ClientWidth() * 98 / 100);
+    EXPECT_LE(columns, List().ClientWidth());
 }
 
 TEST_F(UnitSettingsPageTest, PasswordRowsAreDrawnMaskedAndTheLoginIdsInTheClear) {

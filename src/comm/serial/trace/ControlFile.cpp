@@ -1,11 +1,13 @@
 #include "comm/serial/trace/ControlFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <string_view>
 
 #include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/FileFailure.h"
 #include "platform/DebugOutput.h"
 #include "platform/OsFile.h"
 #include "platform/ProgramFolder.h"
@@ -16,6 +18,12 @@ constexpr size_t kLineBufferSize = 5000;
 constexpr size_t kTextSize = 4096;
 constexpr size_t kReadAheadSize = 64 * 1024;
 
+// The file and why it did not open, beside where: the trace is all a user's report carries.
+void TraceOpenFailure(const char* operation, int line, const std::string& fileName) {
+    const FileFailure failure = FileFailure::FromError(errno);
+    DebugTrace("%s(%d) %s: %s\r\n", operation, line, fileName.c_str(), failure.systemText.c_str());
+}
+
 }  // namespace
 
 ControlFile::~ControlFile() { CloseFile(); }
@@ -24,7 +32,7 @@ bool ControlFile::OpenSpecifiedReadFile(const std::string& fileName) {
     CloseFile();
     m_hFile = platform::OsFile::OpenExisting(fileName, platform::OsFile::Access::Read);
     if (m_hFile == platform::OsFile::kInvalidFile) {
-        DebugTrace("%s(%d)\r\n", "ControlFile::OpenSpecifiedReadFile", __LINE__);
+        TraceOpenFailure("ControlFile::OpenSpecifiedReadFile", __LINE__, fileName);
         return false;
     }
     return true;
@@ -36,7 +44,7 @@ bool ControlFile::OpenSpecifiedReWriteFile(const std::string& fileName) {
     if (m_hFile != platform::OsFile::kInvalidFile) return true;
     m_hFile = platform::OsFile::OpenOrCreate(fileName, true);
     if (m_hFile == platform::OsFile::kInvalidFile) {
-        DebugTrace("%s(%d)\r\n", "ControlFile::OpenSpecifiedReWriteFile", __LINE__);
+        TraceOpenFailure("ControlFile::OpenSpecifiedReWriteFile", __LINE__, fileName);
         return false;
     }
     DebugTrace("%s(%d)\r\n", "ControlFile::OpenSpecifiedReWriteFile", __LINE__);

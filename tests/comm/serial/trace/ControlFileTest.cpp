@@ -73,8 +73,12 @@ TEST_F(ControlFileTest, OpenFailuresAreTracedAndWritesThenFail) {
     EXPECT_FALSE(m_file.OpenSpecifiedReadFile((m_folder / "missing.txt").string()));
     EXPECT_NE(Trace().find("09:05:03:007 ControlFile::OpenSpecifiedReadFile("), std::string::npos);
 
-    EXPECT_FALSE(m_file.OpenSpecifiedReWriteFile((m_folder / "no" / "such.txt").string()));
+    const std::string missingFolder = (m_folder / "no" / "such.txt").string();
+    EXPECT_FALSE(m_file.OpenSpecifiedReWriteFile(missingFolder));
+    // The line names the file and why it did not open.
     EXPECT_NE(Trace().find("ControlFile::OpenSpecifiedReWriteFile("), std::string::npos);
+    EXPECT_FALSE(m_file.OpenSpecifiedReWriteFile(missingFolder));
+    EXPECT_NE(Trace().find(missingFolder + ": No such file or directory\r\n"), std::string::npos);
     // The failed open is not taken for "no file": the write itself fails.
     EXPECT_FALSE(m_file.WriteFileTextA("x"));
     EXPECT_EQ(Trace(), "x" "File \xE6\x9B\xB8\xE3\x81\x8D\xE8\xBE\xBC\xE3\x81\xBF\xE5\xA4\xB1\xE6\x95\x97"
