@@ -235,11 +235,6 @@ bool CIolinkDlgTmpTab::FormatByDisplayFormat(const QString& value, const QString
     return ShownValueFormat::ByDisplayFormat(value, displayFormat, out, type);
 }
 
-ShownType CIolinkDlgTmpTab::ShownTypeOf(const std::string& variableId, const std::string& subindex) const {
-    const IoddDocument* document = Document(GetPort());
-    return document == nullptr ? ShownType() : IoddRowValue(*document, variableId, subindex).Type();
-}
-
 QString CIolinkDlgTmpTab::GetIsduStatusText(uint8_t port, const std::string& variableId,
                                             const std::string& subindex) {
     IsduItemInfo info;

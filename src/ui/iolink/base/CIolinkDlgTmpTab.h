@@ -87,8 +87,6 @@ public:
     // every bit of the value; a signed integer of known length as two's complement of it.
     static bool FormatByDisplayFormat(const QString& value, const QString& displayFormat, QString& out,
                                       ShownType type = {});
-    // The shown type of a variable or record item of the page's document; unknown when it has none.
-    ShownType ShownTypeOf(const std::string& variableId, const std::string& subindex) const;
 
     // "Error", "OK", "Sending", "-" (never read), or "？" for a variable the hub does not know.
     QString GetIsduStatusText(uint8_t port, const std::string& variableId, const std::string& subindex);
