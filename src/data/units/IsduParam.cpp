@@ -8,6 +8,7 @@ bool IsduParam::Init(uint16_t index, uint8_t subindex, uint8_t length) {
     m_bySubIndex = subindex;
     m_byLength = length;
     m_byEditLength = length;
+    m_byDeviceLength = length;
     m_byCapacity = length;
     for (std::vector<uint8_t>* copy : {&m_received, &m_device, &m_edit}) {
         if (!copy->empty()) return false;
@@ -32,9 +33,15 @@ void IsduParam::SetEdit(const uint8_t* value, uint8_t n) {
 }
 
 bool IsduParam::IsUnchanged() const {
-    const size_t length = std::min<size_t>(m_byLength, std::min(m_edit.size(), m_device.size()));
-    return m_byEditLength >= length &&
-           std::equal(m_edit.begin(), m_edit.begin() + static_cast<std::ptrdiff_t>(length), m_device.begin());
+    // A byte that one copy lacks counts as zero: a text made longer than the device's last answer
+    // is a change, the zero padding of a fixed-length text is none.
+    const size_t longer = std::max(m_byDeviceLength, m_byEditLength);
+    for (size_t i = 0; i < longer; ++i) {
+        const uint8_t edit = i < m_byEditLength && i < m_edit.size() ? m_edit[i] : 0;
+        const uint8_t device = i < m_byDeviceLength && i < m_device.size() ? m_device[i] : 0;
+        if (edit != device) return false;
+    }
+    return true;
 }
 
 void IsduParam::Commit() {
@@ -43,6 +50,7 @@ void IsduParam::Commit() {
         m_byEditLength = m_byLength;
     }
     m_device = m_received;
+    m_byDeviceLength = m_byLength;
 }
 
 void IsduParam::GetInfo(uint16_t* index, uint8_t* subindex, uint8_t* length) const {
@@ -68,6 +76,7 @@ void IsduParam::Clear() {
     m_bySubIndex = 0;
     m_byLength = 0;
     m_byEditLength = 0;
+    m_byDeviceLength = 0;
     m_byCapacity = 0;
     m_received.clear();
     m_edit.clear();

@@ -18,7 +18,7 @@ public:
     // set value is written whole whatever length the device last answered with.
     void SetReceived(const uint8_t* value, uint8_t n);
     void SetEdit(const uint8_t* value, uint8_t n);
-    // The set value covers the device value and equals it over the device value's length.
+    // The set value equals the device value, a byte that one of them lacks counting as zero.
     bool IsUnchanged() const;
     // Received into device, and into edit too unless the edit copy holds a pending change.
     void Commit();
@@ -44,6 +44,8 @@ private:
     uint8_t m_bySubIndex = 0;
     uint8_t m_byLength = 0;
     uint8_t m_byEditLength = 0;
+    // The length of the device copy, which a reply not yet committed does not change.
+    uint8_t m_byDeviceLength = 0;
     uint8_t m_byCapacity = 0;
     std::vector<uint8_t> m_received;
     std::vector<uint8_t> m_edit;

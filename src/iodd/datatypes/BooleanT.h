@@ -19,8 +19,6 @@ public:
 
     // "00" -> "false" and "0xFF" -> "true" as literal texts, for a boolean without SingleValues.
     static void AddDefaultSingleValues(SingleValueMap& values);
-
-private:
     // "true" exactly, or a number text whose value is not 0.
     static bool MeansTrue(const std::string& valueText);
 };

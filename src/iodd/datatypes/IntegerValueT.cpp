@@ -17,10 +17,7 @@ bool IntegerValueT::ParseValue(const std::string& text, int32_t& value) {
     return true;
 }
 
-bool IntegerValueT::Matches(const std::string& valueText) const {
-    int32_t value = 0;
-    return ParseValue(valueText, value) && value == m_parsed;
-}
+bool IntegerValueT::Matches(const std::string& valueText) const { return MatchesWholeNumber(valueText); }
 
 bool IntegerValueT::ReadValue(const XmlAttributePair& attribute) {
     if (!SingleValueT::ReadValue(attribute)) return false;

@@ -1,5 +1,7 @@
 #include "iodd/datatypes/SingleValueT.h"
 
+#include "iodd/xml/NumberText.h"
+
 bool SingleValueT::Matches(const std::string& valueText) const { return m_value.GetValue() == valueText; }
 
 bool SingleValueT::ReadValue(const XmlAttributePair& attribute) { return m_value.ReadFrom(attribute); }
@@ -11,4 +13,11 @@ bool SingleValueT::ReadFromXml(const XmlElement& element) {
         if (m_name.ReadFrom(child)) return true;
     }
     return false;
+}
+
+bool SingleValueT::MatchesWholeNumber(const std::string& valueText) const {
+    const UnsignedText own = ParseDecimalOrHexText(m_value.GetValue());
+    const UnsignedText read = ParseDecimalOrHexText(valueText);
+    return own.inRange && read.inRange && own.magnitude == read.magnitude &&
+           (own.negative == read.negative || own.magnitude == 0);
 }

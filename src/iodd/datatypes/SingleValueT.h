@@ -26,6 +26,9 @@ public:
 
 protected:
     explicit SingleValueT(IoddTypeCode typeCode) : m_typeCode(typeCode) {}
+    // Whether the value text reads as this value's number, both read whole over 64 bits, so that
+    // a value of a 64-bit integer is named only by a SingleValue of that very value.
+    bool MatchesWholeNumber(const std::string& valueText) const;
 
     XmlTextRef m_name{"Name"};
     XmlAttribute m_value{"value"};

@@ -15,12 +15,7 @@ bool UIntegerValueT::ParseValue(const std::string& text, uint32_t& value) {
     return true;
 }
 
-bool UIntegerValueT::Matches(const std::string& valueText) const {
-    const UnsignedText read = ParseDecimalOrHexText(valueText);
-    // A 64-bit value is compared whole: 4294967296 is no name of 0.
-    const uint64_t value = read.negative ? 0 - read.magnitude : read.magnitude;
-    return read.inRange && value == m_parsed;
-}
+bool UIntegerValueT::Matches(const std::string& valueText) const { return MatchesWholeNumber(valueText); }
 
 bool UIntegerValueT::ReadValue(const XmlAttributePair& attribute) {
     if (!SingleValueT::ReadValue(attribute)) return false;

@@ -6,6 +6,7 @@
 #include "DerivedIodd.h"
 #include "MenuPageFixture.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
@@ -313,7 +314,11 @@ TEST_F(MenuPageCasesTest, AValueOfMoreThan232BytesIsRefused) {
     Open(0, path, kIdentificationRole);
     station.hub.ClearCalls();
     ClearRequests();
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
     Store(QStringLiteral("Location Tag"), QStringLiteral("x"));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("The value was not written: it cannot be sent to the device."));
     EXPECT_TRUE(Queue().empty());
     EXPECT_TRUE(station.hub.CallsStartingWith("SetIolinkdevice(1,0,V_CP_LocationTag,2)").empty());
 }

@@ -9,8 +9,8 @@
 #include "data/DataBlock.h"
 #include "iodd/IoddDocument.h"
 #include "iodd/menus/IoddCondition.h"
-#include "ui/framework/CopyBits.h"
-#include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/values/IoddRowValue.h"
+#include "ui/iolink/values/ShownValueFormat.h"
 #include "ui/iolink/base/SizeInfoOf.h"
 #include "ui/units/UnitTextRef.h"
 
@@ -22,50 +22,7 @@ constexpr uint16_t kInputValidityByte = 3;
 constexpr uint16_t kSettingPendingBit = 0x0100;
 constexpr unsigned kSendingTextId = 132;
 constexpr size_t kProductIdCharacters = 1024;
-constexpr size_t kValueBufferBytes = 256;
 constexpr SendCmdCode kSendMailCode{14, 2, 1, 0};
-
-std::string Utf8(const QString& text) {
-    return text.toStdString();
-}
-
-// A tail of at most two decimal digits.
-bool IsShortDigitTail(const QString& tail) {
-    if (tail.size() > 2) return false;
-    return std::all_of(tail.begin(), tail.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-QString HexText(uint64_t value, const QString& width) {
-    QString digits = QString::number(value, 16).toUpper();
-    const int wanted = width.isEmpty() ? 0 : width.toInt();
-    // printf pads with zeros only when the width starts with one.
-    const QChar pad = width.startsWith(u'0') ? u'0' : u' ';
-    return QStringLiteral("0x") + digits.rightJustified(wanted, pad);
-}
-
-// The bits a "Bin" or "Hex" row shows: a signed integer's value as two's complement of its
-// length; any other value must be an unsigned decimal number.
-bool ReadBits(const std::string& text, const ShownType& type, uint64_t& bits) {
-    int64_t number = 0;
-    if (type.IsSigned() && type.bitLength > 0 && CLocaleNumber::ReadWholeSigned(text, number)) {
-        bits = type.Bits(static_cast<uint64_t>(number));
-        return true;
-    }
-    return CLocaleNumber::ReadWholeUnsigned(text, bits);
-}
-
-// A whole number of 64 bits, signed or not, in decimal: exact where a real number is not.
-bool WholeNumberText(const std::string& text, QString& out) {
-    int64_t whole = 0;
-    uint64_t wholeUnsigned = 0;
-    if (CLocaleNumber::ReadWholeSigned(text, whole))
-        out = QString::number(whole);
-    else if (CLocaleNumber::ReadWholeUnsigned(text, wholeUnsigned))
-        out = QString::number(wholeUnsigned);
-    else
-        return false;
-    return true;
-}
 
 }  // namespace
 
@@ -194,25 +151,11 @@ QString CIolinkDlgTmpTab::GetVariableValueText(uint8_t port, const std::string& 
     IsduItemInfo info;
     IolinkDeviceQuery query;
     IoddDocument* document = Document(port);
-    if (document == nullptr || !QueryValue(port, variableId, subindex, kind, info, query)) return QString();
-    const uint8_t* bytes = query.pValue;
-    uint8_t itemBytes[kValueBufferBytes] = {};
-    if (info.isSubElement != 0 && query.pValue != nullptr) {
-        // The item's bits, counted from the end of the record's bytes, right-aligned in them.
-        const uint32_t recordBits = 8u * info.byteLength;
-        const uint32_t heldBits = 8u * query.byLength;
-        const uint32_t itemEnd = recordBits - std::min<uint32_t>(info.bitOffset, recordBits);
-        const uint32_t itemStart = itemEnd - std::min<uint32_t>(info.bitLength, itemEnd);
-        CopyBits(itemBytes, sizeof(itemBytes) * 8, recordBits - (itemEnd - itemStart), query.pValue, heldBits,
-                 itemStart, itemEnd - itemStart);
-        bytes = itemBytes;
-    }
-    std::string valueText;
-    bool isTextId = false;
-    if (!document->DecodeVariableToText(variableId, subindex, bytes, query.byLength, valueText, isTextId))
+    QString text;
+    if (document == nullptr || !QueryValue(port, variableId, subindex, kind, info, query) ||
+        !IoddRowValue(*document, variableId, subindex).Decode(query.pValue, query.byLength, text))
         return QString();
-    if (isTextId && !valueText.empty()) return GetDocumentText(port, valueText);
-    return QString::fromStdString(valueText);
+    return text;
 }
 
 QString CIolinkDlgTmpTab::GetProcessDataValueText(const std::string& /*variableId*/,
@@ -275,19 +218,7 @@ QString CIolinkDlgTmpTab::GetProductIdText(uint8_t port) {
 
 bool CIolinkDlgTmpTab::FormatScaledValue(const QString& value, const QString& offset, const QString& gradient,
                                          QString& out) {
-    long double number = 0;
-    long double factor = 1;
-    long double shift = 0;
-    const bool readable = CLocaleNumber::ReadWholeReal(Utf8(value), number) &&
-                          (gradient.isEmpty() || CLocaleNumber::ReadWholeReal(Utf8(gradient), factor)) &&
-                          (offset.isEmpty() || CLocaleNumber::ReadWholeReal(Utf8(offset), shift));
-    if ((gradient.isEmpty() && offset.isEmpty()) || !readable) {
-        out = value;
-        return false;
-    }
-    const float result = static_cast<float>(number) * static_cast<float>(factor) + static_cast<float>(shift);
-    out = QString::fromStdString(CLocaleNumber::FormatFixed(result, 6));
-    return true;
+    return ShownValueFormat::Scaled(value, offset, gradient, out);
 }
 
 bool CIolinkDlgTmpTab::FormatValueByType(const QString& value, const std::string& variableId, QString& out) {
@@ -295,72 +226,13 @@ bool CIolinkDlgTmpTab::FormatValueByType(const QString& value, const std::string
     IoddTypeCode typeCode = IoddType::kUnknown;
     if (document == nullptr || !document->IsLoaded() || !document->GetVariableTypeCode(variableId, typeCode))
         return false;
-    const std::string text = Utf8(value);
-    out = value;
-    if (typeCode == IoddType::kBooleanT) {
-        uint64_t number = 0;
-        if (CLocaleNumber::ReadLeadingUnsigned(text, number)) out = number != 0 ? "true" : "false";
-    } else if (typeCode == IoddType::kIntegerT) {
-        int64_t number = 0;
-        if (CLocaleNumber::ReadLeadingSigned(text, number))
-            out = QString::fromStdString(CLocaleNumber::FormatInteger(number));
-    } else if (typeCode == IoddType::kUIntegerT) {
-        uint64_t number = 0;
-        if (CLocaleNumber::ReadLeadingUnsigned(text, number))
-            out = QString::fromStdString(CLocaleNumber::FormatUnsigned(number));
-    } else if (typeCode == IoddType::kFloat32T) {
-        long double number = 0;
-        if (CLocaleNumber::ReadLeadingReal(text, number))
-            out = QString::fromStdString(CLocaleNumber::FormatFixed(number, 6));
-    }
+    ShownValueFormat::ByType(value, typeCode, out);
     return true;
 }
 
 bool CIolinkDlgTmpTab::FormatByDisplayFormat(const QString& value, const QString& displayFormat, QString& out,
                                              ShownType type) {
-    out = value;
-    if (displayFormat.isEmpty() || value.isEmpty()) return false;
-    const std::string text = Utf8(value);
-    // printf would read its width or precision from what follows the format's first three letters.
-    const QString tail = displayFormat.mid(3);
-    if (displayFormat.contains(u"Bin")) {
-        uint64_t bits = 0;
-        if (!ReadBits(text, type, bits)) return false;
-        // Every bit of the length; of a value of unknown length, whole octets.
-        const qsizetype digits = QString::number(bits, 2).size();
-        const qsizetype shown =
-            type.bitLength > 0 ? type.bitLength : std::max<qsizetype>(8, (digits + 7) / 8 * 8);
-        out = QStringLiteral("0b") + QString::number(bits, 2).rightJustified(shown, u'0');
-        return true;
-    }
-    if (displayFormat.contains(u"Hex")) {
-        uint64_t bits = 0;
-        if (!IsShortDigitTail(tail) || !ReadBits(text, type, bits)) return false;
-        out = HexText(bits, tail);
-        return true;
-    }
-    if (!displayFormat.contains(u"Dec")) return true;
-    if (!displayFormat.contains(u"Dec.") && WholeNumberText(text, out)) return true;
-    long double number = 0;
-    if (!CLocaleNumber::ReadWholeReal(text, number)) return false;
-    if (displayFormat.contains(u"Dec.")) {
-        if (!tail.startsWith(u'.') || !IsShortDigitTail(tail.mid(1))) return false;
-        out = QString::fromStdString(CLocaleNumber::FormatFixed(number, tail.mid(1).toInt()));
-        return true;
-    }
-    // The cut toward zero must fit in 64 bits.
-    if (!(number > -9.2e18L && number < 9.2e18L)) return false;
-    out = QString::fromStdString(CLocaleNumber::FormatInteger(static_cast<int64_t>(number)));
-    return true;
-}
-
-ShownType CIolinkDlgTmpTab::ShownTypeOf(const std::string& variableId, const std::string& subindex) const {
-    const IoddDocument* document = Document(GetPort());
-    const DatatypeT* valueType = nullptr;
-    if (document == nullptr || !document->GetVariableValueType(variableId, subindex, valueType) ||
-        valueType == nullptr)
-        return ShownType();
-    return ShownType::Of(*valueType);
+    return ShownValueFormat::ByDisplayFormat(value, displayFormat, out, type);
 }
 
 QString CIolinkDlgTmpTab::GetIsduStatusText(uint8_t port, const std::string& variableId,
@@ -429,10 +301,15 @@ bool CIolinkDlgTmpTab::IsSetValueUnchanged(uint8_t port, const std::string& vari
         return true;
     }
     if (deviceValue.byLength == 0) return true;
-    if (setValue.pValue == nullptr || deviceValue.pValue == nullptr ||
-        setValue.byLength < deviceValue.byLength)
-        return false;
-    return std::memcmp(setValue.pValue, deviceValue.pValue, deviceValue.byLength) == 0;
+    // A value of another length differs where one has a byte the other lacks, other than zero: a
+    // text made longer than the device's last answer is a change, its zero padding is none.
+    const size_t longer = std::max(setValue.byLength, deviceValue.byLength);
+    for (size_t i = 0; i < longer; ++i) {
+        const uint8_t setByte = setValue.pValue != nullptr && i < setValue.byLength ? setValue.pValue[i] : 0;
+        const uint8_t deviceByte = deviceValue.pValue != nullptr && i < deviceValue.byLength ? deviceValue.pValue[i] : 0;
+        if (setByte != deviceByte) return false;
+    }
+    return true;
 }
 
 IsduItemInfo CIolinkDlgTmpTab::SizeOf(uint8_t port, const std::string& variableId,

@@ -10,7 +10,7 @@
 #include "iodd/datatypes/IoddTypeCode.h"
 #include "iodd/datatypes/IsduItemInfo.h"
 #include "ui/framework/CDlgTmpTab.h"
-#include "ui/iolink/base/ShownType.h"
+#include "ui/iolink/values/ShownType.h"
 
 class IoddCondition;
 class IoddDocument;
@@ -75,8 +75,7 @@ public:
     // The device's product id (V_ProductID as the device sent it), UTF-8 with bad bytes replaced.
     QString GetProductIdText(uint8_t port);
 
-    // value x gradient + offset in single precision, "%f"; an empty gradient counts 1, an empty
-    // offset 0. Both empty, or a text that is not a number: the value unchanged and false.
+    // value x gradient + offset, "%f", exact for every 64-bit integer (ShownValueFormat::Scaled).
     static bool FormatScaledValue(const QString& value, const QString& offset, const QString& gradient,
                                   QString& out);
     // By the variable's type in the page's document: booleans "true"/"false", integers and floats
@@ -88,8 +87,6 @@ public:
     // every bit of the value; a signed integer of known length as two's complement of it.
     static bool FormatByDisplayFormat(const QString& value, const QString& displayFormat, QString& out,
                                       ShownType type = {});
-    // The shown type of a variable or record item of the page's document; unknown when it has none.
-    ShownType ShownTypeOf(const std::string& variableId, const std::string& subindex) const;
 
     // "Error", "OK", "Sending", "-" (never read), or "？" for a variable the hub does not know.
     QString GetIsduStatusText(uint8_t port, const std::string& variableId, const std::string& subindex);
@@ -99,8 +96,8 @@ public:
                              bool front);
     bool RequestVariableIsduWrite(uint8_t port, const std::string& variableId, const std::string& subindex);
     bool MarkIsduSending(uint8_t port, const std::string& variableId, const std::string& subindex);
-    // Whether the set value equals the device value over the device value's length; true for a
-    // variable the hub does not know.
+    // Whether the set value equals the device value, a byte that one of them lacks counting as
+    // zero; true for a variable the hub does not know.
     bool IsSetValueUnchanged(uint8_t port, const std::string& variableId, const std::string& subindex);
 
 protected:

@@ -17,7 +17,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CListBinary.h"
-#include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/values/CLocaleNumber.h"
 #include "ui/iolink/base/CPagePlacer.h"
 #include "ui/iolink/isdu/IsDecimalDigits.h"
 #include "ui/units/UnitTextRef.h"

@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <charconv>
 #include <set>
-#include <span>
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "data/CUItoDataIF.h"
@@ -19,11 +19,9 @@
 #include "iodd/datatypes/ValueTextCheck.h"
 #include "iodd/menus/IoddCondition.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/framework/CopyBits.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/base/SizeInfoOf.h"
-#include "ui/iolink/menu/ShownValueReader.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
@@ -45,9 +43,8 @@ constexpr unsigned kNotTypedText = 654;
 constexpr unsigned kOtherValueText = 655;
 constexpr unsigned kOctetsText = 656;
 constexpr unsigned kTimeText = 657;
+constexpr unsigned kNotSentText = 658;
 constexpr unsigned kWarningBox = 0x30;
-// The largest value one ISDU request carries.
-constexpr int kIsduValueBytes = 232;
 constexpr int kMargin = 8;
 constexpr int kGap = 6;
 
@@ -108,6 +105,7 @@ bool CIoddDeviceList::OnInitDialog() {
     m_pHook = new CEventHook(Window(), [this](QObject* watched, QEvent* event) { return HandleEvent(watched, event); });
     m_pHook->Watch(edit);
     m_pHook->Watch(list->viewport());
+    m_pHook->Watch(combo->view());
     QObject::connect(readAll, &QAbstractButton::clicked, m_pHook, [this] { ReadAll(); });
     QObject::connect(applyAll, &QAbstractButton::clicked, m_pHook, [this] { ApplyAll(); });
     QObject::connect(list, &CListCtrl_Base::itemClicked, m_pHook,
@@ -339,20 +337,18 @@ bool CIoddDeviceList::IsNeverRead(const MenuVariableEntry& entry) {
 }
 
 QString CIoddDeviceList::ShownForm(const MenuVariableEntry& entry, const QString& value, bool byDisplayFormat) {
-    QString scaled = value;
-    FormatScaledValue(value, QString::fromStdString(entry.offset), QString::fromStdString(entry.gradient), scaled);
-    QString formatted = scaled;
-    if (entry.displayFormat.empty() && !byDisplayFormat)
-        FormatValueByType(scaled, entry.id, formatted);
-    else
-        FormatByDisplayFormat(scaled, QString::fromStdString(entry.displayFormat), formatted,
-                              ShownTypeOf(entry.id, entry.subindex));
-    return formatted;
+    const IoddDocument* document = Document(GetPort());
+    return document == nullptr ? value : RowValueOf(*document, entry).ShownForm(value, byDisplayFormat);
 }
 
-QString CIoddDeviceList::ShownText(const SingleValueEntry& value) const {
-    if (value.isTextId != 0) return GetDocumentText(GetPort(), value.text);
-    return QString::fromStdString(value.text);
+QString CIoddDeviceList::ChoiceText(const MenuVariableEntry& entry, const std::string& value,
+                                    const SingleValueEntry& name) const {
+    const IoddDocument* document = Document(GetPort());
+    return document == nullptr ? QString() : RowValueOf(*document, entry).ChoiceText(value, name);
+}
+
+IoddRowValue CIoddDeviceList::RowValueOf(const IoddDocument& document, const MenuVariableEntry& entry) {
+    return IoddRowValue(document, entry.id, entry.subindex, {entry.gradient, entry.offset, entry.displayFormat});
 }
 
 std::vector<std::string> CIoddDeviceList::SortedValueKeys(const SingleValueMap& values) const {
@@ -371,7 +367,7 @@ QString CIoddDeviceList::GetButtonValueName(const MenuVariableEntry& entry) cons
     if (document == nullptr || !document->GetVariableSingleValues(entry.id, entry.subindex, kind, values))
         return {};
     const auto found = values.find(entry.buttonValue);
-    return found == values.end() ? QString() : ShownText(found->second);
+    return found == values.end() ? QString() : ChoiceText(entry, found->first, found->second);
 }
 
 // ---- Refresh and requests ----
@@ -601,12 +597,14 @@ void CIoddDeviceList::ShowValueCombo(const MenuVariableEntry& entry, const QRect
     combo->clear();
     int selection = -1;
     for (const std::string& key : SortedValueKeys(values)) {
-        const QString text = ShownText(values.at(key));
+        const QString text = ChoiceText(entry, key, values.at(key));
         if (!current.isEmpty() && text == current) selection = combo->count();
         combo->addItem(text);
     }
     m_bOtherValueItem = HasValueRange(entry);
     if (m_bOtherValueItem) combo->addItem(Text(kOtherValueText));
+    // A value of the range without a name is the other value.
+    if (m_bOtherValueItem && selection == -1 && !current.isEmpty()) selection = combo->count() - 1;
     combo->setCurrentIndex(selection);
     m_nStartChoice = selection;
     m_nChosenItem = -1;
@@ -616,17 +614,34 @@ void CIoddDeviceList::ShowValueCombo(const MenuVariableEntry& entry, const QRect
 }
 
 // The editor holds the whole set value as the row shows it, also where the cell shows it cut; on a
-// "wo" row it opens empty, so that any text entered is sent.
-void CIoddDeviceList::ShowValueEdit(const MenuVariableEntry& entry, const QRect& cell) {
+// "wo" row it opens empty, so that any text entered is sent. Text typed into the value choice goes
+// on in the editor.
+void CIoddDeviceList::ShowValueEdit(const MenuVariableEntry& entry, const QRect& cell, const QString& typed) {
     bool isProcessData = false;
     QLineEdit* edit = ValueEdit();
     m_editStartText =
         IsReadable(AccessRightsOf(entry)) ? ValueText(entry, kSetValue, false, isProcessData) : QString();
-    edit->setText(m_editStartText);
+    edit->setText(typed.isEmpty() ? m_editStartText : typed);
     edit->setGeometry(cell);
     edit->show();
     edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
+    if (typed.isEmpty()) edit->selectAll();
+}
+
+// A number typed while the value choice is open is another value: the choice closes without
+// writing and the editor opens holding what was typed.
+void CIoddDeviceList::TypeOtherValue(const QString& typed) {
+    const QRect cell = ValueCombo()->geometry();
+    MenuVariableEntry entry;
+    const bool bound = GetEditedEntry(m_nEditRow, entry);
+    m_nChosenItem = -1;
+    ValueCombo()->hide();
+    ValueCombo()->hidePopup();
+    if (!bound) {
+        EndEdit();
+        return;
+    }
+    ShowValueEdit(entry, cell, typed);
 }
 
 // Only an item the user chose, other than the one the choice opened on, is written, and only to
@@ -648,12 +663,12 @@ void CIoddDeviceList::OnValueComboCloseUp() {
     }
     EndEdit();
     std::string valueText;
-    if (bound && chosen >= 0 && chosen != m_nStartChoice && GetChoiceValue(entry, chosen, valueText)) {
-        WriteValue(entry, valueText);
-        UpdateApplyAllButton();
-    }
+    const bool written = !bound || chosen < 0 || chosen == m_nStartChoice ||
+                         !GetChoiceValue(entry, chosen, valueText) || WriteValue(entry, valueText);
     ValueCombo()->hide();
+    UpdateApplyAllButton();
     UpdateView();
+    if (!written) ShowMsgBox(Text(kNotSentText), kWarningBox);
 }
 
 bool CIoddDeviceList::HasValueRange(const MenuVariableEntry& entry) const {
@@ -702,13 +717,9 @@ void CIoddDeviceList::CommitTypedValue(const MenuVariableEntry& entry, const QSt
         return;
     }
     document->GetVariableSingleValues(entry.id, entry.subindex, kind, values);
-    bool isProcessData = false;
-    const ShownValueReader reader(
-        entry.gradient, entry.offset, entry.displayFormat, ShownType::Of(*valueType),
-        GetValueText(GetPort(), entry.id, entry.subindex, kSetValue, isProcessData).toStdString());
     std::string raw;
     ValueLimits limits;
-    const bool readable = reader.ToRaw(text.toStdString(), raw);
+    const bool readable = RowValueOf(*document, entry).ReadTyped(text.toStdString(), ReplacedRawText(entry), raw);
     if (!ValueTextCheck::Check(*valueType, values, raw, limits) || !readable) {
         UpdateView();
         ShowMsgBox(limits.kind == ValueLimits::Kind::kNotTyped
@@ -717,9 +728,21 @@ void CIoddDeviceList::CommitTypedValue(const MenuVariableEntry& entry, const QSt
                    kWarningBox);
         return;
     }
-    if (!WriteValue(entry, raw)) return;
+    if (!WriteValue(entry, raw)) {
+        UpdateView();
+        ShowMsgBox(Text(kNotSentText), kWarningBox);
+        return;
+    }
     UpdateApplyAllButton();
     UpdateView();
+}
+
+// The raw text of the set value a typed one replaces; empty while the device never sent one, so
+// that nothing of the hub's zeros (a time of day) goes into the new value.
+std::string CIoddDeviceList::ReplacedRawText(const MenuVariableEntry& entry) {
+    if (IsNeverRead(entry) && IsSetValueUnchanged(GetPort(), entry.id, RequestSubindex(entry))) return {};
+    bool isProcessData = false;
+    return GetValueText(GetPort(), entry.id, entry.subindex, kSetValue, isProcessData).toStdString();
 }
 
 // The allowed values in the form the row shows them: ranges, named values, or a text's length.
@@ -735,34 +758,31 @@ QString CIoddDeviceList::AllowedText(const MenuVariableEntry& entry, const Value
         allowed << Text(kRangeText).arg(ShownForm(entry, QString::fromStdString(lower), false),
                                         ShownForm(entry, QString::fromStdString(upper), false));
     for (const std::string& value : limits.values)
-        allowed << ShownText(values.at(value)) + QStringLiteral(" (") +
+        allowed << ChoiceText(entry, value, values.at(value)) + QStringLiteral(" (") +
                        ShownForm(entry, QString::fromStdString(value), false) + QStringLiteral(")");
     return allowed.join(QStringLiteral(", "));
 }
 
 bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& valueText) {
     const IoddDocument* document = Document(GetPort());
-    const DatatypeManager* datatype = nullptr;
-    if (document == nullptr || DataIF() == nullptr || !document->GetVariableDatatype(entry.id, datatype)) return false;
-    uint8_t encoding[kIsduValueBytes] = {};
-    uint8_t record[kIsduValueBytes] = {};
-    IsduItemInfo size(0, SubindexOf(entry.subindex), kIsduValueBytes, encoding);
-    if (!document->GetVariableSize(entry.id, entry.subindex, size)) return false;
-    // One request carries at most 232 value bytes: a longer value cannot be written.
-    if (size.byteLength > kIsduValueBytes) return false;
-    uint8_t encodedBytes = 0;
-    if (!document->EncodeVariableValue(entry.id, entry.subindex, valueText, std::span<uint8_t>(encoding),
-                                       encodedBytes))
+    if (document == nullptr || DataIF() == nullptr) return false;
+    // An item of a record sent whole goes into the record's pending set value (the device value
+    // when none is pending), so that items edited before and not yet read back go out with it.
+    IsduItemInfo whole;
+    IolinkDeviceQuery held;
+    const int32_t kind = IsSetValueUnchanged(GetPort(), entry.id, entry.subindex) ? kDeviceValue : kSetValue;
+    if (!QueryValue(GetPort(), entry.id, entry.subindex, kind, whole, held)) held = IolinkDeviceQuery();
+    std::vector<uint8_t> bytes;
+    IsduItemInfo size;
+    const IoddRowValue::Encoding encoding =
+        RowValueOf(*document, entry).Encode(valueText, held.pValue, held.byLength, bytes, size);
+    if (encoding != IoddRowValue::Encoding::kDone) {
+        DebugTrace("CIoddDeviceList::WriteValue(%d) %s[%s] cannot be sent: %s\r\n", __LINE__, entry.id.c_str(),
+                   entry.subindex.c_str(), encoding == IoddRowValue::Encoding::kTooLong ? "too long" : "no encoding");
         return false;
-    size.data = encoding;
-    if (size.isSubElement != 0) {
-        if (!MergeRecordItem(entry, size, encoding, encodedBytes, record)) return false;
-        size.data = record;
-        entry.subindex.clear();
-    } else {
-        // A string without fixedLength is as long as the text.
-        size.byteLength = encodedBytes;
     }
+    size.data = bytes.data();
+    if (size.isSubElement != 0) entry.subindex.clear();
     StoreSetValue(entry.id, size);
     const std::string rights = AccessRightsOf(entry);
     if (SequentialCheck()->isChecked() || entry.hasButton) {
@@ -782,34 +802,24 @@ void CIoddDeviceList::StoreSetValue(const std::string& variableId, const IsduIte
     DataIF()->SetIolinkdevice(UnitNumber(), GetPort(), variableId, &stored, kSetValue);
 }
 
-// The record's pending set value (the device value when none is pending), so that items edited
-// before and not yet read back go out with this one, with the item's bits replaced by the last
-// bits of its encoding; the item ends bitOffset bits before the record's end.
-bool CIoddDeviceList::MergeRecordItem(const MenuVariableEntry& entry, const IsduItemInfo& item,
-                                      const uint8_t* encoding, uint8_t encodedBytes, uint8_t* record) {
-    IsduItemInfo whole;
-    IolinkDeviceQuery query;
-    const int32_t kind = IsSetValueUnchanged(GetPort(), entry.id, entry.subindex) ? kDeviceValue : kSetValue;
-    if (QueryValue(GetPort(), entry.id, entry.subindex, kind, whole, query) && query.pValue != nullptr)
-        std::copy_n(query.pValue, std::min<int>(query.byLength, kIsduValueBytes), record);
-    else
-        DebugTrace("\r\n");
-    const int recordBits = 8 * item.byteLength;
-    const int itemStart = recordBits - item.bitOffset - item.bitLength;
-    const int sourceBits = 8 * encodedBytes;
-    if (itemStart < 0 || item.bitLength > sourceBits) return false;
-    return CopyBits(record, 8 * kIsduValueBytes, static_cast<uint32_t>(itemStart), encoding,
-                    static_cast<uint32_t>(sourceBits), static_cast<uint32_t>(sourceBits - item.bitLength),
-                    item.bitLength);
-}
-
 bool CIoddDeviceList::HandleEvent(QObject* watched, QEvent* event) {
     IoddDeviceCnfListClass* list = List();
     if (list == nullptr) return false;
-    if (event->type() == QEvent::FocusOut && watched == ValueEdit() && ValueEdit()->isVisible()) {
+    // The editor stays open while its window is inactive (a pop-up that just closed, another
+    // program): it commits on Enter or a click elsewhere.
+    const bool windowFocusOnly = event->type() == QEvent::FocusOut &&
+                                 static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+    if (event->type() == QEvent::FocusOut && watched == ValueEdit() && ValueEdit()->isVisible() && !windowFocusOnly) {
         m_bClickOnlyCloses = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
                              QApplication::focusWidget() == list;
         OnValueEditKillFocus();
+    } else if (event->type() == QEvent::KeyPress && watched == ValueCombo()->view() && m_bOtherValueItem &&
+               IsEditing() && ValueCombo()->isVisible()) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.size() == 1 && QStringLiteral("0123456789-+.").contains(typed)) {
+            TypeOtherValue(typed);
+            return true;
+        }
     } else if (event->type() == QEvent::MouseMove && watched == list->viewport()) {
         if (list->HitTest(static_cast<QMouseEvent*>(event)->position().toPoint()) >= 0)
             list->viewport()->setCursor(Qt::PointingHandCursor);

@@ -13,6 +13,7 @@
 #include "iodd/datatypes/ValueLimits.h"
 #include "iodd/menus/MenuVariableEntry.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
+#include "ui/iolink/values/IoddRowValue.h"
 
 class CCloseUpComboBox;
 class CEventHook;
@@ -91,7 +92,9 @@ private:
     // Whether the hub holds no value from the device for the entry (never read, or not known).
     bool IsNeverRead(const MenuVariableEntry& entry);
     QString GetButtonValueName(const MenuVariableEntry& entry) const;
-    QString ShownText(const SingleValueEntry& value) const;
+    // The text of a value of the choice: its name, or its value as the row shows it.
+    QString ChoiceText(const MenuVariableEntry& entry, const std::string& value, const SingleValueEntry& name) const;
+    static IoddRowValue RowValueOf(const IoddDocument& document, const MenuVariableEntry& entry);
     std::vector<std::string> SortedValueKeys(const SingleValueMap& values) const;
 
     // Refresh and requests.
@@ -121,19 +124,19 @@ private:
     bool IsEntryWritable(const MenuVariableEntry& entry) const;
     void BeginEditCell(const MenuVariableEntry& entry, const QRect& cell);
     void ShowValueCombo(const MenuVariableEntry& entry, const QRect& cell, const SingleValueMap& values);
-    void ShowValueEdit(const MenuVariableEntry& entry, const QRect& cell);
+    void ShowValueEdit(const MenuVariableEntry& entry, const QRect& cell, const QString& typed = {});
+    void TypeOtherValue(const QString& typed);
     void OnValueComboCloseUp();
     void OnValueEditKillFocus();
     // A typed text in the row's shown form: written when it is a value the variable takes, else
     // refused with one message that names what is allowed.
     void CommitTypedValue(const MenuVariableEntry& entry, const QString& text);
+    std::string ReplacedRawText(const MenuVariableEntry& entry);
     QString AllowedText(const MenuVariableEntry& entry, const ValueLimits& limits, const SingleValueMap& values);
     // Whether the variable also takes values of a range besides its named ones.
     bool HasValueRange(const MenuVariableEntry& entry) const;
     bool GetChoiceValue(const MenuVariableEntry& entry, int selection, std::string& valueText);
     bool WriteValue(MenuVariableEntry entry, const std::string& valueText);
-    bool MergeRecordItem(const MenuVariableEntry& entry, const IsduItemInfo& item, const uint8_t* encoding,
-                         uint8_t encodedBytes, uint8_t* record);
     // Stores the value as the variable's set value in the hub.
     void StoreSetValue(const std::string& variableId, const IsduItemInfo& size);
     bool HandleEvent(QObject* watched, QEvent* event);

@@ -16,7 +16,7 @@
 #include "ui/framework/FileChooserIF.h"
 #include "ui/framework/ListColumnDef.h"
 #include "ui/framework/SetItemTextFromId.h"
-#include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/values/CLocaleNumber.h"
 #include "ui/iolink/base/CPagePlacer.h"
 #include "ui/iolink/base/SizeInfoOf.h"
 #include "ui/iolink/registration/DeviceWindowIF.h"

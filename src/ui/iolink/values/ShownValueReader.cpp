@@ -1,11 +1,11 @@
-#include "ui/iolink/menu/ShownValueReader.h"
+#include "ui/iolink/values/ShownValueReader.h"
 
 #include <charconv>
 #include <cctype>
 #include <cmath>
 #include <utility>
 
-#include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/values/CLocaleNumber.h"
 
 namespace {
 
@@ -84,14 +84,16 @@ bool ShownValueReader::ReadScaled(std::string_view shown, long double& number, b
 }
 
 bool ShownValueReader::ReadInteger(std::string_view shown, std::string& raw) const {
-    if (m_displayFormat.find("Bin") != std::string::npos) return ReadIntegerInBase(shown, 2, raw);
-    if (m_displayFormat.find("Hex") != std::string::npos) return ReadIntegerInBase(shown, 16, raw);
+    // A scaled row shows a decimal number whatever its display format.
+    const bool unscaled = m_gradient.empty() && m_offset.empty();
+    if (unscaled && m_displayFormat.find("Bin") != std::string::npos) return ReadIntegerInBase(shown, 2, raw);
+    if (unscaled && m_displayFormat.find("Hex") != std::string::npos) return ReadIntegerInBase(shown, 16, raw);
     // A plain whole number is taken digit for digit, so that all 64 bits stay exact; "5.00" of
     // "Dec.2" and scaled values go by their number.
     std::string_view digits = shown;
     const bool negative = TakeSign(digits);
     uint64_t magnitude = 0;
-    if (m_gradient.empty() && m_offset.empty() && ReadDigits(digits, 10, magnitude)) {
+    if (unscaled && ReadDigits(digits, 10, magnitude)) {
         raw = negative ? Negated(magnitude) : CLocaleNumber::FormatUnsigned(magnitude);
         return true;
     }

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "ui/iolink/base/ShownType.h"
+#include "ui/iolink/values/ShownType.h"
 
 // Reads a value typed in the form the menu page shows it back into the raw value text the
 // datatype encodes: a scaled value (gradient, offset) is turned back into the raw value, rounded
-// to the nearest raw step for integers; "Hex" and "Bin" display formats are read in their base,
+// to the nearest raw step for integers, and is read as a decimal number whatever the display
+// format (it shows one); unscaled "Hex" and "Bin" display formats are read in their base,
 // with or without their "0x" or "0b", a signed integer's digits as two's complement of its
 // length and a leading "-" as a negative value; "Dec" and "Dec.n" as decimal numbers. Integers
 // are read exactly over all 64 bits. A date typed alone keeps the time of day of the value it

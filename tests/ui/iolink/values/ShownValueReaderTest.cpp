@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/iolink/menu/ShownValueReader.h"
+#include "ui/iolink/values/ShownValueReader.h"
 
 namespace {
 
@@ -63,6 +63,9 @@ TEST(ShownValueReaderTest, ReadsTheShownFormBackIntoTheRawValue) {
         {"", "", "Bin", {IoddType::kIntegerT, 8}, "0b11111111", true, "-1"},
         {"", "", "Bin", {IoddType::kUIntegerT, 16}, "0b0001001000110101", true, "4661"},
         {"", "", "Hex", {IoddType::kUIntegerT, 8}, "-0x1", true, "-1"},
+        // A scaled "Hex" or "Bin" row shows, and so reads back, a decimal number.
+        {"2", "", "Hex", kUInt16, "50.000000", true, "25"},
+        {"0.5", "", "Bin", kUInt16, "3.500000", true, "7"},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(std::string(c.shown) + " " + c.displayFormat + " gradient " + c.gradient);

@@ -1,4 +1,4 @@
-#include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/values/CLocaleNumber.h"
 
 #include <cctype>
 #include <charconv>

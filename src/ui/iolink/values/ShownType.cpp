@@ -1,7 +1,7 @@
-#include "ui/iolink/base/ShownType.h"
+#include "ui/iolink/values/ShownType.h"
 
 #include "iodd/datatypes/IsduItemInfo.h"
-#include "ui/iolink/base/CLocaleNumber.h"
+#include "ui/iolink/values/CLocaleNumber.h"
 
 ShownType ShownType::Of(const DatatypeT& type) {
     ShownType shown;
