@@ -399,6 +399,16 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1060, "Connection to KS lost."},
     {1061, "The KS had an error writing the settings of unit NO.%1."},
     {1062, "The KS had an error writing the forced I/O of unit NO.%1."},
+    // A value that passes its check but does not fit one ISDU request.
+    {658, "The value was not written: it cannot be sent to the device."},
+    // The diagnosis status until the first round is read, the whole-unit row, the off-line note.
+    {961, "Reading the diagnoses..."},
+    {962, "Unit"},
+    {963, "Off-line: the rows are the last ones read."},
+    // Why a file could not be written.
+    {1070, "The folder does not exist."},
+    {1071, "There is no permission to write there."},
+    {1072, "The disk is full."},
   };
   return texts;
 }
