@@ -201,11 +201,11 @@ struct RefusalBoxCase {
 // the link stays up.
 TEST_F(MainWindow, WritesRefusedTogetherAreNamedInOneBoxInTheUsersLanguage) {
     const RefusalBoxCase cases[] = {
-        {0, "The KS refused the forced I/O of unit NO.3.\nThe KS refused the settings of unit NO.12."},
+        {0, "The KS refused the forced I/O of unit NO.03.\nThe KS refused the settings of unit NO.12."},
         {1,
-         "KSがユニットNO.3の強制入出力を受け付けませんでした。\nKSがユニットNO."
+         "KSがユニットNO.03の強制入出力を受け付けませんでした。\nKSがユニットNO."
          "12の設定を受け付けませんでした。"},
-        {2, "KS拒绝了单元NO.3的强制I/O。\nKS拒绝了单元NO.12的设定。"},
+        {2, "KS拒绝了单元NO.03的强制I/O。\nKS拒绝了单元NO.12的设定。"},
     };
     OpenConnected();
     for (const RefusalBoxCase& c : cases) {

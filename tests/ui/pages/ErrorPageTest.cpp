@@ -223,6 +223,8 @@ TEST_F(ErrorPageTest, OffLineTheRowsAreMarkedAsTheLastOnesRead) {
     EXPECT_FALSE(note.isVisible());
 
     ASSERT_TRUE(ErrorLogFixture::DeliverLog(hub, {}));
+    // The station byte is set while units report errors; its drop to 00 clears them.
+    ASSERT_TRUE(hub.Deliver("CMD=1000,DATA=0100"));
     ASSERT_TRUE(hub.Deliver("CMD=1000,DATA=0000"));
     page.NotifyState(0, 0);
     ASSERT_EQ(Errors().GetItemCount(), 0);
