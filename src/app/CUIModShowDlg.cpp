@@ -598,12 +598,8 @@ void CUIModShowDlg::StartComm() {
 }
 
 void CUIModShowDlg::HideForConnect() {
-    // Only a connect from the connection dialog hides this window behind its progress; a Retry
-    // keeps it in view, so that whatever the Retry ends in is told over it.
-    if (m_pSoftSet->HasWindow()) {
-        if (Window()->isVisible()) m_hiddenAt = Window()->pos();
-        Window()->hide();
-    }
+    if (Window()->isVisible()) m_hiddenAt = Window()->pos();
+    Window()->hide();
     ForEachBoundSubWindow([](CSubDlg& sub) {
         if (sub.HasWindow()) sub.Window()->hide();
         sub.DestroyPages();

@@ -191,46 +191,4 @@ TEST_F(EndToEndSerial, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHav
     EXPECT_EQ(run.Boxes().Seen().size(), 1u);
 }
 
-// A Retry into a station that stays silent fails with a second box; the main window stays in view
-// behind it, as it was behind the first, instead of the program vanishing for the Retry.
-TEST_F(EndToEndSerial, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
-    CShellRun& run = *m_run;
-    bool silent = false;
-    bool shownAtTheFirstBox = false;
-    bool shownAtTheSecondBox = false;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        if (silent) platform::Clock::AdvanceFakeTick(kPastTheTimeOut);
-    });
-    clock.start(150);
-    run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
-        .When("started up", [&] { return run.StartedUp(); },
-              [&] {
-                  m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, std::nullopt, -1));
-                  silent = true;
-              })
-        .When("off-line after the second box", [&] { return run.Boxes().Seen().size() == 2 && run.Main().ConnState() == 0; },
-              [&] { run.Main().EndDialog(IDCANCEL); });
-    run.Boxes()
-        .Then([&](QMessageBox& box) {
-            shownAtTheFirstBox = run.Main().Window()->isVisible();
-            CMsgBoxAnswerer::Click(box, IDRETRY);
-        })
-        .Then([&](QMessageBox& box) {
-            shownAtTheSecondBox = run.Main().Window()->isVisible();
-            silent = false;
-            m_station->ClearFaults();
-            CMsgBoxAnswerer::Click(box, IDCANCEL);
-        });
-
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    ASSERT_EQ(run.Boxes().Seen().size(), 2u);
-    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("No response from KS and timed out."));
-    EXPECT_TRUE(shownAtTheFirstBox);
-    EXPECT_TRUE(shownAtTheSecondBox);
-}
-
 }  // namespace
