@@ -17,6 +17,7 @@
 #include "data/units/IsduParam.h"
 #include "iodd/IoddDocument.h"
 #include "iodd/datatypes/ValueTextCheck.h"
+#include "iodd/menus/ConditionCheck.h"
 #include "iodd/menus/IoddCondition.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CopyBits.h"
@@ -274,26 +275,32 @@ void CIoddDeviceList::AppendProcessDataItems(const MenuVariableEntry& entry, boo
     }
 }
 
-bool CIoddDeviceList::ConditionHolds(const IoddCondition* condition) {
-    if (condition == nullptr || !condition->IsPresent()) return true;
+bool CIoddDeviceList::ConditionHolds(const IoddCondition& condition) {
+    if (!condition.IsPresent()) return true;
     std::string variableId;
     std::string subindex;
-    condition->GetVariableId(variableId);
-    condition->GetSubindex(subindex);
-    if (DataIF() == nullptr) return false;
-    DatatypeSizeInfo info;
-    info.bySubIndex = SubindexOf(subindex);
+    condition.GetVariableId(variableId);
+    condition.GetSubindex(subindex);
+    const IoddDocument* document = Document(GetPort());
+    IsduItemInfo info;
     IolinkDeviceQuery query;
-    if (!DataIF()->GetIolinkdevice(UnitNumber(), GetPort(), variableId, &info, &query, kDeviceValue)) return false;
+    if (document == nullptr || !QueryValue(GetPort(), variableId, subindex, kDeviceValue, info, query)) return false;
     // A value the device never sent decides nothing: its rows wait for the read.
     if (query.pValue == nullptr || query.byLength == 0 || !query.bFromDevice) return false;
-    return condition->Matches(variableId, std::to_string(query.pValue[0]));
+    return ConditionCheck(*document).Holds(condition, query.pValue, query.byLength);
+}
+
+// Every Condition on the way to the entry must hold: a sub-menu whose Condition fails hides all
+// its rows, also those behind a Condition of their own.
+bool CIoddDeviceList::ConditionsHold(const MenuVariableEntry& entry) {
+    return std::all_of(entry.conditions.begin(), entry.conditions.end(),
+                       [this](const IoddCondition* condition) { return ConditionHolds(*condition); });
 }
 
 std::vector<MenuVariableEntry> CIoddDeviceList::ShownEntries() {
     std::vector<MenuVariableEntry> shown;
     for (MenuVariableEntry& entry : GetPageMenuEntries())
-        if (ConditionHolds(entry.condition)) shown.push_back(std::move(entry));
+        if (ConditionsHold(entry)) shown.push_back(std::move(entry));
     return shown;
 }
 

@@ -76,7 +76,8 @@ private:
     // Menu rows.
     std::vector<MenuVariableEntry> GetPageMenuEntries();
     void AppendProcessDataItems(const MenuVariableEntry& entry, bool input, std::vector<MenuVariableEntry>& entries);
-    bool ConditionHolds(const IoddCondition* condition);
+    bool ConditionHolds(const IoddCondition& condition);
+    bool ConditionsHold(const MenuVariableEntry& entry);
     std::vector<MenuVariableEntry> ShownEntries();
     void SetRowRecords(const std::vector<MenuVariableEntry>& entries);
     std::string AccessRightsOf(const MenuVariableEntry& entry) const;
