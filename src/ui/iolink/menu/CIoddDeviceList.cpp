@@ -476,6 +476,7 @@ void CIoddDeviceList::ApplyAll() {
         const std::string subindex = RequestSubindex(entry);
         if (IsSetValueUnchanged(GetPort(), entry.id, subindex) || !requested.emplace(entry.id, subindex).second)
             continue;
+        MarkIsduSending(GetPort(), entry.id, subindex);
         if (!RequestVariableIsduWrite(GetPort(), entry.id, subindex)) {
             MarkFailed(entry, subindex);
             continue;
@@ -826,6 +827,7 @@ bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& val
     const std::string rights = AccessRightsOf(entry);
     if (entry.hasButton) m_pressedButtons[{entry.id, entry.subindex}] = entry.buttonValue;
     if (SequentialCheck()->isChecked() || entry.hasButton) {
+        MarkIsduSending(GetPort(), entry.id, entry.subindex);
         if (!RequestVariableIsduWrite(GetPort(), entry.id, entry.subindex)) {
             MarkFailed(entry, entry.subindex);
         } else {
