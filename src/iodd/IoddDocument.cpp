@@ -416,6 +416,10 @@ bool IoddDocument::GetProcessDataName(const std::string& processDataId, bool inp
 
 bool IoddDocument::GetProcessDataItemName(const std::string& processDataId, const std::string& subindex,
                                           bool input, std::string& text) const {
+    // Process data of a simple type has no items: its one value goes by the part's name.
+    std::vector<std::string> subindexes;
+    if (subindex.empty() && GetProcessDataSubindexList(processDataId, input, subindexes) && subindexes.empty())
+        return GetProcessDataName(processDataId, input, text);
     std::string textId;
     bool isRef = false;
     if (!m_processData.GetItemNameTextId(processDataId, subindex, input, textId, isRef)) return false;

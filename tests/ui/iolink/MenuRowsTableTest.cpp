@@ -197,6 +197,12 @@ TEST_F(MenuRowsTableTest, NamesAsTheFileGivesThem) {
     const std::vector<NameCase> cases{
         {"an item of a record that the variable names by DatatypeRef", Example22(),
          itemName("V_X_ParamChannel1", "2"), "Adjustment Value 2"},
+        {"process data of a simple type: its one row goes by the part's name", Example09(),
+         [](const IoddDocument& document) {
+             std::string name;
+             return document.GetProcessDataItemName("P_ProcessData", "", true, name) ? name : "none";
+         },
+         "PD Input"},
         {"IODD 1.0.1: a variant's ProductName", ifm101, variant("Name"), "IF6123"},
         {"IODD 1.0.1: a variant's ProductText", ifm101, variant("Description"), "Inductive sensor"},
     };
