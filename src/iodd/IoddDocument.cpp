@@ -1,5 +1,8 @@
 #include "iodd/IoddDocument.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "comm/serial/trace/DebugTrace.h"
 #include "iodd/xml/IoddTextLanguage.h"
 #include "iodd/xml/WholeNumberText.h"
@@ -32,6 +35,20 @@ constexpr std::array<ItemSource, 5> kVariantAttributeItems{{
 
 constexpr std::array<const char*, 4> kRoleMenuNames{"IdentificationMenu", "ParameterMenu", "ObservationMenu",
                                                     "DiagnosisMenu"};
+
+// Subindex texts are decimal; any other text sorts last.
+uint64_t SubindexNumber(const std::string& text) {
+    uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? number : UINT64_MAX;
+}
+
+// IODD 1.0.1 names a variant's texts "ProductName" and "ProductText".
+std::string VariantTextKey(const std::string& elementName) {
+    if (elementName == "Name" || elementName == "ProductName") return "Name";
+    if (elementName == "Description" || elementName == "ProductText") return "Description";
+    return {};
+}
 
 bool IsPlainFileName(const std::string& name) {
     return name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -135,10 +152,11 @@ void IoddDocument::ReadDeviceVariants() {
             items[source.key] = item;
         }
         for (const XmlElement& child : variant.children) {
-            if ((child.name != "Name" && child.name != "Description") || child.attributes.empty()) continue;
-            IoddInfoItem item{child.name, {}};
+            const std::string key = VariantTextKey(child.name);
+            if (key.empty() || child.attributes.empty()) continue;
+            IoddInfoItem item{key, {}};
             SetInfoValue(item, child.attributes.front());
-            items[child.name] = item;
+            items[key] = item;
         }
         const auto productId = items.find("productId");
         if (productId == items.end()) return;
@@ -406,6 +424,10 @@ bool IoddDocument::GetProcessDataName(const std::string& processDataId, bool inp
 
 bool IoddDocument::GetProcessDataItemName(const std::string& processDataId, const std::string& subindex,
                                           bool input, std::string& text) const {
+    // Process data of a simple type has no items: its one value goes by the part's name.
+    std::vector<std::string> subindexes;
+    if (subindex.empty() && GetProcessDataSubindexList(processDataId, input, subindexes) && subindexes.empty())
+        return GetProcessDataName(processDataId, input, text);
     std::string textId;
     bool isRef = false;
     if (!m_processData.GetItemNameTextId(processDataId, subindex, input, textId, isRef)) return false;
@@ -532,11 +554,14 @@ std::vector<MenuVariableEntry> IoddDocument::GetMenuEntries(const std::string& m
             rows.push_back(entry);
             continue;
         }
-        // One row per subindex, in the reverse order of the list: a record lists its highest
-        // subindex first, so its rows come out ascending.
-        for (auto subindex = subindexes.rbegin(); subindex != subindexes.rend(); ++subindex) {
+        // One row per subindex, ascending, whatever order the datatype or a standard reference's
+        // restriction lists them in.
+        std::stable_sort(subindexes.begin(), subindexes.end(), [](const std::string& a, const std::string& b) {
+            return SubindexNumber(a) < SubindexNumber(b);
+        });
+        for (const std::string& subindex : subindexes) {
             MenuVariableEntry row = entry;
-            row.subindex = *subindex;
+            row.subindex = subindex;
             rows.push_back(row);
         }
     }

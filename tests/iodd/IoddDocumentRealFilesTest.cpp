@@ -251,8 +251,8 @@ TEST(IoddDocumentRealFilesTest, TheConditionalMenusFlattenIntoRowsWithTheirCondi
                 "V_ProcessDataInput/3 if V_X_ChannelConfig=1", "V_ProcessDataInput/4 if V_X_ChannelConfig=1",
                 "V_X_ChannelConfig if V_X_ChannelConfig=2", "V_ProcessDataInput/1 if V_X_ChannelConfig=2",
                 "V_ProcessDataInput/3 if V_X_ChannelConfig=2", "V_ProcessDataInput/4 if V_X_ChannelConfig=2",
-                "V_X_ActuatorCycles", "V_ProcessDataOutput/1", "V_ProcessDataOutput/2",
-                "V_ProcessDataOutput/3", "V_X_Uptime", "V_ProcessDataInput/2"}));
+                "V_ProcessDataOutput/1", "V_ProcessDataOutput/2", "V_ProcessDataOutput/3",
+                "V_X_ActuatorCycles", "V_ProcessDataInput/2", "V_X_Uptime"}));
         const auto rows = linked.device.GetMenuEntries("M_OR_X_Param_DeviceParam");
         ASSERT_EQ(rows.size(), 5u);
         EXPECT_EQ(rows[0].accessRightRestriction, "ro");

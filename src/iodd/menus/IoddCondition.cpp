@@ -27,5 +27,6 @@ bool IoddCondition::GetSubindex(std::string& subindex) const {
 }
 
 bool IoddCondition::Matches(const std::string& variableId, const std::string& valueText) const {
-    return m_value.Equals(valueText) && m_variableId.Equals(variableId) && !m_subindex.IsPresent();
+    const std::string asNumber = valueText == "true" ? "1" : valueText == "false" ? "0" : valueText;
+    return (m_value.Equals(valueText) || m_value.Equals(asNumber)) && m_variableId.Equals(variableId);
 }

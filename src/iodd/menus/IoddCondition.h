@@ -16,7 +16,8 @@ public:
     bool IsPresent() const { return m_present; }
     bool GetVariableId(std::string& variableId) const;
     bool GetSubindex(std::string& subindex) const;
-    // A condition that names a subindex never holds.
+    // valueText: the plain value of the variable, of the Condition's subindex when it names one.
+    // A boolean's "true" and "false" match the values 1 and 0.
     bool Matches(const std::string& variableId, const std::string& valueText) const;
 
 private:

@@ -10,8 +10,7 @@
 #include "iodd/menus/VariableRefT.h"
 #include "iodd/xml/XmlTextRef.h"
 
-// One "Menu" of the menu collection. Each kind of reference keeps its document order; the order
-// between the kinds is not kept.
+// One "Menu" of the menu collection, its references in document order.
 class IoddMenu {
 public:
     IoddMenu() = default;
@@ -22,7 +21,7 @@ public:
     void Clear();
     void GetId(std::string& id) const { id = m_id.GetValue(); }
     std::string GetNameTextId() const { return m_name.GetTextId(); }
-    // Variable references, then record-item references, then menu references, unresolved.
+    // Every reference in document order, menu references unresolved.
     std::vector<MenuVariableEntry> GetEntries() const;
 
     const std::vector<std::unique_ptr<VariableRefT>>& GetVariableRefs() const { return m_variableRefs; }
@@ -30,6 +29,9 @@ public:
     const std::vector<std::unique_ptr<IoddMenuRef>>& GetMenuRefs() const { return m_menuRefs; }
 
 private:
+    enum class RefKind { kVariable, kRecordItem, kMenu };
+    // Which list each reference went to, in document order.
+    std::vector<RefKind> m_order;
     XmlAttribute m_id{"id"};
     XmlTextRef m_name{"Name"};
     std::vector<std::unique_ptr<VariableRefT>> m_variableRefs;

@@ -62,6 +62,7 @@ std::vector<MenuVariableEntry> IoddMenuTable::ApplyMenuRefCondition(const MenuVa
     if (menuRef.condition == nullptr || !menuRef.condition->IsPresent()) return entries;
     for (MenuVariableEntry& entry : entries) {
         if (entry.condition == nullptr || !entry.condition->IsPresent()) entry.condition = menuRef.condition;
+        entry.conditions.insert(entry.conditions.begin(), menuRef.condition);
     }
     return entries;
 }

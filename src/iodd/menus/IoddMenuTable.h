@@ -18,7 +18,8 @@ public:
     // a menu already being expanded, or nested deeper than kMaxMenuDepth, is left out, and so is
     // everything after kMaxMenuRows.
     std::vector<MenuVariableEntry> GetEntries(const std::string& menuId) const;
-    // The rows with the reference's condition handed down to those without one of their own.
+    // The rows with the reference's condition handed down to those without one of their own, and
+    // put before the conditions each row already has.
     static std::vector<MenuVariableEntry> ApplyMenuRefCondition(const MenuVariableEntry& menuRef,
                                                                 std::vector<MenuVariableEntry> entries);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "iodd/menus/IoddCondition.h"
 
@@ -18,6 +19,9 @@ struct MenuVariableEntry {
     std::string subindex;
     // Inside the document's menus; valid until the document is loaded again or destroyed.
     const IoddCondition* condition = nullptr;
+    // The present Conditions of every menu reference on the way to the row, outermost first: the
+    // row applies only while all of them hold. Same lifetime as condition.
+    std::vector<const IoddCondition*> conditions;
     int32_t kind = kNone;
     std::string accessRightRestriction;
     bool hasButton = false;

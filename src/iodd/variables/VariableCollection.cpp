@@ -182,10 +182,19 @@ bool VariableCollection::GetAccessRights(const std::string& variableId, const st
     return true;
 }
 
+// The items of a record that the variable names by DatatypeRef carry the names of that record.
 bool VariableCollection::GetItemNameTextId(const std::string& variableId, const std::string& subindex,
                                            std::string& textId) const {
     const Variable* variable = Find(variableId);
-    return variable != nullptr && variable->GetItemNameTextId(variableId, subindex, textId);
+    if (variable == nullptr) return false;
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    std::string refDatatypeId;
+    variable->GetTypeCode(variableId, typeCode, refDatatypeId);
+    const DatatypeManager* datatype = nullptr;
+    if (typeCode == IoddType::kDatatypeRef && !subindex.empty() && subindex != "0" && m_owner != nullptr &&
+        m_owner->FindDatatype(refDatatypeId, datatype) && datatype->GetItemNameTextId(subindex, textId))
+        return true;
+    return variable->GetItemNameTextId(variableId, subindex, textId);
 }
 
 bool VariableCollection::GetSize(const std::string& variableId, IsduItemInfo& info) const {

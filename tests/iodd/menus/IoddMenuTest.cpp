@@ -112,7 +112,8 @@ TEST(IoddMenuTest, AMenuRefConditionNeedsAVariableAndAValue) {
     ASSERT_TRUE(withSubindex.ReadFromXml(Element(
         R"(<MenuRef menuId="M2"><Condition variableId="V_Mode" value="1" subindex="2"/></MenuRef>)")));
     EXPECT_TRUE(withSubindex.GetCondition()->IsPresent());
-    EXPECT_FALSE(withSubindex.GetCondition()->Matches("V_Mode", "1"));
+    // The value compared is that of the subindex.
+    EXPECT_TRUE(withSubindex.GetCondition()->Matches("V_Mode", "1"));
 
     IoddMenuRef noMenuId;
     EXPECT_TRUE(noMenuId.ReadFromXml(Element("<MenuRef/>")));
@@ -126,9 +127,9 @@ std::vector<std::string> Rows(const std::vector<MenuVariableEntry>& entries) {
         std::string row = entry.id;
         if (!entry.subindex.empty()) row += "/" + entry.subindex;
         std::string variableId;
-        if (entry.condition != nullptr && entry.condition->IsPresent() &&
-            entry.condition->GetVariableId(variableId)) {
-            row += " if " + variableId;
+        for (const IoddCondition* condition : entry.conditions) {
+            condition->GetVariableId(variableId);
+            row += (row.find(" if ") == std::string::npos ? " if " : " and ") + variableId;
         }
         rows.push_back(row);
     }
@@ -151,8 +152,9 @@ TEST(IoddMenuTableTest, MenuReferencesAreReplacedByTheRowsOfTheirMenusUnderTheir
           <MenuRef menuId="M4"/></Menu>
         <Menu id="M3"><VariableRef variableId="V4"/></Menu>
         <Menu id="M4"><VariableRef variableId="V5"/></Menu>)");
-    EXPECT_EQ(Rows(table.GetEntries("M1")), (std::vector<std::string>{"V1", "V2", "V3 if V_C2", "R/3 if V_C2",
-                                                                      "V4 if V_C3", "V5 if V_C2"}));
+    // The file's order; a row behind two menu references holds only while both Conditions hold.
+    EXPECT_EQ(Rows(table.GetEntries("M1")), (std::vector<std::string>{"V1", "R/3 if V_C2", "V3 if V_C2",
+                                                                      "V4 if V_C2 and V_C3", "V5 if V_C2", "V2"}));
     EXPECT_TRUE(table.GetEntries("M_Unknown").empty());
 }
 

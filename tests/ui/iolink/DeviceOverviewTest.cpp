@@ -122,7 +122,11 @@ TEST_F(DeviceOverviewTest, AnIdentityWithoutVendorUrlKeepsItsRowEmpty) {
 
 // The rows are the keys found among the identity items or the variant's, packed from the top.
 TEST_F(DeviceOverviewTest, AVariantWithoutDescriptionPacksItsRowsFromTheTop) {
-    Open(SharedIodd("devices/ifm-000317-20170707-IODD1.0.1.xml"), "IF6123");
+    DerivedIodd derived;
+    const std::string path = derived.Make(SharedIodd("devices/ifm-000317-20170707-IODD1.0.1.xml"), "nodescr.xml",
+                                          {{"<ProductText textId=\"TI_ProductDescr0\" />", ""}});
+    ASSERT_FALSE(path.empty());
+    Open(path, "IF6123");
     int found = 0;
     for (const char* key : IoddDocument::kIdentificationKeys) {
         IoddInfoItem item;

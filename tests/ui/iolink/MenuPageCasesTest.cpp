@@ -7,6 +7,7 @@
 #include "MenuPageFixture.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
@@ -56,24 +57,32 @@ struct ChannelCase {
     const char* name;
     uint8_t atBuild;
     uint8_t later;
-    QStringList namesAtBuild;
-    QStringList namesAfter;
+    QStringList rowsAtBuild;
+    QStringList rowsAfter;
 };
 
 // Example 21 shows the rows of the channel that V_X_ChannelConfig selects: the rows follow the
-// value at every refresh, none lost and none left over.
+// value at every refresh, none lost and none left over. Both channels' items carry the names of
+// their shared record; their values tell them apart.
 TEST_F(MenuPageCasesTest, ConditionsChooseTheRowsAtEveryRefresh) {
-    const QString select = QStringLiteral("Channel Select");
-    const QString teach = QStringLiteral("Teach In Selection");
-    const QString command = QStringLiteral("System Command");
-    const QString status = QStringLiteral("Teach-In Status");
+    const QString select = QStringLiteral("Channel Select=");
+    const QString teach = QStringLiteral("Teach In Selection=");
+    const QString command = QStringLiteral("System Command=");
+    const QString status = QStringLiteral("Teach-In Status=");
     const QStringList none{select, teach, command, status, command};
-    const QStringList one{select, "Param Chan 1[1]", "Param Chan 1[2]", teach, command, status, command};
-    const QStringList two{select, "Param Chan 2[1]", "Param Chan 2[2]", teach, command, status, command};
+    const QStringList one{select, "Adjustment Value 1=", "Adjustment Value 2=11", teach, command, status, command};
+    const QStringList two{select, "Adjustment Value 1=", "Adjustment Value 2=22", teach, command, status, command};
     const std::vector<ChannelCase> cases{
         {"channel 1, then 2", 1, 2, one, two},
         {"channel 1, then none", 1, 0, one, none},
         {"none, then channel 1", 0, 1, none, one},
+    };
+    const auto rows = [this] {
+        QStringList shown;
+        for (int row = 0; row < List().GetItemCount(); ++row)
+            shown << List().GetCellText(row, kName) + "=" +
+                         (row == 0 ? QString() : List().GetCellText(row, kCurrent));
+        return shown;
     };
     for (const ChannelCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -81,10 +90,15 @@ TEST_F(MenuPageCasesTest, ConditionsChooseTheRowsAtEveryRefresh) {
         ASSERT_TRUE(station.Register(0, "V_X_ChannelConfig"));
         Reply("V_X_ChannelConfig", {test.atBuild});
         OpenMenu(0, MenuOfRole(0, kParameterRole));
-        EXPECT_EQ(Names(), test.namesAtBuild);
+        for (const auto& [variable, item, value] : {std::tuple{"V_X_ParamChannel1", 2, 11}, {"V_X_ParamChannel2", 2, 22}})
+            ASSERT_TRUE(DeliverIsduReply(station.hub, IolinkStation::kUnit,
+                                         IsduReplyMail(0, 2, 0, 0, {0, static_cast<uint8_t>(value)}),
+                                         IndexOf(variable), static_cast<uint8_t>(item)));
+        page->UpdateView();
+        EXPECT_EQ(rows().join(" | ").toStdString(), test.rowsAtBuild.join(" | ").toStdString());
         Reply("V_X_ChannelConfig", {test.later});
         page->UpdateView();
-        EXPECT_EQ(Names(), test.namesAfter);
+        EXPECT_EQ(rows().join(" | ").toStdString(), test.rowsAfter.join(" | ").toStdString());
     }
 }
 
@@ -93,10 +107,10 @@ TEST_F(MenuPageCasesTest, ConditionsOnAValueNeverReadHideTheirRows) {
     ASSERT_TRUE(station.LoadDevice(0, Example("21")));
     ASSERT_TRUE(station.Register(0, "V_X_ChannelConfig"));
     OpenMenu(0, MenuOfRole(0, kParameterRole));
-    EXPECT_EQ(Names().filter(QStringLiteral("Param Chan")), QStringList());
+    EXPECT_EQ(Names().filter(QStringLiteral("Adjustment Value")), QStringList());
     Reply("V_X_ChannelConfig", {0});
     page->UpdateView();
-    EXPECT_EQ(Names().filter(QStringLiteral("Param Chan")), QStringList());
+    EXPECT_EQ(Names().filter(QStringLiteral("Adjustment Value")), QStringList());
 }
 
 TEST_F(MenuPageCasesTest, ProcessDataExpandsIntoItemsLastSubindexFirstWithoutStatus) {
@@ -119,7 +133,7 @@ TEST_F(MenuPageCasesTest, ProcessDataExpandsIntoItemsLastSubindexFirstWithoutSta
     }
 }
 
-TEST_F(MenuPageCasesTest, DirectParametersAreGreyAndNeverReadWrittenOrEdited_SubindexConditionsNeverHold) {
+TEST_F(MenuPageCasesTest, DirectParametersAreGreyAndNeverReadWrittenOrEdited_SubindexConditionsHoldByTheirValue) {
     const std::string path = derived.Make(
         Example09(), "direct.xml",
         {{"<Menu id=\"M_MSR_CP_Param_GeneralSettings\">",
@@ -131,8 +145,9 @@ TEST_F(MenuPageCasesTest, DirectParametersAreGreyAndNeverReadWrittenOrEdited_Sub
     ASSERT_TRUE(station.Register(0, "V_X_ParamU8asEnum"));
     Reply("V_X_ParamU8asEnum", {2});
     OpenMenu(0, MenuOfRole(0, kParameterRole));
-    // V_DirectParameters_1 is a record of 16 items: a row each, behind the ten rows of the menu.
-    EXPECT_EQ(List().GetItemCount(), 26);
+    // V_DirectParameters_1 is a record of 16 items: a row each, behind the ten rows of the menu;
+    // the Condition on subindex 0 holds, so the two rows of the device status follow.
+    EXPECT_EQ(List().GetItemCount(), 28);
     int direct = -1;
     int grey = 0;
     for (int row = 0; row < List().GetItemCount(); ++row) {
@@ -142,7 +157,7 @@ TEST_F(MenuPageCasesTest, DirectParametersAreGreyAndNeverReadWrittenOrEdited_Sub
     }
     EXPECT_EQ(grey, 16);
     ASSERT_EQ(direct, 9);
-    EXPECT_LT(RowNamed(QStringLiteral("Device Status")), 0);
+    EXPECT_EQ(RowNamed(QStringLiteral("Device Status")), 25);
 
     ClearRequests();
     page->ReadAll();

@@ -327,7 +327,9 @@ TEST_P(MenuPageWalkTest, EveryReadableRowIsReadUnderTheFilesIndex) {
                 continue;
             EXPECT_EQ(status, QStringLiteral("Sending")) << List().GetCellText(row, kName).toStdString();
         }
-        page->Timers().Fire(CIoddDeviceList::kFastEndTimer);
+        // Unanswered, each request in turn times out at the head of the line, the others wait.
+        for (int turn = 0; turn < 1000 && page->Timers().IsRunning(CIoddDeviceList::kFastEndTimer); ++turn)
+            page->Timers().Fire(CIoddDeviceList::kFastEndTimer);
         for (int row = 0; row < List().GetItemCount(); ++row)
             EXPECT_NE(List().GetCellText(row, kStatus), QStringLiteral("Sending"))
                 << List().GetCellText(row, kName).toStdString();

@@ -17,6 +17,7 @@
 #include "data/units/IsduParam.h"
 #include "iodd/IoddDocument.h"
 #include "iodd/datatypes/ValueTextCheck.h"
+#include "iodd/menus/ConditionCheck.h"
 #include "iodd/menus/IoddCondition.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CEventHook.h"
@@ -154,7 +155,9 @@ bool CIoddDeviceList::IsOwnControl(QWidget* control) {
 void CIoddDeviceList::UpdateView() {
     // One list of the shown entries serves both halves of the refresh.
     if (m_menuId.empty() || List() == nullptr) return;
+    DropAnsweredRequests();
     const std::vector<MenuVariableEntry> shown = ShownEntries();
+    ReadRevealedRows(shown);
     RefreshRows(shown);
     UpdateApplyAllButton(shown);
 }
@@ -207,7 +210,7 @@ void CIoddDeviceList::OnTimer(int id) {
     } else if (id == kFastEndTimer) {
         KillTimer(kFastTimer);
         KillTimer(kFastEndTimer);
-        FailUnansweredRequests();
+        FailOverdueRequest();
         UpdateView();
     }
 }
@@ -230,7 +233,11 @@ void CIoddDeviceList::ShowMenu(const std::string& menuId) {
     IoddDeviceCnfListClass* list = List();
     if (menuId.empty() || list == nullptr) return;
     m_pendingCommands.clear();
+    m_pendingRequests.Clear();
+    m_pressedButtons.clear();
+    m_bRowsMade = false;
     const std::vector<MenuVariableEntry> shown = ShownEntries();
+    ReadRevealedRows(shown);
     list->InitTable(static_cast<int>(shown.size()));
     SetRowRecords(shown);
 }
@@ -272,26 +279,32 @@ void CIoddDeviceList::AppendProcessDataItems(const MenuVariableEntry& entry, boo
     }
 }
 
-bool CIoddDeviceList::ConditionHolds(const IoddCondition* condition) {
-    if (condition == nullptr || !condition->IsPresent()) return true;
+bool CIoddDeviceList::ConditionHolds(const IoddCondition& condition) {
+    if (!condition.IsPresent()) return true;
     std::string variableId;
     std::string subindex;
-    condition->GetVariableId(variableId);
-    condition->GetSubindex(subindex);
-    if (DataIF() == nullptr) return false;
-    DatatypeSizeInfo info;
-    info.bySubIndex = SubindexOf(subindex);
+    condition.GetVariableId(variableId);
+    condition.GetSubindex(subindex);
+    const IoddDocument* document = Document(GetPort());
+    IsduItemInfo info;
     IolinkDeviceQuery query;
-    if (!DataIF()->GetIolinkdevice(UnitNumber(), GetPort(), variableId, &info, &query, kDeviceValue)) return false;
+    if (document == nullptr || !QueryValue(GetPort(), variableId, subindex, kDeviceValue, info, query)) return false;
     // A value the device never sent decides nothing: its rows wait for the read.
     if (query.pValue == nullptr || query.byLength == 0 || !query.bFromDevice) return false;
-    return condition->Matches(variableId, std::to_string(query.pValue[0]));
+    return ConditionCheck(*document).Holds(condition, query.pValue, query.byLength);
+}
+
+// Every Condition on the way to the entry must hold: a sub-menu whose Condition fails hides all
+// its rows, also those behind a Condition of their own.
+bool CIoddDeviceList::ConditionsHold(const MenuVariableEntry& entry) {
+    return std::all_of(entry.conditions.begin(), entry.conditions.end(),
+                       [this](const IoddCondition* condition) { return ConditionHolds(*condition); });
 }
 
 std::vector<MenuVariableEntry> CIoddDeviceList::ShownEntries() {
     std::vector<MenuVariableEntry> shown;
     for (MenuVariableEntry& entry : GetPageMenuEntries())
-        if (ConditionHolds(entry.condition)) shown.push_back(std::move(entry));
+        if (ConditionsHold(entry)) shown.push_back(std::move(entry));
     return shown;
 }
 
@@ -399,7 +412,7 @@ bool CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
         set = GetButtonValueName(entry);
     else if (IsWritable(rights))
         set = ValueText(entry, kSetValue, false, isProcessData);
-    const QString status = isProcessData ? QString() : GetIsduStatusText(GetPort(), entry.id, entry.subindex);
+    const QString status = isProcessData ? QString() : StatusText(entry);
     const QString cells[] = {name, QString::fromStdString(rights), current, set, status};
     bool changed = false;
     for (int column = 0; column < 5; ++column)
@@ -443,7 +456,10 @@ void CIoddDeviceList::ReadAll() {
         const std::string subindex = RequestSubindex(entry);
         if (!requested.emplace(entry.id, subindex).second) continue;
         MarkIsduSending(GetPort(), entry.id, subindex);
-        if (!RequestVariableIsdu(GetPort(), entry.id, subindex, true)) MarkFailed(entry, subindex);
+        if (RequestVariableIsdu(GetPort(), entry.id, subindex, true))
+            m_pendingRequests.Queued({entry.id, subindex}, SendQueuePosition::Front);
+        else
+            MarkFailed(entry, subindex);
     }
     UpdateView();
     StartFastRefresh();
@@ -456,10 +472,12 @@ void CIoddDeviceList::ApplyAll() {
         const std::string subindex = RequestSubindex(entry);
         if (IsSetValueUnchanged(GetPort(), entry.id, subindex) || !requested.emplace(entry.id, subindex).second)
             continue;
+        MarkIsduSending(GetPort(), entry.id, subindex);
         if (!RequestVariableIsduWrite(GetPort(), entry.id, subindex)) {
             MarkFailed(entry, subindex);
             continue;
         }
+        m_pendingRequests.Queued({entry.id, subindex}, SendQueuePosition::Front);
         RequestVariableIsdu(GetPort(), entry.id, subindex, false);
     }
     SendPendingCommands();
@@ -481,15 +499,57 @@ void CIoddDeviceList::MarkFailed(const MenuVariableEntry& entry, const std::stri
                                            IsduParam::kStateFailed, 0, 0);
 }
 
-void CIoddDeviceList::FailUnansweredRequests() {
-    for (const MenuVariableEntry& entry : ShownEntries()) {
-        IsduItemInfo info;
-        IolinkDeviceQuery query;
+bool CIoddDeviceList::IsPending(const PendingRequests::Key& request) {
+    IsduItemInfo info;
+    IolinkDeviceQuery query;
+    return QueryValue(GetPort(), request.first, request.second, kDeviceValue, info, query) &&
+           query.nState == IsduParam::kStatePending;
+}
+
+void CIoddDeviceList::DropAnsweredRequests() {
+    if (m_pendingRequests.DropAnswered([this](const PendingRequests::Key& request) { return IsPending(request); }))
+        StartFastRefresh();
+}
+
+void CIoddDeviceList::FailOverdueRequest() {
+    DropAnsweredRequests();
+    PendingRequests::Key overdue;
+    if (!m_pendingRequests.TakeHead(overdue)) return;
+    MenuVariableEntry entry;
+    entry.id = overdue.first;
+    MarkFailed(entry, overdue.second);
+    if (!m_pendingRequests.IsEmpty()) StartFastRefresh();
+}
+
+void CIoddDeviceList::ReadRevealedRows(const std::vector<MenuVariableEntry>& shown) {
+    std::set<std::pair<std::string, std::string>> rows;
+    for (const MenuVariableEntry& entry : shown) rows.emplace(entry.id, entry.subindex);
+    bool requested = false;
+    std::set<std::pair<std::string, std::string>> read;
+    for (const MenuVariableEntry& entry : shown) {
+        if (!m_bRowsMade || m_shownRows.count({entry.id, entry.subindex}) != 0) continue;
+        if (!entry.isduAccess || !IsReadable(AccessRightsOf(entry))) continue;
         const std::string subindex = RequestSubindex(entry);
-        if (QueryValue(GetPort(), entry.id, subindex, kDeviceValue, info, query) &&
-            query.nState == IsduParam::kStatePending)
+        if (!read.emplace(entry.id, subindex).second) continue;
+        MarkIsduSending(GetPort(), entry.id, subindex);
+        if (RequestVariableIsdu(GetPort(), entry.id, subindex, true)) {
+            m_pendingRequests.Queued({entry.id, subindex}, SendQueuePosition::Front);
+            requested = true;
+        } else {
             MarkFailed(entry, subindex);
+        }
     }
+    m_shownRows = std::move(rows);
+    m_bRowsMade = true;
+    if (requested) StartFastRefresh();
+}
+
+QString CIoddDeviceList::StatusText(const MenuVariableEntry& entry) {
+    if (entry.hasButton) {
+        const auto pressed = m_pressedButtons.find({entry.id, entry.subindex});
+        if (pressed == m_pressedButtons.end() || pressed->second != entry.buttonValue) return QStringLiteral("-");
+    }
+    return GetIsduStatusText(GetPort(), entry.id, entry.subindex);
 }
 
 void CIoddDeviceList::StartFastRefresh() {
@@ -785,11 +845,15 @@ bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& val
     if (size.isSubElement != 0) entry.subindex.clear();
     StoreSetValue(entry.id, size);
     const std::string rights = AccessRightsOf(entry);
+    if (entry.hasButton) m_pressedButtons[{entry.id, entry.subindex}] = entry.buttonValue;
     if (SequentialCheck()->isChecked() || entry.hasButton) {
-        if (!RequestVariableIsduWrite(GetPort(), entry.id, entry.subindex))
+        MarkIsduSending(GetPort(), entry.id, entry.subindex);
+        if (!RequestVariableIsduWrite(GetPort(), entry.id, entry.subindex)) {
             MarkFailed(entry, entry.subindex);
-        else if (IsReadable(rights))
-            RequestVariableIsdu(GetPort(), entry.id, entry.subindex, false);
+        } else {
+            m_pendingRequests.Queued({entry.id, entry.subindex}, SendQueuePosition::Front);
+            if (IsReadable(rights)) RequestVariableIsdu(GetPort(), entry.id, entry.subindex, false);
+        }
         StartFastRefresh();
     } else if (rights == "wo") {
         m_pendingCommands.emplace(entry.id, entry.subindex);

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "iodd/datatypes/ValueLimits.h"
 #include "iodd/menus/MenuVariableEntry.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
+#include "ui/iolink/menu/PendingRequests.h"
 #include "ui/iolink/values/IoddRowValue.h"
 
 class CCloseUpComboBox;
@@ -77,7 +79,8 @@ private:
     // Menu rows.
     std::vector<MenuVariableEntry> GetPageMenuEntries();
     void AppendProcessDataItems(const MenuVariableEntry& entry, bool input, std::vector<MenuVariableEntry>& entries);
-    bool ConditionHolds(const IoddCondition* condition);
+    bool ConditionHolds(const IoddCondition& condition);
+    bool ConditionsHold(const MenuVariableEntry& entry);
     std::vector<MenuVariableEntry> ShownEntries();
     void SetRowRecords(const std::vector<MenuVariableEntry>& entries);
     std::string AccessRightsOf(const MenuVariableEntry& entry) const;
@@ -109,7 +112,16 @@ private:
     void StartFastRefresh();
     // A request the hub refused, or one still unanswered when the fast refresh ends, has failed.
     void MarkFailed(const MenuVariableEntry& entry, const std::string& requestSubindex);
-    void FailUnansweredRequests();
+    // The request at the head of the line had its time without an answer: it failed, and the next
+    // one gets its own time.
+    void FailOverdueRequest();
+    // An answer to one of the page's requests gives the one now at the head its full time.
+    void DropAnsweredRequests();
+    bool IsPending(const PendingRequests::Key& request);
+    // Rows a Condition showed since the last refresh are read at once.
+    void ReadRevealedRows(const std::vector<MenuVariableEntry>& shown);
+    // The status of a button row: only the button last pressed of its variable shows the hub's.
+    QString StatusText(const MenuVariableEntry& entry);
 
     // Editing.
     void OnListClick(int listRow);
@@ -162,5 +174,11 @@ private:
     // and subindexes entered with "Sequential writing" clear, until "Apply allms" sends their set
     // values.
     std::set<std::pair<std::string, std::string>> m_pendingCommands;
+    PendingRequests m_pendingRequests;
+    // The variables and subindexes shown at the last refresh; empty until the rows are made.
+    std::set<std::pair<std::string, std::string>> m_shownRows;
+    bool m_bRowsMade = false;
+    // Per variable and subindex, the value of the button last pressed.
+    std::map<std::pair<std::string, std::string>, std::string> m_pressedButtons;
     QPointer<CEventHook> m_pHook;
 };

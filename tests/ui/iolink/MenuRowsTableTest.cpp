@@ -1,0 +1,216 @@
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DerivedIodd.h"
+#include "MenuPageFixture.h"
+#include "iodd/IoddInfoItem.h"
+
+namespace {
+
+std::string Example21() {
+    return SharedIodd("community-examples/IO-Link-21-ConditionalMenuDevice-20211215-IODD1.1.xml");
+}
+
+class MenuRowsTableTest : public MenuPageFixture {
+protected:
+    QStringList Names() {
+        QStringList names;
+        for (int row = 0; row < List().GetItemCount(); ++row) names << List().GetCellText(row, kName);
+        return names;
+    }
+    // The file as the case names it: a file of ../shared/iodd, changed by the case's edits.
+    std::string Fixture(const std::string& path, const std::vector<DerivedIodd::Edit>& edits) {
+        return edits.empty() ? path : derived.Make(path, "derived.xml", edits);
+    }
+    DerivedIodd derived;
+};
+
+struct RowsCase {
+    const char* construct;
+    std::string fixture;
+    std::vector<DerivedIodd::Edit> edits;
+    std::string menuId;
+    // Variables the device has sent, with their one-byte values.
+    std::vector<std::pair<std::string, uint8_t>> values;
+    QStringList rows;
+};
+
+const DerivedIodd::Edit kNestedConditions{
+    "<MenuRef menuId=\"M_MSR_X_Param_DeviceParam\"/>",
+    "<MenuRef menuId=\"M_MSR_X_Param_DeviceParam\"><Condition variableId=\"V_X_TeachinSelect\" value=\"1\"/></MenuRef>"};
+
+TEST_F(MenuRowsTableTest, WhichRowsAPageShowsAndInWhatOrder) {
+    const QStringList teachIn{"Teach In Selection", "System Command", "Teach-In Status", "System Command"};
+    const std::vector<RowsCase> cases{
+        {"a sub-menu whose Condition is false hides its rows, also those behind a true Condition of their own",
+         Example21(), {kNestedConditions}, "M_MSR_Param", {{"V_X_TeachinSelect", 0}, {"V_X_ChannelConfig", 1}},
+         teachIn},
+        {"a sub-menu whose Condition holds shows the rows whose own Condition holds", Example21(), {kNestedConditions},
+         "M_MSR_Param", {{"V_X_TeachinSelect", 1}, {"V_X_ChannelConfig", 1}},
+         QStringList{"Channel Select", "Adjustment Value 1", "Adjustment Value 2"} + teachIn},
+        {"a record item written before the variables of its menu comes first", Example21(),
+         {{"<Name textId=\"TN_M_X_Param_Teachin\"/>",
+           "<Name textId=\"TN_M_X_Param_Teachin\"/><RecordItemRef variableId=\"V_X_ParamChannel1\" subindex=\"2\"/>"}},
+         "M_MSR_X_Param_Teachin", {},
+         {"Adjustment Value 2", "Teach In Selection", "System Command", "Teach-In Status"}},
+    };
+    for (const RowsCase& test : cases) {
+        SCOPED_TRACE(std::string(test.construct) + " (" + test.fixture + ")");
+        const std::string path = Fixture(test.fixture, test.edits);
+        ASSERT_FALSE(path.empty());
+        ASSERT_TRUE(station.LoadDevice(0, path));
+        for (const auto& [variable, value] : test.values) {
+            ASSERT_TRUE(station.Register(0, variable));
+            Reply(variable, {value});
+        }
+        OpenMenu(0, test.menuId);
+        EXPECT_EQ(Names().join(" | ").toStdString(), test.rows.join(" | ").toStdString());
+    }
+}
+
+// A row a Condition reveals after a read is read at once, no second "Read all" needed.
+TEST_F(MenuRowsTableTest, RowsAConditionRevealsAreReadAtOnce) {
+    const std::string path = Fixture(Example21(), {});
+    ASSERT_TRUE(station.LoadDevice(0, path));
+    OpenMenu(0, "M_MSR_X_Param_DeviceParam");
+    ASSERT_EQ(Names(), QStringList{"Channel Select"});
+    page->ReadAll();
+    ClearRequests();
+    Reply("V_X_ChannelConfig", {2});
+    page->UpdateView();
+    EXPECT_EQ(Names(), (QStringList{"Channel Select", "Adjustment Value 1", "Adjustment Value 2"}));
+    std::vector<std::string> reads;
+    for (const std::string& mail : Queue()) reads.push_back(mail.substr(4, 8));
+    // Reads (port byte 00) of index 0x41 (V_X_ParamChannel2), subindexes 1 and 2, at the front of
+    // the queue as "Read all" puts them.
+    EXPECT_EQ(reads, (std::vector<std::string>{"00004102", "00004101"}));
+    EXPECT_EQ(List().GetCellText(1, kStatus), QStringLiteral("Sending"));
+    EXPECT_EQ(List().GetCellText(2, kStatus), QStringLiteral("Sending"));
+}
+
+// 400 variables of one byte, each a row of the Parameter page of example 09.
+std::vector<DerivedIodd::Edit> LongPage() {
+    std::string variables;
+    std::string rows;
+    for (int i = 0; i < 400; ++i) {
+        const std::string id = "V_Long" + std::to_string(i);
+        variables += "<Variable id=\"" + id + "\" index=\"" + std::to_string(1000 + i) +
+                     "\" accessRights=\"rw\"><Datatype xsi:type=\"UIntegerT\" bitLength=\"8\"/>"
+                     "<Name textId=\"TN_V_X_ParamBool\"/></Variable>";
+        rows += "<VariableRef variableId=\"" + id + "\"/>";
+    }
+    return {{"</VariableCollection>", variables + "</VariableCollection>"},
+            {"<Menu id=\"M_MSR_Param\">", "<Menu id=\"M_MSR_Param\">" + rows + "</Menu>", "</Menu>"}};
+}
+
+struct StatusCase {
+    const char* construct;
+    std::string fixture;
+    std::vector<DerivedIodd::Edit> edits;
+    std::string menuId;
+    std::function<void()> check;
+};
+
+QStringList StatusColumn(IoddDeviceCnfListClass& list) {
+    QStringList statuses;
+    for (int row = 0; row < list.GetItemCount(); ++row) statuses << list.GetCellText(row, 4);
+    return statuses;
+}
+
+TEST_F(MenuRowsTableTest, WhatTheStatusColumnShows) {
+    const std::vector<StatusCase> cases{
+        {"during Read all of 400 rows a row waiting in the queue waits; only the head of the line fails",
+         Example09(), LongPage(), "M_MSR_Param",
+         [this] {
+             IoddDeviceCnfListClass& list = List();
+             ASSERT_EQ(list.GetItemCount(), 400);
+             page->ReadAll();
+             EXPECT_EQ(StatusColumn(list).count(QStringLiteral("Sending")), 400);
+             // The reads leave in reverse row order: the last row's is on the line.
+             page->Timers().Fire(CIoddDeviceList::kFastEndTimer);
+             EXPECT_EQ(list.GetCellText(399, kStatus), QStringLiteral("Error"));
+             EXPECT_EQ(StatusColumn(list).count(QStringLiteral("Sending")), 399);
+             EXPECT_TRUE(page->Timers().IsRunning(CIoddDeviceList::kFastEndTimer));
+             // An answer gives the next one its full time.
+             Reply("V_Long398", {7});
+             page->Timers().Fire(CIoddDeviceList::kFastTimer);
+             EXPECT_EQ(list.GetCellText(398, kStatus), QStringLiteral("OK"));
+             page->Timers().Fire(CIoddDeviceList::kFastEndTimer);
+             EXPECT_EQ(list.GetCellText(397, kStatus), QStringLiteral("Error"));
+             EXPECT_EQ(StatusColumn(list).count(QStringLiteral("Sending")), 397);
+         }},
+        {"a system-command button marks only its own row", SharedIodd("devices/ifm-000262-20160907-IODD1.1.xml"), {},
+         "M_MR_SR_Setup",
+         [this] {
+             std::vector<int> buttons;
+             for (int row = 0; row < List().GetItemCount(); ++row)
+                 if (List().RowInfo(row)->byButtonRow != 0) buttons.push_back(row);
+             ASSERT_GE(buttons.size(), 5u);
+             ClickCell(buttons[1], kSet);
+             page->UpdateView();
+             for (int row : buttons)
+                 EXPECT_EQ(List().GetCellText(row, kStatus),
+                           row == buttons[1] ? QStringLiteral("Sending") : QStringLiteral("-"))
+                     << row;
+             ReplyError("V_SystemCommand", true);
+             page->UpdateView();
+             for (int row : buttons)
+                 EXPECT_EQ(List().GetCellText(row, kStatus),
+                           row == buttons[1] ? QStringLiteral("Error") : QStringLiteral("-"))
+                     << row;
+         }},
+    };
+    for (const StatusCase& test : cases) {
+        SCOPED_TRACE(std::string(test.construct) + " (" + test.fixture + ")");
+        const std::string path = Fixture(test.fixture, test.edits);
+        ASSERT_FALSE(path.empty());
+        ASSERT_TRUE(station.LoadDevice(0, path));
+        OpenMenu(0, test.menuId);
+        test.check();
+    }
+}
+
+struct NameCase {
+    const char* construct;
+    std::string fixture;
+    std::function<std::string(const IoddDocument&)> shown;
+    std::string expected;
+};
+
+// Names and the 1.0.1 texts, as the document gives them to the pages.
+TEST_F(MenuRowsTableTest, NamesAsTheFileGivesThem) {
+    const std::string ifm101 = SharedIodd("devices/ifm-000317-20170707-IODD1.0.1.xml");
+    const auto variant = [](const char* key) {
+        return [key](const IoddDocument& document) {
+            IoddInfoItem item;
+            return document.GetVariantInfoItem("IF6123", key, item) ? document.GetText(item.value.text) : "none";
+        };
+    };
+    const auto itemName = [](const char* variable, const char* subindex) {
+        return [variable, subindex](const IoddDocument& document) {
+            std::string name;
+            return document.GetVariableItemName(variable, subindex, name) ? name : "none";
+        };
+    };
+    const std::vector<NameCase> cases{
+        {"an item of a record that the variable names by DatatypeRef", Example22(),
+         itemName("V_X_ParamChannel1", "2"), "Adjustment Value 2"},
+        {"process data of a simple type: its one row goes by the part's name", Example09(),
+         [](const IoddDocument& document) {
+             std::string name;
+             return document.GetProcessDataItemName("P_ProcessData", "", true, name) ? name : "none";
+         },
+         "PD Input"},
+        {"IODD 1.0.1: a variant's ProductName", ifm101, variant("Name"), "IF6123"},
+        {"IODD 1.0.1: a variant's ProductText", ifm101, variant("Description"), "Inductive sensor"},
+    };
+    for (const NameCase& test : cases) {
+        SCOPED_TRACE(std::string(test.construct) + " (" + test.fixture + ")");
+        ASSERT_TRUE(station.LoadDevice(0, test.fixture));
+        EXPECT_EQ(test.shown(*station.documents[0]), test.expected);
+    }
+}
+
+}  // namespace
