@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 #include "comm/serial/trace/DebugTrace.h"
@@ -52,13 +51,6 @@ constexpr int kGap = 6;
 QString Text(unsigned id) {
     QString text;
     return LoadStringById(text, id);
-}
-
-// The decimal value of a subindex text in 8 bits; 0 for an empty text.
-uint8_t SubindexOf(const std::string& text) {
-    unsigned value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return static_cast<uint8_t>(value);
 }
 
 // A value longer than a cell holds shows its beginning and an ellipsis.
