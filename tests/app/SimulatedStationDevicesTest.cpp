@@ -145,8 +145,8 @@ TEST_F(SimulatedStationDevices, BothDevicesAreFoundByTheScanAndShowTheirProcessD
                           QStringLiteral("Medium (3 ms)"));
                 EXPECT_EQ(CellOf(parameters(), QStringLiteral("Outputs on a link fault"), kCurrent),
                           QStringLiteral("All off"));
-                EXPECT_EQ(CellOf(parameters(), QStringLiteral("Inverted inputs[1]"), kCurrent),
-                          QStringLiteral("Off"));
+                // The items of "Inverted inputs" carry the names of its record datatype's items.
+                EXPECT_EQ(CellOf(parameters(), QStringLiteral("Point 1"), kCurrent), QStringLiteral("Off"));
                 for (int port : {0, 1}) master.DeviceWindow(port).Window()->hide();
                 master.SubWindow().Window()->hide();
                 run.Main().EndDialog(IDCANCEL);

@@ -360,14 +360,27 @@ TEST_F(RecordsEndToEnd, ItemsAreWrittenUnderTheirSubindexOrInTheirWholeRecord) {
     EXPECT_EQ(mails[0].substr(0, 18), "49538000410001000B");
 }
 
-// A station that never answers: no row stays "Sending" once the page gives up.
+// A station that never answers: each time-out fails only the request on the line, the rows behind
+// it keep waiting for their own full time, and once every request's time has run out no row stays
+// "Sending".
 TEST_F(RecordsEndToEnd, UnansweredRequestsEndInError) {
     OpenParameters();
     m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, 0xE210, -1));
     UserClick(parameters().GetDlgItem(CIoddDeviceList::kReadAllButton));
-    EXPECT_TRUE(Column(kStatus).contains(QStringLiteral("Sending")));
+    const auto sending = [this] { return Column(kStatus).count(QStringLiteral("Sending")); };
+    const int requested = sending();
+    ASSERT_GT(requested, 1);
     RunUntilQuiet();
-    parameters().Timers().Fire(CIoddDeviceList::kFastEndTimer);
+    for (int timeOuts = 1; sending() > 0; ++timeOuts) {
+        ASSERT_LE(timeOuts, requested) << Column(kStatus).join(u'|').toStdString();
+        ASSERT_TRUE(parameters().Timers().IsRunning(CIoddDeviceList::kFastEndTimer));
+        const int waiting = sending();
+        parameters().Timers().Fire(CIoddDeviceList::kFastEndTimer);
+        EXPECT_LT(sending(), waiting) << "time-out " << timeOuts;
+        if (timeOuts == 1) {
+            EXPECT_GT(sending(), 0) << "the first time-out failed every waiting row";
+        }
+    }
     for (int row = 0; row < list().GetItemCount(); ++row) {
         SCOPED_TRACE(list().GetCellText(row, kName).toStdString());
         const QString rights = list().GetCellText(row, kRights);
@@ -386,15 +399,29 @@ protected:
     }
 };
 
-// The station's channel is 1; the user chooses 2 and reads again.
+// The index and subindex of each read among the mails, as hex text.
+std::vector<std::string> Reads(const std::vector<std::string>& mails) {
+    std::vector<std::string> reads;
+    for (const std::string& mail : mails)
+        if (mail.substr(4, 2) == "00") reads.push_back(mail.substr(6, 6));
+    std::sort(reads.begin(), reads.end());
+    return reads;
+}
+
+// The station's channel is 1 (index 0x40: 5000 and 500), channel 2 is index 0x41 (-2500 and 0).
+// Both channels' items carry the names of their shared record, so the values and the reads tell
+// which channel's rows are shown. The rows a Condition reveals are read at once.
 TEST_F(ConditionalMenuEndToEnd, TheRowsFollowTheConditionVariable) {
     OpenParameters();
     ReadAll();
+    Answer();
     const QStringList before = Column(kName);
-    EXPECT_EQ(before.filter(QStringLiteral("Chan 1")).size(), 2) << before.join(u'|').toStdString();
-    EXPECT_EQ(before.filter(QStringLiteral("Chan 2")).size(), 0);
-    // The rows that appeared are read with the next "Read all".
-    ReadAll();
+    EXPECT_EQ(before.mid(0, 3), (QStringList{QStringLiteral("Channel Select"), QStringLiteral("Adjustment Value 1"),
+                                             QStringLiteral("Adjustment Value 2")}))
+        << before.join(u'|').toStdString();
+    EXPECT_EQ(Reads(MailsSent()), (std::vector<std::string>{"004001", "004002"}));
+    EXPECT_EQ(Cell(QStringLiteral("Adjustment Value 1"), kCurrent), QStringLiteral("50.00"));
+    EXPECT_EQ(Cell(QStringLiteral("Adjustment Value 2"), kCurrent), QStringLiteral("500"));
     for (int row = 0; row < list().GetItemCount(); ++row) {
         const QString rights = list().GetCellText(row, kRights);
         if (rights == QStringLiteral("ro") || rights == QStringLiteral("rw")) {
@@ -405,11 +432,18 @@ TEST_F(ConditionalMenuEndToEnd, TheRowsFollowTheConditionVariable) {
     ClickSetValue(QStringLiteral("Channel Select"));
     ChooseItemByClick(parameters().ValueCombo(), QStringLiteral("Channel 2"));
     Answer();
-    ReadAll();
-    const QStringList names = Column(kName);
-    EXPECT_EQ(names.filter(QStringLiteral("Chan 1")).size(), 0) << names.join(u'|').toStdString();
-    EXPECT_EQ(names.filter(QStringLiteral("Chan 2")).size(), 2);
-    EXPECT_EQ(names.size(), before.size());
+    Answer();
+    const std::vector<std::string> reads = Reads(MailsSent());
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), "004101"), 1) << testing::PrintToString(reads);
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), "004102"), 1) << testing::PrintToString(reads);
+    EXPECT_EQ(std::count_if(reads.begin(), reads.end(), [](const std::string& read) { return read.substr(0, 4) == "0040"; }),
+              0)
+        << testing::PrintToString(reads);
+    EXPECT_EQ(Column(kName), before);
+    EXPECT_EQ(Cell(QStringLiteral("Adjustment Value 1"), kCurrent), QStringLiteral("-25.00"));
+    EXPECT_EQ(Cell(QStringLiteral("Adjustment Value 2"), kCurrent), QStringLiteral("Disabled"));
+    EXPECT_EQ(Cell(QStringLiteral("Adjustment Value 1"), kStatus), QStringLiteral("OK"));
+    EXPECT_EQ(Cell(QStringLiteral("Adjustment Value 2"), kStatus), QStringLiteral("OK"));
 }
 
 // A device whose parameters are integers of 8 to 64 bits, signed and unsigned, each in a decimal,

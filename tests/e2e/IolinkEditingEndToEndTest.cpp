@@ -74,7 +74,9 @@ protected:
     }
 };
 
-// Example 21: the rows of the channel that V_X_ChannelConfig selects, two for each channel.
+// Example 21: the rows of the channel that V_X_ChannelConfig selects, two for each channel. Both
+// channels' items carry the names of their shared record; their values tell the channels apart
+// (channel 1: 50.00 and 500, channel 2: -25.00 and "Disabled").
 class BoundEditorEndToEnd : public EditingEndToEnd {
 protected:
     void SetUp() override {
@@ -82,18 +84,21 @@ protected:
         Open(CommunityExample(kExample21), "iolink-conditional.json");
         OpenMenu(kParameterRole);
         ReadAll();
+        // The channel's rows, revealed by the read, are read at once.
+        Answer();
+        NewLines();
     }
-    // The item rows of the channel, in row order.
-    QStringList ChannelRows(const QString& channel) { return Column(kName).filter(channel); }
+    const QStringList kItems{QStringLiteral("Adjustment Value 1"), QStringLiteral("Adjustment Value 2")};
 };
 
 // The user chooses the other channel and, before its read-back comes, opens an editor on a row of
 // the channel shown: the read-back puts the other channel's rows on the same rows.
 TEST_F(BoundEditorEndToEnd, EditorsWhoseRowTheReadBackChangesCloseWithoutWriting) {
-    const QStringList channel1 = ChannelRows(QStringLiteral("Chan 1"));
-    ASSERT_EQ(channel1.size(), 2) << Column(kName).join(u'|').toStdString();
+    ASSERT_EQ(Column(kName).filter(QStringLiteral("Adjustment Value")), kItems) << Column(kName).join(u'|').toStdString();
+    ASSERT_EQ(Cell(kItems[0], kCurrent), QStringLiteral("50.00"));
+    const int firstItem = RowNamed(kItems[0]);
     Choose(QStringLiteral("Channel Select"), QStringLiteral("Channel 2"));
-    ClickSetValue(channel1[0]);
+    ClickSetValue(kItems[0]);
     QLineEdit* edit = menu().ValueEdit();
     ASSERT_TRUE(edit->isVisible());
     TypeInto(edit, QStringLiteral("12.34"));
@@ -101,13 +106,14 @@ TEST_F(BoundEditorEndToEnd, EditorsWhoseRowTheReadBackChangesCloseWithoutWriting
     EXPECT_FALSE(edit->isVisible());
     EXPECT_EQ(menu().EditRow(), -1);
     EXPECT_EQ(Writes(MailsSent()), (std::vector<std::string>{WriteMail("0042", "02")}));
-    const QStringList channel2 = ChannelRows(QStringLiteral("Chan 2"));
-    ASSERT_EQ(channel2.size(), 2) << Column(kName).join(u'|').toStdString();
-    EXPECT_TRUE(list().IsCellUnchanged(RowNamed(channel2[0]), kSet));
+    Answer();
+    EXPECT_EQ(RowNamed(kItems[0]), firstItem);
+    EXPECT_EQ(Cell(kItems[0], kCurrent), QStringLiteral("-25.00"));
+    EXPECT_TRUE(list().IsCellUnchanged(firstItem, kSet));
 
     // The value list of channel 2's second item, open while channel 1 comes back.
     Choose(QStringLiteral("Channel Select"), QStringLiteral("Channel 1"));
-    ClickSetValue(channel2[1]);
+    ClickSetValue(kItems[1]);
     CCloseUpComboBox* combo = menu().ValueCombo();
     ASSERT_TRUE(combo->isVisible());
     ASSERT_TRUE(combo->view()->isVisible());
@@ -117,8 +123,9 @@ TEST_F(BoundEditorEndToEnd, EditorsWhoseRowTheReadBackChangesCloseWithoutWriting
     EXPECT_EQ(menu().EditRow(), -1);
     Answer();
     EXPECT_EQ(Writes(MailsSent()), (std::vector<std::string>{WriteMail("0042", "01")}));
-    EXPECT_EQ(ChannelRows(QStringLiteral("Chan 1")), channel1);
-    EXPECT_TRUE(list().IsCellUnchanged(RowNamed(channel1[1]), kSet));
+    EXPECT_EQ(Column(kName).filter(QStringLiteral("Adjustment Value")), kItems);
+    EXPECT_EQ(Cell(kItems[1], kCurrent), QStringLiteral("500"));
+    EXPECT_TRUE(list().IsCellUnchanged(RowNamed(kItems[1]), kSet));
 }
 
 // Example 09 with "Integer Param" (a text field) and "Enumeration Param" (a value list) write-only:
