@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "iodd/xml/CXMLRW.h"
 #include "ui/iolink/base/SizeInfoOf.h"
+#include "ui/iolink/values/CLocaleNumber.h"
 #include "ui/kit/IolinkMailReply.h"
 
 namespace {
@@ -42,8 +44,15 @@ IolinkStation::IolinkStation() {
     }
 }
 
+// The registration page picks the definitions by the file's ProfileRevision; so does the kit, so that
+// a file derived from a 1.0.1 file is linked as the program links it, whatever its name.
 bool IolinkStation::LoadDevice(uint8_t port, const std::string& path) {
-    IoddDocument& standard = path.find("IODD1.0") != std::string::npos ? standard10 : standard11;
+    XmlElement revision;
+    long double number = 0;
+    const bool isRevision10 = CXMLRW::ReadElement(path, "ProfileRevision", revision) &&
+                              CLocaleNumber::ReadLeadingReal(revision.text, number) &&
+                              CLocaleNumber::FormatFixed(number, 1) == "1.0";
+    IoddDocument& standard = isRevision10 ? standard10 : standard11;
     const VariableCollection* variables = nullptr;
     const DatatypeMap* datatypes = nullptr;
     standard.GetVariableCollections(variables, datatypes);

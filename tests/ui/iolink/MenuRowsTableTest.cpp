@@ -172,6 +172,75 @@ TEST_F(MenuRowsTableTest, WhatTheStatusColumnShows) {
     }
 }
 
+struct StandardRowsCase {
+    const char* construct;
+    std::string fixture;
+    std::vector<DerivedIodd::Edit> edits;
+    std::string menuId;
+    // The device's answers to the page's reads.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> answers;
+    // Each row as "name, access, value".
+    QStringList rows;
+};
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// Menu rows of IODD 1.0.1 files that refer to standard variables, read once: each shows the name
+// and access the 1.0.1 definitions give and the device's value.
+TEST_F(MenuRowsTableTest, RowsOfStandardVariablesInIodd101Files) {
+    const std::string ifm = SharedIodd("devices/ifm-000317-20170707-IODD1.0.1.xml");
+    const std::string siemens = SharedIodd("devices/Siemens-SIRIUS-3SU1-4DI4DQ-20160602-IODD1.0.1.xml");
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> identity{
+        {"V_VendorName", Bytes("ifm electronic gmbh")}, {"V_ProductName", Bytes("IF6123")},
+        {"V_ProductText", Bytes("Inductive Sensor")},   {"V_SerialNumber", Bytes("000012345678")},
+        {"V_HardwareRevision", Bytes("AB")},            {"V_FirmwareRevision", Bytes("AC")},
+        {"V_ApplicationSpecificName", Bytes("Line 4")}};
+    const QStringList identityRows{"Vendor Name, ro, ifm electronic gmbh", "Product Name, ro, IF6123",
+                                   "Product Text, ro, Inductive Sensor",   "Serial Number, ro, 000012345678",
+                                   "Hardware Revision, ro, AB",            "Firmware Revision, ro, AC",
+                                   "Application Name, rw, Line 4"};
+    const std::vector<StandardRowsCase> cases{
+        {"VariableRefs to the standard variables the file's StdVariableRefs name", ifm, {}, "M_MR_SR_Ident",
+         identity, identityRows},
+        {"a file derived from it that leaves out the StdVariableRef of a variable its menu shows", ifm,
+         {{"<StdVariableRef id=\"V_SerialNumber\" fixedLengthRestriction=\"12\" />", ""}},
+         "M_MR_SR_Ident", identity, identityRows},
+        {"VariableRefs to standard variables the file names no StdVariableRef for: a number and a record read whole",
+         siemens,
+         {{"<Menu id=\"ME_Ide_Full\">",
+           "<Menu id=\"ME_Ide_Full\"><VariableRef variableId=\"V_SerialNumber\"/>"
+           "<VariableRef variableId=\"V_ErrorCount\"/><VariableRef variableId=\"V_LastEvent\"/>"}},
+         "ME_Ide_Full",
+         {{"V_SerialNumber", Bytes("SN 42")},
+          {"V_ErrorCount", {0x01, 0x02}},
+          {"V_LastEvent", {0xF4, 0x18, 0x10}},
+          {"V_VendorName", Bytes("Siemens AG")},
+          {"V_ApplicationSpecificName", Bytes("Panel 2")}},
+         {"Serial Number, ro, SN 42", "Error Count, ro, 258", "Event Qualifier, ro, 244", "Event Code, ro, 6160",
+          "Vendor Name, ro, Siemens AG", "Vendor Text, ro, ", "Product Name, ro, ", "Product ID, ro, ",
+          "Firmware Revision, ro, ", "Application Name, rw, Panel 2"}},
+    };
+    // Each case on a port of its own, so that no case sees another's answers.
+    uint8_t port = 0;
+    for (const StandardRowsCase& test : cases) {
+        SCOPED_TRACE(std::string(test.construct) + " (" + test.fixture + ")");
+        const std::string path = Fixture(test.fixture, test.edits);
+        ASSERT_FALSE(path.empty());
+        ASSERT_TRUE(station.LoadDevice(port, path));
+        OpenMenu(port++, test.menuId);
+        page->ReadAll();
+        for (const auto& [variable, bytes] : test.answers) Reply(variable, bytes);
+        page->UpdateView();
+        QStringList rows;
+        for (int row = 0; row < List().GetItemCount(); ++row)
+            rows << List().GetCellText(row, kName) + QStringLiteral(", ") + List().GetCellText(row, kRights) +
+                        QStringLiteral(", ") + List().GetCellText(row, kCurrent);
+        EXPECT_EQ(rows.join(u'\n').toStdString(), test.rows.join(u'\n').toStdString());
+    }
+}
+
 struct NameCase {
     const char* construct;
     std::string fixture;
