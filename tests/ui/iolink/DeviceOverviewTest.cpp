@@ -143,6 +143,34 @@ TEST_F(DeviceOverviewTest, AVariantWithoutDescriptionPacksItsRowsFromTheTop) {
     EXPECT_EQ(Text(DeviceCommon::kIdentificationList, 7, 2), QStringLiteral("IF6123"));
 }
 
+// IODD 1.0.1 variants carry their texts as ProductName and ProductText: the page shows them in the
+// variant's Name and Description rows, below the product id the device sent.
+TEST_F(DeviceOverviewTest, Iodd101VariantsShowTheirProductNameAndText) {
+    const struct {
+        const char* file;
+        const char* productId;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"devices/ifm-000317-20170707-IODD1.0.1.xml", "IF6123", "IF6123", "Inductive sensor"},
+        {"devices/Siemens-SIRIUS-3SU1-4DI4DQ-20160602-IODD1.0.1.xml", "3SU1400-2HM10-6AA0",
+         "SIRIUS ACT Electronic Module 4DI/4DQ for IO-Link",
+         "4x digital input, 4x digital output, locked variant, for base mounting in enclosures"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.file);
+        page.reset();
+        Open(SharedIodd(test.file), test.productId);
+        ASSERT_EQ(FilledRows(DeviceCommon::kIdentificationList), 10);
+        const QStringList captions{"Product ID", "Name", "Description"};
+        const QStringList values{test.productId, test.name, test.text};
+        for (int row = 7; row < 10; ++row) {
+            EXPECT_EQ(Text(DeviceCommon::kIdentificationList, row, 1), captions[row - 7]);
+            EXPECT_EQ(Text(DeviceCommon::kIdentificationList, row, 2), values[row - 7]);
+        }
+    }
+}
+
 TEST_F(DeviceOverviewTest, WiresAndPicturesFollowTheProductId) {
     Open(Example08(), "ioddsample08d");
     const QStringList colours{"BN", "WH", "BU", "BK", "GY"};
