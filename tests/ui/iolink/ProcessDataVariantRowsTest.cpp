@@ -1,32 +1,14 @@
-#include <QApplication>
-#include <QPushButton>
-#include <QTabBar>
-#include <QTest>
-#include <map>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "DerivedIodd.h"
-#include "IolinkStation.h"
+#include "AnsweredDeviceWindow.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
-#include "ui/iolink/CDeviceDlg.h"
-#include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/device/DeviceProcessDataDlg.h"
-#include "ui/iolink/menu/CIoddDeviceList.h"
-#include "ui/kit/CPausedTimersScope.h"
-#include "ui/kit/CPlainDialog.h"
-#include "ui/kit/GuiTest.h"
-#include "ui/kit/IolinkMailReply.h"
 
 namespace {
 
-constexpr int kProcessDataTab = 1;
 constexpr int kObservationTab = 4;
 constexpr int kObservationRole = 2;
-constexpr int kName = 0;
-constexpr int kCurrent = 2;
 
 std::string Example16() {
     return SharedIodd("community-examples/IO-Link-16-SimpleProcessDataDevice-20211215-IODD1.1.xml");
@@ -53,9 +35,6 @@ std::vector<DerivedIodd::Edit> SelectorInARecord(bool subindexAccess) {
     return edits;
 }
 
-// The device's ISDU values, by variable and subindex ("" for the whole variable).
-using DeviceValues = std::map<std::pair<std::string, std::string>, std::vector<uint8_t>>;
-
 struct VariantCase {
     const char* construct;
     std::string fixture;
@@ -67,62 +46,8 @@ struct VariantCase {
     QStringList observation;
 };
 
-// The device window of port 0 of the kit's station, whose port 0 delivers the input bytes
-// 10 20 30 40 and the output bytes 55 66. The test answers the ISDU reads the window sends as the
-// device would.
-class ProcessDataVariantRowsTest : public GuiTest {
+class ProcessDataVariantRowsTest : public AnsweredDeviceWindow {
 protected:
-    CPausedTimersScope pausedTimers;
-    void TearDown() override {
-        window.reset();
-        GuiTest::TearDown();
-    }
-    // A new station for each file: the hub keeps the values of the variables a window registers.
-    void Open(const std::string& path) {
-        window.reset();
-        station = std::make_unique<IolinkStation>();
-        window = std::make_unique<CDeviceDlg>(nullptr);
-        ASSERT_TRUE(window->CreateWindow(nullptr));
-        window->SetDataInterface(&station->hub);
-        window->SetUnitPort(IolinkStation::kUnitWord, IolinkStation::kUnit, 0);
-        window->SetOwners(&subWindow, &mainWindow);
-        window->SetIoddDocuments(station->Documents());
-        ASSERT_TRUE(station->LoadDevice(0, path)) << path;
-        DeviceWindowIF& device = *window;
-        device.BuildPages();
-        device.NotifyState(0, 1);
-        window->Window()->show();
-        QApplication::processEvents();
-        mailsSeen = station->hub.Mails().size();
-    }
-    void ClickTab(int tab) {
-        QTabBar* bar = window->TabCtrl()->TabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-        ASSERT_EQ(window->TabCtrl()->GetCurSel(), tab);
-    }
-    // Every read sent since the last answer gets the device's value, in the order sent.
-    void AnswerReads(const DeviceValues& values) {
-        const std::vector<std::string>& mails = station->hub.Mails();
-        for (; mailsSeen < mails.size(); ++mailsSeen) {
-            const std::string& mail = mails[mailsSeen];
-            const uint8_t portByte = static_cast<uint8_t>(std::stoul(mail.substr(4, 2), nullptr, 16));
-            const uint16_t index = static_cast<uint16_t>(std::stoul(mail.substr(6, 4), nullptr, 16));
-            const uint8_t subindex = static_cast<uint8_t>(std::stoul(mail.substr(10, 2), nullptr, 16));
-            if ((portByte & 0x80) != 0) continue;
-            for (const auto& [key, bytes] : values) {
-                IsduItemInfo info;
-                station->documents[0]->GetVariableSize(key.first, key.second, info);
-                if (info.index == index && info.subindex == subindex) {
-                    ASSERT_TRUE(DeliverIsduReply(station->hub, IolinkStation::kUnit,
-                                                 IsduReplyMail(portByte, 2, 0, 0, bytes), index, subindex));
-                }
-            }
-        }
-    }
-    void Refresh(CDlgTmpTab& page) {
-        page.Timers().Fire(CDlgTmpTab::kRefreshTimer);
-        QApplication::processEvents();
-    }
     QStringList ProcessDataRows() {
         CListCtrl_Base* list = window->ProcessDataPage().List();
         QStringList rows;
@@ -130,27 +55,6 @@ protected:
             rows << list->GetItemText(row, 0) + " = " + list->GetItemText(row, 1);
         return rows;
     }
-    QStringList ObservationRows() {
-        IoddDeviceCnfListClass& list = *window->MenuPage(kObservationRole).List();
-        QStringList rows;
-        for (int row = 0; row < list.GetItemCount(); ++row)
-            rows << list.GetCellText(row, kName) + " = " + list.GetCellText(row, kCurrent);
-        return rows;
-    }
-    void ReadAllObservation(const DeviceValues& values) {
-        CIoddDeviceList& page = window->MenuPage(kObservationRole);
-        QTest::mouseClick(static_cast<QPushButton*>(page.GetDlgItem(CIoddDeviceList::kReadAllButton)),
-                          Qt::LeftButton);
-        AnswerReads(values);
-        Refresh(page);
-    }
-
-    std::unique_ptr<IolinkStation> station;
-    CPlainDialog subWindow;
-    CPlainDialog mainWindow;
-    std::unique_ptr<CDeviceDlg> window;
-    DerivedIodd derived;
-    size_t mailsSeen = 0;
 };
 
 // The user opens the ProcessData tab, whose variant a device value selects, then the Observation
@@ -207,8 +111,9 @@ TEST_F(ProcessDataVariantRowsTest, ThePagesShowTheVariantTheDevicesValueSelects)
         Refresh(window->ProcessDataPage());
         EXPECT_EQ(ProcessDataRows().join(" | ").toStdString(), test.processData.join(" | ").toStdString());
         ClickTab(kObservationTab);
-        ReadAllObservation(test.values);
-        EXPECT_EQ(ObservationRows().join(" | ").toStdString(), test.observation.join(" | ").toStdString());
+        ReadAll(kObservationRole, test.values);
+        EXPECT_EQ(MenuRows(kObservationRole).join(" | ").toStdString(),
+                  test.observation.join(" | ").toStdString());
     }
 }
 
