@@ -104,6 +104,13 @@ TEST(ValueCodingTest, DecodingTable) {
          "2748,291", false, "2748,291"},
         {"ArrayT", "count=\"2\"", SimpleElement("StringT", "fixedLength=\"2\""), "0", {'a', 'b', 'c', 'd'}, "ab,cd", false,
          "ab,cd"},
+        // An element holding a named value answers the name's text id; the whole array its values.
+        {"ArrayT", "count=\"2\"",
+         "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"8\">" + SingleValueElement("2", "T_Two") + "</SimpleDatatype>",
+         "1", {0x02}, "T_Two", true, "2,0"},
+        {"ArrayT", "count=\"2\"",
+         "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"8\">" + SingleValueElement("2", "T_Two") + "</SimpleDatatype>",
+         "0", {0x02, 0x03}, "2,3", false, "2,3"},
     };
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.attributes + " subindex '" + c.subindex + "' " + HexBytes(c.bytes));
