@@ -71,6 +71,22 @@ void AnsweredDeviceWindow::ReadAll(int role, const DeviceValues& values) {
     Refresh(page);
 }
 
+void AnsweredDeviceWindow::ClickSetValue(int role, const QString& name) {
+    IoddDeviceCnfListClass& list = *window->MenuPage(role).List();
+    int row = 0;
+    while (row < list.GetItemCount() && list.GetCellText(row, kName) != name) ++row;
+    ASSERT_LT(row, list.GetItemCount()) << name.toStdString();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(row, kSet).center());
+}
+
+std::vector<std::string> AnsweredDeviceWindow::WritesSent() const {
+    std::vector<std::string> writes;
+    const std::vector<std::string>& mails = station->hub.Mails();
+    for (size_t i = mailsSeen; i < mails.size(); ++i)
+        if ((std::stoul(mails[i].substr(4, 2), nullptr, 16) & 0x80) != 0) writes.push_back(mails[i]);
+    return writes;
+}
+
 QStringList AnsweredDeviceWindow::MenuRows(int role) {
     IoddDeviceCnfListClass& list = *window->MenuPage(role).List();
     QStringList rows;

@@ -27,6 +27,7 @@ protected:
     static constexpr int kProcessDataTab = 1;
     static constexpr int kName = 0;
     static constexpr int kCurrent = 2;
+    static constexpr int kSet = 3;
 
     CPausedTimersScope pausedTimers;
     void TearDown() override;
@@ -44,6 +45,10 @@ protected:
     void ReadAll(int role, const DeviceValues& values);
     // The rows of the menu page as "name = current value".
     QStringList MenuRows(int role);
+    // A click on the set-value cell of the menu page's row of that name.
+    void ClickSetValue(int role, const QString& name);
+    // The write requests sent since the last answer, as mail texts.
+    std::vector<std::string> WritesSent() const;
 
     std::unique_ptr<IolinkStation> station;
     CPlainDialog subWindow;

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "AnsweredDeviceWindow.h"
+#include "ui/framework/CCloseUpComboBox.h"
+#include "ui/iolink/menu/CIoddDeviceList.h"
+#include "ui/kit/UserChoice.h"
 
 namespace {
 
@@ -105,6 +108,19 @@ TEST_F(ArrayElementRowsTest, AnArrayShowsOneRowPerElementInAscendingOrder) {
         ReadAll(role, test.values);
         EXPECT_EQ(RowsNamed(role, test.name).join(" | ").toStdString(), test.rows.join(" | ").toStdString());
     }
+}
+
+// The user reads example 10's boolean array (1010) and sets element 2: the whole array goes out
+// with that one bit changed.
+TEST_F(ArrayElementRowsTest, AnElementOfAnArraySentWholeIsWrittenWithinTheArray) {
+    Open(Example10());
+    ClickTab(kParameterTab);
+    constexpr int kParameterRole = 1;
+    ReadAll(kParameterRole, {{{"V_X_ParamArrayBool", ""}, {0x0A}}});
+    ClickSetValue(kParameterRole, "Array Param (Bool)[2]");
+    ChooseItemByClick(window->MenuPage(kParameterRole).ValueCombo(), "Enabled");
+    // "IS", port 0 writing, index 64, subindex 0, one octet: 1110, then the mail's padding.
+    EXPECT_EQ(WritesSent(), std::vector<std::string>{"49538000400001000E00000000000000"});
 }
 
 }  // namespace
