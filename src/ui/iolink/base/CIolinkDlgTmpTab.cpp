@@ -1,9 +1,9 @@
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
 
 #include <algorithm>
-#include <vector>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "data/CUItoDataIF.h"
@@ -128,7 +128,8 @@ bool CIolinkDlgTmpTab::MatchCondition(const IoddCondition& condition) {
     const IoddDocument* document = Document(port);
     if (document == nullptr || !QueryValue(port, variableId, subindex, kDeviceValue, info, query)) return false;
     // An item of a record sent whole is read with its record.
-    if (query.nState == 3) RequestVariableIsdu(port, variableId, info.isSubElement != 0 ? std::string() : subindex, true);
+    if (query.nState == 3)
+        RequestVariableIsdu(port, variableId, info.isSubElement != 0 ? std::string() : subindex, true);
     return ConditionCheck(*document).Holds(condition, query.pValue, query.byLength);
 }
 
