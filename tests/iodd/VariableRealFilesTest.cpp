@@ -191,11 +191,14 @@ VariableView ViewVariable(const XmlView& file, const pugi::xml_node& variable) {
             ValuePlace place;
             place.subindex = std::to_string(i);
             place.type = element;
-            place.size = ExpectedInfo(index, i, bits, bytes, bits * i, count, 0);
+            // An element of an array sent whole is its bits in the packed array, element 1 first.
+            place.size = SupportsSubindexAccess(type)
+                             ? ExpectedInfo(index, i, bits, bytes, bits * i, count, 0)
+                             : ExpectedInfo(index, 0, bits, (bits * count + 7) / 8, bits * (count - i), count, 1);
             place.ownBytes = bytes;
             place.arrayElement = true;
             view.places.push_back(place);
-            if (SupportsSubindexAccess(type)) view.subindexes.push_back(place.subindex);
+            view.subindexes.push_back(place.subindex);
         }
     } else {
         const auto [bits, bytes] = OwnSize(type);
@@ -232,7 +235,11 @@ void ExpectPlaceDecodes(const IoddDocument& document, const XmlView& file, const
         std::string expected = ExpectedPlainText(place.type, ones);
         for (int i = 1; i < place.arrayCount; ++i) expected.append(",").append(ExpectedPlainText(place.type, ones));
         if (!ExpectedPlainText(place.type, ones).empty()) {
-            EXPECT_EQ(place.arrayElement ? text : plain, expected);
+            // An element holding a named value answers the name's text id.
+            if (place.arrayElement && isTextId)
+                EXPECT_FALSE(document.GetText(text).empty()) << text;
+            else
+                EXPECT_EQ(place.arrayElement ? text : plain, expected);
         }
         for (const std::string& value : {plain, text}) EXPECT_EQ(file.datatypes.count(value), 0u) << value;
     }

@@ -46,8 +46,18 @@ bool ArrayT::SizeWithElement(const DatatypeT& element, const std::string* subind
     std::string refDatatypeId;
     bool isRef = false;
     if (!element.GetSize(info, refDatatypeId, isRef)) return false;
-    if (position == 0) info.byteLength = static_cast<uint8_t>(info.byteLength * count);
     info.count = static_cast<uint8_t>(count);
+    if (position > 0 && !IsSubindexAccessSupported()) {
+        // The element travels with its array: the device value is the whole array, its elements
+        // packed from the first bit, element 1 first, as the whole array decodes; the element
+        // lies bitOffset bits before the end of the array's last byte.
+        info.byteLength = static_cast<uint8_t>((info.bitLength * count + 7) / 8);
+        info.bitOffset = static_cast<uint16_t>(info.bitLength * (count - position));
+        info.subindex = 0;
+        info.isSubElement = 1;
+        return true;
+    }
+    if (position == 0) info.byteLength = static_cast<uint8_t>(info.byteLength * count);
     if (subindex != nullptr) {
         info.bitOffset = static_cast<uint16_t>(info.bitLength * position);
         info.subindex = static_cast<uint8_t>(position);
@@ -63,7 +73,6 @@ bool ArrayT::ReportReference(std::string& refDatatypeId, bool& isRef) const {
 
 std::vector<std::string> ArrayT::GetSubindexList() const {
     std::vector<std::string> subindexes;
-    if (!IsSubindexAccessSupported()) return subindexes;
     const int64_t count = std::min(m_count.DecimalValue(), kMaxListedElements);
     for (int64_t i = 1; i <= count; ++i) subindexes.push_back(FormatNumberText(i));
     return subindexes;
@@ -139,14 +148,14 @@ bool ArrayT::DecodeWholeArray(const DatatypeT& element, const uint8_t* bytes, ui
 }
 
 bool ArrayT::DecodeWithElement(const DatatypeT& element, const std::string& subindex, const uint8_t* bytes,
-                               uint8_t byteCount, std::string& valueText) const {
+                               uint8_t byteCount, std::string& valueText, bool& valueIsTextId) const {
     if (ParseSignedText(subindex).value == 0) return DecodeWholeArray(element, bytes, byteCount, valueText);
     IsduItemInfo size;
     if (!ElementSize(element, size)) return false;
     std::vector<uint8_t> work(size.byteLength, 0);
     std::copy_n(bytes, std::min<size_t>(byteCount, work.size()), work.begin());
     bool isRef = false;
-    element.DecodeToPlainText({}, work.data(), size.byteLength, valueText, isRef);
+    element.DecodeToText({}, work.data(), size.byteLength, valueText, valueIsTextId, isRef);
     return true;
 }
 
@@ -160,7 +169,7 @@ bool ArrayT::DecodeToText(const std::string& subindex, const uint8_t* bytes, uin
         return true;
     }
     const DatatypeT* element = InlineElement();
-    return element != nullptr && DecodeWithElement(*element, subindex, bytes, byteCount, valueText);
+    return element != nullptr && DecodeWithElement(*element, subindex, bytes, byteCount, valueText, valueIsTextId);
 }
 
 bool ArrayT::DecodeToPlainText(const std::string&, const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
@@ -180,7 +189,7 @@ bool ArrayT::DecodeToTextWithReferenced(const DatatypeT& referenced, const std::
                                         bool& valueIsTextId) const {
     if (bytes == nullptr) return false;
     valueIsTextId = false;
-    return DecodeWithElement(referenced, subindex, bytes, byteCount, valueText);
+    return DecodeWithElement(referenced, subindex, bytes, byteCount, valueText, valueIsTextId);
 }
 
 bool ArrayT::DecodeToPlainTextWithReferenced(const DatatypeT& referenced, const std::string&,

@@ -14,11 +14,14 @@ public:
     bool GetSubindexSize(const std::string& subindex, IsduItemInfo& info, std::string& refDatatypeId,
                          bool& isRef) const override;
     bool GetSize(IsduItemInfo& info, std::string& refDatatypeId, bool& isRef) const override;
+    // "1" to count, also for an array the device sends only whole: its elements are then sized
+    // as bits of the whole array (isSubElement), as the items of such a record are.
     std::vector<std::string> GetSubindexList() const override;
     bool GetSingleValues(const std::string& ownerId, const std::string& subindex, SingleValueMap& values,
                          std::string& refDatatypeId, bool& isRef) const override;
     // Subindex 0 or none: the elements' plain texts joined with ","; any other subindex: the bytes
-    // are that one element. An element type given by reference answers its datatype id instead.
+    // are that one element, decoded as the element type decodes it (a named value as its text
+    // id). An element type given by reference answers its datatype id instead.
     bool DecodeToText(const std::string& subindex, const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
                       bool& valueIsTextId, bool& valueIsDatatypeRef) const override;
     bool DecodeToPlainText(const std::string& subindex, const uint8_t* bytes, uint8_t byteCount,
@@ -63,9 +66,10 @@ private:
                                     const IsduItemInfo& size) const;
     bool DecodeWholeArray(const DatatypeT& element, const uint8_t* bytes, uint8_t byteCount,
                           std::string& valueText) const;
-    // Subindex 0 or none: the whole array; otherwise the bytes are that one element.
+    // Subindex 0 or none: the whole array; otherwise the bytes are that one element, named by
+    // its SingleValue's text id when it has one.
     bool DecodeWithElement(const DatatypeT& element, const std::string& subindex, const uint8_t* bytes,
-                           uint8_t byteCount, std::string& valueText) const;
+                           uint8_t byteCount, std::string& valueText, bool& valueIsTextId) const;
 
     XmlAttribute m_count{"count"};
     SimpleDatatypeHolder m_element;

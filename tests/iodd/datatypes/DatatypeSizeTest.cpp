@@ -131,6 +131,9 @@ TEST(DatatypeSizeTest, SubindexSizeTable) {
         {"ArrayT", "count=\"4\"", uint8, "0", true, 8, 4, 0, 0, 4},
         {"ArrayT", "count=\"4\"", uint8, "", true, 8, 4, 0, 0, 4},
         {"ArrayT", "count=\"4\"", uint8, "2", true, 8, 1, 2, 16, 4},
+        // Sent only whole: the whole array's bytes, element 1 its first byte.
+        {"ArrayT", "count=\"4\" subindexAccessSupported=\"false\"", uint8, "1", true, 8, 4, 0, 24, 4},
+        {"ArrayT", "count=\"4\" subindexAccessSupported=\"false\"", uint8, "4", true, 8, 4, 0, 0, 4},
     };
     for (const SubindexCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.attributes + " subindex " + c.subindex);
@@ -211,7 +214,8 @@ TEST(DatatypeSizeTest, SubindexListsAndAccessRestriction) {
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"true\"", {"1", "2", "3"}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"0\"", {"1", "2", "3"}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"\"", {"1", "2", "3"}, true, "rw"},
-        {"ArrayT", "count=\"3\" subindexAccessSupported=\"false\"", {}, true, "rw"},
+        // Sent only whole, the elements are still listed: each is its bits in the whole array.
+        {"ArrayT", "count=\"3\" subindexAccessSupported=\"false\"", {"1", "2", "3"}, true, "rw"},
         {"ArrayT", "count=\"3\" subindexAccessSupported=\"False\"", {"1", "2", "3"}, true, "rw"},
         {"ArrayT", "count=\"0\"", {}, true, "rw"},
         {"StringT", "fixedLength=\"3\"", {}, false, "rw"},

@@ -8,6 +8,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 const std::string kUInt8 = SimpleElement("UIntegerT", "bitLength=\"8\"");
+const std::string kNamedUInt8 =
+    "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"8\">" + SingleValueElement("2", "T_Two") + "</SimpleDatatype>";
 
 struct DecodeCase {
     const char* type;
@@ -104,6 +106,9 @@ TEST(ValueCodingTest, DecodingTable) {
          "2748,291", false, "2748,291"},
         {"ArrayT", "count=\"2\"", SimpleElement("StringT", "fixedLength=\"2\""), "0", {'a', 'b', 'c', 'd'}, "ab,cd", false,
          "ab,cd"},
+        // An element holding a named value answers the name's text id; the whole array its values.
+        {"ArrayT", "count=\"2\"", kNamedUInt8, "1", {0x02}, "T_Two", true, "2,0"},
+        {"ArrayT", "count=\"2\"", kNamedUInt8, "0", {0x02, 0x03}, "2,3", false, "2,3"},
     };
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.attributes + " subindex '" + c.subindex + "' " + HexBytes(c.bytes));

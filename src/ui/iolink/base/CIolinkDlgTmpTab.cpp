@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
 #include "iodd/IoddDocument.h"
+#include "iodd/menus/ConditionCheck.h"
 #include "iodd/menus/IoddCondition.h"
 #include "ui/iolink/values/IoddRowValue.h"
 #include "ui/iolink/values/ShownValueFormat.h"
@@ -123,16 +125,25 @@ bool CIolinkDlgTmpTab::MatchCondition(const IoddCondition& condition) {
     const uint8_t port = GetPort();
     IsduItemInfo info;
     IolinkDeviceQuery query;
-    if (!QueryValue(port, variableId, subindex, kDeviceValue, info, query)) return false;
-    if (query.nState == 3) RequestVariableIsdu(port, variableId, subindex, true);
-    std::string valueText;
-    IoddDocument* document = Document(port);
-    if (document == nullptr ||
-        !document->DecodeVariableToPlainText(variableId, subindex, query.pValue, query.byLength, valueText)) {
-        DebugTrace("%s(%d)データ変換出来ず\r\n", "CIolinkDlgTmpTab::MatchCondition", __LINE__);
+    const IoddDocument* document = Document(port);
+    if (document == nullptr || !QueryValue(port, variableId, subindex, kDeviceValue, info, query)) return false;
+    // An item of a record sent whole is read with its record.
+    if (query.nState == 3)
+        RequestVariableIsdu(port, variableId, info.isSubElement != 0 ? std::string() : subindex, true);
+    return ConditionCheck(*document).Holds(condition, query.pValue, query.byLength);
+}
+
+bool CIolinkDlgTmpTab::IsInCurrentProcessData(const std::string& variableId, const std::string& subindex) {
+    const IoddDocument* document = Document(GetPort());
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    if (document == nullptr || subindex.empty() || !document->GetVariableTypeCode(variableId, typeCode)) return true;
+    const bool input = typeCode == IoddType::kProcessDataInUnionT;
+    if (!input && typeCode != IoddType::kProcessDataOutUnionT) return true;
+    std::string processDataId;
+    std::vector<std::string> subindexes;
+    if (!FindProcessDataId(processDataId) || !document->GetProcessDataSubindexList(processDataId, input, subindexes))
         return false;
-    }
-    return condition.Matches(variableId, valueText);
+    return std::find(subindexes.begin(), subindexes.end(), subindex) != subindexes.end();
 }
 
 QString CIolinkDlgTmpTab::GetValueText(uint8_t port, const std::string& variableId,

@@ -58,9 +58,13 @@ public:
 
     // The first ProcessData entry, in id order, without Condition or whose Condition holds.
     bool FindProcessDataId(std::string& processDataId);
-    // A Condition holds when the hub's device value of its variable matches; a variable never read
-    // gets an ISDU read at the front of the queue and is tested with the bytes held meanwhile.
+    // A Condition holds when the hub's device value of its variable (of its item, cut out of a
+    // record sent whole) matches; a variable never read gets an ISDU read at the front of the
+    // queue and is tested with the bytes held meanwhile.
     bool MatchCondition(const IoddCondition& condition);
+    // False for an item of a process-data variable that the chosen ProcessData entry's part lacks,
+    // or when no entry is chosen; true for every other variable and for a whole part.
+    bool IsInCurrentProcessData(const std::string& variableId, const std::string& subindex);
 
     // Value texts of kind kSetValue or kDeviceValue; process-data variables come from the
     // process data of the page's port.

@@ -104,9 +104,12 @@ void DeviceProcessDataDlg::RefreshProcessData() {
 int DeviceProcessDataDlg::WritePart(int row, const std::string& processDataId, bool input, const std::string& name,
                                     const std::vector<DatatypeValueRow>& values) {
     CListCtrl_Base* list = List();
-    list->SetItemText(row++, 0, QString::fromStdString(name));
+    list->SetItemText(row, 0, QString::fromStdString(name));
+    // A row that held a value before the process data changed to another entry holds none now.
+    list->SetItemText(row++, 1, QString());
     for (const DatatypeValueRow& value : values) {
-        list->SetItemText(row, 0, QString::fromStdString(value.nameTextId));
+        // A part that is one plain value has no item name: the value is the part's.
+        list->SetItemText(row, 0, QString::fromStdString(value.nameTextId.empty() ? name : value.nameTextId));
         list->SetItemText(row++, 1, FormatProcessDataValue(processDataId, input, value.subindexText, value.valueText));
     }
     return row;

@@ -244,7 +244,7 @@ std::vector<MenuVariableEntry> CIoddDeviceList::GetPageMenuEntries() {
                                  (typeCode == IoddType::kProcessDataInUnionT || typeCode == IoddType::kProcessDataOutUnionT);
         if (processData)
             AppendProcessDataItems(entry, typeCode == IoddType::kProcessDataInUnionT, entries);
-        else
+        else if (IsInCurrentProcessData(entry.id, entry.subindex))
             entries.push_back(entry);
     }
     return entries;
@@ -257,9 +257,14 @@ void CIoddDeviceList::AppendProcessDataItems(const MenuVariableEntry& entry, boo
     std::vector<std::string> subindexes;
     const IoddDocument* document = Document(GetPort());
     // Choosing the entry may queue a read of a Condition's variable.
-    if (!FindProcessDataId(processDataId) ||
-        !document->GetProcessDataSubindexList(processDataId, input, subindexes) || subindexes.empty()) {
-        entries.push_back(entry);
+    const bool chosen = FindProcessDataId(processDataId);
+    if (!chosen || !document->GetProcessDataSubindexList(processDataId, input, subindexes) || subindexes.empty()) {
+        // A part that is one plain value is shown as the part's display information says.
+        MenuVariableEntry whole = entry;
+        if (!chosen || !document->GetProcessDataRefInfo(processDataId, std::string(), input, whole.gradient,
+                                                        whole.offset, whole.unitCode, whole.displayFormat))
+            whole = entry;
+        entries.push_back(whole);
         return;
     }
     for (auto subindex = subindexes.rbegin(); subindex != subindexes.rend(); ++subindex) {
