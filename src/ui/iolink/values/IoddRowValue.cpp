@@ -8,6 +8,7 @@
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "iodd/IoddDocument.h"
+#include "ui/iolink/values/CLocaleNumber.h"
 #include "ui/iolink/values/ShownValueFormat.h"
 #include "ui/iolink/values/ShownValueReader.h"
 
@@ -91,10 +92,12 @@ QString IoddRowValue::ShownForm(const QString& decoded, bool byDisplayFormat) co
                              QString::fromStdString(m_format.gradient), scaled);
     QString formatted = scaled;
     const ShownType type = Type();
-    if (m_format.displayFormat.empty() && !byDisplayFormat)
-        ShownValueFormat::ByType(scaled, type.code, formatted);
-    else
+    long double number = 0;
+    if (!m_format.displayFormat.empty() || byDisplayFormat)
         ShownValueFormat::ByDisplayFormat(scaled, QString::fromStdString(m_format.displayFormat), formatted, type);
+    // A named value's name stays as the file gives it, also where it starts with digits ("4mA - 20mA").
+    else if (CLocaleNumber::ReadWholeReal(scaled.toStdString(), number))
+        ShownValueFormat::ByType(scaled, type.code, formatted);
     return formatted;
 }
 
