@@ -84,6 +84,8 @@ TEST(IoddRowValueTest, ShowsTheDevicesBytesAsTheFileDescribesThem) {
          {0x02}, "Disabled"},
         {"32-bit counter with gradient 1", "16", {}, "V_X_Uptime", "", {"1", "0", ""}, {0x24, 0x92, 0x49, 0x24},
          "613566756"},
+        {"integer scaled by gradient 0.1 keeps its fraction", "16", {}, "V_X_Uptime", "", {"0.1", "", ""},
+         {0x00, 0x00, 0x00, 0x19}, "2.500000"},
         {"Dec.4 with gradient 0.0001", "16", {}, "V_X_Uptime", "", {"0.0001", "0", "Dec.4"},
          {0x07, 0x5B, 0xCD, 0x15}, "12345.6789"},
         {"SingleValue without a name", "16", kNamelessSingleValue, "V_X_TeachinSelect", "", {}, {0x01}, "1"},
