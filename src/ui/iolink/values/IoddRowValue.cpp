@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <span>
 #include <utility>
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "iodd/IoddDocument.h"
+#include "ui/iolink/values/CLocaleNumber.h"
 #include "ui/iolink/values/ShownValueFormat.h"
 #include "ui/iolink/values/ShownValueReader.h"
 
@@ -18,6 +20,15 @@ uint8_t SubindexOf(const std::string& text) {
     unsigned value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return static_cast<uint8_t>(value);
+}
+
+// Whether a value text takes its datatype's form. A named value's name stays as the file gives
+// it, also where it starts with digits ("4mA - 20mA"); an integer scaled to a fraction keeps it,
+// where the integer's form would cut 2.5 to 2.
+bool IsFormattedByType(const QString& text, const ShownType& type) {
+    long double number = 0;
+    if (!CLocaleNumber::ReadWholeReal(text.toStdString(), number)) return false;
+    return type.code == IoddType::kFloat32T || number == std::trunc(number);
 }
 
 }  // namespace
@@ -91,10 +102,10 @@ QString IoddRowValue::ShownForm(const QString& decoded, bool byDisplayFormat) co
                              QString::fromStdString(m_format.gradient), scaled);
     QString formatted = scaled;
     const ShownType type = Type();
-    if (m_format.displayFormat.empty() && !byDisplayFormat)
-        ShownValueFormat::ByType(scaled, type.code, formatted);
-    else
+    if (!m_format.displayFormat.empty() || byDisplayFormat)
         ShownValueFormat::ByDisplayFormat(scaled, QString::fromStdString(m_format.displayFormat), formatted, type);
+    else if (IsFormattedByType(scaled, type))
+        ShownValueFormat::ByType(scaled, type.code, formatted);
     return formatted;
 }
 

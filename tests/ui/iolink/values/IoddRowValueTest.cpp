@@ -30,6 +30,10 @@ const Edits kBooleanNamesAsNumbers{{"<Variable index=\"65\" id=\"V_X_ParamRecord
                                    {"<SingleValue value=\"true\">", "<SingleValue value=\"1\">"}};
 // Example 16's teach-in choice with a value whose SingleValue has no name.
 const Edits kNamelessSingleValue{{"<Name textId=\"TN_SV_X_TeachinSelect_channnel1\"/>", ""}};
+// Example 16's teach-in choice with a name that starts with digits, as "4mA - 20mA" does.
+const Edits kNameStartingWithDigits{
+    {"<Text id=\"TN_SV_X_TeachinSelect_channnel2\" value=\"Param channel 2\"/>",
+     "<Text id=\"TN_SV_X_TeachinSelect_channnel2\" value=\"4mA - 20mA\"/>"}};
 // Example 16's uptime counter retyped.
 Edits UptimeAs(const std::string& datatype) {
     return {{"<Variable index=\"100\" id=\"V_X_Uptime\"", "<Variable index=\"100\" id=\"V_X_Uptime\""},
@@ -80,11 +84,15 @@ TEST(IoddRowValueTest, ShowsTheDevicesBytesAsTheFileDescribesThem) {
          {0x02}, "Disabled"},
         {"32-bit counter with gradient 1", "16", {}, "V_X_Uptime", "", {"1", "0", ""}, {0x24, 0x92, 0x49, 0x24},
          "613566756"},
+        {"integer scaled by gradient 0.1 keeps its fraction", "16", {}, "V_X_Uptime", "", {"0.1", "", ""},
+         {0x00, 0x00, 0x00, 0x19}, "2.500000"},
         {"Dec.4 with gradient 0.0001", "16", {}, "V_X_Uptime", "", {"0.0001", "0", "Dec.4"},
          {0x07, 0x5B, 0xCD, 0x15}, "12345.6789"},
         {"SingleValue without a name", "16", kNamelessSingleValue, "V_X_TeachinSelect", "", {}, {0x01}, "1"},
         {"SingleValue with a name", "16", kNamelessSingleValue, "V_X_TeachinSelect", "", {}, {0x02},
          "Param channel 2"},
+        {"SingleValue name that starts with digits", "16", kNameStartingWithDigits, "V_X_TeachinSelect", "", {},
+         {0x02}, "4mA - 20mA"},
         {"64-bit SingleValue names its own value", "16", kUptime64WithName, "V_X_Uptime", "", {},
          {0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x05}, "Ok"},
         {"64-bit SingleValue names no other value", "16", kUptime64WithName, "V_X_Uptime", "", {},
