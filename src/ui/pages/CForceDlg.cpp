@@ -543,9 +543,7 @@ void CForceDlg::CancelAnalogEdit() {
 
 void CForceDlg::HideAnalogEditor() {
     qApp->removeEventFilter(m_pOutsidePress);
-    // The keys go on in the list the value was edited in, not in the next control of the window.
-    if (Editor()->hasFocus()) EditList()->setFocus(Qt::OtherFocusReason);
-    Editor()->hide();
+    EditList()->CloseEditor(Editor());
     ValueDialogButton()->hide();
 }
 

@@ -533,6 +533,12 @@ void CListCtrl_Base::ClickCurrentCell() {
     emit itemClicked(row, column, point);
 }
 
+void CListCtrl_Base::CloseEditor(QWidget* editor) {
+    if (editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()) || window()->focusWidget() == editor)
+        setFocus(Qt::OtherFocusReason);
+    editor->hide();
+}
+
 void CListCtrl_Base::LeaveEditor(QWidget* editor) {
     if (auto* field = qobject_cast<QLineEdit*>(editor)) {
         while (field->isUndoAvailable()) field->undo();

@@ -93,6 +93,11 @@ public:
     // last column; empty without a current row.
     QRect CurrentCellRect() const;
 
+    // Hides an in-place editor (a child of the viewport) as its edit ends. Where it held the
+    // focus the list takes it back, so that the keys go on in the list and not in the next
+    // control of the window.
+    void CloseEditor(QWidget* editor);
+
     // Draws the text in the rectangle; a text too wide for it ends with an ellipsis.
     static void DrawCellText(QPainter& painter, const QRect& rect, int flags, const QString& text);
 
