@@ -217,11 +217,9 @@ bool CForceDlg::OnInitDialog() {
     });
     QObject::connect(allCancel, &QPushButton::clicked, [this] { OnAllUnitCancel(); });
     QObject::connect(valueButton, &QPushButton::clicked, [this] { OnValueDialogButton(); });
-    QObject::connect(editor, &QLineEdit::returnPressed, [this] { CommitAnalogEdit(); });
     m_pOutsidePress = new CEventHook(Window(), [this](QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress)
-            return watched == Editor() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-                   OnEditorEscape();
+            return watched == Editor() && OnEditorKey(static_cast<QKeyEvent*>(event)->key());
         return event->type() == QEvent::MouseButtonPress &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && OnOutsidePress(watched);
     });
@@ -489,11 +487,19 @@ bool CForceDlg::OnOutsidePress(QObject* watched) {
     return true;
 }
 
-// Escape leaves the editor; the channel keeps the value it had.
-bool CForceDlg::OnEditorEscape() {
+// Enter writes the value, Escape leaves the editor with the channel's value as it was; either key
+// ends there, so that the list, which has the focus again, does not take it for its own.
+bool CForceDlg::OnEditorKey(int key) {
     if (m_bCommitting || !Editor()->isVisible()) return false;
-    CancelAnalogEdit();
-    return true;
+    if (key == Qt::Key_Escape) {
+        CancelAnalogEdit();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        CommitAnalogEdit();
+        return true;
+    }
+    return false;
 }
 
 CForceDlg::ParseResult CForceDlg::ParseForceValueText(const QString& text, uint16_t& value) {
@@ -537,7 +543,7 @@ void CForceDlg::CancelAnalogEdit() {
 
 void CForceDlg::HideAnalogEditor() {
     qApp->removeEventFilter(m_pOutsidePress);
-    Editor()->hide();
+    EditList()->CloseEditor(Editor());
     ValueDialogButton()->hide();
 }
 

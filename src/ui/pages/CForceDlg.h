@@ -109,7 +109,7 @@ private:
     void HideAnalogEditor();
     void OnValueDialogButton();
     bool OnOutsidePress(QObject* watched);
-    bool OnEditorEscape();
+    bool OnEditorKey(int key);
 
     ForceCellArea m_editTarget;
     AForceTransDlg m_valueDialog;

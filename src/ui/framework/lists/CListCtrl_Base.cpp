@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <utility>
 
 #include "ui/framework/CFontHelper.h"
 #include "ui/framework/lists/CListHeadr.h"
@@ -401,35 +404,73 @@ bool CListCtrl_Base::MoveCurrent(int key) {
     const int page = std::max(1, GetCountPerPage() - 1);
     switch (key) {
         case Qt::Key_Up:
-            SetCurrentRow(m_nCurrentRow < 0 ? GetTopIndex() : row - 1);
-            return true;
         case Qt::Key_Down:
-            SetCurrentRow(m_nCurrentRow < 0 ? GetTopIndex() : row + 1);
+            // A row whose value cells lie on several lines moves between them before the next row.
+            if (m_nCurrentRow >= 0 && MoveToLine(key == Qt::Key_Up ? -1 : 1)) return true;
+            SetCurrentRow(m_nCurrentRow < 0 ? GetTopIndex() : row + (key == Qt::Key_Up ? -1 : 1));
             return true;
         case Qt::Key_Home:
             SetCurrentRow(0);
+            m_nCurrentCell = 0;
             return true;
         case Qt::Key_End:
             SetCurrentRow(count - 1);
+            // Its last cell, also where the row is drawn only once it has scrolled into view.
+            m_nCurrentCell = std::numeric_limits<int>::max();
             return true;
         case Qt::Key_PageUp:
-            SetCurrentRow(row - page);
+        case Qt::Key_PageDown: {
+            const int step = key == Qt::Key_PageUp ? -1 : 1;
+            // Where no row is left to go to, the first or last line of the row's cells.
+            if (std::clamp(row + step * page, 0, count - 1) == row && m_nCurrentRow >= 0) {
+                while (MoveToLine(step)) {
+                }
+                return true;
+            }
+            SetCurrentRow(row + step * page);
             return true;
-        case Qt::Key_PageDown:
-            SetCurrentRow(row + page);
-            return true;
+        }
         case Qt::Key_Left:
         case Qt::Key_Right: {
             // A row of one cell leaves the key to the scroll bar.
             const int cells = static_cast<int>(RowValueCells(row).size());
             if (m_nCurrentRow < 0 || cells < 2) return false;
-            m_nCurrentCell = std::clamp(m_nCurrentCell + (key == Qt::Key_Left ? -1 : 1), 0, cells - 1);
+            m_nCurrentCell = std::clamp(CurrentCellIndex(cells) + (key == Qt::Key_Left ? -1 : 1), 0, cells - 1);
             viewport()->update();
             return true;
         }
         default:
             return false;
     }
+}
+
+bool CListCtrl_Base::MoveToLine(int direction) {
+    const std::vector<std::vector<QRect>> lines = RowValueLines(m_nCurrentRow);
+    // The line of the current cell, and its place in the row's cells before that line.
+    int current = CurrentCellIndex(static_cast<int>(RowValueCells(m_nCurrentRow).size()));
+    int line = 0;
+    int before = 0;
+    while (line < static_cast<int>(lines.size()) && current >= static_cast<int>(lines[line].size())) {
+        current -= static_cast<int>(lines[line].size());
+        before += static_cast<int>(lines[line].size());
+        ++line;
+    }
+    const int target = line + direction;
+    if (line >= static_cast<int>(lines.size()) || target < 0 || target >= static_cast<int>(lines.size())) return false;
+    if (direction > 0) before += static_cast<int>(lines[line].size());
+    else before -= static_cast<int>(lines[target].size());
+    // On that line, the cell nearest sideways.
+    const int x = lines[line][current].center().x();
+    const auto nearest = std::min_element(lines[target].begin(), lines[target].end(), [x](const QRect& a, const QRect& b) {
+        return std::abs(a.center().x() - x) < std::abs(b.center().x() - x);
+    });
+    m_nCurrentCell = before + static_cast<int>(nearest - lines[target].begin());
+    viewport()->update();
+    return true;
+}
+
+int CListCtrl_Base::CurrentCellIndex(int cells) const {
+    return std::clamp(m_nCurrentCell, 0, std::max(0, cells - 1));
 }
 
 void CListCtrl_Base::SetCurrentRow(int row) {
@@ -442,19 +483,34 @@ void CListCtrl_Base::SetCurrentRow(int row) {
     viewport()->update();
 }
 
-std::vector<QRect> CListCtrl_Base::RowValueCells(int row) const {
+std::vector<std::vector<QRect>> CListCtrl_Base::RowValueLines(int row) const {
     const QRect bounds = GetItemRect(row);
     std::vector<QRect> cells;
     for (const QRect& cell : ValueCells())
         if (bounds.contains(cell.center())) cells.push_back(cell);
-    std::sort(cells.begin(), cells.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    // A cell belongs to the line of the topmost cell it overlaps vertically, so that a mark drawn
+    // taller than a box keeps its place.
+    std::sort(cells.begin(), cells.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    std::vector<std::vector<QRect>> lines;
+    for (const QRect& cell : cells) {
+        if (lines.empty() || cell.top() > lines.back().front().bottom()) lines.emplace_back();
+        lines.back().push_back(cell);
+    }
+    for (std::vector<QRect>& line : lines)
+        std::stable_sort(line.begin(), line.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    return lines;
+}
+
+std::vector<QRect> CListCtrl_Base::RowValueCells(int row) const {
+    std::vector<QRect> cells;
+    for (const std::vector<QRect>& line : RowValueLines(row)) cells.insert(cells.end(), line.begin(), line.end());
     return cells;
 }
 
 QRect CListCtrl_Base::CurrentCellRect() const {
     if (m_nCurrentRow < 0 || m_nCurrentRow >= GetItemCount()) return {};
     const std::vector<QRect> cells = RowValueCells(m_nCurrentRow);
-    if (!cells.empty()) return cells[std::clamp(m_nCurrentCell, 0, static_cast<int>(cells.size()) - 1)];
+    if (!cells.empty()) return cells[CurrentCellIndex(static_cast<int>(cells.size()))];
     return GetCellRect(m_nCurrentRow, GetColumnCount() - 1);
 }
 
@@ -475,6 +531,12 @@ void CListCtrl_Base::ClickCurrentCell() {
     if (row < 0) return;
     OnClick(row, column);
     emit itemClicked(row, column, point);
+}
+
+void CListCtrl_Base::CloseEditor(QWidget* editor) {
+    if (editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()) || window()->focusWidget() == editor)
+        setFocus(Qt::OtherFocusReason);
+    editor->hide();
 }
 
 void CListCtrl_Base::LeaveEditor(QWidget* editor) {

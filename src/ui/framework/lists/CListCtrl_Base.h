@@ -20,7 +20,10 @@ class CListHeadr;
 // Clicks, double clicks, right clicks, scroll starts and keys are reported as signals to the
 // page and through virtual hooks to subclasses; the mouse is tracked without a button pressed.
 // The keyboard reaches every list: Tab stops on it; Up, Down, Home, End, Page Up and Page Down
-// move the current row, Left and Right move between the value cells of a row that has several;
+// move the current row, Left and Right move between the value cells of a row that has several,
+// in reading order. Where a row's cells lie on several lines (the points of a unit), Up and Down
+// move between those lines first, Page Up and Page Down go to its first or last line when no
+// other row is left, and Home and End go to the first and last cell of the list;
 // Enter and F2 act on the current cell as a left click on it does, so a list that edits on a
 // click edits from the keyboard; the current cell is framed while the list has the focus. Escape
 // in an in-place text field (a child of the viewport) that the page leaves to the list restores
@@ -90,6 +93,11 @@ public:
     // last column; empty without a current row.
     QRect CurrentCellRect() const;
 
+    // Hides an in-place editor (a child of the viewport) as its edit ends. Where it held the
+    // focus the list takes it back, so that the keys go on in the list and not in the next
+    // control of the window.
+    void CloseEditor(QWidget* editor);
+
     // Draws the text in the rectangle; a text too wide for it ends with an ellipsis.
     static void DrawCellText(QPainter& painter, const QRect& rect, int flags, const QString& text);
 
@@ -135,11 +143,18 @@ private:
     QRect ItemTextRect(int row, int column) const;
     // True when the key moved the current row or cell.
     bool MoveCurrent(int key);
+    // To the current row's cell on the next line up (direction < 0) or down, nearest sideways;
+    // false when the row has no line there.
+    bool MoveToLine(int direction);
+    // The current cell among a row's cells, clamped to them.
+    int CurrentCellIndex(int cells) const;
     void SetCurrentRow(int row);
     bool HasOpenEditor() const;
     // A left click on the current cell, as the mouse gives one.
     void ClickCurrentCell();
-    // The row's value cells as last drawn, from left to right.
+    // The row's value cells as last drawn, line by line from the top, each line left to right.
+    std::vector<std::vector<QRect>> RowValueLines(int row) const;
+    // The same cells in that reading order.
     std::vector<QRect> RowValueCells(int row) const;
     // An in-place editor left with Escape: its opening text back, the focus back on the list.
     void LeaveEditor(QWidget* editor);

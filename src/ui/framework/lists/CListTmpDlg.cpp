@@ -690,8 +690,8 @@ void CListTmpDlg::OnFactoryDefault() {
     UpdateView();
 }
 
-// Copy and paste act on the row the user right-clicked, whatever value was edited before. The
-// menu speaks the language chosen now, and offers Copy only on a row that has a value to copy
+// The context menu's Copy and Paste act on the row the user right-clicked, whatever value was
+// edited before; Ctrl+C and Ctrl+V act on the list's current row. The menu speaks the language chosen now, and offers Copy only on a row that has a value to copy
 // (not on a heading row, nor on a password).
 void CListTmpDlg::OnListRightClick(int listRow, const QPoint& point) {
     m_bClickOnlyCloses = false;
@@ -716,6 +716,9 @@ bool CListTmpDlg::HandleEvent(QObject* watched, QEvent* event) {
             const bool control = key->modifiers() == Qt::ControlModifier;
             if (!m_bCopyPasteKeys || !control || (key->key() != Qt::Key_C && key->key() != Qt::Key_V)) break;
             if (event->type() == QEvent::KeyPress) {
+                // The keys act on the row chosen with the keys or the last click, whichever row
+                // was right-clicked before.
+                m_nCopyFirst = m_nCopyLast = list->CurrentRow();
                 if (key->key() == Qt::Key_C)
                     OnCopySettings();
                 else

@@ -756,7 +756,7 @@ void CIoddDeviceList::OnValueEditKillFocus() {
     EndEdit();
     QLineEdit* edit = ValueEdit();
     const QString text = edit->text();
-    edit->hide();
+    List()->CloseEditor(edit);
     MenuVariableEntry entry;
     if (text.isEmpty() || text == m_editStartText || !GetEditedEntry(row, entry)) return;
     CommitTypedValue(entry, text);
