@@ -1,6 +1,7 @@
 #include "app/CUIModShowDlg.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -146,6 +147,11 @@ QLabel* CUIModShowDlg::Control(int controlId) const { return qobject_cast<QLabel
 QWidget* CUIModShowDlg::MakeWindow(QWidget* parentWindow) {
     auto* window = new CBandedWindow(parentWindow, this, WindowBands{10, 10, 5});
     window->OnCloseRequest([this] { return OnClose(); });
+    // A Retry inside the opening connect shows this window and runs the connect progress from
+    // inside the opening; ended there, it must not be shown again and waited on for ever.
+    QObject::connect(window, &QDialog::finished, [this] {
+        if (!m_bOpened) m_bEndedWhileOpening = true;
+    });
     return window;
 }
 
@@ -165,6 +171,7 @@ bool CUIModShowDlg::OnInitDialog() {
         return true;
     }
     SetTexts();
+    m_bOpened = true;
     return true;
 }
 
@@ -598,8 +605,12 @@ void CUIModShowDlg::StartComm() {
 }
 
 void CUIModShowDlg::HideForConnect() {
-    if (Window()->isVisible()) m_hiddenAt = Window()->pos();
-    Window()->hide();
+    // Only a connect from the connection dialog hides this window behind its progress; a Retry
+    // keeps it in view, so that whatever the Retry ends in is told over it.
+    if (m_pSoftSet->HasWindow()) {
+        if (Window()->isVisible()) m_hiddenAt = Window()->pos();
+        Window()->hide();
+    }
     ForEachBoundSubWindow([](CSubDlg& sub) {
         if (sub.HasWindow()) sub.Window()->hide();
         sub.DestroyPages();

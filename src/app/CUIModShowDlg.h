@@ -97,7 +97,7 @@ public:
     bool IsOwnControl(QWidget* control) override;
     void ShowSubWindow(int index) override;
 
-    // The window asked during its opening to end the program.
+    // The window asked during its opening to end the program, or was ended before its run.
     bool EndedWhileOpening() const { return m_bEndedWhileOpening; }
     // After the modal run: polling off, the pages of this window and of the bound sub-windows
     // and the window itself destroyed.
@@ -189,6 +189,7 @@ private:
     uint32_t m_dwWebLampColor = kGrey;
     uint32_t m_dwStatusColor = kBlack;
     bool m_bEndedWhileOpening = false;
+    bool m_bOpened = false;
     bool m_bReconnectPending = false;
     // Where the window was when a connect hid it; it comes back there.
     std::optional<QPoint> m_hiddenAt;

@@ -140,6 +140,45 @@ TEST_F(ConnectionInputEndToEnd, ARefusedAddressStaysInTheBoxAndTheNextConnectGoe
     for (const SeenMsgBox& box : run->Boxes().Seen()) EXPECT_EQ(box.text, "No response from KS and timed out.");
 }
 
+// A typed address outlives a look at the COM ports: back on the IP address, the box still shows
+// what was typed, not the last good address, and Connect goes there.
+TEST_F(ConnectionInputEndToEnd, ATypedAddressStaysInTheBoxThroughALookAtTheComPorts) {
+    std::unique_ptr<CShellRun> run = NewRun();
+    std::filesystem::create_directories(run->UserFolder());
+    std::ofstream(run->UserFolder() + "log.vrk", std::ios::binary) << "OK\r\r\n127.0.0.1";
+    const QString typed = QStringLiteral("127.0.0.9");
+    CSoftSet* dialog = nullptr;
+    run->Script()
+        .When(
+            "connection dialog", [&] { return run->AtConnectionDialog(); },
+            [&] {
+                dialog = &run->Main().SoftSet();
+                ASSERT_EQ(dialog->AddressBox()->currentText(), "127.0.0.1");
+                TypeInto(dialog->AddressBox()->lineEdit(), typed);
+                ChooseItemByClickAt(dialog->KindList(), CSoftSet::kKindUsb);
+                ChooseItemByClickAt(dialog->KindList(), CSoftSet::kKindNetwork);
+                EXPECT_EQ(dialog->AddressBox()->currentText(), typed);
+                UserClick(dialog->ConnectButton());
+            })
+        .When(
+            "refused",
+            [&] {
+                return run->Boxes().Seen().size() == 1 && run->AtConnectionDialog() &&
+                       !CShellRun::Shown(dialog->ProgressDialog());
+            },
+            [&] {
+                EXPECT_EQ(dialog->AddressBox()->currentText(), typed);
+                EXPECT_EQ(dialog->StoredAddress(), typed);
+                EXPECT_TRUE(m_station->Exchanges().empty()) << "the Connect went to the last good address";
+                dialog->Window()->close();
+            });
+    run->Boxes().Answer(IDCANCEL);
+    run->Run();
+    EXPECT_TRUE(run->Script().Done()) << "waiting for: " << run->Script().Waiting();
+    ASSERT_EQ(run->Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run->Boxes().Seen().front().text, "No response from KS and timed out.");
+}
+
 // Connected over the network on a machine without a station's USB port: switching the open
 // connection dialog to "COM Port" does not ask to connect the KS, which is connected.
 TEST_F(ConnectionInputEndToEnd, WhileConnectedTheDialogDoesNotAskToConnectTheKs) {

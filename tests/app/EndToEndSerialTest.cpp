@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HideCounter.h"
 #include "ShellStationTest.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
@@ -19,8 +20,10 @@
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CDlgTmpTab.h"
+#include "ui/framework/CMsgBoxStyle.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
+#include "ui/kit/UserClick.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/units/CUIDataCnv.h"
 #include "ui/units/UnitCatalogue.h"
@@ -189,6 +192,56 @@ TEST_F(EndToEndSerial, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHav
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     EXPECT_TRUE(progressOpenAtTheBox);
     EXPECT_EQ(run.Boxes().Seen().size(), 1u);
+}
+
+// A Retry into a station that stays silent fails with a second box; the main window stays in view
+// from the first box to the second, through the Retry's progress, instead of vanishing for it.
+TEST_F(EndToEndSerial, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
+    CShellRun& run = *m_run;
+    bool silent = false;
+    bool shownAtTheFirstBox = false;
+    bool shownAtTheSecondBox = false;
+    HideCounter mainWindowHides;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (silent) platform::Clock::AdvanceFakeTick(kPastTheTimeOut);
+    });
+    clock.start(150);
+    run.Script()
+        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
+        .When("started up", [&] { return run.StartedUp(); },
+              [&] {
+                  m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, std::nullopt, -1));
+                  silent = true;
+              })
+        .When("off-line after the second box",
+              [&] { return run.Boxes().Seen().size() == 2 && run.Main().ConnState() == 0; },
+              [&] {
+                  EXPECT_TRUE(run.Main().Window()->isVisible());
+                  run.Main().EndDialog(IDCANCEL);
+              });
+    run.Boxes()
+        .Then([&](QMessageBox& box) {
+            shownAtTheFirstBox = run.Main().Window()->isVisible();
+            mainWindowHides.Watch(*run.Main().Window());
+            UserClick(box.button(CMsgBoxStyle::ButtonOf(IDRETRY)));
+        })
+        .Then([&](QMessageBox& box) {
+            shownAtTheSecondBox = run.Main().Window()->isVisible();
+            EXPECT_EQ(mainWindowHides.Hides(), 0) << "the main window was hidden during the Retry";
+            silent = false;
+            m_station->ClearFaults();
+            UserClick(box.button(CMsgBoxStyle::ButtonOf(IDCANCEL)));
+        });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 2u);
+    for (const SeenMsgBox& box : run.Boxes().Seen())
+        EXPECT_EQ(box.text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_TRUE(shownAtTheFirstBox);
+    EXPECT_TRUE(shownAtTheSecondBox);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "HideCounter.h"
 #include "WebStationRunTest.h"
 #include "app/CUIModShowDlg.h"
 #include "platform/Clock.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
+#include "ui/framework/CMsgBoxStyle.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
@@ -120,6 +122,62 @@ TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoRes
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
     EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("No response from KS and timed out."));
     EXPECT_EQ(run.Boxes().Seen().front().buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
+}
+
+// The station stops answering and stays silent through a Retry, which fails with a second box; the
+// main window stays in view from the first box to the second, through the Retry's progress,
+// instead of vanishing for it.
+TEST_F(WebFailureEndToEnd, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
+    CShellRun& run = *m_run;
+    bool silent = false;
+    bool shownAtTheSecondBox = false;
+    HideCounter mainWindowHides;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (silent) platform::Clock::AdvanceFakeTick(kClockStepMs);
+    });
+    clock.start(150);
+    ksvsim::WebFault holdEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late);
+    holdEvery.delayMs = kHeldUntilReleased;
+    holdEvery.count = -1;
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+        .When(
+            "started up", [&] { return run.StartedUp(); },
+            [&] {
+                m_station->AddFault(holdEvery);
+                silent = true;
+            })
+        .When(
+            "off-line after the second box",
+            [&] { return run.Boxes().Seen().size() == 2 && run.Main().ConnState() == 0; },
+            [&] {
+                EXPECT_TRUE(run.Main().Window()->isVisible());
+                run.Main().EndDialog(IDCANCEL);
+            });
+    run.Boxes()
+        .Then([&](QMessageBox& box) {
+            EXPECT_TRUE(run.Main().Window()->isVisible());
+            mainWindowHides.Watch(*run.Main().Window());
+            UserClick(box.button(CMsgBoxStyle::ButtonOf(IDRETRY)));
+        })
+        .Then([&](QMessageBox& box) {
+            shownAtTheSecondBox = run.Main().Window()->isVisible();
+            EXPECT_EQ(mainWindowHides.Hides(), 0) << "the main window was hidden during the Retry";
+            silent = false;
+            m_station->ClearFaults();
+            m_station->ReleaseHeldReplies();
+            UserClick(box.button(CMsgBoxStyle::ButtonOf(IDCANCEL)));
+        });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 2u);
+    for (const SeenMsgBox& box : run.Boxes().Seen())
+        EXPECT_EQ(box.text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_TRUE(shownAtTheSecondBox);
 }
 
 }  // namespace
