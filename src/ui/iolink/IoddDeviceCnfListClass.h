@@ -47,6 +47,7 @@ public:
 
     void DrawButtonCell(const ListDrawItem& item, int column, int buttonState);
     int EditableColumn() const { return m_nColumns - 3; }
+    int KeyColumn() const override { return EditableColumn(); }
     // The record of a data row; null outside the rows.
     const IoddListRow* RowInfo(int dataRow) const;
 

@@ -81,6 +81,8 @@ TEST_F(MenuPageKeyboardTest, TabReachesTheListAndTheKeysMoveTheCurrentRow) {
     for (const auto& step : steps) {
         Press(step.key);
         EXPECT_EQ(List().CurrentRow(), step.row) << QTest::toString(step.key);
+        // The frame marks the set value, the cell Enter edits.
+        EXPECT_EQ(List().CurrentCellRect(), List().GetCellRect(step.row, kSet)) << QTest::toString(step.key);
         EXPECT_TRUE(List().hasFocus()) << QTest::toString(step.key);
     }
     EXPECT_TRUE(Queue().empty()) << "moving sends nothing";

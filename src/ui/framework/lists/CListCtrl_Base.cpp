@@ -511,7 +511,7 @@ QRect CListCtrl_Base::CurrentCellRect() const {
     if (m_nCurrentRow < 0 || m_nCurrentRow >= GetItemCount()) return {};
     const std::vector<QRect> cells = RowValueCells(m_nCurrentRow);
     if (!cells.empty()) return cells[CurrentCellIndex(static_cast<int>(cells.size()))];
-    return GetCellRect(m_nCurrentRow, GetColumnCount() - 1);
+    return GetCellRect(m_nCurrentRow, KeyColumn());
 }
 
 bool CListCtrl_Base::HasOpenEditor() const {

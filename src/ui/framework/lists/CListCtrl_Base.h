@@ -90,8 +90,11 @@ public:
     // The row the keys act on, -1 when none; set by the keys and by a click on a row.
     int CurrentRow() const { return m_nCurrentRow; }
     // Where Enter and F2 act on the current row: its current value cell, else its cell of the
-    // last column; empty without a current row.
+    // key column; empty without a current row.
     QRect CurrentCellRect() const;
+    // The column Enter and F2 act on in a row without value cells: the last one, unless the list
+    // edits another.
+    virtual int KeyColumn() const { return GetColumnCount() - 1; }
 
     // Hides an in-place editor (a child of the viewport) as its edit ends. Where it held the
     // focus the list takes it back, so that the keys go on in the list and not in the next
