@@ -24,10 +24,16 @@ uint8_t SubindexOf(const std::string& text) {
 
 // Whether a value text takes its datatype's form. A named value's name stays as the file gives
 // it, also where it starts with digits ("4mA - 20mA"); an integer scaled to a fraction keeps it,
-// where the integer's form would cut 2.5 to 2.
+// where the integer's form would cut 2.5 to 2. Keys the file writes in hexadecimal ("0x20") are
+// whole integers and take the decimal form.
 bool IsFormattedByType(const QString& text, const ShownType& type) {
+    const std::string utf8 = text.toStdString();
+    int64_t integer = 0;
+    uint64_t unsignedInteger = 0;
+    if (CLocaleNumber::ReadWholeSigned(utf8, integer) || CLocaleNumber::ReadWholeUnsigned(utf8, unsignedInteger))
+        return true;
     long double number = 0;
-    if (!CLocaleNumber::ReadWholeReal(text.toStdString(), number)) return false;
+    if (!CLocaleNumber::ReadWholeReal(utf8, number)) return false;
     return type.code == IoddType::kFloat32T || number == std::trunc(number);
 }
 
