@@ -162,6 +162,9 @@ bool CSubDlg::CreateIolinkWindows() {
         device->SetDataInterface(m_pHub);
         device->SetUnitPort(m_dwUnitIdWord, m_byUnitNumber, static_cast<uint8_t>(port));
         device->SetOwners(this, m_pMainWindow);
+        device->SetPlacement([this](QWidget& window) {
+            if (m_placeWindow) m_placeWindow(window);
+        });
         device->SetIoddDocuments(documents);
         device->Window()->hide();
         m_deviceWindows[static_cast<size_t>(port)] = std::move(device);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ public:
     ~CSubDlg() override;
 
     void SetMainWindow(CTmplDlg* mainWindow) { m_pMainWindow = mainWindow; }
+    // Where the IO-Link device windows go before they are first shown.
+    void SetWindowPlacement(std::function<void(QWidget&)> place) { m_placeWindow = std::move(place); }
     void SetDataIF(CUItoDataIF* hub) { m_pHub = hub; }
     // Adds the version's document unless the version is in the map already.
     void AddStdDefLoader(std::pair<std::string, IoddDocument*> definition);
@@ -82,6 +85,7 @@ private:
     uint8_t m_byUnitNumber = 0;
     CUItoDataIF* m_pHub = nullptr;
     CTmplDlg* m_pMainWindow = nullptr;
+    std::function<void(QWidget&)> m_placeWindow;
     StdDefinitions m_stdDefinitions;
     std::map<std::string, std::unique_ptr<CDlgTmpTab>> m_pageObjects;
     std::array<std::unique_ptr<IoddDocument>, kPortCount> m_documents;

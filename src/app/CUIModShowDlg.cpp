@@ -729,6 +729,7 @@ void CUIModShowDlg::BindNextSubWindow() {
     CSubDlg* sub = index < kSubWindowCount ? m_subWindows[static_cast<size_t>(index)] : nullptr;
     if (sub != nullptr && index < static_cast<int>(words.size())) {
         sub->SetMainWindow(this);
+        sub->SetWindowPlacement([this](QWidget& window) { m_subWindowCascade.Place(window, *Window()); });
         sub->SetDataIF(m_pHub);
         for (const auto& definition : m_stdDefinitions) sub->AddStdDefLoader(definition);
         sub->SetUnit(words[static_cast<size_t>(index)], static_cast<uint8_t>(index));

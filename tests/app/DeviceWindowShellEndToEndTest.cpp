@@ -11,6 +11,7 @@
 #include "ShellStationTest.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
+#include "app/SubWindowCascade.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -138,6 +139,11 @@ TEST_F(DeviceWindowShellEndToEnd, DeviceSettingsReadsAllParametersOfPort0) {
                 EXPECT_EQ(tabs, (QStringList{" Common ", " ProcessData ", " Identification ", " Parameter ",
                                              " Observation ", " Diagnosis "}));
                 EXPECT_EQ(device->TabCtrl()->GetCurSel(), 0);
+                // Opened after the master's sub-window, a step right or down from it (the other
+                // way back at the screen's edge), not on its spot.
+                const QPoint step = device->Window()->pos() - run.Sub(kMaster).Window()->pos();
+                EXPECT_TRUE(step.x() == SubWindowCascade::kStep || step.y() == SubWindowCascade::kStep)
+                    << "a step of " << step.x() << "," << step.y();
                 EXPECT_EQ(static_cast<QLabel*>(device->GetDlgItem(CDeviceDlg::kTitleStatic))->text(),
                           QStringLiteral("NO.01 ") + MakeUnitTitle(kMasterWord) + QStringLiteral("  Port 0"));
                 clickTab(3);

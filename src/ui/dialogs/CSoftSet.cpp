@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <algorithm>
 
@@ -114,6 +116,8 @@ void CSoftSet::BuildControls() {
     auto* languageList = layout.Add<CCloseUpComboBox>(kLanguageListId, 8, 55, 74, 12);
     layout.Add<QLabel>(kVersionLabelId, 8, 82, 66, 12);
     layout.Add<QLabel>(0, 81, 82, 107, 12)->setText(QStringLiteral("2.0.2"));
+
+    m_portRowPlace = {portList->width(), connect->x(), Window()->width()};
 
     QObject::connect(connect, &QPushButton::clicked, [this] { OnConnectClicked(); });
     QObject::connect(disconnect, &QPushButton::clicked, [this] {
@@ -272,6 +276,29 @@ void CSoftSet::FillPortList() {
     QAbstractItemView* popup = portList->view();
     popup->setMinimumWidth(popup->sizeHintForColumn(0) + 2 * popup->frameWidth() +
                            popup->verticalScrollBar()->sizeHint().width());
+    FitPortRow();
+}
+
+void CSoftSet::FitPortRow() {
+    // The closed list shows the longest port name whole: the list (and the address box in its
+    // place) grows by what it lacks, the buttons beside it move right and the window widens with
+    // them, never past its screen; a name longer still is read in the pop-up and the tip.
+    QComboBox* portList = PortList();
+    int widest = 0;
+    for (int i = 0; i < portList->count(); ++i)
+        widest = std::max(widest, portList->fontMetrics().horizontalAdvance(portList->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(portList);
+    const QSize needed = portList->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(widest, portList->fontMetrics().height()), portList);
+    int extra = std::max(0, needed.width() - m_portRowPlace.listWidth);
+    if (const QScreen* screen = Window()->screen())
+        extra = std::min(extra, std::max(0, screen->availableGeometry().width() - m_portRowPlace.windowWidth));
+    for (QWidget* list : {static_cast<QWidget*>(portList), static_cast<QWidget*>(AddressBox())})
+        list->resize(m_portRowPlace.listWidth + extra, list->height());
+    for (QWidget* button : {ConnectButton(), DisconnectButton()})
+        button->move(m_portRowPlace.buttonX + extra, button->y());
+    Window()->setFixedWidth(m_portRowPlace.windowWidth + extra);
 }
 
 QString CSoftSet::GetConnectTarget() {

@@ -96,6 +96,7 @@ private:
     void RefreshAddressBox(const QString& lastAddress, bool withMessages);
     void RefreshPortList(bool withMessages);
     void FillPortList();
+    void FitPortRow();
     QString GetConnectTarget();
     bool ConnectHub(const QString& address, int kind);
     bool RunConnectProgress();
@@ -113,5 +114,11 @@ private:
     int32_t m_nLanguageIndex = -1;
     std::unique_ptr<CProgDlg> m_pProgDlg;
     PortListSource m_portSource;
+    // The port row as the template lays it out, before it grows for a long port name.
+    struct PortRowPlace {
+        int listWidth = 0;
+        int buttonX = 0;
+        int windowWidth = 0;
+    } m_portRowPlace;
     uint16_t m_wWebPort = 80;
 };

@@ -194,6 +194,11 @@ void CDeviceDlg::HideWindow() {
     if (HasWindow()) Window()->hide();
 }
 
+void CDeviceDlg::ShowOnTop() {
+    if (m_place && HasWindow()) m_place(*Window());
+    BringToTop(this);
+}
+
 void CDeviceDlg::BringToTop(CTmplDlg* window) {
     if (window == nullptr || !window->HasWindow()) return;
     window->Window()->show();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     void SetUnitPort(uint32_t unitIdWord, uint8_t unitNumber, uint8_t port);
     void SetOwners(CTmplDlg* subWindow, CTmplDlg* mainWindow);
     void SetIoddDocuments(IoddDocument* const* documents);
+    // Where the program puts the window before it is first shown (beside the last window opened).
+    void SetPlacement(std::function<void(QWidget&)> place) { m_place = std::move(place); }
 
     CUItoDataIF* DataInterface() const { return m_pHub; }
     uint32_t UnitIdWord() const { return m_dwUnitIdWord; }
@@ -60,7 +63,7 @@ public:
     // What the registration page does with the window after a scan and on request.
     bool IsWindowCreated() const override { return HasWindow(); }
     void HideWindow() override;
-    void ShowOnTop() override { BringToTop(this); }
+    void ShowOnTop() override;
     void DestroyPages() override { CDlgHaveTab::DestroyPages(); }
     // Builds the tabs and their pages for the port's document; the window must exist.
     void BuildPages() override;
@@ -98,6 +101,7 @@ private:
     std::array<IoddDocument*, kPortCount> m_documents{};
     std::unique_ptr<DeviceCommon> m_pCommon;
     std::unique_ptr<DeviceProcessDataDlg> m_pProcessData;
+    std::function<void(QWidget&)> m_place;
     std::array<std::unique_ptr<CIoddDeviceList>, kMenuPages> m_menuPages;
     QPointer<CEventHook> m_pHook;
 };

@@ -21,6 +21,40 @@ namespace {
 constexpr int kHeadingPadding = 8;
 // The frame of the current cell while the list has the focus.
 constexpr QColor kCurrentFrame{0, 84, 153};
+// How far a text's rectangle may reach past its column (a first column drawn from the list's
+// edge) and still count as that column's.
+constexpr int kCellOverhang = 8;
+
+// The widths after the columns whose texts need more than they have took the room the list
+// leaves unused right of its columns, then what the donor columns hold beyond their needs. Each
+// cut column gets a share by how much it lacks, each donor gives a share by how much it holds
+// beyond its need, and the columns never grow past the client width together.
+std::vector<int> ShareFreeWidth(std::vector<int> widths, const std::vector<int>& needs,
+                                const std::vector<bool>& donors, int clientWidth) {
+    const size_t count = widths.size();
+    std::vector<int> lacks(count, 0);
+    std::vector<int> spares(count, 0);
+    int lacking = 0;
+    int spare = 0;
+    int used = 0;
+    for (size_t i = 0; i < count; ++i) {
+        lacks[i] = std::max(0, needs[i] - widths[i]);
+        if (donors[i]) spares[i] = std::max(0, widths[i] - needs[i]);
+        lacking += lacks[i];
+        spare += spares[i];
+        used += widths[i];
+    }
+    const int unused = std::max(0, clientWidth - used);
+    const int given = std::min(lacking, unused + spare);
+    if (given == 0) return widths;
+    const int taken = std::max(0, given - unused);
+    for (size_t i = 0; i < count; ++i) {
+        // Rounded up when taken and down when given, so the columns never pass the client width.
+        if (spare > 0) widths[i] -= static_cast<int>((static_cast<long long>(spares[i]) * taken + spare - 1) / spare);
+        widths[i] += static_cast<int>(static_cast<long long>(lacks[i]) * given / lacking);
+    }
+    return widths;
+}
 }  // namespace
 
 CListCtrl_Base::CListCtrl_Base(QWidget* parent)
@@ -58,6 +92,7 @@ void CListCtrl_Base::InitStyle() {
 void CListCtrl_Base::SetupColumns(const ListColumnDef* table, int count) {
     const int first = GetColumnCount();
     m_widthFractions.clear();
+    m_textNeeds.clear();
     for (int i = 0; i < count; ++i) {
         InsertColumn(first + i, table[i].strHeading,
                      static_cast<int>(ClientWidth() * table[i].dWidthFraction));
@@ -68,16 +103,27 @@ void CListCtrl_Base::SetupColumns(const ListColumnDef* table, int count) {
 void CListCtrl_Base::SetColumnTitles(const ListColumnDef* table) {
     for (int i = 0; i < GetColumnCount(); ++i)
         m_headerModel.setHeaderData(i, Qt::Horizontal, table[i].strHeading);
+    // The texts of the new language are measured again as they are drawn.
+    m_textNeeds.clear();
 }
 
 void CListCtrl_Base::FitColumnWidths() {
     const int count = std::min(GetColumnCount(), static_cast<int>(m_widthFractions.size()));
+    std::vector<int> widths(count);
+    std::vector<int> needs(count);
+    std::vector<bool> donors(count);
     for (int i = 0; i < count; ++i) {
         // A column is never narrower than its heading; a list too narrow for them scrolls sideways.
         const int kept = i < static_cast<int>(m_minWidths.size()) ? m_minWidths[i] : 0;
         const int minimum = std::max(HeadingWidth(i), kept);
-        SetColumnWidth(i, std::max(minimum, static_cast<int>(ClientWidth() * m_widthFractions[i])));
+        const int text = i < static_cast<int>(m_textNeeds.size()) ? m_textNeeds[i] : 0;
+        widths[i] = std::max(minimum, static_cast<int>(ClientWidth() * m_widthFractions[i]));
+        needs[i] = std::max(minimum, text);
+        // A column without a drawn text (pictures, buttons) keeps its width.
+        donors[i] = text > 0;
     }
+    widths = ShareFreeWidth(std::move(widths), needs, donors, ClientWidth());
+    for (int i = 0; i < count; ++i) SetColumnWidth(i, widths[i]);
 }
 
 int CListCtrl_Base::HeadingWidth(int column) const {
@@ -98,6 +144,7 @@ int CListCtrl_Base::GetColumnCount() const {
 void CListCtrl_Base::DeleteAllColumns() {
     m_headerModel.setColumnCount(0);
     m_widthFractions.clear();
+    m_textNeeds.clear();
     for (QStringList& texts : m_items) texts.clear();
     LayoutHeader();
     viewport()->update();
@@ -252,6 +299,11 @@ void CListCtrl_Base::paintEvent(QPaintEvent* event) {
         painter.restore();
     }
     DrawGrid(painter, first, last);
+    if (m_bTextNeedGrew) {
+        m_bTextNeedGrew = false;
+        // Not while painting: the new widths repaint the list.
+        QMetaObject::invokeMethod(this, &CListCtrl_Base::FitColumnWidths, Qt::QueuedConnection);
+    }
     if (hasFocus() && m_nCurrentRow >= first && m_nCurrentRow <= last) {
         painter.setPen(kCurrentFrame);
         painter.setBrush(Qt::NoBrush);
@@ -271,12 +323,27 @@ void CListCtrl_Base::DrawItemTexts(const ListDrawItem& item) {
 
 void CListCtrl_Base::DrawCellText(QPainter& painter, const QRect& rect, int flags, const QString& text) {
     const QFontMetrics metrics = painter.fontMetrics();
-    const QString shown = metrics.horizontalAdvance(text) > rect.width()
+    const int textWidth = metrics.horizontalAdvance(text);
+    KeepTextNeed(rect, textWidth);
+    const QString shown = textWidth > rect.width()
                               ? metrics.elidedText(text, Qt::ElideRight, rect.width())
                               : text;
     // A cut text starts at the left edge, so that it is never cut at both ends.
     if (shown != text) flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
     painter.drawText(rect, flags | Qt::TextSingleLine, shown);
+}
+
+void CListCtrl_Base::KeepTextNeed(const QRect& rect, int textWidth) {
+    const int column = m_pHeader->logicalIndexAt(rect.center().x());
+    if (column < 0) return;
+    const int left = m_pHeader->sectionViewportPosition(column);
+    const int width = m_pHeader->sectionSize(column);
+    if (rect.left() < left - kCellOverhang || rect.right() > left + width + kCellOverhang) return;
+    const int need = textWidth + std::max(0, width - rect.width());
+    if (column >= static_cast<int>(m_textNeeds.size())) m_textNeeds.resize(column + 1, 0);
+    if (need <= m_textNeeds[column]) return;
+    m_textNeeds[column] = need;
+    if (need > width) m_bTextNeedGrew = true;
 }
 
 QString CListCtrl_Base::CellToolTip(int row, int column) const {

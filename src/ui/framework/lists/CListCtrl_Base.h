@@ -42,7 +42,10 @@ public:
     void SetupColumns(const ListColumnDef* table, int count);
     // Headings of the existing columns from the table (language change).
     void SetColumnTitles(const ListColumnDef* table);
-    // Widths from the kept fractions (resize), each at least its column's minimum.
+    // Widths from the kept fractions (resize), each at least its column's minimum. A column whose
+    // drawn text was cut then takes the width the list leaves unused and what other columns hold
+    // beyond their own texts, shared by how much each cut column lacks; the list never grows
+    // wider than its client area for it, so a text too long for the whole list stays cut.
     void FitColumnWidths();
     // A column never fitted narrower than this; a list too narrow for it scrolls sideways.
     void SetColumnMinWidth(int column, int width);
@@ -101,8 +104,10 @@ public:
     // control of the window.
     void CloseEditor(QWidget* editor);
 
-    // Draws the text in the rectangle; a text too wide for it ends with an ellipsis.
-    static void DrawCellText(QPainter& painter, const QRect& rect, int flags, const QString& text);
+    // Draws the text in the rectangle; a text too wide for it ends with an ellipsis. The width the
+    // text needs is kept for its column, and a column that needs more than it has is fitted again
+    // once the paint is over.
+    void DrawCellText(QPainter& painter, const QRect& rect, int flags, const QString& text);
 
 signals:
     void itemClicked(int row, int column, const QPoint& point);
@@ -138,6 +143,9 @@ protected:
 
 private:
     void LayoutHeader();
+    // Keeps the width a text drawn in the rectangle needs in the rectangle's column, with the room
+    // the column keeps beside the rectangle; a rectangle over several columns is not kept.
+    void KeepTextNeed(const QRect& rect, int textWidth);
     void DrawGrid(QPainter& painter, int firstRow, int lastRow);
     void DrawItemTexts(const ListDrawItem& item);
     // The width the column's heading needs in its section; 0 while the header is hidden.
@@ -167,6 +175,9 @@ private:
     std::vector<QStringList> m_items;
     std::vector<double> m_widthFractions;
     std::vector<int> m_minWidths;
+    // The width the widest text drawn in each column needs; cleared with the columns' texts.
+    std::vector<int> m_textNeeds;
+    bool m_bTextNeedGrew = false;
     int m_nRowHeight;
     bool m_bOwnerDraw = false;
     int m_nCurrentRow = -1;
