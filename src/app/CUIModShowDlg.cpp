@@ -34,6 +34,7 @@
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
+#include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitCatalogue.h"
 
@@ -647,12 +648,16 @@ void CUIModShowDlg::NotifyState(int kind, int value) {
         m_nConnState = value;
         ResetWebLamp();
     } else if (kind == 1 && m_nStartupState == 8) {
-        SetTexts();
-        NotifyPages(1, value);
-        ForEachBoundSubWindow([value](CSubDlg& sub) {
-            if (sub.HasWindow()) sub.NotifyState(1, value);
-        });
+        ApplyLanguage(value);
     }
+}
+
+void CUIModShowDlg::ApplyLanguage(int languageId) {
+    SetTexts();
+    NotifyPages(1, languageId);
+    ForEachBoundSubWindow([languageId](CSubDlg& sub) {
+        if (sub.HasWindow()) sub.NotifyState(1, languageId);
+    });
 }
 
 void CUIModShowDlg::Disconnect() {
@@ -737,10 +742,14 @@ void CUIModShowDlg::BindNextSubWindow() {
     }
     CommCounter::GetInstance().CountReceive();
     ++m_nBoundCount;
-    if (m_nBoundCount < std::min(m_pHub->GetUnitCount(), kSubWindowCount))
+    if (m_nBoundCount < std::min(m_pHub->GetUnitCount(), kSubWindowCount)) {
         PostAppMessage(kBindNext);
-    else
-        m_nStartupState = 8;
+        return;
+    }
+    m_nStartupState = 8;
+    // A language chosen while the start-up ran (the connection dialog applies it as its
+    // progress ends, which may be before the last unit is bound) was not taken then.
+    ApplyLanguage(GetLanguageHolder().m_languageId);
 }
 
 void CUIModShowDlg::OnAuthLost() {

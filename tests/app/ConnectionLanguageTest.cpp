@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -32,6 +33,9 @@ protected:
         return bytes.str();
     }
     QString MainTab() const { return m_run->Main().TabCtrl()->TabBar()->tabText(0); }
+    QString ErrorGroupTitle() const {
+        return qobject_cast<QGroupBox*>(m_run->Main().GetDlgItem(Main::kErrorGroupId))->title();
+    }
 };
 
 // The language clicked in the connection dialog is the one the program takes, at once: in the
@@ -56,6 +60,7 @@ TEST_F(ConnectionLanguage, TheClickedLanguageIsTakenAtOnceAndTheNextClickReplace
             [&] {
                 EXPECT_EQ(MainTab(), QStringLiteral(" ユニット構成 "));
                 EXPECT_EQ(run.Main().Control(Main::kCommLabelId)->text(), QStringLiteral("通信中"));
+                EXPECT_EQ(ErrorGroupTitle(), QStringLiteral("エラー"));
                 EXPECT_EQ(LanguageFile(), "1\r\n");
                 reopened = true;
                 UserClick(run.Main().GetDlgItem(Main::kConnectButtonId));

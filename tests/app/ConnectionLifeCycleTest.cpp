@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QLineEdit>
@@ -303,6 +304,26 @@ TEST_F(LifeCycle, LanguageChangeReachesTheWindowsOnlyOnceTheStartUpHasFinished) 
     for (int unit = 0; unit < 6; ++unit) EXPECT_NE(m_subs.At(unit).TabCtrl()->TabBar()->tabText(0), englishTab);
     EXPECT_EQ(m_subs.At(0).ViewMainButton()->text(), QStringLiteral("メイン画面表示"));
     changeTo(0);
+}
+
+// A language the connection dialog applies while the start-up still runs (its progress may end
+// before the last unit is bound) is taken by every window once the start-up has finished.
+TEST_F(LifeCycle, ALanguageAppliedDuringTheStartUpIsTakenWhenItFinishes) {
+    OpenConnected();
+    const QString englishLabel = m_main->Control(Main::kCommLabelId)->text();
+    const auto japanese = static_cast<int>(LanguageIdFromIndex(1));
+    GetLanguageHolder().SetUiLanguage(japanese);
+    m_main->NotifyState(1, japanese);
+    EXPECT_EQ(m_main->Control(Main::kCommLabelId)->text(), englishLabel) << "state 1";
+
+    RunStartUp(6);
+    EXPECT_EQ(m_main->Control(Main::kCommLabelId)->text(), QStringLiteral("通信中"));
+    EXPECT_EQ(qobject_cast<QGroupBox*>(m_main->GetDlgItem(Main::kErrorGroupId))->title(), QStringLiteral("エラー"));
+    EXPECT_EQ(m_main->TabCtrl()->TabBar()->tabText(0), QStringLiteral(" ユニット構成 "));
+    EXPECT_EQ(m_subs.At(0).ViewMainButton()->text(), QStringLiteral("メイン画面表示"));
+    const auto english = static_cast<int>(LanguageIdFromIndex(0));
+    GetLanguageHolder().SetUiLanguage(english);
+    m_main->NotifyState(1, english);
 }
 
 TEST_F(LifeCycle, ReconnectToFewerUnitsLeavesTheSurplusSubWindowsHiddenWithoutPages) {

@@ -124,6 +124,48 @@ TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoRes
     EXPECT_EQ(run.Boxes().Seen().front().buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
 }
 
+// A station whose every reply is cut from the first: the connect does not count the cut replies as
+// answers and end as if connected with nothing to poll, but ends in the box a silent station brings;
+// with good replies again, Retry connects and starts up.
+TEST_F(WebFailureEndToEnd, AConnectWhoseRepliesAreAllUnreadableEndsInTheNoResponseBox) {
+    CShellRun& run = *m_run;
+    bool broken = true;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (broken) platform::Clock::AdvanceFakeTick(kClockStepMs);
+    });
+    clock.start(150);
+    ksvsim::WebFault cutEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::BrokenJson);
+    cutEvery.count = -1;
+    m_station->AddFault(cutEvery);
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+        .When(
+            "started up", [&] { return run.StartedUp(); },
+            [&] {
+                EXPECT_EQ(run.Boxes().Seen().size(), 1u) << "started up without a box";
+                EXPECT_TRUE(run.Main().TabCtrl()->isEnabled()) << "the station's units are polled";
+                EXPECT_EQ(run.Main().ConnLampColor(), Main::kGreen);
+                run.Main().EndDialog(IDCANCEL);
+            });
+    run.Boxes().Then([&](QMessageBox& box) {
+        broken = false;
+        EXPECT_EQ(run.Main().ConnState(), 0);
+        EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
+        EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
+        m_station->ClearFaults();
+        CMsgBoxAnswerer::Click(box, IDRETRY);
+    });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(run.Boxes().Seen().front().buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
+}
+
 // The station stops answering and stays silent through a Retry, which fails with a second box; the
 // main window stays in view from the first box to the second, through the Retry's progress,
 // instead of vanishing for it.

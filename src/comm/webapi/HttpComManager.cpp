@@ -207,16 +207,17 @@ bool HttpComManager::AnalyzeReceived() {
         DebugTrace("Analyze=============\r\n");
         const HttpRequestRecord reply = m_receivedList.PopFront();
         const HttpRequestRecord request = m_sentList.PopFront();
+        bool handedOver = false;
         if (IsOvertaken(request)) {
             DebugTrace("遅れた応答は新しい要求に追い越された 破棄した\r\n");
-            NoteReplyRead(false);
         } else {
-            const bool handedOver = m_receiver.HandOver(reply, request, m_dataIF);
+            handedOver = m_receiver.HandOver(reply, request, m_dataIF);
             if (!handedOver) m_failedList.Add(request, SendQueuePosition::Back);
-            NoteReplyRead(handedOver);
         }
+        NoteReplyRead(handedOver);
         DebugTrace("=============End\r\n");
-        CommCounter::GetInstance().CountReceive();
+        // A reply that could not be taken is no reply: the connect progress must not end on it.
+        if (handedOver) CommCounter::GetInstance().CountReceive();
     }
     return true;
 }
@@ -231,20 +232,23 @@ void HttpComManager::NoteReplyRead(bool handedOver) {
         m_unreadable = false;
         return;
     }
-    const uint32_t now = platform::Clock::TickCount();
-    if (!m_unreadable) {
-        m_unreadable = true;
-        m_unreadableSince = now;
-        return;
-    }
-    if (static_cast<uint32_t>(now - m_unreadableSince) >= kUnreadableLimitMs) {
-        DebugTrace("応答が読めない状態が続いた 無応答とする\r\n");
-        m_unreadableTooLong = true;
-    }
+    if (m_unreadable) return;
+    m_unreadable = true;
+    m_unreadableSince = platform::Clock::TickCount();
+}
+
+bool HttpComManager::IsUnreadableTooLong() {
+    // Judged on the clock, not on the next reply: a connect whose every reply was unreadable
+    // sends nothing more, and must still end as a silent station does.
+    if (!m_unreadable || m_unreadableTooLong) return m_unreadableTooLong;
+    if (static_cast<uint32_t>(platform::Clock::TickCount() - m_unreadableSince) < kUnreadableLimitMs) return false;
+    DebugTrace("応答が読めない状態が続いた 無応答とする\r\n");
+    m_unreadableTooLong = true;
+    return true;
 }
 
 int32_t HttpComManager::CheckTimeout() {
-    if (m_unreadableTooLong) return kUnreadableGivenUp;
+    if (IsUnreadableTooLong()) return kUnreadableGivenUp;
     const int32_t answer = m_watch.Check(platform::Clock::TickCount());
     if (answer != 0) m_workQueued.Signal();
     return answer;

@@ -65,9 +65,11 @@ private:
     // A late reply is dropped only when the same request has been sent again since: that
     // reply is the newer one. A late reply to the newest request carries the newest data.
     bool IsOvertaken(const HttpRequestRecord& request) const;
-    // Notes whether a reply could be handed over; true once replies have been unreadable for
-    // kUnreadableLimitMs without a readable one between (UI thread).
+    // Notes whether a reply could be handed over, and since when none could (UI thread).
     void NoteReplyRead(bool handedOver);
+    // True once replies have been unreadable for kUnreadableLimitMs without a readable one
+    // between; stays true until Close (UI thread).
+    bool IsUnreadableTooLong();
     void TraceListCounts() const;
 
     CommandTable m_commands;

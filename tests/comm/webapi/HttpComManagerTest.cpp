@@ -518,6 +518,36 @@ TEST_F(HttpComManagerTest, RepliesUnreadableForTheNoResponseLimitCountAsNoRespon
     EXPECT_EQ(m_manager.CheckTimeout(), 0);
 }
 
+// The last reply unreadable and nothing sent since: the limit runs out on the clock alone.
+TEST_F(HttpComManagerTest, AnUnreadableLastReplyCountsAsNoResponseOnceTheLimitHasPassed) {
+    m_transport.Reply(200, R"({"cmd":{"data":[0007000)");
+    RoundTrip(0x2000);
+    platform::Clock::AdvanceFakeTick(HttpComManager::kUnreadableLimitMs - 1);
+    EXPECT_EQ(m_manager.CheckTimeout(), 4) << "one tick short of the limit";
+    platform::Clock::AdvanceFakeTick(1);
+    EXPECT_EQ(m_manager.CheckTimeout(), HttpComManager::kUnreadableGivenUp);
+}
+
+// Only a reply the hub took counts as received, so that a batch followed by the progress of a
+// connect is not done while its replies cannot be read.
+TEST_F(HttpComManagerTest, OnlyRepliesTheHubTookCountAsReceived) {
+    CommCounter& counter = CommCounter::GetInstance();
+    counter.Reset(1);
+    const struct {
+        int status;
+        const char* body;
+    } unreadable[] = {{200, R"({"cmd":{"data":[0007000)"}, {200, "not json"}, {500, "Internal Server Error"}};
+    for (const auto& reply : unreadable) {
+        m_transport.Reply(reply.status, reply.body);
+        RoundTrip(0x2000);
+        EXPECT_EQ(counter.GetReceived(), 0) << reply.status << " " << reply.body;
+    }
+    m_transport.Reply(200, kOrderReply);
+    RoundTrip(0x2000);
+    EXPECT_EQ(counter.GetReceived(), 1);
+    counter.Reset(0);
+}
+
 // A settings or forced I/O write answered with an HTTP error reaches the hub as the refusal a
 // RES:NG line gives, with its status, and is no failed reply, even when it comes after its
 // time-out; an error to a read stays a failed reply.
