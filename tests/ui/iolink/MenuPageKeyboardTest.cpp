@@ -31,10 +31,14 @@ protected:
         Open(0, Example16(), kParameterRole);
         ClearRequests();
     }
-    int RowOf(const std::string& variableId, const std::string& subindex) {
+    // The items of both channels' records carry the names of their shared record type, so the
+    // occurrence of the name in the file's order tells the channels apart.
+    int RowOf(const std::string& variableId, const std::string& subindex, int occurrence = 0) {
         QString name;
         page->GetItemNameText(variableId, subindex, name);
-        return RowNamed(name);
+        for (int row = 0; row < List().GetItemCount(); ++row)
+            if (List().GetCellText(row, kName) == name && occurrence-- == 0) return row;
+        return -1;
     }
     // A key to the control that takes the keys in the page's window, made active first as the
     // window manager does when a pop-up over it closes.
@@ -109,7 +113,7 @@ TEST_F(MenuPageKeyboardTest, EnterOpensTheTextFieldAndEnterWritesWhatWasTyped) {
 }
 
 TEST_F(MenuPageKeyboardTest, F2OpensTheTextFieldAndEscapeLeavesItWritingNothing) {
-    const int row = RowOf("V_X_ParamChannel2", "1");
+    const int row = RowOf("V_X_ParamChannel2", "1", 1);
     TabTo(&List());
     MoveTo(row);
     Press(Qt::Key_F2);
