@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,10 +140,13 @@ TEST_F(DeviceWindowShellEndToEnd, DeviceSettingsReadsAllParametersOfPort0) {
                 EXPECT_EQ(tabs, (QStringList{" Common ", " ProcessData ", " Identification ", " Parameter ",
                                              " Observation ", " Diagnosis "}));
                 EXPECT_EQ(device->TabCtrl()->GetCurSel(), 0);
-                // Opened after the master's sub-window, a step right or down from it (the other
-                // way back at the screen's edge), not on its spot.
+                // Opened after the master's sub-window, a step right or down from it, or at the
+                // screen's free corner when it is too large to step either way; not on its spot.
                 const QPoint step = device->Window()->pos() - run.Sub(kMaster).Window()->pos();
-                EXPECT_TRUE(step.x() == SubWindowCascade::kStep || step.y() == SubWindowCascade::kStep)
+                const QPoint corner = device->Window()->screen()->availableGeometry().topLeft();
+                EXPECT_NE(step, QPoint(0, 0));
+                EXPECT_TRUE(step.x() == SubWindowCascade::kStep || step.y() == SubWindowCascade::kStep ||
+                            device->Window()->pos() == corner)
                     << "a step of " << step.x() << "," << step.y();
                 EXPECT_EQ(static_cast<QLabel*>(device->GetDlgItem(CDeviceDlg::kTitleStatic))->text(),
                           QStringLiteral("NO.01 ") + MakeUnitTitle(kMasterWord) + QStringLiteral("  Port 0"));
