@@ -299,10 +299,20 @@ void CListCtrl_Base::paintEvent(QPaintEvent* event) {
         painter.restore();
     }
     DrawGrid(painter, first, last);
-    if (m_bTextNeedGrew) {
+    // Not while an in-place editor is open, also one opened before the queued call runs: it sits
+    // on its cell's rectangle as it was, so the columns wait for the paint that follows its
+    // closing. Not while painting either: the new widths repaint the list.
+    if (m_bTextNeedGrew && !HasOpenEditor()) {
         m_bTextNeedGrew = false;
-        // Not while painting: the new widths repaint the list.
-        QMetaObject::invokeMethod(this, &CListCtrl_Base::FitColumnWidths, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (HasOpenEditor())
+                    m_bTextNeedGrew = true;
+                else
+                    FitColumnWidths();
+            },
+            Qt::QueuedConnection);
     }
     if (hasFocus() && m_nCurrentRow >= first && m_nCurrentRow <= last) {
         painter.setPen(kCurrentFrame);
