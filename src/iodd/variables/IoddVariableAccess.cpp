@@ -24,6 +24,10 @@ bool IoddVariableAccess::DecodeToPlainText(const std::string& variableId, const 
                                            const uint8_t* bytes, uint8_t byteCount,
                                            std::string& valueText) const {
     if (m_standardVariables == nullptr) return false;
+    if (const DatatypeManager* restricted = RestrictedDatatype(variableId)) {
+        bool isRef = false;
+        return restricted->DecodeToPlainText(subindex, bytes, byteCount, valueText, isRef);
+    }
     return m_standardVariables->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText) ||
            m_ownVariables->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText);
 }
@@ -32,6 +36,10 @@ bool IoddVariableAccess::DecodeToText(const std::string& variableId, const std::
                                       const uint8_t* bytes, uint8_t byteCount, std::string& valueText,
                                       bool& valueIsTextId) const {
     if (m_standardVariables == nullptr) return false;
+    if (const DatatypeManager* restricted = RestrictedDatatype(variableId)) {
+        bool isRef = false;
+        return restricted->DecodeToText(subindex, bytes, byteCount, valueText, valueIsTextId, isRef);
+    }
     return m_standardVariables->DecodeToText(variableId, subindex, bytes, byteCount, valueText,
                                              valueIsTextId) ||
            m_ownVariables->DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId);
@@ -41,6 +49,11 @@ bool IoddVariableAccess::EncodeFromText(const std::string& variableId, const std
                                         const std::string& valueText, std::span<uint8_t> buffer,
                                         uint8_t& byteCount) const {
     if (m_standardVariables == nullptr) return false;
+    if (const DatatypeManager* restricted = RestrictedDatatype(variableId)) {
+        std::string refDatatypeId;
+        bool isRef = false;
+        return restricted->EncodeFromText(subindex, valueText, buffer, byteCount, refDatatypeId, isRef);
+    }
     return m_standardVariables->EncodeFromText(variableId, subindex, valueText, buffer, byteCount) ||
            m_ownVariables->EncodeFromText(variableId, subindex, valueText, buffer, byteCount);
 }
@@ -48,6 +61,10 @@ bool IoddVariableAccess::EncodeFromText(const std::string& variableId, const std
 bool IoddVariableAccess::GetVariableDatatype(const std::string& variableId,
                                              const DatatypeManager*& datatype) const {
     if (m_standardVariables == nullptr) return false;
+    if (const DatatypeManager* restricted = RestrictedDatatype(variableId)) {
+        datatype = restricted;
+        return true;
+    }
     return m_standardVariables->GetVariableDatatype(variableId, datatype) ||
            m_ownVariables->GetVariableDatatype(variableId, datatype);
 }
@@ -69,13 +86,22 @@ bool IoddVariableAccess::GetItemNameTextId(const std::string& variableId, const 
 bool IoddVariableAccess::GetSubindexSize(const std::string& variableId, const std::string& subindex,
                                          IsduItemInfo& info) const {
     if (m_standardVariables == nullptr) return false;
-    return m_standardVariables->GetSubindexSize(variableId, subindex, info) ||
-           m_ownVariables->GetSubindexSize(variableId, subindex, info);
+    if (!m_standardVariables->GetSubindexSize(variableId, subindex, info) &&
+        !m_ownVariables->GetSubindexSize(variableId, subindex, info))
+        return false;
+    const DatatypeManager* restricted = RestrictedDatatype(variableId);
+    std::string refDatatypeId;
+    bool isRef = false;
+    return restricted == nullptr || restricted->GetSubindexSize(subindex, info, refDatatypeId, isRef);
 }
 
 bool IoddVariableAccess::GetSize(const std::string& variableId, IsduItemInfo& info) const {
     if (m_standardVariables == nullptr) return false;
-    return m_standardVariables->GetSize(variableId, info) || m_ownVariables->GetSize(variableId, info);
+    if (!m_standardVariables->GetSize(variableId, info) && !m_ownVariables->GetSize(variableId, info)) return false;
+    const DatatypeManager* restricted = RestrictedDatatype(variableId);
+    std::string refDatatypeId;
+    bool isRef = false;
+    return restricted == nullptr || restricted->GetSize(info, refDatatypeId, isRef);
 }
 
 bool IoddVariableAccess::GetTypeCode(const std::string& variableId, IoddTypeCode& typeCode) const {
@@ -117,6 +143,11 @@ bool IoddVariableAccess::GetSingleValues(const std::string& variableId, const st
 bool IoddVariableAccess::GetValueType(const std::string& variableId, const std::string& subindex,
                                       const DatatypeT*& valueType) const {
     if (m_standardVariables == nullptr) return false;
+    if (const DatatypeManager* restricted = RestrictedDatatype(variableId)) {
+        std::string refDatatypeId;
+        bool isRef = false;
+        return restricted->GetValueType(subindex, valueType, refDatatypeId, isRef);
+    }
     for (const VariableCollection* variables :
          std::initializer_list<const VariableCollection*>{m_standardVariables, m_ownVariables.get()}) {
         IoddTypeCode typeCode = IoddType::kUnknown;
@@ -132,6 +163,10 @@ bool IoddVariableAccess::GetValueType(const std::string& variableId, const std::
         return !isRef || GetReferencedValueType(refDatatypeId, std::string(), valueType);
     }
     return false;
+}
+
+const DatatypeManager* IoddVariableAccess::RestrictedDatatype(const std::string& variableId) const {
+    return m_ownVariables->GetStdVariableRefs().FindRestrictedDatatype(variableId);
 }
 
 bool IoddVariableAccess::GetReferencedValueType(const std::string& datatypeId, const std::string& subindex,

@@ -17,7 +17,8 @@
 // The standard collection is shared by every document of its IODD version and is owned by the
 // standard-definitions document, which must outlive the documents linked to it. It resolves its
 // own DatatypeRef variables through the standard document's facade, never through a facade that
-// linked it: a device document may be replaced at any time.
+// linked it: a device document may be replaced at any time. A standard string or octet string
+// whose reference restricts its length is read, written and checked in the device's length.
 class IoddVariableAccess {
 public:
     IoddVariableAccess();
@@ -101,6 +102,8 @@ public:
     void ClearOwn();
 
 private:
+    // The device's own length of a standard string its reference restricts; null otherwise.
+    const DatatypeManager* RestrictedDatatype(const std::string& variableId) const;
     bool GetReferencedValueType(const std::string& datatypeId, const std::string& subindex,
                                 const DatatypeT*& valueType) const;
 

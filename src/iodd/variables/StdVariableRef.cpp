@@ -1,6 +1,11 @@
 #include "iodd/variables/StdVariableRef.h"
 
-bool StdVariableRef::ReadFromXml(const XmlElement& element, IoddTypeCode typeCode) {
+#include <utility>
+
+#include "comm/serial/trace/DebugTrace.h"
+#include "iodd/datatypes/StringT.h"
+
+bool StdVariableRef::ReadFromXml(const XmlElement& element, IoddTypeCode typeCode, const DatatypeT* standardType) {
     if (element.name != "StdVariableRef") return false;
     m_id.ReadFromElement(element);
     m_defaultValue.ReadFromElement(element);
@@ -10,7 +15,30 @@ bool StdVariableRef::ReadFromXml(const XmlElement& element, IoddTypeCode typeCod
         m_valueRefs.ReadChild(child, typeCode);
         m_recordItemRefs.AddFromXml(child, typeCode);
     }
+    m_restrictedDatatype.reset();
+    if (standardType != nullptr) RestrictLength(*standardType);
     return true;
+}
+
+// The device holds the string in the restricted length, not the standard one: it is read,
+// written and checked in that length. The datatype is made the way the file would write it.
+void StdVariableRef::RestrictLength(const DatatypeT& standardType) {
+    const std::string typeName = standardType.GetTypeName();
+    if (!m_fixedLengthRestriction.IsPresent() || (typeName != "StringT" && typeName != "OctetStringT")) return;
+    std::vector<XmlAttributePair> attributes{{"xsi:type", typeName},
+                                             {"fixedLength", m_fixedLengthRestriction.GetValue()}};
+    const auto* text = dynamic_cast<const StringT*>(&standardType);
+    if (text != nullptr && text->IsUtf8()) attributes.emplace_back("encoding", "UTF-8");
+    XmlElement datatype;
+    datatype.name = "Datatype";
+    datatype.attributes = XmlList<XmlAttributePair>(std::move(attributes));
+    auto restricted = std::make_unique<DatatypeManager>();
+    if (!restricted->ReadFromXml(datatype)) {
+        DebugTrace("StdVariableRef::RestrictLength(%d) %s of %s not made\r\n", __LINE__, typeName.c_str(),
+                   m_id.GetValue().c_str());
+        return;
+    }
+    m_restrictedDatatype = std::move(restricted);
 }
 
 bool StdVariableRef::PeekId(const XmlElement& element, std::string& id) {

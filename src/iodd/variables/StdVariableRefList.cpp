@@ -1,8 +1,9 @@
 #include "iodd/variables/StdVariableRefList.h"
 
-bool StdVariableRefList::AddFromXml(const XmlElement& element, IoddTypeCode typeCode) {
+bool StdVariableRefList::AddFromXml(const XmlElement& element, IoddTypeCode typeCode,
+                                    const DatatypeT* standardType) {
     auto ref = std::make_unique<StdVariableRef>();
-    if (!ref->ReadFromXml(element, typeCode)) return false;
+    if (!ref->ReadFromXml(element, typeCode, standardType)) return false;
     m_refs.push_back(std::move(ref));
     return true;
 }
@@ -22,4 +23,11 @@ bool StdVariableRefList::GetRecordItemSubindexes(const std::string& variableId, 
         if (ref->IsId(variableId)) return ref->GetRecordItemSubindexes(limit, subindexes);
     }
     return false;
+}
+
+const DatatypeManager* StdVariableRefList::FindRestrictedDatatype(const std::string& variableId) const {
+    for (const auto& ref : m_refs) {
+        if (ref->IsId(variableId)) return ref->GetRestrictedDatatype();
+    }
+    return nullptr;
 }

@@ -50,7 +50,9 @@ void VariableCollection::AddStdVariableRef(const XmlElement& child, const std::s
             __LINE__, variableId.c_str());
         return;
     }
-    m_stdVariableRefs.AddFromXml(child, typeCode);
+    const DatatypeT* standardType = nullptr;
+    if (!m_owner->GetValueType(variableId, std::string(), standardType)) standardType = nullptr;
+    m_stdVariableRefs.AddFromXml(child, typeCode, standardType);
 }
 
 void VariableCollection::Clear() {

@@ -32,22 +32,24 @@ protected:
         GuiTest::TearDown();
     }
     // The device's V_ProductID as the hub holds it after a read.
-    void HoldProductId(const std::string& productId) {
-        ASSERT_TRUE(station.Register(0, "V_ProductID"));
+    void HoldProductId(uint8_t port, const std::string& productId) {
+        ASSERT_TRUE(station.Register(port, "V_ProductID"));
         IsduItemInfo info;
-        station.documents[0]->GetVariableSize("V_ProductID", std::string(), info);
+        station.documents[port]->GetVariableSize("V_ProductID", std::string(), info);
         std::vector<uint8_t> bytes(productId.begin(), productId.end());
         bytes.resize(info.byteLength, 0);
-        ASSERT_TRUE(station.ReplyRead(0, info.index, bytes));
+        ASSERT_TRUE(station.ReplyRead(port, info.index, bytes));
     }
-    void Open(const std::string& path, const std::string& productId = std::string()) {
-        ASSERT_TRUE(station.LoadDevice(0, path)) << path;
-        if (!productId.empty()) HoldProductId(productId);
+    // A device file of another product id length goes on a port of its own: the hub keeps the
+    // length a port's V_ProductID was first registered with.
+    void Open(const std::string& path, const std::string& productId = std::string(), uint8_t port = 0) {
+        ASSERT_TRUE(station.LoadDevice(port, path)) << path;
+        if (!productId.empty()) HoldProductId(port, productId);
         page = std::make_unique<DeviceCommon>(nullptr);
         page->SetIoddDocuments(station.Documents(), 8);
         page->SetDataIF(&station.hub);
         page->SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
-        page->SetPort(0);
+        page->SetPort(port);
         ASSERT_TRUE(page->CreateWindow(host.get()));
         page->Window()->setGeometry(host->rect());
         host->show();
@@ -157,10 +159,11 @@ TEST_F(DeviceOverviewTest, Iodd101VariantsShowTheirProductNameAndText) {
          "SIRIUS ACT Electronic Module 4DI/4DQ for IO-Link",
          "4x digital input, 4x digital output, locked variant, for base mounting in enclosures"},
     };
+    uint8_t port = 0;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.file);
         page.reset();
-        Open(SharedIodd(test.file), test.productId);
+        Open(SharedIodd(test.file), test.productId, port++);
         ASSERT_EQ(FilledRows(DeviceCommon::kIdentificationList), 10);
         const QStringList captions{"Product ID", "Name", "Description"};
         const QStringList values{test.productId, test.name, test.text};
