@@ -60,8 +60,11 @@ std::vector<std::string> CutWhileRoomFree(QWidget& window) {
             for (const auto& [other, width] : spare)
                 if (other != column) free += width;
             if (free > kRounding)
-                problems.push_back("\"" + text.text.toStdString() + "\" in column " + std::to_string(column) +
-                                   " with " + std::to_string(free) + " px free");
+                problems.push_back(QStringLiteral("\"%1\" in column %2 with %3 px free")
+                                       .arg(text.text)
+                                       .arg(column)
+                                       .arg(free)
+                                       .toStdString());
         }
     }
     return problems;
