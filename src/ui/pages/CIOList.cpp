@@ -1,6 +1,7 @@
 #include "ui/pages/CIOList.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "data/units/CUnitInfo.h"
@@ -14,6 +15,16 @@
 #include "ui/units/UnitIoSizeTable.h"
 
 namespace {
+
+// The part of a cell the list shows without scrolling sideways. A values column widened for an
+// analog unit's channels reaches past the list's edge; bit cells laid out within this part keep
+// the last point of each line whole.
+QRect UnscrolledPart(const QAbstractScrollArea& list, const QRect& cell) {
+    const int room = list.viewport()->width() - (cell.left() + list.horizontalScrollBar()->value());
+    QRect part = cell;
+    if (room > 0 && room < cell.width()) part.setWidth(room);
+    return part;
+}
 
 constexpr int kNumberColumn = 0;
 constexpr int kIconColumn = 1;
@@ -213,7 +224,7 @@ void CIOList::DrawBits(const ListDrawItem& item, const IoListPart& part, const Q
     area.pBytes = part.data.data();
     area.dwByteCount = static_cast<uint32_t>(part.HeldBytes());
     m_pBitPart = &part;
-    DrawNumberCell(item, cell, area, 0);
+    DrawNumberCell(item, UnscrolledPart(*this, cell), area, 0);
     m_pBitPart = nullptr;
 }
 
@@ -440,8 +451,9 @@ void CIOList::DrawPortValues(const ListDrawItem& item, const IoListRow& row, con
     painter.restore();
 }
 
-void CIOList::DrawPortBits(const ListDrawItem& item, const IoListPart& part, const QRect& area) {
+void CIOList::DrawPortBits(const ListDrawItem& item, const IoListPart& part, const QRect& cellArea) {
     if (part.wByteCount > kPortBitsBelowBytes) return;
+    const QRect area = UnscrolledPart(*this, cellArea);
     QPainter& painter = *item.pDC;
     const int bits = part.wByteCount * 8;
     const int width = TextWidth(painter, QStringLiteral("123"));

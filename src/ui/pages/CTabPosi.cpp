@@ -20,6 +20,7 @@
 #include "ui/pages/CPageLayout.h"
 #include "ui/pages/CTabPosiWindow.h"
 #include "ui/pages/CUnitPosList.h"
+#include "ui/pages/CUnitStripFocus.h"
 #include "ui/pages/SubWindowShowIF.h"
 #include "ui/texts/LoadStringById.h"
 #include "ui/units/LedSpot.h"
@@ -67,15 +68,27 @@ QWidget* CTabPosi::MakeWindow(QWidget* parentWindow) { return new CTabPosiWindow
 CUnitPosList* CTabPosi::InfoList() const { return dynamic_cast<CUnitPosList*>(GetDlgItem(kInfoListId)); }
 QScrollBar* CTabPosi::ScrollBar() const { return dynamic_cast<QScrollBar*>(GetDlgItem(kScrollBarId)); }
 QPushButton* CTabPosi::Button(int controlId) const { return dynamic_cast<QPushButton*>(GetDlgItem(controlId)); }
+QWidget* CTabPosi::StripFocus() const { return m_pStripFocus; }
 
 QRect CTabPosi::Frame() const { return GetDlgItem(kFrameId)->geometry(); }
 QRect CTabPosi::Reference() const { return GetDlgItem(kReferenceId)->geometry(); }
+
+// Where the picture is drawn: off the frame by the reference corner and the margin.
+QRect CTabPosi::PictureRect() const {
+    const QRect reference = Reference();
+    const QRect frame = Frame();
+    const int left = frame.left() - reference.left() + kMargin;
+    const int top = frame.top() - reference.top() + kMargin;
+    return QRect(left, top, frame.width() - kMargin / 2, frame.height() - kMargin / 2);
+}
 
 bool CTabPosi::OnInitDialog() {
     CBitMapTmpDlg::OnInitDialog();
     CPageLayout layout(*this, 362, 233);
     auto* zoomIn = layout.Add<QPushButton>(kZoomInId, 8, 8, 50, 14);
     auto* zoomOut = layout.Add<QPushButton>(kZoomOutId, 66, 8, 50, 14);
+    // Made after the zoom buttons, so that Tab reaches the picture next.
+    m_pStripFocus = new CUnitStripFocus(Window(), [this](int key) { return OnStripKey(key); });
     layout.Add<QLabel>(kReferenceId, 8, 8, 13, 12)->hide();
     auto* current = layout.Add<QLabel>(kCurrentTextId, 123, 8, 231, 13);
     current->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -211,6 +224,7 @@ void CTabPosi::LayoutPicture() {
     m_nStripImageWidth = width + 2 * zoomedWidth;
     m_nStripImageHeight = height;
     LayoutScrollBar(width);
+    m_pStripFocus->setGeometry(PictureRect());
 }
 
 void CTabPosi::LayoutScrollBar(int width) {
@@ -297,16 +311,13 @@ void CTabPosi::OnPaint(QPainter& painter) {
     if (DataIF() == nullptr) return;
     const int count = DataIF()->GetUnitCount();
     if (count <= 0 || m_nUnitWidth <= 0 || m_nStripImageWidth <= 0 || m_nStripImageHeight <= 0) return;
-    const QRect reference = Reference();
-    const QRect frame = Frame();
     const int position = ScrollBar()->value();
     const int shift = position % m_nUnitWidth;
-    const int left = frame.left() - reference.left() + kMargin;
-    const int top = frame.top() - reference.top() + kMargin;
-    const int right = left + frame.width() - kMargin / 2;
-    const int bottom = top + frame.height() - kMargin / 2;
     // Drawn straight onto the page under a clip, so that a redraw of one unit costs one unit.
-    const QRect visible(left, top, right - left, bottom - top);
+    const QRect visible = PictureRect();
+    const int left = visible.left();
+    const int top = visible.top();
+    const int right = left + visible.width();
     painter.save();
     painter.setClipRect(visible, Qt::IntersectClip);
     // What no unit covers is the page's own background, however wide the window grows.
@@ -528,9 +539,60 @@ void CTabPosi::ChooseUnit(const QPoint& point, bool open) {
         InfoList()->SetUnit(area.dwUnitId, static_cast<uint8_t>(area.nPosition));
         if (open && m_pMainWindow != nullptr) m_pMainWindow->ShowSubWindow(area.nPosition);
         m_selection = {area.nPosition, area.dwUnitId, true};
+        // The keys go on from the unit clicked.
+        m_pStripFocus->setFocus(Qt::MouseFocusReason);
     }
     InfoList()->viewport()->update();
     Window()->repaint();
+}
+
+bool CTabPosi::OnStripKey(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+            StepSelection(-1);
+            return true;
+        case Qt::Key_Right:
+            StepSelection(1);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OnSettings();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The unit beside the chosen one in the picture's order becomes the chosen one and is scrolled
+// into sight; with none chosen yet, the first unit.
+void CTabPosi::StepSelection(int step) {
+    uint32_t words[kMaxUnits] = {};
+    const int count = std::min(ReadWords(*this, words), DataIF() == nullptr ? 0 : DataIF()->GetUnitCount());
+    if (count <= 0) return;
+    int slot = 0;
+    if (m_selection.bSelected) {
+        while (slot < count && DataIF()->GetUnitPosition(static_cast<uint8_t>(slot)) != m_selection.nPosition) ++slot;
+        slot = slot == count ? 0 : std::clamp(slot + step, 0, count - 1);
+    }
+    const int position = DataIF()->GetUnitPosition(static_cast<uint8_t>(slot));
+    if (position < 0 || position >= count) return;
+    InfoList()->SetUnit(words[position], static_cast<uint8_t>(position));
+    m_selection = {position, words[position], true};
+    ScrollSlotIntoSight(slot, words[position]);
+    InfoList()->viewport()->update();
+    Window()->repaint();
+}
+
+void CTabPosi::ScrollSlotIntoSight(int slot, uint32_t unitId) {
+    const bool valve = m_bValveMode && ::UnitIdWord(unitId).Family() == UnitIdWord::kFamilyValveIF;
+    const int left = slot * m_nUnitWidth;
+    const int right = left + (valve ? m_nValveWidth : m_nUnitWidth);
+    const int width = Frame().width() - kFrameLeftInset;
+    QScrollBar* bar = ScrollBar();
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + width)
+        bar->setValue(right - width);
 }
 
 void CTabPosi::OnLButtonUp(const QPoint& point) { ChooseUnit(point, false); }

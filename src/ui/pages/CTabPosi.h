@@ -13,6 +13,7 @@
 #include "ui/units/widgets/CBitMapTmpDlg.h"
 
 class CUnitPosList;
+class CUnitStripFocus;
 class QPainter;
 class QPushButton;
 class QScrollBar;
@@ -79,6 +80,7 @@ public:
     CUnitPosList* InfoList() const;
     QScrollBar* ScrollBar() const;
     QPushButton* Button(int controlId) const;
+    QWidget* StripFocus() const;
 
 protected:
     bool OnInitDialog() override;
@@ -88,6 +90,7 @@ protected:
 private:
     QRect Frame() const;
     QRect Reference() const;
+    QRect PictureRect() const;
     void FindValveInterface();
     void LayoutPicture();
     void LayoutScrollBar(int width);
@@ -121,11 +124,16 @@ private:
     void OnZoomIn();
     void ResetSelection();
     void ChooseUnit(const QPoint& point, bool open);
+    // Left and Right choose the unit beside, Enter opens the chosen one; false for other keys.
+    bool OnStripKey(int key);
+    void StepSelection(int step);
+    void ScrollSlotIntoSight(int slot, uint32_t unitId);
 
     int m_nStripWidth = 0;
     int m_nStripImageWidth = 0;
     int m_nStripImageHeight = 0;
     SubWindowShowIF* m_pMainWindow = nullptr;
+    CUnitStripFocus* m_pStripFocus = nullptr;
     UnitSelection m_selection;
     std::vector<UnitPictureArea> m_areas;
     int m_nUnitWidth = 0;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <vector>
@@ -88,6 +89,67 @@ TEST_F(SettingsClipboardKeysTest, CtrlVPastesIntoTheRowChosenWithTheKeysOnly) {
     Press(Qt::Key_V, Qt::ControlModifier);
     expected[40] = 0x02;
     EXPECT_EQ(EditBytes(0, 256), expected);
+}
+
+// In an open number or text box the keys act on its text, as in any text box.
+class SettingsBoxKeysTest : public SettingsPageFixture {
+protected:
+    void SetUp() override {
+        SettingsPageFixture::SetUp();
+        Open(0, kOpcUa);
+    }
+    static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+    static void PressIn(QLineEdit* box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, key, modifiers);
+    }
+};
+
+TEST_F(SettingsBoxKeysTest, CtrlVPastesANumberIntoTheOpenBox) {
+    CMsgBoxAnswerer answerer;
+    QGuiApplication::clipboard()->setText(QStringLiteral("25"));
+    ClickValue(RowOf(45));
+    QLineEdit* box = page->NumberEditor();
+    ASSERT_TRUE(box->isVisible());
+    PressIn(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("25"));
+    CommitWithEnter(box);
+    EXPECT_EQ(SetValue(45), QStringLiteral("25"));
+    EXPECT_TRUE(answerer.Seen().empty());
+}
+
+TEST_F(SettingsBoxKeysTest, CopyCutSelectAllAndPasteActOnTheTextOfTheOpenBox) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;  // after the box opens, all selected
+        QString box;
+        QString clipboard;
+    };
+    const Case cases[] = {
+        {"Ctrl+C", {{Qt::Key_C, Qt::ControlModifier}}, QStringLiteral("admin"), QStringLiteral("admin")},
+        {"Ctrl+X", {{Qt::Key_X, Qt::ControlModifier}}, QString(), QStringLiteral("admin")},
+        {"Ctrl+V", {{Qt::Key_V, Qt::ControlModifier}}, QStringLiteral("from a sheet"), QStringLiteral("from a sheet")},
+        {"End, Ctrl+A, x",
+         {{Qt::Key_End, Qt::NoModifier}, {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_X, Qt::NoModifier}},
+         QStringLiteral("x"),
+         QStringLiteral("from a sheet")},
+    };
+    const std::vector<uint8_t> before = EditBytes(0, 256);
+    for (const Case& c : cases) {
+        CMsgBoxAnswerer answerer;
+        QGuiApplication::clipboard()->setText(QStringLiteral("from a sheet"));
+        ClickValue(RowOf(74));
+        QLineEdit* box = page->TextEditor();
+        ASSERT_TRUE(box->isVisible()) << c.name;
+        for (const auto& [key, modifiers] : c.keys) PressIn(box, key, modifiers);
+        EXPECT_EQ(box->text(), c.box) << c.name;
+        EXPECT_EQ(Clipboard(), c.clipboard) << c.name;
+        EXPECT_TRUE(answerer.Seen().empty()) << c.name;
+        // Escape leaves the box and writes nothing.
+        PressIn(box, Qt::Key_Escape);
+        EXPECT_FALSE(box->isVisible()) << c.name;
+        EXPECT_EQ(EditBytes(0, 256), before) << c.name;
+    }
 }
 
 }  // namespace

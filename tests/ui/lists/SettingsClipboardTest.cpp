@@ -11,7 +11,6 @@
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/UserChoice.h"
-#include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
 #include "ui/lists/SettingsPageFixture.h"
 #include "ui/lists/pages/SettingsStation.h"
@@ -142,20 +141,6 @@ TEST_F(SettingsClipboardTest, CtrlCCopiesTheChosenRowAndNothingWithoutOne) {
     CloseMenu();
     QTest::keyClick(&List(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), kCopied);
-}
-
-TEST_F(SettingsClipboardTest, CtrlVReachesTheSettingsBeforeAnOpenTextBox) {
-    Open(2, kIolinkMaster);
-    QGuiApplication::clipboard()->setText(QStringLiteral("not a copy"));
-    CMsgBoxAnswerer answerer;
-    answerer.Answer(1);
-    ClickValue(RowOf(50, 1));
-    ASSERT_TRUE(page->TextEditor()->hasFocus());
-    TypeInto(page->TextEditor(), QStringLiteral("typed"));
-    QTest::keyClick(page->TextEditor(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(page->TextEditor()->text(), QStringLiteral("typed"));
-    ASSERT_EQ(answerer.Seen().size(), 1u);
-    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("The clipboard holds no copied settings."));
 }
 
 TEST_F(SettingsClipboardTest, BlanksAnywhereStillPaste) {

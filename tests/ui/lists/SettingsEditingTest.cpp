@@ -172,16 +172,15 @@ TEST_F(SettingsEditingTest, AnIolinkMasterTextIsStoredReversed) {
     EXPECT_EQ(SetValue(50, 1), QStringLiteral("Valve"));
 }
 
-TEST_F(SettingsEditingTest, ChoosingTheShownChoiceAgainWritesItAgainAndTakesASnapshot) {
+TEST_F(SettingsEditingTest, ChoosingTheShownChoiceAgainWritesNothing) {
     Open(2, kAnalog4);
     ClickValue(RowOf(18, 1));
     ASSERT_TRUE(page->ChoiceEditor()->view()->isVisible());
     EXPECT_EQ(page->ChoiceEditor()->currentText(), QStringLiteral("DC 0～5 V"));
-    EXPECT_FALSE(page->HasSnapshot());
     Choose(QStringLiteral("DC 0～5 V"));
-    EXPECT_EQ(SetUnitDataCalls(), 1);
-    EXPECT_TRUE(page->HasSnapshot());
-    EXPECT_TRUE(page->GetDlgItem(CListTmpDlg::kChannelRevertButton)->isEnabled());
+    EXPECT_EQ(SetUnitDataCalls(), 0);
+    EXPECT_FALSE(page->HasSnapshot());
+    EXPECT_FALSE(page->GetDlgItem(CListTmpDlg::kChannelRevertButton)->isEnabled());
     EXPECT_EQ(EditBytes(40, 4), (std::vector<uint8_t>{0, 2, 3, 4}));
     EXPECT_FALSE(page->ChoiceEditor()->isVisible());
 }

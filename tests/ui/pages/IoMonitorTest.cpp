@@ -203,6 +203,35 @@ TEST_F(IoMonitorTest, FullStationRowsAndMarks) {
     }
 }
 
+// The last point of each line of bit cells, 15 and 31, is drawn whole inside the list, at the
+// page's opening size and at the main window's minimum size.
+TEST_F(IoMonitorTest, TheLastPointsOfALineShowWholeAtTheOpeningAndMinimumSizes) {
+    ASSERT_TRUE(hub->LoadStation("station18"));
+    for (const QSize size : {kMainWindowPageSize, kMainWindowMinimumPageSize}) {
+        CIOList& list = ShowList();
+        host->resize(size);
+        page->Window()->resize(size);
+        QApplication::processEvents();
+        page->UpdateView();
+        const std::unique_ptr<CDrawnTexts> drawn = Drawn(list);
+        const int values = list.GetColumnCount() - 1;
+        const QRect column = list.GetCellRect(0, values);
+        int seen = 0;
+        for (const CDrawnTexts::Text& text : drawn->Texts()) {
+            const bool lastPoint = text.text == QStringLiteral("15") || text.text == QStringLiteral("31");
+            if (!lastPoint || text.position.x() < column.left()) continue;
+            ++seen;
+            const QRectF drawnAt(text.position.x(), text.position.y() - 1, text.width, 1);
+            EXPECT_LE(drawnAt.right(), column.right() + 1) << size.width() << ": point " << text.text.toStdString();
+            EXPECT_LE(drawnAt.right(), list.viewport()->width()) << size.width() << ": point " << text.text.toStdString();
+            if (!text.clip.isNull()) {
+                EXPECT_TRUE(text.clip.contains(drawnAt)) << size.width() << ": point " << text.text.toStdString();
+            }
+        }
+        EXPECT_GT(seen, 2) << size.width();
+    }
+}
+
 // Every column heading fits its column at the page's own size, in each language.
 TEST_F(IoMonitorTest, HeadingsFitTheirColumnsInEveryLanguage) {
     Show();

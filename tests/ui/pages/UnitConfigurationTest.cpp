@@ -15,6 +15,8 @@
 #include "ui/kit/CDrawnTexts.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/StationLines.h"
+#include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/pages/CUnitPosList.h"
 #include "ui/texts/LoadStringById.h"
 #include "ui/units/widgets/UnitPictures.h"
@@ -194,6 +196,40 @@ TEST_F(UnitConfigurationTest, ClickFillsTheListAndIconDoubleClickOpensTheSubWind
     EXPECT_EQ(page->Selection().nPosition, 2);
     page->Button(CTabPosi::kSettingsId)->click();
     EXPECT_EQ(mainWindow.shown, (std::vector<int>{2, 2}));
+}
+
+// The strip as a keyboard user reaches it: Tab, then Left and Right along the units, scrolling
+// the chosen one into sight, and Enter or Settings to open it.
+TEST_F(UnitConfigurationTest, TheKeysChooseAUnitOnTheStripAndOpenIt) {
+    ASSERT_TRUE(Load({UnitOrderLine(Station(18))}));
+    Show();
+    host->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(host.get()));
+    QWidget* strip = page->StripFocus();
+    TabTo(strip);
+    ASSERT_FALSE(page->Selection().bSelected);
+    QTest::keyClick(strip, Qt::Key_Right);
+    EXPECT_TRUE(page->Selection().bSelected);
+    EXPECT_EQ(page->Selection().nPosition, 0);
+    EXPECT_EQ(page->InfoList()->RowValue(0), " 0");
+    QTest::keyClick(strip, Qt::Key_Right);
+    QTest::keyClick(strip, Qt::Key_Right);
+    QTest::keyClick(strip, Qt::Key_Left);
+    EXPECT_EQ(page->Selection().nPosition, 1);
+    EXPECT_EQ(page->InfoList()->RowValue(1), "KS-VKGZS08K");
+    QTest::keyClick(strip, Qt::Key_Return);
+    EXPECT_EQ(mainWindow.shown, (std::vector<int>{1}));
+
+    // The last unit lies past the picture's right edge until the keys reach it.
+    for (int step = 0; step < 20; ++step) QTest::keyClick(strip, Qt::Key_Right);
+    EXPECT_EQ(page->Selection().nPosition, 17);
+    page->UpdateView();
+    const UnitPictureArea* last = AreaOf(17);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->right - last->left, page->UnitWidth()) << "the chosen unit is whole in sight";
+    TabTo(page->Button(CTabPosi::kSettingsId));
+    QTest::keyClick(page->Button(CTabPosi::kSettingsId), Qt::Key_Return);
+    EXPECT_EQ(mainWindow.shown, (std::vector<int>{1, 17}));
 }
 
 TEST_F(UnitConfigurationTest, SettingsWithoutSelectionAsksToSelectAndOpensNothing) {

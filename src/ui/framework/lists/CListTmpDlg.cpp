@@ -448,15 +448,18 @@ void CListTmpDlg::OpenChoiceEditor(const QRect& cell, const QString& text) {
     combo->blockSignals(true);
     combo->clear();
     m_shownChoiceValues.clear();
-    int selection = 0;
+    m_nShownChoice = -1;
     for (const SettingChoiceItem& choice : m_choices) {
         if (choice.settingNo != m_editItem->settingNo) continue;
         if (choice.channel != SettingChoiceItem::kEveryChannel && choice.channel != m_nEditElement) continue;
-        if (choice.text == text) selection = static_cast<int>(m_shownChoiceValues.size());
+        if (choice.text == text) m_nShownChoice = static_cast<int>(m_shownChoiceValues.size());
         combo->addItem(choice.text);
         m_shownChoiceValues.push_back(static_cast<uint32_t>(choice.value));
     }
-    combo->setCurrentIndex(m_shownChoiceValues.empty() ? -1 : selection);
+    // A value that no entry names stays as the cell shows it, with no entry chosen, until the
+    // user picks one.
+    combo->setPlaceholderText(text);
+    combo->setCurrentIndex(m_nShownChoice);
     combo->blockSignals(false);
     combo->setGeometry(cell);
     combo->show();
@@ -486,7 +489,10 @@ void CListTmpDlg::OnChoiceCloseUp() {
     CCloseUpComboBox* combo = ChoiceEditor();
     if (!IsEditOpen() || m_bCommitting || !m_editItem) return;
     const int selection = combo->currentIndex();
-    if (selection < 0 || selection >= static_cast<int>(m_shownChoiceValues.size())) {
+    // Escape, a click beside the pop-up and a pick of the entry already shown leave the value as
+    // it is: an entry that names a value "and above" must not overwrite the number sharing its
+    // bits.
+    if (selection < 0 || selection >= static_cast<int>(m_shownChoiceValues.size()) || selection == m_nShownChoice) {
         CloseEdit();
         if (Window()->focusWidget() == combo) List()->setFocus(Qt::OtherFocusReason);
         combo->hide();
@@ -715,6 +721,8 @@ bool CListTmpDlg::HandleEvent(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             const bool control = key->modifiers() == Qt::ControlModifier;
             if (!m_bCopyPasteKeys || !control || (key->key() != Qt::Key_C && key->key() != Qt::Key_V)) break;
+            // An open number or text box keeps the keys for its own text, as any text box does.
+            if (NumberEditor()->isVisible() || TextEditor()->isVisible()) break;
             if (event->type() == QEvent::KeyPress) {
                 // The keys act on the row chosen with the keys or the last click, whichever row
                 // was right-clicked before.

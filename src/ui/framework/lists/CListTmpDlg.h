@@ -155,6 +155,7 @@ private:
     std::vector<SettingRange> m_ranges;
     std::vector<SettingItem> m_pageItems;
     std::vector<uint32_t> m_shownChoiceValues;
+    int m_nShownChoice = -1;  // the entry that names the value the edit opened on; -1 none
     int m_nEditElement = -1;
     int m_nCopyFirst = -1;
     int m_nCopyLast = -1;
