@@ -400,6 +400,26 @@ bool IoddDocument::GetVariableValueType(const std::string& variableId, const std
     return m_variables.GetValueType(variableId, subindex, valueType);
 }
 
+bool IoddDocument::CutRecordItem(const std::string& variableId, const std::string& subindex,
+                                 const uint8_t* record, uint8_t length, std::vector<uint8_t>& item) const {
+    IsduItemInfo size;
+    const DatatypeT* valueType = nullptr;
+    IsduItemInfo own;
+    std::string refDatatypeId;
+    bool isRef = false;
+    if (subindex.empty() || !GetVariableSize(variableId, subindex, size) || size.isSubElement == 0 ||
+        !GetVariableValueType(variableId, subindex, valueType) || valueType == nullptr ||
+        !valueType->GetSize(own, refDatatypeId, isRef) || own.byteLength == 0)
+        return false;
+    item.assign(own.byteLength, 0);
+    const size_t itemBits = std::min<size_t>(size.bitLength, size_t{own.byteLength} * 8);
+    const size_t recordBits = size_t{size.byteLength} * 8;
+    if (record != nullptr && size.bitOffset + itemBits <= recordBits)
+        DatatypeT::CopyBitField(item.data(), item.size() * 8, item.size() * 8 - itemBits, record, size_t{length} * 8,
+                                recordBits - size.bitOffset - itemBits, itemBits);
+    return true;
+}
+
 bool IoddDocument::GetVariableItemName(const std::string& variableId, const std::string& subindex,
                                        std::string& text) const {
     std::string textId;

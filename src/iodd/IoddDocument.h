@@ -81,6 +81,12 @@ public:
     // its standard definitions) and lives as long as its content.
     bool GetVariableValueType(const std::string& variableId, const std::string& subindex,
                               const DatatypeT*& valueType) const;
+    // The item of a record the device sends only whole: its own bits of the whole record's bytes,
+    // right-aligned in a value of the item's own datatype size (an integer's 1, 2, 4 or 8 octets),
+    // as the item's datatype decodes it. An item outside the bytes given stays zero. False when
+    // the subindex names no item of a record sent whole.
+    bool CutRecordItem(const std::string& variableId, const std::string& subindex, const uint8_t* record,
+                       uint8_t length, std::vector<uint8_t>& item) const;
     // The item's name text, or the variable's name followed by "[subindex]".
     bool GetVariableItemName(const std::string& variableId, const std::string& subindex,
                              std::string& text) const;

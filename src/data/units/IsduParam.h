@@ -32,6 +32,7 @@ public:
     // Whether a read reply has ever been received: until then the copies hold zeros of no meaning.
     bool HasReceived() const { return m_bReceived; }
     void SetStatus(int32_t state, uint8_t errorCode, uint8_t additionalCode);
+    bool IsRegisteredAs(uint16_t index, uint8_t length) const { return m_wIndex == index && m_byCapacity == length; }
     bool Matches(uint16_t index, uint8_t subindex) const {
         return m_wIndex == index && m_bySubIndex == subindex;
     }

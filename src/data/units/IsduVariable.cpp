@@ -6,10 +6,12 @@ IsduParam* IsduVariable::Find(uint8_t subindex) const {
 }
 
 bool IsduVariable::AddParam(uint16_t index, uint8_t subindex, uint8_t length) {
-    if (Find(subindex) != nullptr) return false;
+    const IsduParam* registered = Find(subindex);
+    if (registered != nullptr && registered->IsRegisteredAs(index, length)) return false;
+    // Another device file on the port: the values and states of the old one's size mean nothing.
     auto param = std::make_unique<IsduParam>();
     param->Init(index, subindex, length);
-    m_params.emplace(subindex, std::move(param));
+    m_params.insert_or_assign(subindex, std::move(param));
     m_wIndex = index;
     return true;
 }

@@ -15,7 +15,8 @@ public:
     explicit IsduVariable(std::string name) : m_name(std::move(name)) {}
 
     const std::string& Name() const { return m_name; }
-    // False when the subindex is registered already (the first registration stays).
+    // False when the subindex is registered already with that index and length, which keeps its
+    // values; registered with another index or length, it starts anew.
     bool AddParam(uint16_t index, uint8_t subindex, uint8_t length);
     bool GetParamInfo(DatatypeSizeInfo* info, IolinkDeviceQuery* query);
     bool GetValueAndStatus(DatatypeSizeInfo* info, IolinkDeviceQuery* query);

@@ -13,23 +13,11 @@ bool ConditionCheck::Holds(const IoddCondition& condition, const uint8_t* bytes,
     std::string subindex;
     condition.GetVariableId(variableId);
     condition.GetSubindex(subindex);
-    IsduItemInfo size;
+    // An item of a record sent whole is tested on its value as its row shows it.
     std::vector<uint8_t> item;
-    if (!subindex.empty() && m_document.GetVariableSize(variableId, subindex, size) && size.isSubElement != 0) {
-        // The item's bits, counted from the least significant bit of the record, right-aligned.
-        const size_t itemBytes = (size.bitLength + 7u) / 8u;
-        const size_t recordBits = size_t{size.byteLength} * 8u;
-        item.assign(itemBytes, 0);
-        if (size.bitLength == 0 || size.bitOffset + size.bitLength > recordBits ||
-            !DatatypeT::CopyBitField(item.data(), itemBytes * 8u, itemBytes * 8u - size.bitLength, bytes,
-                                     size_t{byteCount} * 8u, recordBits - size.bitOffset - size.bitLength,
-                                     size.bitLength)) {
-            DebugTrace("ConditionCheck::Holds(%d) item %s of %s lies outside the record\r\n", __LINE__,
-                       subindex.c_str(), variableId.c_str());
-            return false;
-        }
+    if (m_document.CutRecordItem(variableId, subindex, bytes, byteCount, item)) {
         bytes = item.data();
-        byteCount = static_cast<uint8_t>(itemBytes);
+        byteCount = static_cast<uint8_t>(item.size());
     }
     std::string valueText;
     if (!m_document.DecodeVariableToPlainText(variableId, subindex, bytes, byteCount, valueText)) {

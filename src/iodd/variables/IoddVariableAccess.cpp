@@ -1,6 +1,5 @@
 #include "iodd/variables/IoddVariableAccess.h"
 
-#include <initializer_list>
 
 IoddVariableAccess::IoddVariableAccess()
     : m_ownVariables(std::make_unique<VariableCollection>()),
@@ -28,8 +27,9 @@ bool IoddVariableAccess::DecodeToPlainText(const std::string& variableId, const 
         bool isRef = false;
         return restricted->DecodeToPlainText(subindex, bytes, byteCount, valueText, isRef);
     }
-    return m_standardVariables->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText) ||
-           m_ownVariables->DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText);
+    return AskInOrder(variableId, [&](const VariableCollection& variables) {
+        return variables.DecodeToPlainText(variableId, subindex, bytes, byteCount, valueText);
+    });
 }
 
 bool IoddVariableAccess::DecodeToText(const std::string& variableId, const std::string& subindex,
@@ -40,9 +40,9 @@ bool IoddVariableAccess::DecodeToText(const std::string& variableId, const std::
         bool isRef = false;
         return restricted->DecodeToText(subindex, bytes, byteCount, valueText, valueIsTextId, isRef);
     }
-    return m_standardVariables->DecodeToText(variableId, subindex, bytes, byteCount, valueText,
-                                             valueIsTextId) ||
-           m_ownVariables->DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId);
+    return AskInOrder(variableId, [&](const VariableCollection& variables) {
+        return variables.DecodeToText(variableId, subindex, bytes, byteCount, valueText, valueIsTextId);
+    });
 }
 
 bool IoddVariableAccess::EncodeFromText(const std::string& variableId, const std::string& subindex,
@@ -54,8 +54,9 @@ bool IoddVariableAccess::EncodeFromText(const std::string& variableId, const std
         bool isRef = false;
         return restricted->EncodeFromText(subindex, valueText, buffer, byteCount, refDatatypeId, isRef);
     }
-    return m_standardVariables->EncodeFromText(variableId, subindex, valueText, buffer, byteCount) ||
-           m_ownVariables->EncodeFromText(variableId, subindex, valueText, buffer, byteCount);
+    return AskInOrder(variableId, [&](const VariableCollection& variables) {
+        return variables.EncodeFromText(variableId, subindex, valueText, buffer, byteCount);
+    });
 }
 
 bool IoddVariableAccess::GetVariableDatatype(const std::string& variableId,
@@ -65,29 +66,33 @@ bool IoddVariableAccess::GetVariableDatatype(const std::string& variableId,
         datatype = restricted;
         return true;
     }
-    return m_standardVariables->GetVariableDatatype(variableId, datatype) ||
-           m_ownVariables->GetVariableDatatype(variableId, datatype);
+    return AskInOrder(variableId, [&](const VariableCollection& variables) {
+        return variables.GetVariableDatatype(variableId, datatype);
+    });
 }
 
 bool IoddVariableAccess::GetAccessRights(const std::string& variableId, const std::string& subindex,
                                          std::string& text) const {
     if (m_standardVariables == nullptr) return false;
-    return m_standardVariables->GetAccessRights(variableId, subindex, text) ||
-           m_ownVariables->GetAccessRights(variableId, subindex, text);
+    return AskInOrder(variableId, [&](const VariableCollection& variables) {
+        return variables.GetAccessRights(variableId, subindex, text);
+    });
 }
 
 bool IoddVariableAccess::GetItemNameTextId(const std::string& variableId, const std::string& subindex,
                                            std::string& textId) const {
     if (m_standardVariables == nullptr) return false;
-    return m_standardVariables->GetItemNameTextId(variableId, subindex, textId) ||
-           m_ownVariables->GetItemNameTextId(variableId, subindex, textId);
+    return AskInOrder(variableId, [&](const VariableCollection& variables) {
+        return variables.GetItemNameTextId(variableId, subindex, textId);
+    });
 }
 
 bool IoddVariableAccess::GetSubindexSize(const std::string& variableId, const std::string& subindex,
                                          IsduItemInfo& info) const {
     if (m_standardVariables == nullptr) return false;
-    if (!m_standardVariables->GetSubindexSize(variableId, subindex, info) &&
-        !m_ownVariables->GetSubindexSize(variableId, subindex, info))
+    if (!AskInOrder(variableId, [&](const VariableCollection& variables) {
+            return variables.GetSubindexSize(variableId, subindex, info);
+        }))
         return false;
     const DatatypeManager* restricted = RestrictedDatatype(variableId);
     std::string refDatatypeId;
@@ -97,7 +102,9 @@ bool IoddVariableAccess::GetSubindexSize(const std::string& variableId, const st
 
 bool IoddVariableAccess::GetSize(const std::string& variableId, IsduItemInfo& info) const {
     if (m_standardVariables == nullptr) return false;
-    if (!m_standardVariables->GetSize(variableId, info) && !m_ownVariables->GetSize(variableId, info)) return false;
+    if (!AskInOrder(variableId,
+                    [&](const VariableCollection& variables) { return variables.GetSize(variableId, info); }))
+        return false;
     const DatatypeManager* restricted = RestrictedDatatype(variableId);
     std::string refDatatypeId;
     bool isRef = false;
@@ -148,8 +155,7 @@ bool IoddVariableAccess::GetValueType(const std::string& variableId, const std::
         bool isRef = false;
         return restricted->GetValueType(subindex, valueType, refDatatypeId, isRef);
     }
-    for (const VariableCollection* variables :
-         std::initializer_list<const VariableCollection*>{m_standardVariables, m_ownVariables.get()}) {
+    for (const VariableCollection* variables : InAskingOrder(variableId)) {
         IoddTypeCode typeCode = IoddType::kUnknown;
         std::string refDatatypeId;
         if (!variables->GetTypeCode(variableId, typeCode, refDatatypeId)) continue;
@@ -163,6 +169,11 @@ bool IoddVariableAccess::GetValueType(const std::string& variableId, const std::
         return !isRef || GetReferencedValueType(refDatatypeId, std::string(), valueType);
     }
     return false;
+}
+
+std::array<const VariableCollection*, 2> IoddVariableAccess::InAskingOrder(const std::string& variableId) const {
+    if (m_ownVariables->DescribesDirectParameters(variableId)) return {m_ownVariables.get(), m_standardVariables};
+    return {m_standardVariables, m_ownVariables.get()};
 }
 
 const DatatypeManager* IoddVariableAccess::RestrictedDatatype(const std::string& variableId) const {

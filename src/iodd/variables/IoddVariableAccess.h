@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,7 +12,8 @@
 
 // Answers a document's questions about variables and datatypes from three stores: the
 // document's own variables, the variables of the standard definitions it is linked to (asked
-// first, so a standard variable is always answered by its standard definition) and its datatype
+// first, so a standard variable is always answered by its standard definition, except a direct-
+// parameter page the device describes with items of its own) and its datatype
 // collection (linked to the standard datatypes, which are asked first).
 //
 // The standard collection is shared by every document of its IODD version and is owned by the
@@ -102,6 +104,14 @@ public:
     void ClearOwn();
 
 private:
+    // The standard collection first, unless the document describes the id's direct parameters.
+    std::array<const VariableCollection*, 2> InAskingOrder(const std::string& variableId) const;
+    template <typename Ask>
+    bool AskInOrder(const std::string& variableId, Ask ask) const {
+        for (const VariableCollection* variables : InAskingOrder(variableId))
+            if (ask(*variables)) return true;
+        return false;
+    }
     // The device's own length of a standard string its reference restricts; null otherwise.
     const DatatypeManager* RestrictedDatatype(const std::string& variableId) const;
     bool GetReferencedValueType(const std::string& datatypeId, const std::string& subindex,

@@ -1,5 +1,5 @@
 #include "iodd/variables/StdDirectParameterRef.h"
 
 bool StdDirectParameterRef::ReadFromXml(const XmlElement& element) {
-    return ReadElement(element, kElementName, false);
+    return ReadElement(element, kElementName, kDirectParameterPage2Index);
 }

@@ -7,13 +7,16 @@ Variable::~Variable() {
 }
 
 bool Variable::ReadFromXml(const XmlElement& element) {
-    return ReadElement(element, kElementName, true);
+    return ReadElement(element, kElementName, nullptr);
 }
 
-bool Variable::ReadElement(const XmlElement& element, const char* elementName, bool withIndex) {
+bool Variable::ReadElement(const XmlElement& element, const char* elementName, const char* fixedIndex) {
     if (element.name != elementName) return false;
     m_id.ReadFromElement(element);
-    if (withIndex) m_index.ReadFromElement(element);
+    if (fixedIndex == nullptr)
+        m_index.ReadFromElement(element);
+    else
+        m_index.ReadFrom(XmlAttributePair(XmlString::View("index"), XmlString::View(fixedIndex)));
     m_accessRights.ReadFromElement(element);
     m_defaultValue.ReadFromElement(element);
     m_dynamic.ReadFromElement(element);

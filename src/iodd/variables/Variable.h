@@ -57,8 +57,9 @@ public:
     std::string GetDescriptionTextId() const { return m_description.GetTextId(); }
 
 protected:
-    // Reads an element of the given name; withIndex tells whether it may carry an ISDU index.
-    bool ReadElement(const XmlElement& element, const char* elementName, bool withIndex);
+    // Reads an element of the given name; its ISDU index is fixedIndex where the element cannot
+    // carry one (a literal), else its "index".
+    bool ReadElement(const XmlElement& element, const char* elementName, const char* fixedIndex);
 
 private:
     bool IsId(const std::string& variableId) const { return m_id.Equals(variableId); }

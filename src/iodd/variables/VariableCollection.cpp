@@ -60,9 +60,18 @@ void VariableCollection::Clear() {
     m_directParameterRefs.clear();
 }
 
+// A direct-parameter reference without a datatype of its own leaves its page to the standard's.
 const Variable* VariableCollection::Find(const std::string& variableId) const {
-    const auto found = m_variables.find(variableId);
-    return found == m_variables.end() ? nullptr : found->second.get();
+    if (const auto found = m_variables.find(variableId); found != m_variables.end()) return found->second.get();
+    return DescribesDirectParameters(variableId) ? m_directParameterRefs.at(variableId).get() : nullptr;
+}
+
+bool VariableCollection::DescribesDirectParameters(const std::string& variableId) const {
+    const auto reference = m_directParameterRefs.find(variableId);
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    std::string refDatatypeId;
+    return reference != m_directParameterRefs.end() && m_variables.count(variableId) == 0 &&
+           reference->second->GetTypeCode(variableId, typeCode, refDatatypeId);
 }
 
 const Variable* VariableCollection::FindTyped(const std::string& variableId, IoddTypeCode& typeCode,

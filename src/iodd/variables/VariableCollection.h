@@ -14,8 +14,9 @@
 class IoddVariableAccess;
 
 // The "VariableCollection" of one IODD file: its variables by id, its references to standard
-// variables and its "StdDirectParameterRef" elements. Variables whose datatype is a DatatypeRef
-// are resolved through the owner facade.
+// variables and its "StdDirectParameterRef" elements, which are answered for as variables where
+// no variable has their id. Variables whose datatype is a DatatypeRef are resolved through the
+// owner facade.
 class VariableCollection {
 public:
     VariableCollection() = default;
@@ -56,6 +57,8 @@ public:
     bool GetSubindexList(const std::string& variableId, std::string& limit,
                          std::vector<std::string>& subindexes) const;
     bool GetVariableIds(std::vector<std::string>& ids) const;
+    // Whether a "StdDirectParameterRef" of the id describes its page with a datatype of its own.
+    bool DescribesDirectParameters(const std::string& variableId) const;
 
     const std::map<std::string, std::unique_ptr<Variable>>& GetVariables() const { return m_variables; }
     const StdVariableRefList& GetStdVariableRefs() const { return m_stdVariableRefs; }

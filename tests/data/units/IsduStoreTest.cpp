@@ -34,20 +34,32 @@ IolinkDeviceQuery Edit(IolinkPort& port, const std::string& name, uint8_t subind
     return query;
 }
 
-TEST(IsduStoreTest, RegisteringTwiceKeepsOneEntryWithTheFirstLength) {
+// Registered again alike (a window opened again), the value read stays; registered with another
+// length (another device file on the port), the entry takes that length and starts anew.
+TEST(IsduStoreTest, RegisteringAgainKeepsOneEntry_AnotherLengthStartsItAnew) {
     IolinkPort port;
     DatatypeSizeInfo first = Info(0x0012, 0, 64);
     DatatypeSizeInfo second = Info(0x0012, 0, 10);
+    const uint8_t value[] = {'A', 'B'};
     testing::internal::CaptureStderr();
     port.AddParameter("V_ProductID", &first);
-    port.AddParameter("V_ProductID", &second);
+    ASSERT_TRUE(port.SetReceivedValue("V_ProductID", 0, value, 2));
+    port.AddParameter("V_ProductID", &first);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("V_ProductID"), std::string::npos);
     DatatypeSizeInfo info = Info(0, 0, 0);
     IolinkDeviceQuery query;
+    ASSERT_TRUE(port.GetValueAndStatus("V_ProductID", &info, &query));
+    EXPECT_TRUE(query.bFromDevice);
+    EXPECT_EQ(query.byLength, 2);
+
+    port.AddParameter("V_ProductID", &second);
+    info = Info(0, 0, 0);
     ASSERT_TRUE(port.GetParameterInfo("V_ProductID", &info, &query));
-    EXPECT_EQ(info.byByteLength, 64);
+    EXPECT_EQ(info.byByteLength, 10);
     EXPECT_EQ(info.wIndex, 0x0012);
-    EXPECT_EQ(query.byLength, 64);
+    EXPECT_EQ(query.byLength, 10);
+    ASSERT_TRUE(port.GetValueAndStatus("V_ProductID", &info, &query));
+    EXPECT_FALSE(query.bFromDevice);
 }
 
 TEST(IsduStoreTest, FindVariableNameByIndexAndSubindex) {

@@ -263,16 +263,31 @@ TEST(VariableCollectionTest, AnUnknownStdVariableRefAnswersTrueAndIsTraced) {
     EXPECT_EQ(neverLinked.GetOwnVariables()->GetVariables().count("V_After"), 1u);
 }
 
-TEST(VariableCollectionTest, AStdDirectParameterRefIsHeldButNotAnswered) {
-    ReadCollection read(R"(<StdDirectParameterRef id="DP_MinCycleTime" accessRights="ro" index="9">)" +
-                        std::string(kUInt16) + "</StdDirectParameterRef>");
-    ASSERT_EQ(read.variables.GetDirectParameterRefs().count("DP_MinCycleTime"), 1u);
+// A StdDirectParameterRef describes the Direct Parameter page 2, read at ISDU index 1 whatever
+// it writes; one without a datatype of its own leaves the page to the standard variable.
+TEST(VariableCollectionTest, AStdDirectParameterRefWithADatatypeIsAnsweredAtIndex1) {
+    ReadCollection read(R"(<StdDirectParameterRef id="V_DirectParameters_2" accessRights="ro" index="9">)" +
+                        std::string(kUInt16) + R"(</StdDirectParameterRef><StdDirectParameterRef id="V_Bare"/>)");
+    ASSERT_EQ(read.variables.GetDirectParameterRefs().count("V_DirectParameters_2"), 1u);
     EXPECT_TRUE(read.variables.GetVariables().empty());
     IsduItemInfo info;
-    EXPECT_FALSE(read.variables.GetSize("DP_MinCycleTime", info));
+    ASSERT_TRUE(read.variables.GetSize("V_DirectParameters_2", info));
+    EXPECT_EQ(info.index, 1);
+    EXPECT_EQ(info.byteLength, 2);
     IoddTypeCode code = IoddType::kUnknown;
     std::string refId;
-    EXPECT_FALSE(read.variables.GetTypeCode("DP_MinCycleTime", code, refId));
+    EXPECT_TRUE(read.variables.GetTypeCode("V_DirectParameters_2", code, refId));
+    EXPECT_EQ(code, IoddType::kUIntegerT);
+    std::string rights;
+    EXPECT_TRUE(read.variables.GetAccessRights("V_DirectParameters_2", std::string(), rights));
+    EXPECT_EQ(rights, "ro");
+    EXPECT_TRUE(read.variables.DescribesDirectParameters("V_DirectParameters_2"));
+
+    EXPECT_FALSE(read.variables.DescribesDirectParameters("V_Bare"));
+    EXPECT_FALSE(read.variables.GetSize("V_Bare", info));
+    std::string limit;
+    std::vector<std::string> subindexes;
+    EXPECT_FALSE(read.variables.GetSubindexList("V_Bare", limit, subindexes));
     std::vector<std::string> ids;
     EXPECT_FALSE(read.variables.GetVariableIds(ids));
 }

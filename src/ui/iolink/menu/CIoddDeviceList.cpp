@@ -213,7 +213,9 @@ void CIoddDeviceList::RegisterMenu(const std::string& menuId) {
     m_menuId = menuId;
     IoddDocument* document = Document(GetPort());
     if (document == nullptr || m_menuId.empty() || DataIF() == nullptr) return;
-    for (const MenuVariableEntry& entry : GetPageMenuEntries()) {
+    std::vector<MenuVariableEntry> entries = GetPageMenuEntries();
+    for (MenuVariableEntry& variable : ConditionVariables()) entries.push_back(std::move(variable));
+    for (const MenuVariableEntry& entry : entries) {
         IsduItemInfo info;
         if (!document->GetVariableSize(entry.id, entry.subindex, info)) continue;
         DatatypeSizeInfo size = SizeInfoOf(info);
@@ -230,6 +232,7 @@ void CIoddDeviceList::ShowMenu(const std::string& menuId) {
     m_bRowsMade = false;
     const std::vector<MenuVariableEntry> shown = ShownEntries();
     ReadRevealedRows(shown);
+    ReadConditionVariables(shown);
     list->InitTable(static_cast<int>(shown.size()));
     SetRowRecords(shown);
 }
@@ -445,21 +448,49 @@ std::string CIoddDeviceList::RequestSubindex(const MenuVariableEntry& entry) con
     return entry.subindex;
 }
 
-// A record read whole is read once for all its item rows.
+// A record read whole is read once for all its item rows. The variables the Conditions test are
+// read too, so that the rows they choose follow the device, also where no row shows them.
 void CIoddDeviceList::ReadAll() {
     std::set<std::pair<std::string, std::string>> requested;
-    for (const MenuVariableEntry& entry : ShownEntries()) {
-        if (!entry.isduAccess || !IsReadable(AccessRightsOf(entry))) continue;
-        const std::string subindex = RequestSubindex(entry);
-        if (!requested.emplace(entry.id, subindex).second) continue;
-        MarkIsduSending(GetPort(), entry.id, subindex);
-        if (RequestVariableIsdu(GetPort(), entry.id, subindex, true))
-            m_pendingRequests.Queued({entry.id, subindex}, SendQueuePosition::Front);
-        else
-            MarkFailed(entry, subindex);
-    }
+    for (const MenuVariableEntry& entry : ShownEntries()) QueueRead(entry, requested);
+    for (const MenuVariableEntry& variable : ConditionVariables()) QueueRead(variable, requested);
     UpdateView();
     StartFastRefresh();
+}
+
+bool CIoddDeviceList::QueueRead(const MenuVariableEntry& entry, std::set<std::pair<std::string, std::string>>& requested) {
+    if (!entry.isduAccess || !IsReadable(AccessRightsOf(entry))) return false;
+    const std::string subindex = RequestSubindex(entry);
+    if (!requested.emplace(entry.id, subindex).second) return false;
+    MarkIsduSending(GetPort(), entry.id, subindex);
+    if (!RequestVariableIsdu(GetPort(), entry.id, subindex, true)) {
+        MarkFailed(entry, subindex);
+        return false;
+    }
+    m_pendingRequests.Queued({entry.id, subindex}, SendQueuePosition::Front);
+    return true;
+}
+
+std::vector<MenuVariableEntry> CIoddDeviceList::ConditionVariables() {
+    std::vector<MenuVariableEntry> variables;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const MenuVariableEntry& entry : GetPageMenuEntries()) {
+        for (const IoddCondition* condition : entry.conditions) {
+            MenuVariableEntry variable;
+            condition->GetVariableId(variable.id);
+            condition->GetSubindex(variable.subindex);
+            if (seen.emplace(variable.id, variable.subindex).second) variables.push_back(std::move(variable));
+        }
+    }
+    return variables;
+}
+
+void CIoddDeviceList::ReadConditionVariables(const std::vector<MenuVariableEntry>& shown) {
+    std::set<std::pair<std::string, std::string>> rowsRead;
+    for (const MenuVariableEntry& entry : shown) rowsRead.emplace(entry.id, RequestSubindex(entry));
+    bool queued = false;
+    for (const MenuVariableEntry& variable : ConditionVariables()) queued = QueueRead(variable, rowsRead) || queued;
+    if (queued) StartFastRefresh();
 }
 
 void CIoddDeviceList::ApplyAll() {
@@ -525,16 +556,7 @@ void CIoddDeviceList::ReadRevealedRows(const std::vector<MenuVariableEntry>& sho
     std::set<std::pair<std::string, std::string>> read;
     for (const MenuVariableEntry& entry : shown) {
         if (!m_bRowsMade || m_shownRows.count({entry.id, entry.subindex}) != 0) continue;
-        if (!entry.isduAccess || !IsReadable(AccessRightsOf(entry))) continue;
-        const std::string subindex = RequestSubindex(entry);
-        if (!read.emplace(entry.id, subindex).second) continue;
-        MarkIsduSending(GetPort(), entry.id, subindex);
-        if (RequestVariableIsdu(GetPort(), entry.id, subindex, true)) {
-            m_pendingRequests.Queued({entry.id, subindex}, SendQueuePosition::Front);
-            requested = true;
-        } else {
-            MarkFailed(entry, subindex);
-        }
+        requested = QueueRead(entry, read) || requested;
     }
     m_shownRows = std::move(rows);
     m_bRowsMade = true;

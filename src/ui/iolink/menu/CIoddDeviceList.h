@@ -27,7 +27,7 @@ class QLineEdit;
 // The device window's page of one role menu of the port's IODD: one list row per variable,
 // record item or process-data item of the menu whose Condition holds, with its name, access
 // rights, current value, set value and ISDU status as the hub holds them. "Read all" reads every
-// readable row; a click on a writable set value opens an editor over the cell (the IODD's single
+// readable row and every variable a Condition of the page tests; a click on a writable set value opens an editor over the cell (the IODD's single
 // values, or a text field); the value is stored in the hub and, with "Sequential writing" checked
 // or for an IODD button, written at once and read back; "Apply allms" writes every changed "rw"
 // value and every "wo" value entered since. An editor belongs to the variable and subindex it was
@@ -120,6 +120,13 @@ private:
     bool IsPending(const PendingRequests::Key& request);
     // Rows a Condition showed since the last refresh are read at once.
     void ReadRevealedRows(const std::vector<MenuVariableEntry>& shown);
+    // A read of the entry's request, unless it is in requested already or not readable; false
+    // when none went out.
+    bool QueueRead(const MenuVariableEntry& entry, std::set<std::pair<std::string, std::string>>& requested);
+    // The variables (and subindexes) the Conditions of the page's menus test, as entries.
+    std::vector<MenuVariableEntry> ConditionVariables();
+    // The first opening reads the variables the Conditions test that no shown row reads.
+    void ReadConditionVariables(const std::vector<MenuVariableEntry>& shown);
     // The status of a button row: only the button last pressed of its variable shows the hub's.
     QString StatusText(const MenuVariableEntry& entry);
 

@@ -59,30 +59,11 @@ ShownType IoddRowValue::Type() const {
     return ShownType::Of(*valueType);
 }
 
-bool IoddRowValue::CutItem(const uint8_t* record, uint8_t length, const IsduItemInfo& size,
-                           std::vector<uint8_t>& item) const {
-    const DatatypeT* valueType = nullptr;
-    IsduItemInfo own;
-    std::string refDatatypeId;
-    bool isRef = false;
-    if (!m_document.GetVariableValueType(m_variableId, m_subindex, valueType) || valueType == nullptr ||
-        !valueType->GetSize(own, refDatatypeId, isRef) || own.byteLength == 0)
-        return false;
-    item.assign(own.byteLength, 0);
-    const size_t itemBits = std::min<size_t>(size.bitLength, size_t{own.byteLength} * 8);
-    const size_t recordBits = size_t{size.byteLength} * 8;
-    // An item outside the bytes the hub holds stays zero.
-    if (size.bitOffset + itemBits <= recordBits)
-        DatatypeT::CopyBitField(item.data(), item.size() * 8, item.size() * 8 - itemBits, record, size_t{length} * 8,
-                                recordBits - size.bitOffset - itemBits, itemBits);
-    return true;
-}
-
 bool IoddRowValue::Decode(const uint8_t* bytes, uint8_t length, QString& text) const {
     const IsduItemInfo size = Size();
     std::vector<uint8_t> item;
     if (size.isSubElement != 0 && bytes != nullptr) {
-        if (!CutItem(bytes, length, size, item)) return false;
+        if (!m_document.CutRecordItem(m_variableId, m_subindex, bytes, length, item)) return false;
         bytes = item.data();
         length = static_cast<uint8_t>(item.size());
     }
@@ -103,6 +84,7 @@ bool IoddRowValue::Decode(const uint8_t* bytes, uint8_t length, QString& text) c
 }
 
 QString IoddRowValue::ShownForm(const QString& decoded, bool byDisplayFormat) const {
+    if (IsValueName(decoded)) return decoded;
     QString scaled = decoded;
     ShownValueFormat::Scaled(decoded, QString::fromStdString(m_format.offset),
                              QString::fromStdString(m_format.gradient), scaled);
@@ -113,6 +95,19 @@ QString IoddRowValue::ShownForm(const QString& decoded, bool byDisplayFormat) co
     else if (IsFormattedByType(scaled, type))
         ShownValueFormat::ByType(scaled, type.code, formatted);
     return formatted;
+}
+
+// A name such as "0x8DFF" reads as a number, yet it is no value to scale or format.
+bool IoddRowValue::IsValueName(const QString& text) const {
+    int32_t inputKind = 0;
+    SingleValueMap values;
+    if (text.isEmpty() || !m_document.GetVariableSingleValues(m_variableId, m_subindex, inputKind, values))
+        return false;
+    const std::string utf8 = text.toStdString();
+    return std::any_of(values.begin(), values.end(), [&](const auto& value) {
+        const SingleValueEntry& name = value.second;
+        return name.isTextId != 0 ? !name.text.empty() && m_document.GetText(name.text) == utf8 : name.text == utf8;
+    });
 }
 
 QString IoddRowValue::ChoiceText(const std::string& value, const SingleValueEntry& name) const {

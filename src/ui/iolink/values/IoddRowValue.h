@@ -58,8 +58,8 @@ public:
                     IsduItemInfo& size) const;
 
 private:
-    // The item's own bits of the whole record, right-aligned in a value of the item's own size.
-    bool CutItem(const uint8_t* record, uint8_t length, const IsduItemInfo& size, std::vector<uint8_t>& item) const;
+    // Whether the text is the name the file gives one of the row's values.
+    bool IsValueName(const QString& text) const;
 
     const IoddDocument& m_document;
     std::string m_variableId;
