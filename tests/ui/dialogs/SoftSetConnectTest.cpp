@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "comm/serial/trace/CommCounter.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/dialogs/ComPortList.h"
@@ -19,6 +20,7 @@
 #include "ui/framework/ParseIpv4Address.h"
 #include "ui/kit/CEnvironmentScope.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CUiScript.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
@@ -56,16 +58,10 @@ TEST_F(SoftSetConnectTest, ThePortOfTheLastAddressIsSelectedAndAUsersChoiceSurvi
     });
 }
 
-// Escape ends the dialog as its close box does, from whichever control has the focus; in the
-// open language list it only closes the list.
-TEST_F(SoftSetConnectTest, EscapeEndsTheDialogAsTheCloseBoxDoes) {
+// Escape ends nothing, from whichever control has the focus, in either layout, and asks the
+// owner nothing; in the open language list it only closes the list. The close box ends the dialog.
+TEST_F(SoftSetConnectTest, EscapeLeavesTheDialogOpenAndOnlyTheCloseBoxEndsIt) {
     AddStationPort();
-    EXPECT_EQ(Run([&] {
-                  m_owner.ClearCalls();
-                  Close();
-              }),
-              IDCANCEL);
-    const std::vector<std::string> closeBoxCalls = m_owner.Calls();
     const struct {
         const char* name;
         std::function<QWidget*()> control;
@@ -73,20 +69,29 @@ TEST_F(SoftSetConnectTest, EscapeEndsTheDialogAsTheCloseBoxDoes) {
         {"the control focused at opening", [] { return QApplication::focusWidget(); }},
         {"Connect", [this] { return m_dialog.ConnectButton(); }},
         {"the port list", [this] { return m_dialog.PortList(); }},
+        {"the kind list", [this] { return m_dialog.KindList(); }},
+        {"the language list", [this] { return m_dialog.LanguageList(); }},
+        {"the address box", [this] {
+             ChooseItemByClickAt(m_dialog.KindList(), CSoftSet::kKindNetwork);
+             TypeAddress(QStringLiteral("10.0.0.7"));
+             return m_dialog.AddressBox();
+         }},
     };
     for (const auto& start : starts) {
         EXPECT_EQ(Run([&] {
                       DismissByEscape(m_dialog.LanguageList());
-                      EXPECT_TRUE(m_dialog.Window()->isVisible()) << start.name;
                       QWidget* control = start.control();
                       ASSERT_NE(control, nullptr) << start.name;
                       TabTo(control);
                       m_owner.ClearCalls();
-                      QTest::keyClick(control, Qt::Key_Escape);
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                      EXPECT_TRUE(m_dialog.Window()->isVisible()) << start.name;
+                      EXPECT_EQ(m_owner.Calls(), std::vector<std::string>{}) << start.name;
+                      Close();
                   }),
                   IDCANCEL)
             << start.name;
-        EXPECT_EQ(m_owner.Calls(), closeBoxCalls) << start.name;
     }
 }
 
@@ -425,20 +430,49 @@ TEST_F(SoftSetConnectTest, ACancelledProgressDisconnects) {
     EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "NG\r\r\n10.0.0.5");
 }
 
-TEST_F(SoftSetConnectTest, EndOpenDialogsEndsTheDialogAndItsProgressWith7) {
-    AddStationPort();
-    int progressSeen = 0;
-    EXPECT_EQ(Run([&] {
-                  WhenOpen(m_dialog.ProgressDialog(), [&] {
-                      ++progressSeen;
-                      m_dialog.EndOpenDialogs();
-                  });
-                  UserClick(m_dialog.ConnectButton());
-              }),
-              CSoftSet::kEndedByOwner);
-    EXPECT_EQ(progressSeen, 1);
-    EXPECT_FALSE(m_dialog.ProgressDialog().HasWindow());
-    EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "NG\r\r\n/dev/ttyACM0");
+// The owner's reconnect box answered Retry: an attempt whose progress is still open ends and is
+// made again; after a failed one the open dialog connects again to the same address. The dialog
+// stays in view throughout and ends once the second attempt has connected.
+TEST_F(SoftSetConnectTest, RetryConnectsAgainToTheSameAddressWithTheDialogInView) {
+    CProgDlg& progress = m_dialog.ProgressDialog();
+    const auto progressOfAttempt = [&](size_t attempt) {
+        return HubConnects().size() == attempt && progress.HasWindow() &&
+               QApplication::activeModalWidget() == progress.Window();
+    };
+    const struct {
+        const char* name;
+        bool duringTheProgress;
+    } cases[] = {{"while the progress runs", true}, {"after the progress failed", false}};
+    for (const auto& c : cases) {
+        m_hub.ClearCalls();
+        bool shownAtTheSecondProgress = false;
+        CUiScript script;
+        if (c.duringTheProgress)
+            script.When("the first progress", [&] { return progressOfAttempt(1); }, [&] { m_dialog.RetryConnect(); });
+        script.When("the second progress", [&] { return progressOfAttempt(2); },
+                    [&] {
+                        shownAtTheSecondProgress = m_dialog.Window()->isVisible();
+                        // Every expected reply arrived.
+                        CommCounter::GetInstance().Reset(1);
+                        progress.Timers().Fire(CProgDlg::kPollTimer);
+                    });
+        EXPECT_EQ(Run([&] {
+                      ChooseItemByClickAt(m_dialog.KindList(), CSoftSet::kKindNetwork);
+                      TypeAddress(QStringLiteral("10.0.0.9"));
+                      if (!c.duringTheProgress) AnswerProgress(m_dialog, CProgDlg::kFailed);
+                      UserClick(m_dialog.ConnectButton());
+                      if (c.duringTheProgress) return;
+                      ASSERT_TRUE(m_dialog.Window()->isVisible());
+                      m_dialog.RetryConnect();
+                  }),
+                  IDOK)
+            << c.name;
+        EXPECT_TRUE(script.Done()) << c.name << " waiting for: " << script.Waiting();
+        EXPECT_EQ(HubConnects(), (std::vector<std::string>{"Connect(10.0.0.9:80,1)", "Connect(10.0.0.9:80,1)"}))
+            << c.name;
+        EXPECT_TRUE(shownAtTheSecondProgress) << c.name;
+        EXPECT_FALSE(m_dialog.IsConnecting()) << c.name;
+    }
 }
 
 TEST_F(SoftSetConnectTest, WhileConnectedDisconnectTakesConnectsPlaceAndAsksTheOwner) {
