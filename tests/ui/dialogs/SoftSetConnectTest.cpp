@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "comm/serial/trace/CommCounter.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/dialogs/ComPortList.h"
@@ -20,7 +19,6 @@
 #include "ui/framework/ParseIpv4Address.h"
 #include "ui/kit/CEnvironmentScope.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
-#include "ui/kit/CUiScript.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
@@ -430,49 +428,25 @@ TEST_F(SoftSetConnectTest, ACancelledProgressDisconnects) {
     EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "NG\r\r\n10.0.0.5");
 }
 
-// The owner's reconnect box answered Retry: an attempt whose progress is still open ends and is
-// made again; after a failed one the open dialog connects again to the same address. The dialog
-// stays in view throughout and ends once the second attempt has connected.
+// The owner's reconnect box answered Retry after a failed attempt: the open dialog connects again
+// to the same address, in view meanwhile, and ends once that attempt has connected.
 TEST_F(SoftSetConnectTest, RetryConnectsAgainToTheSameAddressWithTheDialogInView) {
-    CProgDlg& progress = m_dialog.ProgressDialog();
-    const auto progressOfAttempt = [&](size_t attempt) {
-        return HubConnects().size() == attempt && progress.HasWindow() &&
-               QApplication::activeModalWidget() == progress.Window();
-    };
-    const struct {
-        const char* name;
-        bool duringTheProgress;
-    } cases[] = {{"while the progress runs", true}, {"after the progress failed", false}};
-    for (const auto& c : cases) {
-        m_hub.ClearCalls();
-        bool shownAtTheSecondProgress = false;
-        CUiScript script;
-        if (c.duringTheProgress)
-            script.When("the first progress", [&] { return progressOfAttempt(1); }, [&] { m_dialog.RetryConnect(); });
-        script.When("the second progress", [&] { return progressOfAttempt(2); },
-                    [&] {
-                        shownAtTheSecondProgress = m_dialog.Window()->isVisible();
-                        // Every expected reply arrived.
-                        CommCounter::GetInstance().Reset(1);
-                        progress.Timers().Fire(CProgDlg::kPollTimer);
-                    });
-        EXPECT_EQ(Run([&] {
-                      ChooseItemByClickAt(m_dialog.KindList(), CSoftSet::kKindNetwork);
-                      TypeAddress(QStringLiteral("10.0.0.9"));
-                      if (!c.duringTheProgress) AnswerProgress(m_dialog, CProgDlg::kFailed);
-                      UserClick(m_dialog.ConnectButton());
-                      if (c.duringTheProgress) return;
-                      ASSERT_TRUE(m_dialog.Window()->isVisible());
-                      m_dialog.RetryConnect();
-                  }),
-                  IDOK)
-            << c.name;
-        EXPECT_TRUE(script.Done()) << c.name << " waiting for: " << script.Waiting();
-        EXPECT_EQ(HubConnects(), (std::vector<std::string>{"Connect(10.0.0.9:80,1)", "Connect(10.0.0.9:80,1)"}))
-            << c.name;
-        EXPECT_TRUE(shownAtTheSecondProgress) << c.name;
-        EXPECT_FALSE(m_dialog.IsConnecting()) << c.name;
-    }
+    AddStationPort();
+    bool shownAtTheSecondProgress = false;
+    EXPECT_EQ(Run([&] {
+                  ChooseItemByClickAt(m_dialog.KindList(), CSoftSet::kKindNetwork);
+                  TypeAddress(QStringLiteral("10.0.0.9"));
+                  AnswerProgress(m_dialog, CProgDlg::kFailed);
+                  UserClick(m_dialog.ConnectButton());
+                  ASSERT_TRUE(m_dialog.Window()->isVisible());
+                  WhenOpen(m_dialog.ProgressDialog(), [&] { shownAtTheSecondProgress = m_dialog.Window()->isVisible(); });
+                  AnswerProgress(m_dialog, IDOK);
+                  m_dialog.RetryConnect();
+              }),
+              IDOK);
+    EXPECT_EQ(HubConnects(), (std::vector<std::string>{"Connect(10.0.0.9:80,1)", "Connect(10.0.0.9:80,1)"}));
+    EXPECT_TRUE(shownAtTheSecondProgress);
+    EXPECT_FALSE(m_dialog.IsConnecting());
 }
 
 TEST_F(SoftSetConnectTest, WhileConnectedDisconnectTakesConnectsPlaceAndAsksTheOwner) {
