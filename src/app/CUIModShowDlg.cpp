@@ -62,6 +62,7 @@ constexpr unsigned kTextValuesOldSince = 970;
 constexpr unsigned kTextLinkLost = 1060;
 constexpr unsigned kTextSettingsStationError = 1061;
 constexpr unsigned kTextForcedIoStationError = 1062;
+constexpr unsigned kTextConnectRefused = 1064;
 
 constexpr unsigned kOkCancel = 0x01;
 constexpr unsigned kRetryCancel = 0x05;
@@ -102,6 +103,15 @@ QFont StatusFont(int pixelSize, QFont::Weight weight) {
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;
+}
+
+// Why the link ended, as the transports recorded it: refused, lost, or else silent.
+unsigned TakeLinkEndTextId() {
+    LogManager& status = LogManager::GetInstance();
+    const bool refused = status.m_connectRefused.exchange(0) != 0;
+    const bool lost = status.m_linkLost.exchange(0) != 0;
+    if (refused) return kTextConnectRefused;
+    return lost ? kTextLinkLost : kTextNoResponse;
 }
 
 bool IsTerminalWord(uint32_t word) { return (word >> 29) == 0; }
@@ -535,7 +545,7 @@ void CUIModShowDlg::OnAppMessage(int number) {
     case kNoResponse:
         if (LogManager::GetInstance().m_sendFailed != 0) {
             LogManager::GetInstance().m_sendFailed = 0;
-            AskReconnect(LogManager::GetInstance().m_linkLost.exchange(0) != 0 ? kTextLinkLost : kTextNoResponse);
+            AskReconnect(TakeLinkEndTextId());
         }
         break;
     case kCommLost:
@@ -766,29 +776,19 @@ void CUIModShowDlg::OnAuthLost() {
     Disconnect();
 }
 
-// A dialog of the connection whose modal run is still on the stack: a reconnect must wait until
-// it has returned, since a dialog cannot be run again from inside its own run.
-bool CUIModShowDlg::ConnectDialogsOpen() { return m_pSoftSet->HasWindow() || m_pSoftSet->ProgressDialog().HasWindow(); }
-
 void CUIModShowDlg::AskReconnect(unsigned textId) {
     if (m_pHub->GetUnitCount() > 0) ShowMainWindow();
     if (ShowMsgBox(Text(textId), kRetryCancel | kExclamation) != IDRETRY) {
         LogManager::GetInstance().WriteLog(TRACE, "通信失敗したorキャンセルした");
         return;
     }
-    m_bReconnectPending = true;
-    if (ConnectDialogsOpen()) {
-        m_pSoftSet->EndOpenDialogs();
+    // The connection dialog, open or connecting, makes the attempt again itself and stays in view
+    // with its address; a dialog cannot be run again from inside its own run.
+    if (m_pSoftSet->HasWindow() || m_pSoftSet->IsConnecting()) {
+        m_pSoftSet->RetryConnect();
         return;
     }
-    RunPendingReconnect();
-}
-
-void CUIModShowDlg::RunPendingReconnect() {
-    while (m_bReconnectPending && !ConnectDialogsOpen()) {
-        m_bReconnectPending = false;
-        if (!Reconnect()) LogManager::GetInstance().WriteLog(TRACE, "通信失敗したorキャンセルした");
-    }
+    if (!Reconnect()) LogManager::GetInstance().WriteLog(TRACE, "通信失敗したorキャンセルした");
 }
 
 bool CUIModShowDlg::Reconnect() {
@@ -812,7 +812,6 @@ void CUIModShowDlg::ShowUnitInfoFailed() {
 
 bool CUIModShowDlg::RunConnectDialog() {
     const int result = RunModal(*m_pSoftSet);
-    RunPendingReconnect();
     if (result == IDCANCEL) {
         if (m_pSoftSet->IsConnected()) ShowUnitInfoFailed();
         return false;

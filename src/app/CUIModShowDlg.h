@@ -158,8 +158,6 @@ private:
     // The box that offers Retry, with the text saying why the link ended.
     void AskReconnect(unsigned textId);
     bool Reconnect();
-    void RunPendingReconnect();
-    bool ConnectDialogsOpen();
     void ShowUnitInfoFailed();
     void ShowMainWindow();
     bool OnClose();
@@ -192,7 +190,6 @@ private:
     uint32_t m_dwStatusColor = kBlack;
     bool m_bEndedWhileOpening = false;
     bool m_bOpened = false;
-    bool m_bReconnectPending = false;
     // Where the window was when a connect hid it; it comes back there.
     std::optional<QPoint> m_hiddenAt;
     SubWindowCascade m_subWindowCascade;

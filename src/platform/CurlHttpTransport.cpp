@@ -33,6 +33,7 @@ HttpFailure FailureOf(CURLcode result) {
         case CURLE_OPERATION_TIMEDOUT:
             return HttpFailure::TimedOut;
         case CURLE_COULDNT_CONNECT:
+            return HttpFailure::Refused;
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:

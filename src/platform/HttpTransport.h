@@ -18,7 +18,8 @@ struct HttpRequest {
 enum class HttpFailure {
     None,
     TimedOut,        // no reply within the time-out: the other side is silent
-    ConnectionLost,  // the connection was refused, reset or closed before the reply was whole
+    Refused,         // nothing accepted the connection (nobody listens at the address)
+    ConnectionLost,  // the connection was reset or closed before the reply was whole
     Other,
 };
 

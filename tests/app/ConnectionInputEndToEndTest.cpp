@@ -98,7 +98,7 @@ TEST_F(ConnectionInputEndToEnd, TheAddressBoxTakesFourNumbersUpTo255AndConnectsT
     EXPECT_TRUE(run->Boxes().Seen().empty());
 }
 
-// An address where no station answers: the connect fails, the box keeps what the user typed and
+// An address where nothing listens: the connect is refused, the box keeps what the user typed and
 // the next Connect goes there again, not to the address of the last good connection.
 TEST_F(ConnectionInputEndToEnd, ARefusedAddressStaysInTheBoxAndTheNextConnectGoesToIt) {
     std::unique_ptr<CShellRun> run = NewRun();
@@ -137,7 +137,7 @@ TEST_F(ConnectionInputEndToEnd, ARefusedAddressStaysInTheBoxAndTheNextConnectGoe
     run->Boxes().Answer(IDCANCEL).Answer(IDCANCEL);
     run->Run();
     EXPECT_TRUE(run->Script().Done()) << "waiting for: " << run->Script().Waiting();
-    for (const SeenMsgBox& box : run->Boxes().Seen()) EXPECT_EQ(box.text, "No response from KS and timed out.");
+    for (const SeenMsgBox& box : run->Boxes().Seen()) EXPECT_EQ(box.text, "Connection to KS refused.");
 }
 
 // A typed address outlives a look at the COM ports: back on the IP address, the box still shows
@@ -176,7 +176,7 @@ TEST_F(ConnectionInputEndToEnd, ATypedAddressStaysInTheBoxThroughALookAtTheComPo
     run->Run();
     EXPECT_TRUE(run->Script().Done()) << "waiting for: " << run->Script().Waiting();
     ASSERT_EQ(run->Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run->Boxes().Seen().front().text, "No response from KS and timed out.");
+    EXPECT_EQ(run->Boxes().Seen().front().text, "Connection to KS refused.");
 }
 
 // Connected over the network on a machine without a station's USB port: switching the open

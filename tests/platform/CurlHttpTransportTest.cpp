@@ -166,7 +166,7 @@ TEST_F(CurlHttpTransportTest, TimeOutAndRefusedOrDroppedConnectionAreTheirOwnErr
     const platform::HttpResponse refused = m_transport.Perform({"GET", Url("/api/v1/hello"), "", "", 2000});
     EXPECT_FALSE(refused.completed);
     EXPECT_FALSE(refused.error.empty());
-    EXPECT_EQ(refused.failure, platform::HttpFailure::ConnectionLost);
+    EXPECT_EQ(refused.failure, platform::HttpFailure::Refused);
 }
 
 TEST_F(CurlHttpTransportTest, AbortEndsAnExchangeInProgress) {

@@ -138,6 +138,7 @@ bool HttpComManager::SendNext() {
     m_linkUp = true;
     log.m_sendFailed = 0;
     log.m_linkLost = 0;
+    log.m_connectRefused = 0;
     // As after a send that returns with the reply's headers, the time-out for the analysis runs
     // from the end of the exchange.
     HttpRequestRecord sent;
@@ -162,10 +163,14 @@ HttpClient::Limits HttpComManager::ExchangeLimits(const HttpRequestRecord& reque
 void HttpComManager::NoteFailedExchange() {
     LogManager& log = LogManager::GetInstance();
     const platform::HttpFailure failure = m_client.LastFailure();
+    const bool refused = failure == platform::HttpFailure::Refused;
     // A station that refuses or drops the connection after it has answered is gone, not silent.
-    if (failure == platform::HttpFailure::ConnectionLost && m_linkUp.load()) {
+    if ((refused || failure == platform::HttpFailure::ConnectionLost) && m_linkUp.load()) {
         log.m_linkLost = 1;
         DebugTrace("接続が切れた\r\n");
+    } else if (refused) {
+        log.m_connectRefused = 1;
+        DebugTrace("接続を拒否された\r\n");
     } else if (failure == platform::HttpFailure::TimedOut) {
         DebugTrace("応答が無いまま時間切れ\r\n");
     }

@@ -319,7 +319,10 @@ QString CSoftSet::GetConnectTarget() {
 
 void CSoftSet::OnConnectClicked() {
     const QString target = GetConnectTarget();
-    if (target.isEmpty()) return;
+    if (!target.isEmpty()) ConnectAndEnd(target);
+}
+
+void CSoftSet::ConnectAndEnd(const QString& target) {
     if (Connect(target)) EndDialog(IDOK);
 }
 
@@ -336,6 +339,26 @@ bool CSoftSet::ConnectHub(const QString& address, int kind) {
 }
 
 bool CSoftSet::Connect(const QString& address) {
+    m_bConnecting = true;
+    bool connected = false;
+    do {
+        m_bRetryAsked = false;
+        connected = ConnectOnce(address);
+    } while (!connected && m_bRetryAsked);
+    m_bConnecting = false;
+    return connected;
+}
+
+void CSoftSet::RetryConnect() {
+    if (!m_bConnecting) {
+        if (HasWindow()) ConnectAndEnd(m_strStoredAddress);
+        return;
+    }
+    m_bRetryAsked = true;
+    if (m_pProgDlg->HasWindow()) m_pProgDlg->EndDialog(kEndedByOwner);
+}
+
+bool CSoftSet::ConnectOnce(const QString& address) {
     m_byConnected = 0;
     const int kind = HasWindow() ? KindList()->currentIndex() : m_nReconnectKind;
     if (!ConnectHub(address, kind)) {
@@ -373,11 +396,6 @@ void CSoftSet::Disconnect() {
     RefreshControls(true);
 }
 
-void CSoftSet::EndOpenDialogs() {
-    if (m_pProgDlg->HasWindow()) m_pProgDlg->EndDialog(kEndedByOwner);
-    if (HasWindow()) EndDialog(kEndedByOwner);
-}
-
 void CSoftSet::NotifyState(int kind, int value) {
     if (kind == 0) {
         m_nConnState = value;
@@ -398,9 +416,6 @@ bool CSoftSet::IsOwnControl(QWidget* control) {
 QComboBox* CSoftSet::PortList() const { return qobject_cast<QComboBox*>(GetDlgItem(kPortListId)); }
 QComboBox* CSoftSet::KindList() const { return qobject_cast<QComboBox*>(GetDlgItem(kKindListId)); }
 QComboBox* CSoftSet::AddressBox() const { return qobject_cast<QComboBox*>(GetDlgItem(kAddressBoxId)); }
-void CSoftSet::OnEscapeKey() {
-    Window()->close();
-}
 
 CCloseUpComboBox* CSoftSet::LanguageList() const {
     return qobject_cast<CCloseUpComboBox*>(GetDlgItem(kLanguageListId));

@@ -34,7 +34,7 @@ public:
     // Kind list entries and the hub's connection kinds.
     static constexpr int kKindUsb = 0;
     static constexpr int kKindNetwork = 1;
-    // The end code of EndOpenDialogs.
+    // The end code of a progress that RetryConnect ends.
     static constexpr int kEndedByOwner = 7;
 
     explicit CSoftSet(CTmplDlg* parent);
@@ -49,12 +49,15 @@ public:
 
     // Connects to a port (USB) or an address (network) of the kind in the kind list, or of the
     // reconnect kind while the dialog has no window, and runs the progress dialog; true when
-    // every expected reply of the start-up arrived.
+    // every expected reply of the start-up arrived. Made again for each RetryConnect meanwhile.
     bool Connect(const QString& address);
+    bool IsConnecting() const { return m_bConnecting; }
+    // The user asked to try the failed connection again: an attempt under way ends and Connect
+    // makes it again; else the open dialog connects to the stored address as its Connect button
+    // would, staying in view meanwhile.
+    void RetryConnect();
     // Asks the owner to disconnect and stop its status refresh.
     void Disconnect();
-    // Ends the progress dialog and this dialog, those that are open, with 7.
-    void EndOpenDialogs();
     bool IsConnectedState() const { return m_nConnState != 0; }
     // Set when the hub accepted the current connection attempt.
     bool IsConnected() const { return m_byConnected != 0; }
@@ -81,8 +84,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Escape closes the dialog as its close box does.
-    void OnEscapeKey() override;
     void OnShowWindow(bool shown) override;
     void OnTimer(int id) override;
 
@@ -99,6 +100,8 @@ private:
     void FitPortRow();
     QString GetConnectTarget();
     bool ConnectHub(const QString& address, int kind);
+    bool ConnectOnce(const QString& address);
+    void ConnectAndEnd(const QString& target);
     bool RunConnectProgress();
     void OnConnectClicked();
     void OnAddressChanged();
@@ -108,6 +111,8 @@ private:
     int32_t m_nReconnectKind = kKindUsb;
     QString m_strStoredAddress;
     uint8_t m_byConnected = 0;
+    bool m_bConnecting = false;
+    bool m_bRetryAsked = false;
     CUItoDataIF* m_pHub = nullptr;
     CConnectionOwnerIF* m_pOwner = nullptr;
     int32_t m_nConnState = 0;

@@ -79,9 +79,7 @@ bool CDialogInputFilter::HandleKey(QWidget* widget, QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
             // A list and its in-place editors end an edit with it; the list lets it go no further.
-            if (InList(widget)) return false;
-            if (m_escapeAction) m_escapeAction();
-            return true;
+            return !InList(widget);
         case Qt::Key_Space:
             // A blank is text in an edit control; elsewhere Space would press a button.
             return !TakesTypedText(widget);

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <functional>
-#include <utility>
 
 class QKeyEvent;
 class QLineEdit;
@@ -20,8 +19,6 @@ public:
 
     // Watches every descendant of the window and sets each one's cursor.
     void WatchAll();
-    // What an Escape that no list takes does; by default nothing.
-    void SetEscapeAction(std::function<void()> action) { m_escapeAction = std::move(action); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,7 +36,6 @@ private:
 
     QWidget* m_pWindow;
     std::function<bool(QWidget*)> m_isOwnControl;
-    std::function<void()> m_escapeAction;
     // The line edit that is being handed an Enter this filter already looked at.
     QWidget* m_pKeyPassedTo = nullptr;
 };

@@ -31,8 +31,6 @@ void CTmplDlg::OnShowWindow(bool) {}
 
 void CTmplDlg::OnSize(int, int) {}
 
-void CTmplDlg::OnEscapeKey() {}
-
 QWidget* CTmplDlg::MakeWindow(QWidget* parentWindow) { return new CDialogWindow(parentWindow, this); }
 
 bool CTmplDlg::CreateWindow(QWidget* parentWindow) {
@@ -45,7 +43,6 @@ bool CTmplDlg::CreateWindow(QWidget* parentWindow) {
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     auto* filter = new CDialogInputFilter(window, [this](QWidget* control) { return IsOwnControl(control); });
-    filter->SetEscapeAction([this] { OnEscapeKey(); });
     const bool initialised = OnInitDialog();
     filter->WatchAll();
     return initialised;

@@ -82,8 +82,6 @@ protected:
     virtual QWidget* MakeWindow(QWidget* parentWindow);
     virtual void OnShowWindow(bool shown);
     virtual void OnSize(int width, int height);
-    // Escape that no list takes; a dialog does nothing with it unless it says otherwise.
-    virtual void OnEscapeKey();
 
     void WindowShown(bool shown) override { OnShowWindow(shown); }
     void WindowResized(int width, int height) override { OnSize(width, height); }

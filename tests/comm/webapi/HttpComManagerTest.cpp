@@ -348,18 +348,22 @@ TEST_F(HttpComManagerTest, ExchangeIsBoundedByTheCommandsOwnTimeOut) {
     }
 }
 
-// A station that refuses or drops the connection after it has answered is lost; before its first
-// answer, or when it is only silent, the exchange has merely failed.
-TEST_F(HttpComManagerTest, ConnectionDroppedAfterTheStationAnsweredIsALostLink) {
+// A station that refuses or drops the connection after it has answered is lost; a connection
+// refused before any answer is named as refused; dropped before the first answer, or only silent,
+// the exchange has merely failed.
+TEST_F(HttpComManagerTest, ConnectionDroppedAfterTheStationAnsweredIsALostLinkAndRefusedBeforeItIsARefusal) {
     const struct {
         const char* name;
         bool answeredBefore;
         platform::HttpFailure failure;
         uint8_t lost;
+        uint8_t refused;
     } cases[] = {
-        {"dropped after an answer", true, platform::HttpFailure::ConnectionLost, 1},
-        {"refused before any answer", false, platform::HttpFailure::ConnectionLost, 0},
-        {"silent after an answer", true, platform::HttpFailure::TimedOut, 0},
+        {"dropped after an answer", true, platform::HttpFailure::ConnectionLost, 1, 0},
+        {"refused after an answer", true, platform::HttpFailure::Refused, 1, 0},
+        {"refused before any answer", false, platform::HttpFailure::Refused, 0, 1},
+        {"dropped before any answer", false, platform::HttpFailure::ConnectionLost, 0, 0},
+        {"silent after an answer", true, platform::HttpFailure::TimedOut, 0, 0},
     };
     LogManager& log = LogManager::GetInstance();
     for (const auto& c : cases) {
@@ -367,6 +371,7 @@ TEST_F(HttpComManagerTest, ConnectionDroppedAfterTheStationAnsweredIsALostLink) 
         m_manager.Close();
         log.m_sendFailed = 0;
         log.m_linkLost = 0;
+        log.m_connectRefused = 0;
         if (c.answeredBefore) {
             m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
             RoundTrip(0x0004);
@@ -376,11 +381,14 @@ TEST_F(HttpComManagerTest, ConnectionDroppedAfterTheStationAnsweredIsALostLink) 
         EXPECT_FALSE(m_manager.SendNext());
         EXPECT_EQ(log.m_sendFailed, 1);
         EXPECT_EQ(log.m_linkLost, c.lost);
+        EXPECT_EQ(log.m_connectRefused, c.refused);
     }
+    log.m_connectRefused = 1;
     m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
     RoundTrip(0x0004);
     EXPECT_EQ(log.m_sendFailed, 0);
     EXPECT_EQ(log.m_linkLost, 0);
+    EXPECT_EQ(log.m_connectRefused, 0);
 }
 
 TEST_F(HttpComManagerTest, ChallengeLaterThanTheTimeOutStillReachesTheLogin) {

@@ -56,16 +56,10 @@ TEST_F(SoftSetConnectTest, ThePortOfTheLastAddressIsSelectedAndAUsersChoiceSurvi
     });
 }
 
-// Escape ends the dialog as its close box does, from whichever control has the focus; in the
-// open language list it only closes the list.
-TEST_F(SoftSetConnectTest, EscapeEndsTheDialogAsTheCloseBoxDoes) {
+// Escape ends nothing, from whichever control has the focus, in either layout, and asks the
+// owner nothing; in the open language list it only closes the list. The close box ends the dialog.
+TEST_F(SoftSetConnectTest, EscapeLeavesTheDialogOpenAndOnlyTheCloseBoxEndsIt) {
     AddStationPort();
-    EXPECT_EQ(Run([&] {
-                  m_owner.ClearCalls();
-                  Close();
-              }),
-              IDCANCEL);
-    const std::vector<std::string> closeBoxCalls = m_owner.Calls();
     const struct {
         const char* name;
         std::function<QWidget*()> control;
@@ -73,20 +67,29 @@ TEST_F(SoftSetConnectTest, EscapeEndsTheDialogAsTheCloseBoxDoes) {
         {"the control focused at opening", [] { return QApplication::focusWidget(); }},
         {"Connect", [this] { return m_dialog.ConnectButton(); }},
         {"the port list", [this] { return m_dialog.PortList(); }},
+        {"the kind list", [this] { return m_dialog.KindList(); }},
+        {"the language list", [this] { return m_dialog.LanguageList(); }},
+        {"the address box", [this] {
+             ChooseItemByClickAt(m_dialog.KindList(), CSoftSet::kKindNetwork);
+             TypeAddress(QStringLiteral("10.0.0.7"));
+             return m_dialog.AddressBox();
+         }},
     };
     for (const auto& start : starts) {
         EXPECT_EQ(Run([&] {
                       DismissByEscape(m_dialog.LanguageList());
-                      EXPECT_TRUE(m_dialog.Window()->isVisible()) << start.name;
                       QWidget* control = start.control();
                       ASSERT_NE(control, nullptr) << start.name;
                       TabTo(control);
                       m_owner.ClearCalls();
-                      QTest::keyClick(control, Qt::Key_Escape);
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                      EXPECT_TRUE(m_dialog.Window()->isVisible()) << start.name;
+                      EXPECT_EQ(m_owner.Calls(), std::vector<std::string>{}) << start.name;
+                      Close();
                   }),
                   IDCANCEL)
             << start.name;
-        EXPECT_EQ(m_owner.Calls(), closeBoxCalls) << start.name;
     }
 }
 
@@ -425,20 +428,25 @@ TEST_F(SoftSetConnectTest, ACancelledProgressDisconnects) {
     EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "NG\r\r\n10.0.0.5");
 }
 
-TEST_F(SoftSetConnectTest, EndOpenDialogsEndsTheDialogAndItsProgressWith7) {
+// The owner's reconnect box answered Retry after a failed attempt: the open dialog connects again
+// to the same address, in view meanwhile, and ends once that attempt has connected.
+TEST_F(SoftSetConnectTest, RetryConnectsAgainToTheSameAddressWithTheDialogInView) {
     AddStationPort();
-    int progressSeen = 0;
+    bool shownAtTheSecondProgress = false;
     EXPECT_EQ(Run([&] {
-                  WhenOpen(m_dialog.ProgressDialog(), [&] {
-                      ++progressSeen;
-                      m_dialog.EndOpenDialogs();
-                  });
+                  ChooseItemByClickAt(m_dialog.KindList(), CSoftSet::kKindNetwork);
+                  TypeAddress(QStringLiteral("10.0.0.9"));
+                  AnswerProgress(m_dialog, CProgDlg::kFailed);
                   UserClick(m_dialog.ConnectButton());
+                  ASSERT_TRUE(m_dialog.Window()->isVisible());
+                  WhenOpen(m_dialog.ProgressDialog(), [&] { shownAtTheSecondProgress = m_dialog.Window()->isVisible(); });
+                  AnswerProgress(m_dialog, IDOK);
+                  m_dialog.RetryConnect();
               }),
-              CSoftSet::kEndedByOwner);
-    EXPECT_EQ(progressSeen, 1);
-    EXPECT_FALSE(m_dialog.ProgressDialog().HasWindow());
-    EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "NG\r\r\n/dev/ttyACM0");
+              IDOK);
+    EXPECT_EQ(HubConnects(), (std::vector<std::string>{"Connect(10.0.0.9:80,1)", "Connect(10.0.0.9:80,1)"}));
+    EXPECT_TRUE(shownAtTheSecondProgress);
+    EXPECT_FALSE(m_dialog.IsConnecting());
 }
 
 TEST_F(SoftSetConnectTest, WhileConnectedDisconnectTakesConnectsPlaceAndAsksTheOwner) {

@@ -397,6 +397,8 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     // The status line while the station does not refresh the values.
     {970, "Values not refreshed since %1"},
     {1060, "Connection to KS lost."},
+    // A web connection that nothing at the address accepted.
+    {1064, "Connection to KS refused."},
     {1061, "The KS had an error writing the settings of unit NO.%1."},
     {1062, "The KS had an error writing the forced I/O of unit NO.%1."},
     // A value that passes its check but does not fit one ISDU request.

@@ -37,6 +37,8 @@ public:
     // Set with m_sendFailed when the station refused, dropped or hung up the connection after it
     // had answered: the link is lost rather than silent.
     std::atomic<uint8_t> m_linkLost{0};
+    // Set with m_sendFailed when nothing accepted the connection before the station had answered.
+    std::atomic<uint8_t> m_connectRefused{0};
     std::atomic<uint8_t> m_resendLimit{0};
     ComErrInfo m_comErr;
 
