@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ui/kit/CAccessibilityWalker.h"
+
 namespace {
 
 // Qt warns when the per-user runtime folder is not set, as on CI machines; give it one of its
@@ -30,6 +32,7 @@ QApplication& EnsureGuiApplication() {
         static char* argv[] = {name, nullptr};
         auto* app = new QApplication(argc, argv);
         QGuiApplication::setQuitOnLastWindowClosed(false);
+        if (CAccessibilityWalker::IsWanted()) CAccessibilityWalker::Install();
         return app;
     }();
     return *application;

@@ -1,5 +1,6 @@
 #include "ui/framework/lists/CListCtrl_Base.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "ui/framework/CFontHelper.h"
+#include "ui/framework/lists/CListAccessible.h"
 #include "ui/framework/lists/CListHeadr.h"
 
 namespace {
@@ -59,6 +61,9 @@ std::vector<int> ShareFreeWidth(std::vector<int> widths, const std::vector<int>&
 
 CListCtrl_Base::CListCtrl_Base(QWidget* parent)
     : QAbstractScrollArea(parent), m_pHeader(new CListHeadr(this)), m_nRowHeight(0) {
+    // Kept once however many lists there are; asked with the list's own class name, before Qt
+    // reaches QAbstractScrollArea, for which it would make the unchecked one.
+    QAccessible::installFactory(&CListAccessible::Factory);
     m_pHeader->setModel(&m_headerModel);
     setFont(CFontHelper::DialogFont());
     m_nRowHeight = fontMetrics().height() + 4;
