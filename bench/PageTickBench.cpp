@@ -19,6 +19,7 @@
 #include "iolink/IolinkStation.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/framework/CTimerTable.h"
+#include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/device/DeviceProcessDataDlg.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
 #include "ui/pages/CSetUnitDlg.h"
@@ -117,7 +118,8 @@ void BM_UnitSettingsListTick(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitSettingsListTick)->Unit(benchmark::kMicrosecond);
 
-// Example 09 with a Parameter page of 400 one-byte variables, each read once.
+// Example 09 with a Parameter page of 400 one-byte variables, each read once. The IO-Link pages
+// read the kit's station through the program's own hub, not through the kit's recording one.
 void BM_IoLinkMenuPageTick400Rows(benchmark::State& state) {
     Application();
     std::string variables;
@@ -143,7 +145,7 @@ void BM_IoLinkMenuPageTick400Rows(benchmark::State& state) {
     host.resize(900, 600);
     CIoddDeviceList page(nullptr);
     page.SetIoddDocuments(station.Documents(), 8);
-    page.SetDataIF(&station.hub);
+    page.SetDataIF(&station.hub.Model());
     page.SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
     page.SetPort(0);
     page.RegisterMenu("M_MSR_Param");
@@ -174,7 +176,7 @@ void BM_ProcessDataPageTick(benchmark::State& state) {
     host.resize(600, 400);
     DeviceProcessDataDlg page(nullptr);
     page.SetIoddDocuments(station.Documents(), 8);
-    page.SetDataIF(&station.hub);
+    page.SetDataIF(&station.hub.Model());
     page.SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
     page.SetPort(0);
     page.CreateWindow(&host);

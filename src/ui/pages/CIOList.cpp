@@ -68,8 +68,10 @@ void CIOList::ClearRowsFrom(int index) {
 
 uint16_t CIOList::SetRow(const IoListRow& row, uint16_t index) {
     if (index >= kMaxRows || m_rows[index] == row) return index;
+    // The next row shows its unit's number only when this row's unit is another.
+    const bool unitChanged = m_rows[index].byUnitNumber != row.byUnitNumber;
     m_rows[index] = row;
-    viewport()->update(GetItemRect(index).united(GetItemRect(index + 1)));
+    viewport()->update(unitChanged ? GetItemRect(index).united(GetItemRect(index + 1)) : GetItemRect(index));
     return index;
 }
 

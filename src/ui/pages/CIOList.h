@@ -35,7 +35,7 @@ public:
     // Empties the rows from the index up to the list's count.
     void ClearRowsFrom(int index);
     // Copies the row to the index; an index of kMaxRows or more is ignored. A row that differs
-    // from the one held is redrawn, and so is the next, which may show the same unit's number.
+    // from the one held is redrawn, and so is the next when the row's unit is another.
     uint16_t SetRow(const IoListRow& row, uint16_t index);
     const IoListRow& Row(int index) const { return m_rows[static_cast<size_t>(index)]; }
     // The setters below redraw the whole list when what they are given differs from what it shows.

@@ -467,7 +467,8 @@ QRegion CTabPosi::ChangedPart(const std::vector<QRgb>& before, const std::vector
 std::vector<uint32_t> CTabPosi::MakeLayoutKey() {
     const QSize frame = Frame().size();
     std::vector<uint32_t> key{static_cast<uint32_t>(DataIF()->GetUnitCount()), static_cast<uint32_t>(frame.width()),
-                              static_cast<uint32_t>(frame.height()), m_bWholeView};
+                              static_cast<uint32_t>(frame.height()), m_bWholeView,
+                              static_cast<uint32_t>(GetRunMode())};
     uint32_t words[kMaxUnits] = {};
     key.insert(key.end(), words, words + ReadWords(*this, words));
     return key;
