@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a release build (no sanitizers) and runs every whole-path benchmark of
-# bench/. Each line prints the measured figure (median thread CPU), its reference, their ratio
-# and the goal, and says whether the goal is met. Then the idle probe runs the program against the
-# simulated station of 18 units and prints its processor use at the connection dialog and,
-# connected over USB and over the web API, with four sets of windows open in turn: the main
-# window, the IO-Link master's sub-window, a device window on its process data and a second one on
-# its parameters (goal: under 2 % of one core each). Run by hand; not part of the test build or CI.
+# bench/ and the refresh tick of each kind of page. Each line prints the measured figure (median
+# thread CPU), its reference, their ratio and the goal, and says whether the goal is met. Then the
+# idle probe runs the program against the simulated station of 18 units and prints its processor
+# use at the connection dialog and, connected over USB and over the web API, with four sets of
+# windows open in turn: the main window, the IO-Link master's sub-window, a device window on its
+# process data and a second one on its parameters (goal: under 1 % of one core each). Run by hand;
+# not part of the test build or CI.
 #   bash scripts/bench.sh [build folder, default build/bench]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +16,10 @@ build_dir=${1:-build/bench}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKSV_SANITIZE=OFF \
   -DKSV_BUILD_TESTS=ON -DKSV_BUILD_BENCH=ON > /dev/null
 cmake --build "$build_dir" --parallel 4 \
-  --target SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBench ShellIdleProbe ksv_station_sim
+  --target SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBench PageTickBench ShellIdleProbe \
+  ksv_station_sim
 
-for bench in SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBench; do
+for bench in SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBench PageTickBench; do
   "$build_dir/bench/$bench" --benchmark_counters_tabular=false 2>/dev/null |
     grep -E '^BM_' | sed -E 's/^(BM_[^ ]+).*(figure [^:]*: .*)$/\1  \2/'
 done

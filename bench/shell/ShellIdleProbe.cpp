@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
         kill(station, SIGTERM);
         waitpid(station, nullptr, 0);
     }
-    std::printf("CPU use over %d s of wall time, %% of one core (goal: under 2):\n", seconds);
+    std::printf("CPU use over %d s of wall time, %% of one core (goal: under 1):\n", seconds);
     std::printf("  at the connection dialog, not connected: %.2f\n", notConnected);
     std::printf(
         "  connected to the simulated station of 18 units, idle between polls:   over USB   over the web "

@@ -9,4 +9,5 @@ struct AnalogChannelInfo {
     uint8_t byEnabled = 0;
     uint8_t byDataFormat = 0;
     uint8_t byRangeCode = 0;  // a conversion range code
+    bool operator==(const AnalogChannelInfo&) const = default;
 };

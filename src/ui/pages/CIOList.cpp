@@ -1,5 +1,6 @@
 #include "ui/pages/CIOList.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -70,16 +71,44 @@ bool WordAt(const std::array<uint8_t, IoListPart::kCapacity>& bytes, int held, i
 
 CIOList::CIOList(QWidget* parent) : COwnerDrw_List(parent), m_rows(kMaxRows) {}
 
-void CIOList::ClearRows() { std::fill(m_rows.begin(), m_rows.end(), IoListRow()); }
+// The rows past the list's count were emptied when it shrank.
+void CIOList::ClearRowsFrom(int index) {
+    for (int row = std::max(index, 0); row < std::min(GetItemCount(), kMaxRows); ++row)
+        SetRow(IoListRow(), static_cast<uint16_t>(row));
+}
 
 uint16_t CIOList::SetRow(const IoListRow& row, uint16_t index) {
-    if (index < kMaxRows) m_rows[index] = row;
+    if (index >= kMaxRows || m_rows[index] == row) return index;
+    // The next row shows its unit's number only when this row's unit is another.
+    const bool unitChanged = m_rows[index].byUnitNumber != row.byUnitNumber;
+    m_rows[index] = row;
+    viewport()->update(unitChanged ? GetItemRect(index).united(GetItemRect(index + 1)) : GetItemRect(index));
     return index;
 }
 
+void CIOList::SetErrorList(const std::vector<UnitErrorEntry>& errors) {
+    if (errors == m_errors) return;
+    m_errors = errors;
+    viewport()->update();
+}
+
+void CIOList::SetDisplayMode(int mode) {
+    if (mode == m_nDisplayMode) return;
+    m_nDisplayMode = mode;
+    viewport()->update();
+}
+
+void CIOList::SetValuesOld(bool old) {
+    if (old == m_bValuesOld) return;
+    m_bValuesOld = old;
+    viewport()->update();
+}
+
 void CIOList::SetAnalogChannels(std::vector<AnalogChannelInfo> channels, uint8_t bigEndian) {
+    if (channels == m_channels && bigEndian == m_byBigEndian) return;
     m_channels = std::move(channels);
     m_byBigEndian = bigEndian;
+    viewport()->update();
     // The values column is at least as wide as the channels of the unit with the most need, so
     // that each channel can be read and clicked, if need be after scrolling sideways.
     int widest = 0;
@@ -99,7 +128,8 @@ void CIOList::SetAnalogChannels(std::vector<AnalogChannelInfo> channels, uint8_t
 
 void CIOList::paintEvent(QPaintEvent* event) {
     m_bRowsStale = m_rowsValid && !m_rowsValid();
-    m_channelCells.clear();
+    // A paint of some rows finds their channels' cells again; the other rows' cells stay.
+    std::erase_if(m_channelCells, [event](const QRect& cell) { return event->region().intersects(cell); });
     COwnerDrw_List::paintEvent(event);
 }
 

@@ -32,17 +32,20 @@ public:
 
     explicit CIOList(QWidget* parent = nullptr);
 
-    void ClearRows();
-    // Copies the row to the index; an index of kMaxRows or more is ignored.
+    // Empties the rows from the index up to the list's count.
+    void ClearRowsFrom(int index);
+    // Copies the row to the index; an index of kMaxRows or more is ignored. A row that differs
+    // from the one held is redrawn, and so is the next when the row's unit is another.
     uint16_t SetRow(const IoListRow& row, uint16_t index);
     const IoListRow& Row(int index) const { return m_rows[static_cast<size_t>(index)]; }
-    void SetErrorList(const std::vector<UnitErrorEntry>& errors) { m_errors = errors; }
+    // The setters below redraw the whole list when what they are given differs from what it shows.
+    void SetErrorList(const std::vector<UnitErrorEntry>& errors);
     void SetAnalogChannels(std::vector<AnalogChannelInfo> channels, uint8_t bigEndian);
-    void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
+    void SetDisplayMode(int mode);
     int DisplayMode() const { return m_nDisplayMode; }
     void SetRowsValidCheck(std::function<bool()> check) { m_rowsValid = std::move(check); }
     // Values the station has not refreshed for a while are drawn washed out, plainly not current.
-    void SetValuesOld(bool old) { m_bValuesOld = old; }
+    void SetValuesOld(bool old);
     bool AreValuesOld() const { return m_bValuesOld; }
     static constexpr QColor kOldValuesWash{255, 255, 255, 170};
 

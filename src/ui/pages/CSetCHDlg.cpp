@@ -94,10 +94,9 @@ void CSetCHDlg::UpdateView() {
         write->setVisible(iolinkMaster);
     const int count = SettingRows::LoadItems(*this, m_items, SettingItem::kChannelPage, __LINE__);
     m_byItemsPerElement = static_cast<uint8_t>(count);
-    const bool changed = SettingRows::FillValues(*this, m_items, ChannelCount(), true);
+    SettingRows::FillValues(*this, m_items, ChannelCount(), true);
     SetTexts();
     UpdateApplyButton();
-    if (changed) List()->viewport()->update();
 }
 
 void CSetCHDlg::StoreAllItems(const uint8_t* bytes, int length) {

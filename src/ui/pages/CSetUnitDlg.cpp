@@ -87,10 +87,9 @@ void CSetUnitDlg::UpdateView() {
     if (!HasWindow()) return;
     const int count = SettingRows::LoadItems(*this, m_items, SettingItem::kUnitPage, __LINE__);
     m_byItemsPerElement = static_cast<uint8_t>(count);
-    const bool changed = SettingRows::FillValues(*this, m_items, 1, false);
+    SettingRows::FillValues(*this, m_items, 1, false);
     UpdateApplyButton();
     SetTexts();
-    if (changed) List()->viewport()->update();
 }
 
 void CSetUnitDlg::StoreAllItems(const uint8_t* bytes, int length) {

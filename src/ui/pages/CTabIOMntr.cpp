@@ -92,7 +92,6 @@ void CTabIOMntr::UpdateView() {
     BuildRows();
     RefreshErrorMarks();
     List()->SetValuesOld(DataIF()->GetStaleSince(FreshDataKind::ProcessData).has_value());
-    List()->viewport()->repaint();
 }
 
 void CTabIOMntr::RefreshErrorMarks() { List()->SetErrorList(DataIF()->GetErrorList()); }
@@ -133,7 +132,6 @@ void CTabIOMntr::BuildRows() {
     int length = sizeof(words);
     ReadUnitIdList(words, length);
     const int units = std::clamp(count, 0, length / 4);
-    list->ClearRows();
     m_wRowCount = 0;
     m_channels.clear();
     m_builtFrom.assign(static_cast<size_t>(units), 0);
@@ -168,6 +166,7 @@ void CTabIOMntr::BuildRows() {
         }
         if (family == UnitIdWord::kFamilyTerminal) byteOrder = ReadByteOrder(unit);
     }
+    list->ClearRowsFrom(m_wRowCount);
     list->SetAnalogChannels(m_channels, byteOrder == 0 ? 1 : 0);
     list->SetItemCountTo(std::min<int>(m_wRowCount, CIOList::kMaxRows));
 }

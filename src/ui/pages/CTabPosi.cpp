@@ -254,7 +254,7 @@ void CTabPosi::LayoutScrollBar(int width) {
     zoomIn->setAutoExclusive(true);
 }
 
-void CTabPosi::DrawUnitStrip(QPainter& painter, int firstSlot, const QPoint& origin) {
+void CTabPosi::DrawUnitStrip(QPainter& painter, int firstSlot, const QPoint& origin, const QRegion& exposed) {
     m_areas.clear();
     if (m_nUnitWidth <= 0) return;
     uint32_t words[kMaxUnits] = {};
@@ -273,8 +273,11 @@ void CTabPosi::DrawUnitStrip(QPainter& painter, int firstSlot, const QPoint& ori
         area.left = x;
         area.right = x + (valve ? m_nValveWidth : m_nUnitWidth);
         area.bottom = valve ? m_nValveHeight : m_nUnitHeight;
-        const QImage& picture = UnitPicture(area);
-        if (!picture.isNull()) painter.drawImage(origin + QPoint(area.left, area.top), picture);
+        const QRect place(origin + QPoint(area.left, area.top), QSize(area.right - area.left, area.bottom - area.top));
+        if (exposed.intersects(place)) {
+            const QImage& picture = UnitPicture(area);
+            if (!picture.isNull()) painter.drawImage(place.topLeft(), picture);
+        }
         m_areas.push_back(area);
     }
 }
@@ -307,7 +310,7 @@ const QImage& CTabPosi::UnitPicture(const UnitPictureArea& area) {
     return cached.image;
 }
 
-void CTabPosi::OnPaint(QPainter& painter) {
+void CTabPosi::OnPaint(QPainter& painter, const QRegion& exposed) {
     if (DataIF() == nullptr) return;
     const int count = DataIF()->GetUnitCount();
     if (count <= 0 || m_nUnitWidth <= 0 || m_nStripImageWidth <= 0 || m_nStripImageHeight <= 0) return;
@@ -322,7 +325,7 @@ void CTabPosi::OnPaint(QPainter& painter) {
     painter.setClipRect(visible, Qt::IntersectClip);
     // What no unit covers is the page's own background, however wide the window grows.
     painter.fillRect(visible, Window()->palette().brush(Window()->backgroundRole()));
-    DrawUnitStrip(painter, position / m_nUnitWidth, QPoint(left - shift, top));
+    DrawUnitStrip(painter, position / m_nUnitWidth, QPoint(left - shift, top), exposed);
     painter.restore();
     const int firstSlot = position / m_nUnitWidth;
     for (UnitPictureArea& area : m_areas) {
@@ -424,8 +427,9 @@ void CTabPosi::RefreshPicture() {
 
 void CTabPosi::UpdateView() {
     if (!HasWindow() || DataIF() == nullptr) return;
-    const int count = DataIF()->GetUnitCount();
-    if (m_nStripWidth != count * 120) {
+    std::vector<uint32_t> layoutKey = MakeLayoutKey();
+    if (layoutKey != m_lastLayoutKey) {
+        m_lastLayoutKey = std::move(layoutKey);
         LayoutPicture();
         UpdateCurrentText();
     }
@@ -469,6 +473,16 @@ QRegion CTabPosi::ChangedPart(const std::vector<QRgb>& before, const std::vector
         leds += led.adjusted(-kLedEdge, -kLedEdge, kLedEdge, kLedEdge) & shown;
     }
     return leds;
+}
+
+std::vector<uint32_t> CTabPosi::MakeLayoutKey() {
+    const QSize frame = Frame().size();
+    std::vector<uint32_t> key{static_cast<uint32_t>(DataIF()->GetUnitCount()), static_cast<uint32_t>(frame.width()),
+                              static_cast<uint32_t>(frame.height()), m_bWholeView,
+                              static_cast<uint32_t>(GetRunMode())};
+    uint32_t words[kMaxUnits] = {};
+    key.insert(key.end(), words, words + ReadWords(*this, words));
+    return key;
 }
 
 // Everything a redraw of the picture reads that can change between refreshes.

@@ -61,8 +61,8 @@ public:
     void SetTexts() override;
     void ResizeLists() override;
 
-    // The window's events.
-    void OnPaint(QPainter& painter);
+    // The window's events; a paint draws only the unit pictures the exposed region touches.
+    void OnPaint(QPainter& painter, const QRegion& exposed);
     void OnMouseMove(const QPoint& point);
     void OnLButtonUp(const QPoint& point);
     void OnLButtonDblClk(const QPoint& point);
@@ -94,8 +94,9 @@ private:
     void FindValveInterface();
     void LayoutPicture();
     void LayoutScrollBar(int width);
-    // The visible units, from the slot on, each at the origin plus its place in the strip.
-    void DrawUnitStrip(QPainter& painter, int firstSlot, const QPoint& origin);
+    // The visible units, from the slot on, each at the origin plus its place in the strip; the
+    // pictures outside the exposed region are placed but not drawn.
+    void DrawUnitStrip(QPainter& painter, int firstSlot, const QPoint& origin, const QRegion& exposed);
     const QImage& UnitPicture(const UnitPictureArea& area);
     void HighlightUnit(QPainter& painter, int position, const QColor& colour);
     void UpdateErrorMask(int count);
@@ -117,6 +118,8 @@ private:
     void RefreshPicture();
     void RefreshChangedPicture();
     PictureKey MakePictureKey();
+    // Everything the strip's layout and the current text read.
+    std::vector<uint32_t> MakeLayoutKey();
     QRegion ChangedPart(const std::vector<QRgb>& before, const std::vector<QRgb>& now) const;
     void OnHScroll(int action);
     void OnSettings();
@@ -149,5 +152,6 @@ private:
     int m_nHover = -1;
     // What the picture showed at the last refresh that redrew it.
     PictureKey m_lastPictureKey;
+    std::vector<uint32_t> m_lastLayoutKey;
     std::map<int, std::deque<UnitPictureCache>> m_pictureCache;  // by unit position, newest first
 };

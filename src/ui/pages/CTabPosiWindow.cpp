@@ -1,6 +1,7 @@
 #include "ui/pages/CTabPosiWindow.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "ui/pages/CTabPosi.h"
@@ -14,7 +15,7 @@ void CTabPosiWindow::paintEvent(QPaintEvent* event) {
     CPageWindow::paintEvent(event);
     if (m_pPage == nullptr) return;
     QPainter painter(this);
-    m_pPage->OnPaint(painter);
+    m_pPage->OnPaint(painter, event->region());
 }
 
 void CTabPosiWindow::mouseMoveEvent(QMouseEvent* event) {

@@ -34,4 +34,5 @@ struct IoListPart {
     bool IsUsed() const { return wByteCount != 0; }
     // The bytes held: the byte count, at most the capacity.
     int HeldBytes() const { return wByteCount < kCapacity ? wByteCount : kCapacity; }
+    bool operator==(const IoListPart&) const = default;
 };

@@ -11,4 +11,5 @@ struct IoListRow {
     uint8_t byUnitNumber = 0;
     IoListPart parts[2];
     uint8_t byPortPlusOne = 0;
+    bool operator==(const IoListRow&) const = default;
 };

@@ -89,10 +89,9 @@ void SetConnectorDlg::UpdateView() {
     const int connectors = Connectors();
     const int count = SettingRows::LoadItems(*this, m_items, SettingItem::kConnectorPage, __LINE__);
     m_byItemsPerElement = static_cast<uint8_t>(count);
-    const bool changed = SettingRows::FillValues(*this, m_items, connectors, true);
+    SettingRows::FillValues(*this, m_items, connectors, true);
     UpdateApplyButton();
     SetTexts();
-    if (changed) List()->viewport()->update();
 }
 
 void SetConnectorDlg::StoreAllItems(const uint8_t* bytes, int length) {

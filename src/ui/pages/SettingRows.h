@@ -36,9 +36,9 @@ int DataRow(bool grouped, int itemCount, int element, int item);
 int LoadItems(CListTmpDlg& page, std::vector<SettingItem>& items, int pageKind, int line);
 // Builds the groups; the item rows start shown or hidden (the group closed).
 void BuildGroups(CSetList& list, int elements, int itemCount, bool itemsShown);
-// Label, device-copy value and edit-copy value of every item of every element; true when a
-// cell changed.
-bool FillValues(CListTmpDlg& page, const std::vector<SettingItem>& items, int elements, bool grouped);
+// Label, device-copy value and edit-copy value of every item of every element; a changed cell
+// redraws its row.
+void FillValues(CListTmpDlg& page, const std::vector<SettingItem>& items, int elements, bool grouped);
 // Writes every item of every element from the whole settings image into the edit copy; the
 // first write takes the revert snapshot.
 void StoreItems(CListTmpDlg& page, const std::vector<SettingItem>& items, int elements, const uint8_t* bytes,

@@ -68,6 +68,20 @@ TEST_F(TabPagesTest, ShowingTheWindowDrawsTheSelectedPageAtOnceAndRunsOnlyItsRef
     window.Window()->hide();
 }
 
+// A minimised window's page does no work: its refresh stops while the window is minimised, and
+// the restore refreshes it at once and starts it again.
+TEST_F(TabPagesTest, AMinimisedWindowsPageRefreshesOnlyOnceItIsRestored) {
+    Show();
+    ASSERT_TRUE(Refreshing(0));
+    window.Window()->showMinimized();
+    EXPECT_FALSE(Refreshing(0));
+    const int refreshes = window.SamplePage(0).Count("UpdateView");
+    window.Window()->showNormal();
+    EXPECT_TRUE(Refreshing(0));
+    EXPECT_EQ(window.SamplePage(0).Count("UpdateView"), refreshes + 1);
+    window.Window()->hide();
+}
+
 TEST_F(TabPagesTest, WithoutAHubNothingRefreshes) {
     CSampleTabbedWindow unbound(nullptr, 2);
     unbound.CreateWindow();

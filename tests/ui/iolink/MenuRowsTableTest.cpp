@@ -6,6 +6,7 @@
 #include "DerivedIodd.h"
 #include "MenuPageFixture.h"
 #include "iodd/IoddInfoItem.h"
+#include "ui/kit/CKeptScreen.h"
 
 namespace {
 
@@ -280,6 +281,26 @@ TEST_F(MenuRowsTableTest, NamesAsTheFileGivesThem) {
         ASSERT_TRUE(station.LoadDevice(0, test.fixture));
         EXPECT_EQ(test.shown(*station.documents[0]), test.expected);
     }
+}
+
+// A page of 400 rows: idle refresh ticks redraw nothing; a value the device sent reaches the
+// screen at the next tick, with only its row redrawn.
+TEST_F(MenuRowsTableTest, ATickOfFourHundredRowsRedrawsOnlyTheRowWhoseValueChanged) {
+    const std::string path = Fixture(Example09(), LongPage());
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(station.LoadDevice(0, path));
+    OpenMenu(0, "M_MSR_Param");
+    ASSERT_EQ(List().GetItemCount(), 400);
+    CKeptScreen screen(*List().viewport());
+    const auto tick = [this] { page->Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+    screen.Tick(tick);
+    for (int idle = 0; idle < 3; ++idle) EXPECT_FALSE(screen.Tick(tick)) << "idle tick " << idle;
+
+    Reply("V_Long2", {7});
+    EXPECT_TRUE(screen.Tick(tick));
+    EXPECT_EQ(List().GetCellText(2, kCurrent), QStringLiteral("7"));
+    EXPECT_EQ(screen.Stale(), QRect());
+    EXPECT_TRUE(List().GetItemRect(2).contains(screen.LastPainted().boundingRect())) << "the value's row alone";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "IolinkStation.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/device/DeviceProcessDataDlg.h"
+#include "ui/kit/CKeptScreen.h"
 #include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/texts/CLanguage.h"
@@ -160,6 +161,23 @@ TEST_F(ProcessDataPageTest, Example09ShowsTheInputBytesAsASignedNumber) {
     ASSERT_EQ(Column(0).size(), 4);
     EXPECT_EQ(Column(0)[0], QStringLiteral("PD Input"));
     EXPECT_EQ(Column(1)[1], QStringLiteral("270544960"));
+}
+
+// An idle port's refresh ticks redraw nothing; a new input value reaches the screen at the next
+// tick, with only its row redrawn.
+TEST_F(ProcessDataPageTest, ATickRedrawsOnlyTheRowWhoseValueChanged) {
+    Open(Example09());
+    CKeptScreen screen(*page->List()->viewport());
+    const auto tick = [this] { page->Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+    screen.Tick(tick);
+    for (int idle = 0; idle < 3; ++idle) EXPECT_FALSE(screen.Tick(tick)) << "idle tick " << idle;
+
+    // The kit's validity byte as its station holds it, and the input's last byte one higher.
+    ASSERT_TRUE(station.DeliverInput(0x4F, {0x10, 0x20, 0x30, 0x41, 0x0A, 0x0B, 0x0C}));
+    EXPECT_TRUE(screen.Tick(tick));
+    EXPECT_EQ(Column(1)[1], QStringLiteral("270544961"));
+    EXPECT_EQ(screen.Stale(), QRect());
+    EXPECT_TRUE(page->List()->GetItemRect(1).contains(screen.LastPainted().boundingRect())) << "the value's row alone";
 }
 
 TEST_F(ProcessDataPageTest, APortWithoutIoddShowsNothing) {

@@ -7,6 +7,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/CDrawnTexts.h"
 #include "ui/kit/CFakeClockScope.h"
+#include "ui/kit/CKeptScreen.h"
 #include "ui/kit/StationLines.h"
 #include "ui/pages/CIOList.h"
 #include "ui/pages/CTabIOMntr.h"
@@ -165,6 +166,25 @@ TEST_F(IoMonitorTest, ValuesNotRefreshedForAWhileAreWashedOutUntilTheNextReading
     page->UpdateView();
     EXPECT_FALSE(list.AreValuesOld());
     EXPECT_FALSE(WashedOut(list, 1));
+}
+
+// An idle station's refresh ticks redraw nothing; a changed input reaches the screen at the next
+// tick, with only its unit's row redrawn, and a new display mode redraws the whole list.
+TEST_F(IoMonitorTest, ATickRedrawsOnlyTheRowsWhoseValuesChanged) {
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput16, kOutput16}), ProcessDataLine({0x00, 0x00}, {0x01, 0x02})}));
+    CIOList& list = ShowList();
+    CKeptScreen screen(*list.viewport());
+    const auto tick = [this] { page->Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+    for (int idle = 0; idle < 3; ++idle) EXPECT_FALSE(screen.Tick(tick)) << "idle tick " << idle;
+
+    ASSERT_TRUE(Load({ProcessDataLine({0x00, 0x00}, {0x81, 0x02})}));
+    EXPECT_TRUE(screen.Tick(tick));
+    EXPECT_EQ(screen.Stale(), QRect());
+    EXPECT_TRUE(list.GetItemRect(1).contains(screen.LastPainted().boundingRect())) << "the input unit's row alone";
+    EXPECT_FALSE(screen.Tick(tick));
+
+    EXPECT_TRUE(screen.Tick([this] { ChooseMode(CIOList::kModeHex); }));
+    EXPECT_EQ(screen.Stale(), QRect());
 }
 
 class IoListRowsTest : public GuiTest {};

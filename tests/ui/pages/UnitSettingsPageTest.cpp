@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 
 #include "data/units/TerminalUnit.h"
 #include "ui/dialogs/CSetDateTimeDlg.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/CFakeClockScope.h"
+#include "ui/kit/CKeptScreen.h"
+#include "ui/kit/StationLines.h"
 #include "ui/kit/SettingsPagesStation.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/WhenModalOpens.h"
@@ -216,6 +219,30 @@ TEST_F(UnitSettingsPageTest, ALanguageChangeRetitlesTheColumnsAndButtonsAndRedra
     EXPECT_NE(apply, QStringLiteral("Apply allms"));
     EXPECT_NE(firstLabel, Row(0)[1]);
     EXPECT_EQ(Button(CListTmpDlg::kTransferButton)->text(), QStringLiteral("Apply allms"));
+}
+
+// An idle unit's refresh ticks redraw nothing; a current value the station changed reaches the
+// screen at the next tick, with only the rows whose texts changed redrawn.
+TEST_F(UnitSettingsPageTest, ATickRedrawsOnlyTheRowsWhoseTextsChanged) {
+    OpenUnitPage(kOpcUa);
+    CKeptScreen screen(*List().viewport());
+    const auto tick = [this] { page->Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+    screen.Tick(tick);
+    for (int idle = 0; idle < 3; ++idle) EXPECT_FALSE(screen.Tick(tick)) << "idle tick " << idle;
+
+    std::vector<uint8_t> settings = Settings(kOpcUa, true);
+    const uint8_t address[] = {192, 168, 1, 10};
+    const auto found = std::search(settings.begin(), settings.end(), std::begin(address), std::end(address));
+    ASSERT_NE(found, settings.end());
+    found[3] = 11;
+    SettingsBytes bytes{};
+    std::copy(settings.begin(), settings.end(), bytes.begin());
+    ASSERT_TRUE(hub.Deliver(SettingsLine(kOpcUa, bytes)));
+    const int row = RowOfSetting(71);
+    EXPECT_TRUE(screen.Tick(tick));
+    EXPECT_EQ(Row(row)[2], QStringLiteral("192.168.1.11"));
+    EXPECT_EQ(screen.Stale(), QRect());
+    EXPECT_TRUE(List().GetItemRect(row).contains(screen.LastPainted().boundingRect())) << "the address's row alone";
 }
 
 }  // namespace

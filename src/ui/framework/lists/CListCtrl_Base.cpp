@@ -105,11 +105,16 @@ void CListCtrl_Base::SetupColumns(const ListColumnDef* table, int count) {
     }
 }
 
-void CListCtrl_Base::SetColumnTitles(const ListColumnDef* table) {
-    for (int i = 0; i < GetColumnCount(); ++i)
+bool CListCtrl_Base::SetColumnTitles(const ListColumnDef* table) {
+    bool changed = false;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        if (GetColumnHeading(i) == table[i].strHeading) continue;
         m_headerModel.setHeaderData(i, Qt::Horizontal, table[i].strHeading);
+        changed = true;
+    }
     // The texts of the new language are measured again as they are drawn.
-    m_textNeeds.clear();
+    if (changed) m_textNeeds.clear();
+    return changed;
 }
 
 void CListCtrl_Base::FitColumnWidths() {

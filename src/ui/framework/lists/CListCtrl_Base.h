@@ -40,8 +40,9 @@ public:
     void InitStyle();
     // Appends count columns from the table: heading, width = client width x fraction (truncated).
     void SetupColumns(const ListColumnDef* table, int count);
-    // Headings of the existing columns from the table (language change).
-    void SetColumnTitles(const ListColumnDef* table);
+    // Headings of the existing columns from the table (language change); false when every
+    // heading was already the table's, which changes nothing.
+    bool SetColumnTitles(const ListColumnDef* table);
     // Widths from the kept fractions (resize), each at least its column's minimum. A column whose
     // drawn text was cut then takes the width the list leaves unused and what other columns hold
     // beyond their own texts, shared by how much each cut column lacks; the list never grows

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 
 #include "ui/framework/ParseNumberText.h"
 
@@ -119,7 +120,24 @@ bool CSetList::SetCellText(int dataRow, int column, const QString& text) {
     QString& cell = m_cells[dataRow * m_nColumns + column];
     if (cell == text) return false;
     cell = text;
+    RedrawDataRow(dataRow);
     return true;
+}
+
+// A changed cell redraws its row and the header of its group, whose mark sums the group up.
+void CSetList::RedrawDataRow(int dataRow) {
+    RedrawShownRow(dataRow);
+    if (dataRow >= static_cast<int>(m_attrs.size())) return;
+    int header = dataRow;
+    while (header >= 0 && !m_attrs[header].byGroupHeader) --header;
+    if (header >= 0 && header != dataRow) RedrawShownRow(header);
+}
+
+// The row map lists the shown data rows in ascending order.
+void CSetList::RedrawShownRow(int dataRow) {
+    const auto shown = std::lower_bound(m_rowMap.begin(), m_rowMap.end(), dataRow);
+    if (shown != m_rowMap.end() && *shown == dataRow)
+        viewport()->update(GetItemRect(static_cast<int>(shown - m_rowMap.begin())));
 }
 
 QString CSetList::GetCellText(int listRow, int column) const {

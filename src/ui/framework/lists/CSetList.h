@@ -38,8 +38,8 @@ public:
     virtual bool IsGroupUnchanged(int listRow, int column);
     virtual void ClearTable();
 
-    // True when the cell took the text; false without a table, outside it, for a text of
-    // kCellCapacity characters or more, or when the cell already holds the text.
+    // True when the cell took the text, which redraws its row; false without a table, outside
+    // it, for a text of kCellCapacity characters or more, or when the cell already holds the text.
     bool SetCellText(int dataRow, int column, const QString& text);
     // The text of a visible row's cell; empty for a row or column outside the shown rows.
     QString GetCellText(int listRow, int column) const;
@@ -69,6 +69,8 @@ protected:
     const QString& Cell(int dataRow, int column) const { return m_cells[dataRow * m_nColumns + column]; }
     // The data rows that follow dataRow up to the next group header or the end of the table.
     int GroupEnd(int dataRow) const;
+    void RedrawDataRow(int dataRow);
+    void RedrawShownRow(int dataRow);
 
     std::vector<QString> m_cells;
     std::vector<CSetListRowAttr> m_attrs;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "data/CUItoDataIF.h"
@@ -160,11 +161,15 @@ void CIoddDeviceList::SetTexts() {
     const std::vector<ListColumnDef> columns{{0.2, Text(kNameText)},         {0.05, QStringLiteral("R/W")},
                                              {0.3, Text(kCurrentValueText)}, {0.3, Text(kSetValueText)},
                                              {0.05, Text(kStatusText)},      {0.05, Text(kUnitText)}};
-    list->SetColumnTitles(columns.data());
-    Button(kReadAllButton)->setText(Text(kReadAllText));
-    Button(kApplyAllButton)->setText(Text(kApplyAllText));
-    Button(kSequentialCheck)->setText(Text(kSequentialText));
-    OnSize(Window()->width(), Window()->height());
+    bool changed = list->SetColumnTitles(columns.data());
+    for (const auto& [id, textId] : {std::pair{kReadAllButton, kReadAllText}, std::pair{kApplyAllButton, kApplyAllText},
+                                     std::pair{kSequentialCheck, kSequentialText}}) {
+        if (Button(id)->text() == Text(textId)) continue;
+        Button(id)->setText(Text(textId));
+        changed = true;
+    }
+    // Every refresh sets the texts: only new ones lay the page out again.
+    if (changed) OnSize(Window()->width(), Window()->height());
 }
 
 void CIoddDeviceList::ResizeLists() {
@@ -394,14 +399,11 @@ void CIoddDeviceList::RefreshRows(const std::vector<MenuVariableEntry>& shown) {
         list->InitTable(static_cast<int>(shown.size()));
     list->SetIoddLayout();
     SetRowRecords(shown);
-    bool changed = false;
-    for (int row = 0; row < static_cast<int>(shown.size()); ++row)
-        changed = WriteRow(row, shown[row]) || changed;
-    // An idle device's values stay as they are: the list is redrawn only when a cell changed.
-    if (changed) list->viewport()->update();
+    // A changed cell redraws its row alone.
+    for (int row = 0; row < static_cast<int>(shown.size()); ++row) WriteRow(row, shown[row]);
 }
 
-bool CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
+void CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
     QString name;
     if (!GetItemNameText(entry.id, entry.subindex, name)) name.clear();
     const std::string rights = AccessRightsOf(entry);
@@ -414,10 +416,7 @@ bool CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
         set = ValueText(entry, kSetValue, false, isProcessData);
     const QString status = isProcessData ? QString() : StatusText(entry);
     const QString cells[] = {name, QString::fromStdString(rights), current, set, status};
-    bool changed = false;
-    for (int column = 0; column < 5; ++column)
-        changed = List()->SetCellText(row, column, FitToCell(cells[column])) || changed;
-    return changed;
+    for (int column = 0; column < 5; ++column) List()->SetCellText(row, column, FitToCell(cells[column]));
 }
 
 void CIoddDeviceList::UpdateApplyAllButton() {

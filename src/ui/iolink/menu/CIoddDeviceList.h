@@ -102,8 +102,8 @@ private:
 
     // Refresh and requests.
     void RefreshRows(const std::vector<MenuVariableEntry>& shown);
-    // Whether a cell of the row changed.
-    bool WriteRow(int row, const MenuVariableEntry& entry);
+    // The row's cells as the hub holds them now; a changed cell redraws the row.
+    void WriteRow(int row, const MenuVariableEntry& entry);
     void UpdateApplyAllButton();
     void UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown);
     void SendPendingCommands();

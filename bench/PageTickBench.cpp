@@ -1,0 +1,189 @@
+// Thread CPU of one 200 ms refresh tick of each kind of page while nothing changed: the page is
+// shown (offscreen), its refresh timer fires as the clock fires it, and the paints the tick asks
+// for are made within the tick. The station's values stay as they are, so that a tick's cost is
+// what the page spends on finding that nothing changed.
+// The hub writes its debug trace to standard error: run with 2>/dev/null.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DeliverReply.h"
+#include "PathTiming.h"
+#include "data/CDataMgr.h"
+#include "iolink/DerivedIodd.h"
+#include "iolink/IolinkStation.h"
+#include "ui/framework/CDlgTmpTab.h"
+#include "ui/framework/CTimerTable.h"
+#include "ui/iolink/IoddDeviceCnfListClass.h"
+#include "ui/iolink/device/DeviceProcessDataDlg.h"
+#include "ui/iolink/menu/CIoddDeviceList.h"
+#include "ui/pages/CSetUnitDlg.h"
+#include "ui/pages/CTabIOMntr.h"
+#include "ui/pages/CTabPosi.h"
+
+namespace {
+
+// Five refreshes a second of one page at this cost take 0.05 % of one core: a page is a small
+// part of the idle program's budget of 1 %.
+constexpr double kGoalMicros = 100.0;
+constexpr int kSettleTicks = 5;
+// Unit NO.03 of the station: a four-channel analog input unit with its settings.
+constexpr uint8_t kAnalogUnit = 3;
+constexpr uint32_t kAnalogUnitWord = 0x52080800;
+constexpr int kLongPageRows = 400;
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "PageTickBench";
+    static char* argv[] = {name, nullptr};
+    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    (void)offscreen;
+    CTimerTable::PauseClock(true);
+    return application;
+}
+
+// The kit's full station of 18 units in the program's own hub.
+CDataMgr& Station18() {
+    static CDataMgr hub;
+    static const bool loaded = [] {
+        std::ifstream file(std::string(KSV_SOURCE_DIR) + "/tests/ui/kit/stations/station18.txt");
+        std::string line;
+        while (std::getline(file, line))
+            if (!line.empty() && line[0] != '#') DeliverReply(hub, line);
+        return true;
+    }();
+    (void)loaded;
+    return hub;
+}
+
+// One tick as the clock gives it, and the paints it asked for.
+void Tick(CTmplDlg& page) {
+    page.Timers().Fire(CDlgTmpTab::kRefreshTimer);
+    QCoreApplication::sendPostedEvents();
+}
+
+void MeasureTicks(benchmark::State& state, CTmplDlg& page) {
+    page.Window()->show();
+    for (int i = 0; i < kSettleTicks; ++i) {
+        QApplication::processEvents();
+        Tick(page);
+    }
+    PathTiming timing;
+    for (auto _ : state) {
+        const double start = PathTiming::ThreadCpuMicros();
+        Tick(page);
+        timing.AddFigure(PathTiming::ThreadCpuMicros() - start);
+    }
+    timing.SetReference(kGoalMicros);
+    timing.Report(state, 1.0, false);
+    page.Window()->hide();
+}
+
+void BM_UnitConfigurationTick18Units(benchmark::State& state) {
+    Application();
+    CTabPosi page(nullptr);
+    page.SetDataIF(&Station18());
+    page.CreateWindow(nullptr);
+    page.Window()->resize(900, 600);
+    MeasureTicks(state, page);
+}
+BENCHMARK(BM_UnitConfigurationTick18Units)->Unit(benchmark::kMicrosecond);
+
+void BM_IoMonitorTick(benchmark::State& state) {
+    Application();
+    CTabIOMntr page(nullptr);
+    page.SetDataIF(&Station18());
+    page.CreateWindow(nullptr);
+    page.Window()->resize(900, 600);
+    MeasureTicks(state, page);
+}
+BENCHMARK(BM_IoMonitorTick)->Unit(benchmark::kMicrosecond);
+
+void BM_UnitSettingsListTick(benchmark::State& state) {
+    Application();
+    CSetUnitDlg page;
+    CDataMgr& hub = Station18();
+    page.SetDataIF(&hub);
+    page.CreateWindow(nullptr);
+    page.Window()->resize(760, 560);
+    page.SetUnit(kAnalogUnitWord, kAnalogUnit);
+    page.NotifyState(0, 1);
+    MeasureTicks(state, page);
+}
+BENCHMARK(BM_UnitSettingsListTick)->Unit(benchmark::kMicrosecond);
+
+// Example 09 with a Parameter page of 400 one-byte variables, each read once. The IO-Link pages
+// read the kit's station through the program's own hub, not through the kit's recording one.
+void BM_IoLinkMenuPageTick400Rows(benchmark::State& state) {
+    Application();
+    std::string variables;
+    std::string rows;
+    for (int i = 0; i < kLongPageRows; ++i) {
+        const std::string id = "V_Long" + std::to_string(i);
+        variables += "<Variable id=\"" + id + "\" index=\"" + std::to_string(1000 + i) +
+                     "\" accessRights=\"rw\"><Datatype xsi:type=\"UIntegerT\" bitLength=\"8\"/>"
+                     "<Name textId=\"TN_V_X_ParamBool\"/></Variable>";
+        rows += "<VariableRef variableId=\"" + id + "\"/>";
+    }
+    DerivedIodd derived;
+    const std::string path =
+        derived.Make(Example09(), "long.xml",
+                     {{"</VariableCollection>", variables + "</VariableCollection>"},
+                      {"<Menu id=\"M_MSR_Param\">", "<Menu id=\"M_MSR_Param\">" + rows + "</Menu>", "</Menu>"}});
+    IolinkStation station;
+    if (path.empty() || !station.LoadDevice(0, path)) {
+        state.SkipWithError("the derived IODD file did not load");
+        return;
+    }
+    QWidget host;
+    host.resize(900, 600);
+    CIoddDeviceList page(nullptr);
+    page.SetIoddDocuments(station.Documents(), 8);
+    page.SetDataIF(&station.hub.Model());
+    page.SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
+    page.SetPort(0);
+    page.RegisterMenu("M_MSR_Param");
+    page.CreateWindow(&host);
+    page.ShowMenu("M_MSR_Param");
+    page.Window()->setGeometry(host.rect());
+    host.show();
+    page.NotifyState(0, 1);
+    for (int i = 0; i < kLongPageRows; ++i)
+        station.ReplyRead(0, static_cast<uint16_t>(1000 + i), {static_cast<uint8_t>(i)});
+    if (page.List()->GetItemCount() != kLongPageRows) {
+        state.SkipWithError("the page does not show 400 rows");
+        return;
+    }
+    MeasureTicks(state, page);
+}
+BENCHMARK(BM_IoLinkMenuPageTick400Rows)->Unit(benchmark::kMicrosecond);
+
+void BM_ProcessDataPageTick(benchmark::State& state) {
+    Application();
+    IolinkStation station;
+    if (!station.LoadDevice(
+            0, SharedIodd("community-examples/IO-Link-17-ComplexProcessDataDevice-20211215-IODD1.1.xml"))) {
+        state.SkipWithError("the IODD file did not load");
+        return;
+    }
+    QWidget host;
+    host.resize(600, 400);
+    DeviceProcessDataDlg page(nullptr);
+    page.SetIoddDocuments(station.Documents(), 8);
+    page.SetDataIF(&station.hub.Model());
+    page.SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
+    page.SetPort(0);
+    page.CreateWindow(&host);
+    page.Window()->setGeometry(host.rect());
+    host.show();
+    MeasureTicks(state, page);
+}
+BENCHMARK(BM_ProcessDataPageTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
