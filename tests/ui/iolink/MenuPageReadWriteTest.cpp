@@ -170,12 +170,19 @@ TEST_F(MenuPageReadWriteTest, AValueThatDoesNotEncodeIsNeitherStoredNorSent) {
 TEST_F(MenuPageReadWriteTest, ARefusedWriteKeepsTheReadValueAndTheSetValueAmber) {
     AnswerReads();
     TypeAndLeave(kI32, QStringLiteral("12.3456"));
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
     ReplyError("V_X_ParamI32", true);
     Reply("V_X_ParamI32", {0x00, 0x07, 0xA1, 0x20});
+    page->UpdateView();
     page->UpdateView();
     EXPECT_EQ(Cell(kI32, kCurrent), QStringLiteral("50.0000"));
     EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("12.3456"));
     EXPECT_TRUE(Amber(kI32));
+    EXPECT_EQ(Cell(kI32, kStatus), QStringLiteral("Error"));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("The device refused the value of Integer Param: error 0x8023, "
+                                                   "access denied. The set value stays unwritten."));
 }
 
 TEST_F(MenuPageReadWriteTest, AButtonWritesItsValueOnAClickAndReadsNothing) {
