@@ -94,6 +94,7 @@ TEST_F(MenuPageReadWriteTest, ChoosingAValueWritesItAtOnceAndReadsItBack) {
     EXPECT_FALSE(Combo()->isVisible());
     EXPECT_EQ(page->EditRow(), -1);
     EXPECT_EQ(Queue(), (std::vector<std::string>{"49538000420001000100000000000000", "4953000042000000"}));
+    ReplyWritten("V_X_ParamU8asEnum");
     Reply("V_X_ParamU8asEnum", {0x01});
     page->UpdateView();
     EXPECT_EQ(Cell(kEnum, kCurrent), QStringLiteral("Slow"));

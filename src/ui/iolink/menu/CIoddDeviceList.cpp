@@ -161,10 +161,8 @@ void CIoddDeviceList::UpdateView() {
     UpdateRowStates(shown);
     RefreshRows(shown);
     UpdateApplyAllButton(shown);
-    for (const MenuVariableEntry& entry : shown) {
-        IoddRowState& state = RowState(entry);
-        if (state.TakeUntoldRefusal()) TellRefusal(entry, state.DeviceError());
-    }
+    for (auto& [request, state] : m_rowStates)
+        if (state.TakeUntoldRefusal()) TellRefusal(request.first, request.second, state.DeviceError());
 }
 
 void CIoddDeviceList::SetTexts() {
@@ -584,10 +582,9 @@ QString CIoddDeviceList::StatusText(const MenuVariableEntry& entry) {
         const auto pressed = m_pressedButtons.find({entry.id, entry.subindex});
         if (pressed == m_pressedButtons.end() || pressed->second != entry.buttonValue) return QStringLiteral("-");
     }
-    IsduItemInfo info;
-    IolinkDeviceQuery query;
-    if (!QueryValue(GetPort(), entry.id, entry.subindex, kDeviceValue, info, query)) return QString(QChar(0xFF1F));
-    switch (RowState(entry).LastOutcome()) {
+    const IoddRowState& state = RowState(entry);
+    if (!state.IsKnown()) return QString(QChar(0xFF1F));
+    switch (state.LastOutcome()) {
         case IoddRowState::Outcome::kFailed:
             return QStringLiteral("Error");
         case IoddRowState::Outcome::kDone:
@@ -603,9 +600,11 @@ IoddRowState& CIoddDeviceList::RowState(const MenuVariableEntry& entry) {
     return m_rowStates[{entry.id, RequestSubindex(entry)}];
 }
 
+// The item rows of a record sent whole share their record's state: it is updated once.
 void CIoddDeviceList::UpdateRowStates(const std::vector<MenuVariableEntry>& shown) {
+    std::set<std::pair<std::string, std::string>> updated;
     for (const MenuVariableEntry& entry : shown)
-        if (entry.isduAccess) UpdateRowState(entry);
+        if (updated.emplace(entry.id, RequestSubindex(entry)).second) UpdateRowState(entry);
 }
 
 bool CIoddDeviceList::UpdateRowState(const MenuVariableEntry& entry) {
@@ -615,13 +614,15 @@ bool CIoddDeviceList::UpdateRowState(const MenuVariableEntry& entry) {
     if (!QueryValue(GetPort(), entry.id, entry.subindex, kDeviceValue, info, device) ||
         !QueryValue(GetPort(), entry.id, entry.subindex, kWriteOutcome, info, write))
         return false;
-    RowState(entry).Update(device, write, !IsSetValueUnchanged(GetPort(), entry.id, RequestSubindex(entry)));
+    RowState(entry).Update(device, write);
     return true;
 }
 
-void CIoddDeviceList::TellRefusal(const MenuVariableEntry& entry, uint16_t deviceError) {
-    const QString code = QStringLiteral("0x%1").arg(deviceError, 4, 16, QChar('0')).toUpper().replace("0X", "0x");
-    ShowMsgBox(Text(kRefusedText).arg(NameOf(entry.id, RequestSubindex(entry)), code, IsduErrorText(deviceError)), kWarningBox);
+void CIoddDeviceList::TellRefusal(const std::string& variableId, const std::string& requestSubindex,
+                                  uint16_t deviceError) {
+    const QString code = QStringLiteral("0x") + QStringLiteral("%1").arg(deviceError, 4, 16, QChar('0')).toUpper();
+    ShowMsgBox(Text(kRefusedText).arg(NameOf(variableId, requestSubindex), code, IsduErrorText(deviceError)),
+               kWarningBox);
 }
 
 QString CIoddDeviceList::NameOf(const std::string& variableId, const std::string& subindex) {

@@ -131,7 +131,7 @@ private:
     void UpdateRowStates(const std::vector<MenuVariableEntry>& shown);
     // False when the hub does not know the row's variable.
     bool UpdateRowState(const MenuVariableEntry& entry);
-    void TellRefusal(const MenuVariableEntry& entry, uint16_t deviceError);
+    void TellRefusal(const std::string& variableId, const std::string& requestSubindex, uint16_t deviceError);
     // Rows whose request could not be made are told in one message.
     void TellNotSent(const QStringList& names);
     // The name of a row, or of the record its request carries.

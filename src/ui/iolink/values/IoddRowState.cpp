@@ -36,9 +36,9 @@ void IoddRowState::Fail(uint8_t errorCode, uint8_t additionalCode) {
     m_deviceError = static_cast<uint16_t>(errorCode << 8 | additionalCode);
 }
 
-void IoddRowState::Update(const IolinkDeviceQuery& device, const IolinkDeviceQuery& write, bool editPending) {
+void IoddRowState::Update(const IolinkDeviceQuery& device, const IolinkDeviceQuery& write) {
+    m_known = true;
     m_everRead = device.bFromDevice;
-    m_editPending = editPending;
     // A failure stands until the next request: the read-back of a refused write does not clear it.
     if (m_request != Request::kNone && m_outcome == Outcome::kFailed) return;
     if (m_request == Request::kWrite && write.nState == IsduParam::kStateFailed) {

@@ -92,7 +92,7 @@ TEST(IoddRowStateTest, TheOutcomeOfTheLastRequestStandsUntilTheNext) {
         if (test.request != Request::kNone) state.Sent(test.request);
         for (size_t i = 0; i < test.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
-            state.Update(test.steps[i].hub.device, test.steps[i].hub.write, false);
+            state.Update(test.steps[i].hub.device, test.steps[i].hub.write);
             EXPECT_EQ(state.LastOutcome(), test.steps[i].outcome);
             EXPECT_EQ(state.TakeUntoldRefusal(), test.steps[i].refusalTold);
         }
@@ -101,23 +101,20 @@ TEST(IoddRowStateTest, TheOutcomeOfTheLastRequestStandsUntilTheNext) {
     }
 }
 
-void Update(IoddRowState& state, const Hub& hub, bool editPending) {
-    state.Update(hub.device, hub.write, editPending);
-}
+void Update(IoddRowState& state, const Hub& hub) { state.Update(hub.device, hub.write); }
 
 TEST(IoddRowStateTest, ANewRequestOrAFailureOfThePageEndsTheLastOutcome) {
     IoddRowState state;
     state.Sent(Request::kWrite);
-    Update(state, Hub(kFailed, kFailed, true, 0x80, 0x30), true);
-    EXPECT_TRUE(state.HasPendingEdit());
+    Update(state, Hub(kFailed, kFailed, true, 0x80, 0x30));
     state.Sent(Request::kRead);
     EXPECT_FALSE(state.TakeUntoldRefusal());
     EXPECT_EQ(state.LastOutcome(), Outcome::kSending);
-    Update(state, Hub(kOk, kPending, true), true);
+    Update(state, Hub(kOk, kPending, true));
     EXPECT_EQ(state.LastOutcome(), Outcome::kDone);
     state.Sent(Request::kRead);
     state.Failed();
-    Update(state, Hub(kOk, kPending, true), false);
+    Update(state, Hub(kOk, kPending, true));
     EXPECT_EQ(state.LastOutcome(), Outcome::kFailed);
     EXPECT_EQ(state.DeviceError(), 0);
     EXPECT_FALSE(state.HoldsDeviceRecord());
