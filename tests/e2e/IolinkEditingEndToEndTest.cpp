@@ -305,9 +305,15 @@ TEST_F(TextsEndToEnd, AStoredTextIsWrittenWholeAfterARead) {
     Type(kLocationTag, QStringLiteral("TAG-LONGER"));
     ReadAll();
     EXPECT_EQ(Cell(kLocationTag, kSet), QStringLiteral("TAG-LONGER"));
+    // The station may refuse the text it got: that refusal is told.
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
     ApplyAll();
     Answer();
     EXPECT_EQ(Writes(MailsSent()), std::vector<std::string>{WriteMail("001A", HexOf("TAG-LONGER"))});
+    for (const SeenMsgBox& box : boxes.Seen())
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("The device refused"))) << box.text.toStdString();
+    boxes.ForgetPending();
 }
 
 }  // namespace
