@@ -136,4 +136,30 @@ TEST_F(IolinkHub, AnswerMailUpdatesTheParameterValueAndState) {
     EXPECT_EQ(query.pValue[0], 0x42);
 }
 
+// The device refuses a write (0x8030) and answers the read-back: the status is the read's, the
+// write's refusal stays beside it until the parameter is marked pending for a new request.
+TEST_F(IolinkHub, ARefusedWriteStaysBesideTheReadBackThatFollows) {
+    ASSERT_TRUE(Register(3, "V_Status", 0x0024, 0, 1));
+    const auto query = [this](int32_t mark, int32_t kind) {
+        DatatypeSizeInfo info;
+        IolinkDeviceQuery answer;
+        answer.nState = mark;
+        EXPECT_TRUE(hub.GetIolinkdevice(2, 3, "V_Status", &info, &answer, kind));
+        return answer;
+    };
+    query(IsduParam::kStatePending, IOLinkMasterUnit::kValueAndStatus);
+    // "IS", port 3 writing, status failed, error 80 30, no value.
+    ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"LEN", "08"}, {"DATA", "4953830380300000"},
+                              {"INDEX", "0024"}, {"SUBINDEX", "00"}}));
+    ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"LEN", "0A"}, {"DATA", "49530302000001004200"},
+                              {"INDEX", "0024"}, {"SUBINDEX", "00"}}));
+    EXPECT_EQ(query(0, IOLinkMasterUnit::kValueAndStatus).nState, IsduParam::kStateSucceeded);
+    const IolinkDeviceQuery write = query(0, IOLinkMasterUnit::kWriteStatus);
+    EXPECT_EQ(write.nState, IsduParam::kStateFailed);
+    EXPECT_EQ(write.byErrorCode, 0x80);
+    EXPECT_EQ(write.byAdditionalCode, 0x30);
+    query(IsduParam::kStatePending, IOLinkMasterUnit::kValueAndStatus);
+    EXPECT_EQ(query(0, IOLinkMasterUnit::kWriteStatus).nState, IsduParam::kStatePending);
+}
+
 }  // namespace

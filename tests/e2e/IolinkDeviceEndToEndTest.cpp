@@ -152,11 +152,19 @@ TEST_F(IolinkDeviceEndToEnd, AWriteTheStationRefusesLeavesTheSetValueChanged) {
     ASSERT_TRUE(combo->isVisible());
     // The last named value; the item after it opens the text field.
     ASSERT_EQ(combo->itemText(combo->count() - 1), kOtherValue);
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
     ChooseItemByClickAt(combo, combo->count() - 2);
     Answer();
     EXPECT_EQ(Cell(floating, kCurrent), before);
     EXPECT_NE(Cell(floating, kSet), before);
     EXPECT_FALSE(list().IsCellUnchanged(RowNamed(floating), kSet));
+    EXPECT_EQ(Cell(floating, kStatus), QStringLiteral("Error"));
+    // The refusal is told once, with the device's error.
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    const QString told = boxes.Seen()[0].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The device refused the value of Float Param: error 0x80")))
+        << told.toStdString();
 }
 
 TEST_F(IolinkDeviceEndToEnd, ProcessDataAndObservationShowThePortsInput) {
@@ -209,7 +217,7 @@ public:
         }
         ASSERT_TRUE(edit->isVisible());
         CMsgBoxAnswerer boxes;
-        if (*test.mail == '\0') boxes.Answer(1);
+        boxes.Answer(1);
         TypeInto(edit, QString::fromUtf8(test.typed));
         CommitWithEnter(edit);
         Answer();
@@ -222,7 +230,10 @@ public:
         } else {
             ASSERT_FALSE(mails.empty());
             EXPECT_EQ(mails[0].substr(0, std::string(test.mail).size()), test.mail);
-            EXPECT_TRUE(boxes.Seen().empty());
+            // The station may refuse the value it got: that refusal is the only box.
+            for (const SeenMsgBox& box : boxes.Seen())
+                EXPECT_TRUE(box.text.startsWith(QStringLiteral("The device refused"))) << box.text.toStdString();
+            boxes.ForgetPending();
         }
     }
 };

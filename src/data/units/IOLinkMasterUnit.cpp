@@ -149,7 +149,7 @@ void IOLinkMasterUnit::StoreIsduValue(const DataBlock& block, const IsduReply& r
 void IOLinkMasterUnit::StoreIsduStatus(const IsduReply& reply, const std::string& name) {
     const int32_t state =
         reply.status == kIsduSucceeded ? IsduParam::kStateSucceeded : IsduParam::kStateFailed;
-    m_ports[reply.port].SetStatus(name, reply.subindex, state, reply.errorCode, reply.additionalCode);
+    m_ports[reply.port].SetStatus(name, reply.subindex, state, reply.errorCode, reply.additionalCode, reply.write);
 }
 
 bool IOLinkMasterUnit::SetIolinkdevice(uint8_t port, const std::string& name, DatatypeSizeInfo* info,
@@ -168,6 +168,7 @@ bool IOLinkMasterUnit::GetIolinkdevice(uint8_t port, const std::string& name, Da
     if (port >= kPortCount) return false;
     if (kind == kParameterInfo) return m_ports[port].GetParameterInfo(name, info, query);
     if (kind == kValueAndStatus) return m_ports[port].GetValueAndStatus(name, info, query);
+    if (kind == kWriteStatus) return m_ports[port].GetWriteStatus(name, info, query);
     return true;
 }
 

@@ -19,6 +19,8 @@ public:
     static constexpr int32_t kParameterInfo = 2;
     static constexpr int32_t kEditValue = 2;
     static constexpr int32_t kValueAndStatus = 3;
+    // The outcome of the parameter's last write reply, kept apart from the read-back that follows.
+    static constexpr int32_t kWriteStatus = 4;
 
     ~IOLinkMasterUnit() override;
     void CopyProcessData(const uint8_t* inputImage, uint32_t inputLength, const uint8_t* outputImage,

@@ -28,15 +28,20 @@ bool IolinkPort::GetValueAndStatus(const std::string& name, DatatypeSizeInfo* in
     return variable != nullptr && variable->GetValueAndStatus(info, query);
 }
 
+bool IolinkPort::GetWriteStatus(const std::string& name, DatatypeSizeInfo* info, IolinkDeviceQuery* query) {
+    IsduVariable* variable = Find(name);
+    return variable != nullptr && variable->GetWriteStatus(info, query);
+}
+
 bool IolinkPort::SetEditValue(const std::string& name, DatatypeSizeInfo* info) {
     IsduVariable* variable = Find(name);
     return variable != nullptr && variable->SetEditValue(info);
 }
 
 bool IolinkPort::SetStatus(const std::string& name, uint8_t subindex, int32_t state, uint8_t errorCode,
-                           uint8_t additionalCode) {
+                           uint8_t additionalCode, bool write) {
     IsduVariable* variable = Find(name);
-    return variable != nullptr && variable->SetStatus(subindex, state, errorCode, additionalCode);
+    return variable != nullptr && variable->SetStatus(subindex, state, errorCode, additionalCode, write);
 }
 
 bool IolinkPort::SetReceivedValue(const std::string& name, uint8_t subindex, const uint8_t* value,

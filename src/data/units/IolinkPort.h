@@ -14,9 +14,10 @@ public:
     void AddParameter(const std::string& name, DatatypeSizeInfo* info);
     bool GetParameterInfo(const std::string& name, DatatypeSizeInfo* info, IolinkDeviceQuery* query);
     bool GetValueAndStatus(const std::string& name, DatatypeSizeInfo* info, IolinkDeviceQuery* query);
+    bool GetWriteStatus(const std::string& name, DatatypeSizeInfo* info, IolinkDeviceQuery* query);
     bool SetEditValue(const std::string& name, DatatypeSizeInfo* info);
     bool SetStatus(const std::string& name, uint8_t subindex, int32_t state, uint8_t errorCode,
-                   uint8_t additionalCode);
+                   uint8_t additionalCode, bool write = false);
     bool SetReceivedValue(const std::string& name, uint8_t subindex, const uint8_t* value, uint8_t length);
     // The first variable, in name order, registered with that index and subindex; empty when none.
     std::string FindVariableName(uint16_t index, uint8_t subindex) const;

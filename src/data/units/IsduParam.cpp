@@ -69,6 +69,19 @@ void IsduParam::SetStatus(int32_t state, uint8_t errorCode, uint8_t additionalCo
     m_nState = state;
     m_byErrorCode = errorCode;
     m_byAdditionalCode = additionalCode;
+    if (state == kStatePending) SetWriteStatus(kStatePending, 0, 0);
+}
+
+void IsduParam::SetWriteStatus(int32_t state, uint8_t errorCode, uint8_t additionalCode) {
+    m_nWriteState = state;
+    m_byWriteErrorCode = errorCode;
+    m_byWriteAdditionalCode = additionalCode;
+}
+
+void IsduParam::GetWriteStatus(int32_t* state, uint8_t* errorCode, uint8_t* additionalCode) const {
+    if (state != nullptr) *state = m_nWriteState;
+    if (errorCode != nullptr) *errorCode = m_byWriteErrorCode;
+    if (additionalCode != nullptr) *additionalCode = m_byWriteAdditionalCode;
 }
 
 void IsduParam::Clear() {
@@ -84,5 +97,6 @@ void IsduParam::Clear() {
     m_byErrorCode = 0;
     m_byAdditionalCode = 0;
     m_nState = kStateNeverRead;
+    SetWriteStatus(kStateNeverRead, 0, 0);
     m_bReceived = false;
 }

@@ -31,8 +31,13 @@ public:
     void GetStatus(int32_t* state, uint8_t* errorCode, uint8_t* additionalCode) const;
     // Whether a read reply has ever been received: until then the copies hold zeros of no meaning.
     bool HasReceived() const { return m_bReceived; }
+    // A state of kStatePending starts a new request: the last write's outcome is forgotten too.
     void SetStatus(int32_t state, uint8_t errorCode, uint8_t additionalCode);
     bool IsRegisteredAs(uint16_t index, uint8_t length) const { return m_wIndex == index && m_byCapacity == length; }
+    // The outcome of the last write reply, kept apart from the status, which the read-back that
+    // follows a write sets again.
+    void SetWriteStatus(int32_t state, uint8_t errorCode, uint8_t additionalCode);
+    void GetWriteStatus(int32_t* state, uint8_t* errorCode, uint8_t* additionalCode) const;
     bool Matches(uint16_t index, uint8_t subindex) const {
         return m_wIndex == index && m_bySubIndex == subindex;
     }
@@ -54,5 +59,8 @@ private:
     uint8_t m_byErrorCode = 0;
     uint8_t m_byAdditionalCode = 0;
     int32_t m_nState = kStateNeverRead;
+    int32_t m_nWriteState = kStateNeverRead;
+    uint8_t m_byWriteErrorCode = 0;
+    uint8_t m_byWriteAdditionalCode = 0;
     bool m_bReceived = false;
 };

@@ -40,6 +40,13 @@ bool IsduVariable::GetValueAndStatus(DatatypeSizeInfo* info, IolinkDeviceQuery* 
     return true;
 }
 
+bool IsduVariable::GetWriteStatus(DatatypeSizeInfo* info, IolinkDeviceQuery* query) {
+    IsduParam* param = info == nullptr || query == nullptr ? nullptr : Find(info->bySubIndex);
+    if (param == nullptr) return false;
+    param->GetWriteStatus(&query->nState, &query->byErrorCode, &query->byAdditionalCode);
+    return true;
+}
+
 bool IsduVariable::SetEditValue(DatatypeSizeInfo* info) {
     IsduParam* param = info == nullptr ? nullptr : Find(info->bySubIndex);
     if (param == nullptr) return false;
@@ -47,10 +54,12 @@ bool IsduVariable::SetEditValue(DatatypeSizeInfo* info) {
     return true;
 }
 
-bool IsduVariable::SetStatus(uint8_t subindex, int32_t state, uint8_t errorCode, uint8_t additionalCode) {
+bool IsduVariable::SetStatus(uint8_t subindex, int32_t state, uint8_t errorCode, uint8_t additionalCode,
+                             bool write) {
     IsduParam* param = Find(subindex);
     if (param == nullptr) return false;
     param->SetStatus(state, errorCode, additionalCode);
+    if (write) param->SetWriteStatus(state, errorCode, additionalCode);
     return true;
 }
 

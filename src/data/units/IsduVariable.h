@@ -20,8 +20,11 @@ public:
     bool AddParam(uint16_t index, uint8_t subindex, uint8_t length);
     bool GetParamInfo(DatatypeSizeInfo* info, IolinkDeviceQuery* query);
     bool GetValueAndStatus(DatatypeSizeInfo* info, IolinkDeviceQuery* query);
+    // The outcome of the last write reply and its codes, in the query's state and codes.
+    bool GetWriteStatus(DatatypeSizeInfo* info, IolinkDeviceQuery* query);
     bool SetEditValue(DatatypeSizeInfo* info);
-    bool SetStatus(uint8_t subindex, int32_t state, uint8_t errorCode, uint8_t additionalCode);
+    // A write's outcome is kept as the write status too.
+    bool SetStatus(uint8_t subindex, int32_t state, uint8_t errorCode, uint8_t additionalCode, bool write = false);
     // Stores a read value and commits it.
     bool SetReceivedValue(uint8_t subindex, const uint8_t* value, uint8_t length);
     bool Matches(uint16_t index, uint8_t subindex) const;

@@ -1,13 +1,19 @@
 #include "AnsweredDeviceWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
+#include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/IolinkMailReply.h"
+#include "ui/kit/UserChoice.h"
+#include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 
 void AnsweredDeviceWindow::TearDown() {
     window.reset();
@@ -77,6 +83,18 @@ void AnsweredDeviceWindow::ClickSetValue(int role, const QString& name) {
     while (row < list.GetItemCount() && list.GetCellText(row, kName) != name) ++row;
     ASSERT_LT(row, list.GetItemCount()) << name.toStdString();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(row, kSet).center());
+}
+
+void AnsweredDeviceWindow::EnterValue(int role, const QString& value) {
+    CIoddDeviceList& page = window->MenuPage(role);
+    if (page.ValueCombo()->isVisible()) {
+        ASSERT_TRUE(WaitUntil([&page] { return page.ValueCombo()->view()->isVisible(); }));
+        ChooseItemByClick(page.ValueCombo(), value);
+        return;
+    }
+    ASSERT_TRUE(page.ValueEdit()->isVisible()) << "no editor opens";
+    TypeInto(page.ValueEdit(), value);
+    CommitWithEnter(page.ValueEdit());
 }
 
 std::vector<std::string> AnsweredDeviceWindow::WritesSent() const {

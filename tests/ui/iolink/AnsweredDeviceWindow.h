@@ -47,6 +47,9 @@ protected:
     QStringList MenuRows(int role);
     // A click on the set-value cell of the menu page's row of that name.
     void ClickSetValue(int role, const QString& name);
+    // The value goes into the open editor as a user puts it: a click on the item in the open list,
+    // or typed and Enter.
+    void EnterValue(int role, const QString& value);
     // The write requests sent since the last answer, as mail texts.
     std::vector<std::string> WritesSent() const;
 

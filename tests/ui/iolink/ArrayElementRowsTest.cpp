@@ -12,14 +12,8 @@ namespace {
 constexpr int kParameterTab = 3;
 constexpr int kDiagnosisTab = 5;
 
-std::string Balluff() {
-    return SharedIodd("devices/Balluff-BNI_IOL-727-S51-P012-20220211-IODD1.1.xml");
-}
 std::string Ifm262() {
     return SharedIodd("devices/ifm-000262-20160907-IODD1.1.xml");
-}
-std::string Example10() {
-    return SharedIodd("community-examples/IO-Link-10-AllComplexDatatypesDevice-20211215-IODD1.1.xml");
 }
 
 // count elements of width octets, element i holding the octets i, i + 1, ...

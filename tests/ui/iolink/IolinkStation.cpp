@@ -30,6 +30,14 @@ std::string Example09() {
     return SharedIodd("community-examples/IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml");
 }
 
+std::string Example10() {
+    return SharedIodd("community-examples/IO-Link-10-AllComplexDatatypesDevice-20211215-IODD1.1.xml");
+}
+
+std::string Balluff() {
+    return SharedIodd("devices/Balluff-BNI_IOL-727-S51-P012-20220211-IODD1.1.xml");
+}
+
 std::string Example22() {
     return SharedIodd("community-examples/IO-Link-22-ConditionalProcessDataDevice-20211215-IODD1.1.xml");
 }

@@ -48,4 +48,6 @@ struct IolinkStation {
 
 std::string SharedIodd(const std::string& relative);
 std::string Example09();
+std::string Example10();
+std::string Balluff();
 std::string Example22();

@@ -73,6 +73,12 @@ void MenuPageFixture::ReplyError(const std::string& variableId, bool write) {
                                  IndexOf(variableId), 0));
 }
 
+void MenuPageFixture::ReplyWritten(const std::string& variableId) {
+    ASSERT_TRUE(DeliverIsduReply(station.hub, IolinkStation::kUnit,
+                                 IsduReplyMail(static_cast<uint8_t>(pagePort | 0x80), 2, 0, 0, {}),
+                                 IndexOf(variableId), 0));
+}
+
 void MenuPageFixture::SetSequential(bool checked) {
     qobject_cast<QCheckBox*>(page->GetDlgItem(CIoddDeviceList::kSequentialCheck))->setChecked(checked);
 }

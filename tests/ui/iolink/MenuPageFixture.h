@@ -37,6 +37,8 @@ protected:
     // A read reply for the variable of the page's port.
     void Reply(const std::string& variableId, const std::vector<uint8_t>& bytes);
     void ReplyError(const std::string& variableId, bool write);
+    // The device's answer that it took a write of the variable.
+    void ReplyWritten(const std::string& variableId);
     void SetSequential(bool checked);
     // The request mails in the order the send queue holds them.
     std::vector<std::string> Queue() const;

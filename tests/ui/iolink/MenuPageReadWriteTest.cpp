@@ -94,6 +94,7 @@ TEST_F(MenuPageReadWriteTest, ChoosingAValueWritesItAtOnceAndReadsItBack) {
     EXPECT_FALSE(Combo()->isVisible());
     EXPECT_EQ(page->EditRow(), -1);
     EXPECT_EQ(Queue(), (std::vector<std::string>{"49538000420001000100000000000000", "4953000042000000"}));
+    ReplyWritten("V_X_ParamU8asEnum");
     Reply("V_X_ParamU8asEnum", {0x01});
     page->UpdateView();
     EXPECT_EQ(Cell(kEnum, kCurrent), QStringLiteral("Slow"));
@@ -170,12 +171,19 @@ TEST_F(MenuPageReadWriteTest, AValueThatDoesNotEncodeIsNeitherStoredNorSent) {
 TEST_F(MenuPageReadWriteTest, ARefusedWriteKeepsTheReadValueAndTheSetValueAmber) {
     AnswerReads();
     TypeAndLeave(kI32, QStringLiteral("12.3456"));
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
     ReplyError("V_X_ParamI32", true);
     Reply("V_X_ParamI32", {0x00, 0x07, 0xA1, 0x20});
+    page->UpdateView();
     page->UpdateView();
     EXPECT_EQ(Cell(kI32, kCurrent), QStringLiteral("50.0000"));
     EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("12.3456"));
     EXPECT_TRUE(Amber(kI32));
+    EXPECT_EQ(Cell(kI32, kStatus), QStringLiteral("Error"));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("The device refused the value of Integer Param: error 0x8023, "
+                                                   "access denied. The set value stays unwritten."));
 }
 
 TEST_F(MenuPageReadWriteTest, AButtonWritesItsValueOnAClickAndReadsNothing) {

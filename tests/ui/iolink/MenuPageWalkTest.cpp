@@ -350,7 +350,13 @@ TEST_P(MenuPageWalkTest, EveryWritableDefaultIsWrittenAsTheFileDefinesIt) {
         // A value no menu shows cannot be reached through the pages.
         if (!display) continue;
         const int row = OpenRowOf(value);
-        if (row < 0 || ShowsDefault(value, row, *display)) continue;
+        if (row < 0) continue;
+        // An item goes into the record the device holds: the record is read first, all bits set.
+        if (value.wholeRecordBytes != 0) {
+            Reply(value.variableId, std::vector<uint8_t>(value.wholeRecordBytes, 0xFF));
+            page->UpdateView();
+        }
+        if (ShowsDefault(value, row, *display)) continue;
         ClearRequests();
         CMsgBoxAnswerer boxes;
         EnterDefault(value, row, *display);

@@ -7,6 +7,7 @@
 #include "MenuPageFixture.h"
 #include "iodd/IoddInfoItem.h"
 #include "ui/kit/CKeptScreen.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
 
 namespace {
 
@@ -155,8 +156,12 @@ TEST_F(MenuRowsTableTest, WhatTheStatusColumnShows) {
                  EXPECT_EQ(List().GetCellText(row, kStatus),
                            row == buttons[1] ? QStringLiteral("Sending") : QStringLiteral("-"))
                      << row;
+             CMsgBoxAnswerer boxes;
+             boxes.Answer(1);
              ReplyError("V_SystemCommand", true);
              page->UpdateView();
+             ASSERT_EQ(boxes.Seen().size(), 1u);
+             EXPECT_TRUE(boxes.Seen()[0].text.contains(QStringLiteral("error 0x8023, access denied")));
              for (int row : buttons)
                  EXPECT_EQ(List().GetCellText(row, kStatus),
                            row == buttons[1] ? QStringLiteral("Error") : QStringLiteral("-"))

@@ -87,6 +87,7 @@ TEST_F(RestrictedStringWriteTest, AStringCutByFixedLengthRestrictionIsWrittenInT
         ASSERT_EQ(queue.size(), 2u);
         EXPECT_EQ(queue[0].substr(0, 16 + 64), write + Hex(Padded(typed, 32)));
         EXPECT_EQ(queue[1], read);
+        ReplyWritten("V_ApplicationSpecificName");
         Reply("V_ApplicationSpecificName", Padded(typed, 32));
         page->UpdateView();
         EXPECT_EQ(Cell(kApplicationName, kCurrent), QString::fromStdString(typed));

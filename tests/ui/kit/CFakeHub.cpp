@@ -225,6 +225,10 @@ bool CFakeHub::GetIolinkdevice(uint8_t unit, uint8_t port, const std::string& na
 bool CFakeHub::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
                                bool read, uint16_t* mailLength) {
     Record("SendIsduRequest(" + Args({unit, port}) + "," + name + "," + subindex + "," + Args({read}) + ")");
+    if (m_refuseIsduRequests) {
+        if (mailLength != nullptr) *mailLength = 0;
+        return false;
+    }
     const bool stored = m_model.SendIsduRequest(unit, port, name, subindex, read, mailLength);
     if (stored) {
         DataBlock mail(nullptr, 0xFFFF, kUnitMail, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);

@@ -59,6 +59,8 @@ public:
     std::vector<RefusedWrite> TakeRefusedWrites() override { return std::exchange(m_refusedWrites, {}); }
     // A write the station refused, for the next TakeRefusedWrites.
     void AddRefusedWrite(const RefusedWrite& refused) { m_refusedWrites.push_back(refused); }
+    // While set, every ISDU request is refused as the send queue refuses one it cannot take.
+    void RefuseIsduRequests(bool refuse) { m_refuseIsduRequests = refuse; }
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
     bool RetrieveMemMap(int32_t index, MemMapItem* item) override;
     uint16_t SetUnitMail(int32_t index, UnitMailKind kind, UnitMailParams params) override;
@@ -81,6 +83,7 @@ public:
 
 private:
     std::vector<RefusedWrite> m_refusedWrites;
+    bool m_refuseIsduRequests = false;
     bool m_bDiagnosesRead = true;
     void Record(std::string call);
 

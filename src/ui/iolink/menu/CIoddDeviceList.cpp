@@ -23,7 +23,9 @@
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/base/SizeInfoOf.h"
+#include "ui/iolink/menu/IsduErrorText.h"
 #include "ui/texts/LoadStringById.h"
+#include "ui/units/UnitTextRef.h"
 
 namespace {
 
@@ -45,7 +47,13 @@ constexpr unsigned kOtherValueText = 655;
 constexpr unsigned kOctetsText = 656;
 constexpr unsigned kTimeText = 657;
 constexpr unsigned kNotSentText = 658;
+constexpr unsigned kSendingText = 132;
+constexpr unsigned kRefusedText = 680;
+constexpr unsigned kReadRecordFirstText = 681;
+constexpr unsigned kValuesNotSentText = 682;
 constexpr unsigned kWarningBox = 0x30;
+// The hub's kind of query for the outcome of a variable's last write reply.
+constexpr int32_t kWriteOutcome = 4;
 constexpr int kMargin = 8;
 constexpr int kGap = 6;
 
@@ -151,8 +159,11 @@ void CIoddDeviceList::UpdateView() {
     DropAnsweredRequests();
     const std::vector<MenuVariableEntry> shown = ShownEntries();
     ReadRevealedRows(shown);
+    UpdateRowStates(shown);
     RefreshRows(shown);
     UpdateApplyAllButton(shown);
+    for (auto& [request, state] : m_rowStates)
+        if (state.TakeUntoldRefusal()) TellRefusal(request.first, request.second, state.DeviceError());
 }
 
 void CIoddDeviceList::SetTexts() {
@@ -234,6 +245,7 @@ void CIoddDeviceList::ShowMenu(const std::string& menuId) {
     m_pendingCommands.clear();
     m_pendingRequests.Clear();
     m_pressedButtons.clear();
+    m_rowStates.clear();
     m_bRowsMade = false;
     const std::vector<MenuVariableEntry> shown = ShownEntries();
     ReadRevealedRows(shown);
@@ -467,6 +479,7 @@ bool CIoddDeviceList::QueueRead(const MenuVariableEntry& entry, std::set<std::pa
         return false;
     }
     m_pendingRequests.Queued({entry.id, subindex}, SendQueuePosition::Front);
+    RowState(entry).Sent(IoddRowState::Request::kRead);
     return true;
 }
 
@@ -494,6 +507,7 @@ void CIoddDeviceList::ReadConditionVariables(const std::vector<MenuVariableEntry
 
 void CIoddDeviceList::ApplyAll() {
     std::set<std::pair<std::string, std::string>> requested;
+    QStringList notSent;
     for (const MenuVariableEntry& entry : ShownEntries()) {
         if (!entry.isduAccess || AccessRightsOf(entry) != "rw") continue;
         const std::string subindex = RequestSubindex(entry);
@@ -502,24 +516,44 @@ void CIoddDeviceList::ApplyAll() {
         MarkIsduSending(GetPort(), entry.id, subindex);
         if (!RequestVariableIsduWrite(GetPort(), entry.id, subindex)) {
             MarkFailed(entry, subindex);
+            notSent << NameOf(entry.id, subindex);
             continue;
         }
         m_pendingRequests.Queued({entry.id, subindex}, SendQueuePosition::Front);
+        RowState(entry).Sent(IoddRowState::Request::kWrite);
         RequestVariableIsdu(GetPort(), entry.id, subindex, false);
     }
-    SendPendingCommands();
+    notSent << SendPendingCommands();
     StartFastRefresh();
+    UpdateView();
+    TellNotSent(notSent);
 }
 
-void CIoddDeviceList::SendPendingCommands() {
-    for (const auto& [variableId, subindex] : m_pendingCommands)
-        if (!RequestVariableIsduWrite(GetPort(), variableId, subindex))
-            DebugTrace("CIoddDeviceList::SendPendingCommands(%d) %s was not sent\r\n", __LINE__,
-                       variableId.c_str());
+QStringList CIoddDeviceList::SendPendingCommands() {
+    QStringList notSent;
+    for (const auto& [variableId, subindex] : m_pendingCommands) {
+        MenuVariableEntry entry;
+        entry.id = variableId;
+        entry.subindex = subindex;
+        MarkIsduSending(GetPort(), variableId, subindex);
+        if (RequestVariableIsduWrite(GetPort(), variableId, subindex)) {
+            RowState(entry).Sent(IoddRowState::Request::kWrite);
+            continue;
+        }
+        DebugTrace("CIoddDeviceList::SendPendingCommands(%d) %s was not sent\r\n", __LINE__, variableId.c_str());
+        MarkFailed(entry, subindex);
+        notSent << NameOf(variableId, subindex);
+    }
     m_pendingCommands.clear();
+    return notSent;
+}
+
+void CIoddDeviceList::TellNotSent(const QStringList& names) {
+    if (!names.isEmpty()) ShowMsgBox(Text(kValuesNotSentText).arg(names.join(QStringLiteral(", "))), kWarningBox);
 }
 
 void CIoddDeviceList::MarkFailed(const MenuVariableEntry& entry, const std::string& requestSubindex) {
+    m_rowStates[{entry.id, requestSubindex}].Failed();
     const IsduItemInfo info = SizeOf(GetPort(), entry.id, requestSubindex);
     if (DataIF() != nullptr)
         DataIF()->SetIoinkDeviceIsduStatus(UnitNumber(), GetPort(), entry.id, info.subindex,
@@ -567,7 +601,58 @@ QString CIoddDeviceList::StatusText(const MenuVariableEntry& entry) {
         const auto pressed = m_pressedButtons.find({entry.id, entry.subindex});
         if (pressed == m_pressedButtons.end() || pressed->second != entry.buttonValue) return QStringLiteral("-");
     }
-    return GetIsduStatusText(GetPort(), entry.id, entry.subindex);
+    const IoddRowState& state = RowState(entry);
+    if (!state.IsKnown()) return QString(QChar(0xFF1F));
+    switch (state.LastOutcome()) {
+        case IoddRowState::Outcome::kFailed:
+            return QStringLiteral("Error");
+        case IoddRowState::Outcome::kDone:
+            return QStringLiteral("OK");
+        case IoddRowState::Outcome::kSending:
+            return UnitTextRef::Text(kSendingText);
+        default:
+            return QStringLiteral("-");
+    }
+}
+
+IoddRowState& CIoddDeviceList::RowState(const MenuVariableEntry& entry) {
+    return m_rowStates[{entry.id, RequestSubindex(entry)}];
+}
+
+// The item rows of a record sent whole share their record's state: it is updated once.
+void CIoddDeviceList::UpdateRowStates(const std::vector<MenuVariableEntry>& shown) {
+    std::set<std::pair<std::string, std::string>> updated;
+    for (const MenuVariableEntry& entry : shown)
+        if (updated.emplace(entry.id, RequestSubindex(entry)).second) UpdateRowState(entry);
+}
+
+bool CIoddDeviceList::UpdateRowState(const MenuVariableEntry& entry) {
+    IsduItemInfo info;
+    IolinkDeviceQuery device;
+    IolinkDeviceQuery write;
+    if (!QueryValue(GetPort(), entry.id, entry.subindex, kDeviceValue, info, device) ||
+        !QueryValue(GetPort(), entry.id, entry.subindex, kWriteOutcome, info, write))
+        return false;
+    RowState(entry).Update(device, write);
+    return true;
+}
+
+void CIoddDeviceList::TellRefusal(const std::string& variableId, const std::string& requestSubindex,
+                                  uint16_t deviceError) {
+    const QString code = QStringLiteral("0x") + QStringLiteral("%1").arg(deviceError, 4, 16, QChar('0')).toUpper();
+    ShowMsgBox(Text(kRefusedText).arg(NameOf(variableId, requestSubindex), code, IsduErrorText(deviceError)),
+               kWarningBox);
+}
+
+QString CIoddDeviceList::NameOf(const std::string& variableId, const std::string& subindex) {
+    QString name;
+    if (!GetItemNameText(variableId, subindex, name) || name.isEmpty()) name = QString::fromStdString(variableId);
+    return name;
+}
+
+bool CIoddDeviceList::LacksDeviceRecord(const MenuVariableEntry& entry) {
+    if (RequestSubindex(entry) == entry.subindex) return false;
+    return !UpdateRowState(entry) || !RowState(entry).HoldsDeviceRecord();
 }
 
 void CIoddDeviceList::StartFastRefresh() {
@@ -604,14 +689,20 @@ void CIoddDeviceList::OnListClick(int listRow) {
     m_editId = entry.id;
     m_editSubindex = entry.subindex;
     if (buttonRow != 0) {
-        WriteValue(entry, entry.buttonValue);
+        const bool written = WriteValue(entry, entry.buttonValue);
         UpdateApplyAllButton();
         EndEdit();
         list->viewport()->repaint();
+        if (!written) ShowMsgBox(Text(kNotSentText), kWarningBox);
         return;
     }
     if (!IsEntryWritable(entry)) {
         EndEdit();
+        return;
+    }
+    if (LacksDeviceRecord(entry)) {
+        EndEdit();
+        ShowMsgBox(Text(kReadRecordFirstText).arg(NameOf(entry.id, entry.subindex)), kWarningBox);
         return;
     }
     BeginEditCell(entry, cell);
@@ -843,7 +934,7 @@ QString CIoddDeviceList::AllowedText(const MenuVariableEntry& entry, const Value
 
 bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& valueText) {
     const IoddDocument* document = Document(GetPort());
-    if (document == nullptr || DataIF() == nullptr) return false;
+    if (document == nullptr || DataIF() == nullptr || LacksDeviceRecord(entry)) return false;
     // An item of a record sent whole goes into the record's pending set value (the device value
     // when none is pending), so that items edited before and not yet read back go out with it.
     IsduItemInfo whole;
@@ -868,10 +959,11 @@ bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& val
         MarkIsduSending(GetPort(), entry.id, entry.subindex);
         if (!RequestVariableIsduWrite(GetPort(), entry.id, entry.subindex)) {
             MarkFailed(entry, entry.subindex);
-        } else {
-            m_pendingRequests.Queued({entry.id, entry.subindex}, SendQueuePosition::Front);
-            if (IsReadable(rights)) RequestVariableIsdu(GetPort(), entry.id, entry.subindex, false);
+            return false;
         }
+        m_pendingRequests.Queued({entry.id, entry.subindex}, SendQueuePosition::Front);
+        m_rowStates[{entry.id, entry.subindex}].Sent(IoddRowState::Request::kWrite);
+        if (IsReadable(rights)) RequestVariableIsdu(GetPort(), entry.id, entry.subindex, false);
         StartFastRefresh();
     } else if (rights == "wo") {
         m_pendingCommands.emplace(entry.id, entry.subindex);

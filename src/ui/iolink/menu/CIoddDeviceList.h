@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "iodd/menus/MenuVariableEntry.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
 #include "ui/iolink/menu/PendingRequests.h"
+#include "ui/iolink/values/IoddRowState.h"
 #include "ui/iolink/values/IoddRowValue.h"
 
 class CCloseUpComboBox;
@@ -106,7 +108,8 @@ private:
     void WriteRow(int row, const MenuVariableEntry& entry);
     void UpdateApplyAllButton();
     void UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown);
-    void SendPendingCommands();
+    // The names of the rows whose command could not be sent.
+    QStringList SendPendingCommands();
     bool AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown);
     std::string RequestSubindex(const MenuVariableEntry& entry) const;
     void StartFastRefresh();
@@ -127,8 +130,22 @@ private:
     std::vector<MenuVariableEntry> ConditionVariables();
     // The first opening reads the variables the Conditions test that no shown row reads.
     void ReadConditionVariables(const std::vector<MenuVariableEntry>& shown);
-    // The status of a button row: only the button last pressed of its variable shows the hub's.
+    // The status of a button row: only the button last pressed of its variable shows its request's.
     QString StatusText(const MenuVariableEntry& entry);
+    // The state of the request a row travels in (an item of a record sent whole: its record's).
+    IoddRowState& RowState(const MenuVariableEntry& entry);
+    // The rows' states from the hub; each write the device refused since is told once.
+    void UpdateRowStates(const std::vector<MenuVariableEntry>& shown);
+    // False when the hub does not know the row's variable.
+    bool UpdateRowState(const MenuVariableEntry& entry);
+    void TellRefusal(const std::string& variableId, const std::string& requestSubindex, uint16_t deviceError);
+    // Rows whose request could not be made are told in one message.
+    void TellNotSent(const QStringList& names);
+    // The name of a row, or of the record its request carries.
+    QString NameOf(const std::string& variableId, const std::string& subindex);
+    // An item of a record the device sends only whole, whose record the device has not sent (or
+    // whose last read failed): an edit would write the hub's zeros as its other items.
+    bool LacksDeviceRecord(const MenuVariableEntry& entry);
 
     // Editing.
     void OnListClick(int listRow);
@@ -187,5 +204,7 @@ private:
     bool m_bRowsMade = false;
     // Per variable and subindex, the value of the button last pressed.
     std::map<std::pair<std::string, std::string>, std::string> m_pressedButtons;
+    // Per variable and request subindex.
+    std::map<std::pair<std::string, std::string>, IoddRowState> m_rowStates;
     QPointer<CEventHook> m_pHook;
 };

@@ -1,0 +1,56 @@
+#include "ui/iolink/values/IoddRowState.h"
+
+#include "data/units/IsduParam.h"
+
+void IoddRowState::Sent(Request request) {
+    m_request = request;
+    m_outcome = Outcome::kSending;
+    m_deviceError = 0;
+    m_refusalUntold = false;
+}
+
+void IoddRowState::Failed() {
+    m_outcome = Outcome::kFailed;
+    m_deviceError = 0;
+}
+
+bool IoddRowState::HoldsDeviceRecord() const {
+    return m_everRead && !(m_request == Request::kRead && m_outcome == Outcome::kFailed);
+}
+
+IoddRowState::Outcome IoddRowState::OutcomeOf(int32_t hubState) {
+    switch (hubState) {
+        case IsduParam::kStateFailed:
+            return Outcome::kFailed;
+        case IsduParam::kStateSucceeded:
+            return Outcome::kDone;
+        case IsduParam::kStatePending:
+            return Outcome::kSending;
+        default:
+            return Outcome::kNone;
+    }
+}
+
+void IoddRowState::Fail(uint8_t errorCode, uint8_t additionalCode) {
+    m_outcome = Outcome::kFailed;
+    m_deviceError = static_cast<uint16_t>(errorCode << 8 | additionalCode);
+}
+
+void IoddRowState::Update(const IolinkDeviceQuery& device, const IolinkDeviceQuery& write) {
+    m_known = true;
+    m_everRead = device.bFromDevice;
+    // A failure stands until the next request: the read-back of a refused write does not clear it.
+    if (m_request != Request::kNone && m_outcome == Outcome::kFailed) return;
+    if (m_request == Request::kWrite && write.nState == IsduParam::kStateFailed) {
+        Fail(write.byErrorCode, write.byAdditionalCode);
+        m_refusalUntold = true;
+        return;
+    }
+    // Until the write's answer the row is sending, whatever the hub's status says.
+    if (m_request == Request::kWrite && write.nState != IsduParam::kStateSucceeded) {
+        m_outcome = Outcome::kSending;
+        return;
+    }
+    m_outcome = OutcomeOf(device.nState);
+    if (m_outcome == Outcome::kFailed) Fail(device.byErrorCode, device.byAdditionalCode);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "data/units/IolinkDeviceQuery.h"
+
+// What a menu page knows of one row's value beside the bytes the hub holds (the device value and
+// the edit waiting to go): whether the device ever sent it, and how the page's last request for it
+// ended, with the device's error. The hub keeps one status per variable and subindex for reads and writes alike:
+// here the read-back that follows a refused write leaves the refusal standing until the next
+// request, and a value never read is not taken for the hub's zeros.
+class IoddRowState {
+public:
+    enum class Request { kNone, kRead, kWrite };
+    enum class Outcome { kNone, kSending, kDone, kFailed };
+
+    // A request for the row left; its outcome waits for the answers.
+    void Sent(Request request);
+    // The request could not be made, or its answer did not come in time: failed, no device error.
+    void Failed();
+    // Takes the hub's device value and status of the row and the outcome of its last write reply
+    // (state and codes).
+    void Update(const IolinkDeviceQuery& device, const IolinkDeviceQuery& write);
+    // True once after the device refused the page's write: the refusal is to be told.
+    bool TakeUntoldRefusal() { return std::exchange(m_refusalUntold, false); }
+
+    Outcome LastOutcome() const { return m_outcome; }
+    Request LastRequest() const { return m_request; }
+    // Whether the hub knows the row's variable: it has been updated from the hub.
+    bool IsKnown() const { return m_known; }
+    bool EverRead() const { return m_everRead; }
+    // Whether an item may be put into the record the hub holds for a record the device sends only
+    // whole: the device sent the record, and the page's last read of it did not fail.
+    bool HoldsDeviceRecord() const;
+    // The device's ISDU error of the failed request: error code and additional code.
+    uint16_t DeviceError() const { return m_deviceError; }
+
+private:
+    static Outcome OutcomeOf(int32_t hubState);
+    void Fail(uint8_t errorCode, uint8_t additionalCode);
+
+    Request m_request = Request::kNone;
+    Outcome m_outcome = Outcome::kNone;
+    bool m_known = false;
+    bool m_everRead = false;
+    uint16_t m_deviceError = 0;
+    bool m_refusalUntold = false;
+};

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/units/IsduParam.h"
+#include "ui/iolink/values/IoddRowState.h"
+
+namespace {
+
+using Outcome = IoddRowState::Outcome;
+using Request = IoddRowState::Request;
+
+// The hub's view of a parameter: its status, the last write's outcome and whether the device
+// ever sent the value; the codes belong to whichever failed.
+struct Hub {
+    Hub(int32_t state, int32_t writeState, bool fromDevice, uint8_t errorCode = 0,
+        uint8_t additionalCode = 0) {
+        device.nState = state;
+        device.bFromDevice = fromDevice;
+        device.byErrorCode = errorCode;
+        device.byAdditionalCode = additionalCode;
+        write.nState = writeState;
+        if (writeState == IsduParam::kStateFailed) {
+            write.byErrorCode = errorCode;
+            write.byAdditionalCode = additionalCode;
+        }
+    }
+    IolinkDeviceQuery device;
+    IolinkDeviceQuery write;
+};
+
+constexpr int32_t kFailed = IsduParam::kStateFailed;
+constexpr int32_t kOk = IsduParam::kStateSucceeded;
+constexpr int32_t kPending = IsduParam::kStatePending;
+constexpr int32_t kNever = IsduParam::kStateNeverRead;
+
+struct Step {
+    Hub hub;
+    Outcome outcome;
+    bool refusalTold;
+};
+
+struct StateCase {
+    const char* what;
+    Request request;
+    std::vector<Step> steps;
+    uint16_t deviceError;
+    bool holdsRecord;
+};
+
+TEST(IoddRowStateTest, TheOutcomeOfTheLastRequestStandsUntilTheNext) {
+    const std::vector<StateCase> cases{
+        {"a write refused by the device, then read back: the refusal stands and is told once",
+         Request::kWrite,
+         {{Hub(kPending, kPending, true), Outcome::kSending, false},
+          {Hub(kFailed, kFailed, true, 0x80, 0x30), Outcome::kFailed, true},
+          {Hub(kOk, kFailed, true, 0x80, 0x30), Outcome::kFailed, false},
+          {Hub(kOk, kFailed, true), Outcome::kFailed, false}},
+         0x8030,
+         true},
+        {"a refused write and its read-back seen in one refresh",
+         Request::kWrite,
+         {{Hub(kOk, kFailed, true, 0x80, 0x23), Outcome::kFailed, true}},
+         0x8023,
+         true},
+        {"a write taken and read back",
+         Request::kWrite,
+         {{Hub(kOk, kPending, true), Outcome::kSending, false}, {Hub(kOk, kOk, true), Outcome::kDone, false}},
+         0,
+         true},
+        {"a read the device refuses: failed, nothing to tell",
+         Request::kRead,
+         {{Hub(kFailed, kPending, false, 0x80, 0x11), Outcome::kFailed, false}},
+         0x8011,
+         false},
+        {"a read of a value read before that fails: the held value is no longer the device's",
+         Request::kRead,
+         {{Hub(kFailed, kPending, true, 0x80, 0x11), Outcome::kFailed, false}},
+         0x8011,
+         false},
+        {"a value never asked for by the page shows the hub's status",
+         Request::kNone,
+         {{Hub(kNever, kNever, false), Outcome::kNone, false},
+          {Hub(kOk, kNever, true), Outcome::kDone, false}},
+         0,
+         true},
+    };
+    for (const StateCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        IoddRowState state;
+        if (test.request != Request::kNone) state.Sent(test.request);
+        for (size_t i = 0; i < test.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            state.Update(test.steps[i].hub.device, test.steps[i].hub.write);
+            EXPECT_EQ(state.LastOutcome(), test.steps[i].outcome);
+            EXPECT_EQ(state.TakeUntoldRefusal(), test.steps[i].refusalTold);
+        }
+        EXPECT_EQ(state.DeviceError(), test.deviceError);
+        EXPECT_EQ(state.HoldsDeviceRecord(), test.holdsRecord);
+    }
+}
+
+void Update(IoddRowState& state, const Hub& hub) { state.Update(hub.device, hub.write); }
+
+TEST(IoddRowStateTest, ANewRequestOrAFailureOfThePageEndsTheLastOutcome) {
+    IoddRowState state;
+    state.Sent(Request::kWrite);
+    Update(state, Hub(kFailed, kFailed, true, 0x80, 0x30));
+    state.Sent(Request::kRead);
+    EXPECT_FALSE(state.TakeUntoldRefusal());
+    EXPECT_EQ(state.LastOutcome(), Outcome::kSending);
+    Update(state, Hub(kOk, kPending, true));
+    EXPECT_EQ(state.LastOutcome(), Outcome::kDone);
+    state.Sent(Request::kRead);
+    state.Failed();
+    Update(state, Hub(kOk, kPending, true));
+    EXPECT_EQ(state.LastOutcome(), Outcome::kFailed);
+    EXPECT_EQ(state.DeviceError(), 0);
+    EXPECT_FALSE(state.HoldsDeviceRecord());
+}
+
+}  // namespace
