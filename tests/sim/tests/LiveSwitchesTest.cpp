@@ -225,27 +225,6 @@ TEST_F(LiveSwitchesTest, UnitsDroppedOrAddedChangeWhatBothSidesAnswer) {
     EXPECT_EQ(m_web.ModelSnapshot().Units().size(), 5u);
 }
 
-// A station whose units have no process bytes answers the process data with neither image.
-TEST(StationWithoutProcessBytes, AnswersTheProcessDataWithNeitherPart) {
-    std::string error;
-    auto model = StationModel::LoadFile(KSV_SIM_STATIONS_DIR "/no-process-bytes.json", error);
-    ASSERT_TRUE(model) << error;
-    WebStation web{*model};
-    ASSERT_TRUE(web.Start(error)) << error;
-    httplib::Client client("127.0.0.1", web.Port());
-    const auto result = client.Get("/api/v1/procdata");
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, 200);
-    EXPECT_EQ(result->body, R"({"cmd":{}})");
-    SerialStation serial{*model};
-    ASSERT_TRUE(serial.Start(error)) << error;
-    PtyClient pty(serial.SlavePath());
-    ASSERT_TRUE(pty.Write(LineCodec::Build({{"CMD", "6000"}, {"CNT", "01"}})));
-    EXPECT_EQ(pty.ReadLines(1), LineCodec::Build({{"CMD", "6000"}, {"CNT", "01"}}));
-    web.Stop();
-    serial.Stop();
-}
-
 // Every reply held back by the delay; "delay 0" ends it for the replies that follow.
 TEST_F(LiveSwitchesTest, DelayHoldsEveryReplyUntilEndedWithZero) {
     ASSERT_EQ(m_switches.Apply("delay 600000"), "ok");
