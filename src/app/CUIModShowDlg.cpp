@@ -63,6 +63,9 @@ constexpr unsigned kTextLinkLost = 1060;
 constexpr unsigned kTextSettingsStationError = 1061;
 constexpr unsigned kTextForcedIoStationError = 1062;
 constexpr unsigned kTextConnectRefused = 1064;
+constexpr unsigned kTextValuesOldStationError = 1181;
+constexpr unsigned kTextValuesOldUnreadable = 1182;
+constexpr unsigned kTextUnitsChanged = 1183;
 
 constexpr unsigned kOkCancel = 0x01;
 constexpr unsigned kRetryCancel = 0x05;
@@ -374,12 +377,26 @@ void CUIModShowDlg::RefreshStatus() {
 // Values the station has not refreshed for a while outweigh what they say: the first line tells
 // since when they are old, until a readable reply refreshes them.
 void CUIModShowDlg::TellStaleValues(QString& first) {
-    auto since = m_pHub->GetStaleSince(FreshDataKind::ProcessData);
-    if (!since) since = m_pHub->GetStaleSince(FreshDataKind::Diagnosis);
+    FreshDataKind kind = FreshDataKind::ProcessData;
+    auto since = m_pHub->GetStaleSince(kind);
+    if (!since) {
+        kind = FreshDataKind::Diagnosis;
+        since = m_pHub->GetStaleSince(kind);
+    }
     if (!since) return;
     m_dwStatusColor = kRed;
-    first = Text(kTextValuesOldSince)
-                .arg(QString::asprintf("%02d:%02d:%02d", since->hour, since->minute, since->second));
+    unsigned textId = kTextValuesOldSince;
+    switch (m_pHub->GetReadFailure(kind)) {
+    case ReadFailure::ErrorStatus:
+        textId = kTextValuesOldStationError;
+        break;
+    case ReadFailure::Unreadable:
+        textId = kTextValuesOldUnreadable;
+        break;
+    case ReadFailure::None:
+        break;
+    }
+    first = Text(textId).arg(QString::asprintf("%02d:%02d:%02d", since->hour, since->minute, since->second));
 }
 
 void CUIModShowDlg::MakeErrorSummary(QString& first, QString& second) {
@@ -502,6 +519,7 @@ void CUIModShowDlg::OnTimer(int id) {
     case kAnalysisTimer:
         SetPolling(false);
         m_pHub->AnalyzeReceived();
+        if (TellUnitsChanged()) break;
         CheckResend();
         // Not while the link is down, a login is asked for or a failed send waits for its box.
         if (Timers().IsRunning(kAnalysisTimer) && !m_bAuthLost.load() && LogManager::GetInstance().m_sendFailed == 0)
@@ -570,6 +588,14 @@ void CUIModShowDlg::CheckResend() {
         status.m_resendLimit = 1;
         AskReconnect(kTextNoResponse);
     }
+}
+
+bool CUIModShowDlg::TellUnitsChanged() {
+    if (!m_pHub->TakeUnitsChanged()) return false;
+    DebugTrace("ユニット構成が変わったので切断\r\n");
+    Disconnect();
+    AskReconnect(kTextUnitsChanged);
+    return true;
 }
 
 // One box for every refusal the analysis just found, each named once, over the window that

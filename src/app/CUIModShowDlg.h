@@ -153,6 +153,9 @@ private:
     void PrepareBinding();
     void BindNextSubWindow();
     void CheckResend();
+    // True when the station's units changed under the program: the link is ended and a
+    // reconnect offered, since every unit read would go to the wrong unit.
+    bool TellUnitsChanged();
     void ShowRefusedWrites();
     void OnAuthLost();
     // The box that offers Retry, with the text saying why the link ended.

@@ -135,6 +135,18 @@ std::optional<platform::LocalTime> CDataMgr::GetStaleSince(FreshDataKind kind) {
     return m_pImage->Freshness().StaleSince(kind);
 }
 
+ReadFailure CDataMgr::GetReadFailure(FreshDataKind kind) {
+    return m_pImage ? m_pImage->Freshness().LastFailure(kind) : ReadFailure::None;
+}
+
+bool CDataMgr::TakeUnitsChanged() {
+    if (m_units.empty() || !m_pImage || m_bUnitsChangeTold) return false;
+    if (!m_bUnitsChanged && !m_pImage->ProcessDataMisfits()) return false;
+    LogManager::GetInstance().WriteLog(WARN, "ユニット構成が変わった");
+    m_bUnitsChangeTold = true;
+    return true;
+}
+
 uint8_t CDataMgr::GetUnitPosition(uint8_t index) { return m_pImage ? m_pImage->GetUnitPosition(index) : 0; }
 
 // ---- reply intake and the post-reply step ----
@@ -150,6 +162,13 @@ bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
 
 std::vector<RefusedWrite> CDataMgr::TakeRefusedWrites() {
     return m_refusals.Take();
+}
+
+void CDataMgr::ReceiveFailedRead(uint16_t code, ReadFailure why) {
+    std::optional<FreshDataKind> kind;
+    if (code == 0x6000) kind = FreshDataKind::ProcessData;
+    if (code == 0x1000) kind = FreshDataKind::Diagnosis;
+    if (kind && m_pImage) m_pImage->NoteFailedRead(*kind, why);
 }
 
 bool CDataMgr::ReceiveMultiReply(const std::vector<MemValSet>& sets) {
@@ -260,6 +279,8 @@ void CDataMgr::ClearUnits() {
     if (m_pImage) m_pImage->Reset();
     m_errorList.clear();
     m_dwFlags = 0;
+    m_bUnitsChanged = false;
+    m_bUnitsChangeTold = false;
 }
 
 // ---- window operations ----

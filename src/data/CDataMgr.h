@@ -71,10 +71,13 @@ public:
     void SetFilePath(const std::string& path) override { m_filePath = path; }
     std::string GetFilePath() override { return m_filePath; }
     std::optional<platform::LocalTime> GetStaleSince(FreshDataKind kind) override;
+    ReadFailure GetReadFailure(FreshDataKind kind) override;
+    bool TakeUnitsChanged() override;
 
     // CComToDataIF
     bool ReceiveReply(const MemValSet* sets, int count) override;
     bool ReceiveMultiReply(const std::vector<MemValSet>& sets) override;
+    void ReceiveFailedRead(uint16_t code, ReadFailure why) override;
 
     // Used by the converter registry, the request builder and the request groups.
     // The post-reply step. A reply that changed one unit names it, and only that unit commits,
@@ -94,6 +97,8 @@ public:
     void GetTerminalDateTime(int64_t* dayCount, TerminalUnit::TimeRecord* time);
     void ClearUnitBlocks(int32_t which);
     void ClearUnitDiagnoses();
+    // A reply that does not fit the units built at the connect.
+    void NoteUnitsChanged() { m_bUnitsChanged = true; }
     // The mode of the transport switch; closed while none is wired.
     ComMode GetComMode();
 
@@ -112,6 +117,8 @@ private:
     std::vector<UnitErrorEntry> m_errorList;
     WriteRefusals m_refusals;
     uint32_t m_dwFlags = 0;
+    bool m_bUnitsChanged = false;
+    bool m_bUnitsChangeTold = false;
     std::string m_filePath;
     ReplyConverterRegistry::UnitList m_units;
     std::map<uint32_t, std::unique_ptr<CUnitInfo>> m_prototypes;

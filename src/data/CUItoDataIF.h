@@ -73,6 +73,11 @@ public:
     // Since when the data of this kind have not been refreshed by a readable reply, once that is
     // longer than DataFreshness::kStaleAfterMs; nothing while they are fresh. Counted from the connect.
     virtual std::optional<platform::LocalTime> GetStaleSince(FreshDataKind kind) = 0;
+    // Why the last read of the kind since its last refresh brought no data; None when none did.
+    virtual ReadFailure GetReadFailure(FreshDataKind kind) = 0;
+    // True once per connection, when the station's replies show that its units are no longer the
+    // ones read at the connect (added, removed or replaced).
+    virtual bool TakeUnitsChanged() = 0;
 
 protected:
     ~CUItoDataIF() = default;

@@ -1,8 +1,16 @@
 #include "data/DataFreshness.h"
 
-void DataFreshness::Restart() { m_stamps.fill(StampNow()); }
+void DataFreshness::Restart() {
+    m_stamps.fill(StampNow());
+    m_failures.fill(ReadFailure::None);
+}
 
-void DataFreshness::MarkRefreshed(FreshDataKind kind) { m_stamps[static_cast<size_t>(kind)] = StampNow(); }
+void DataFreshness::MarkRefreshed(FreshDataKind kind) {
+    m_stamps[static_cast<size_t>(kind)] = StampNow();
+    m_failures[static_cast<size_t>(kind)] = ReadFailure::None;
+}
+
+void DataFreshness::MarkFailed(FreshDataKind kind, ReadFailure why) { m_failures[static_cast<size_t>(kind)] = why; }
 
 std::optional<platform::LocalTime> DataFreshness::StaleSince(FreshDataKind kind) const {
     const Stamp& stamp = m_stamps[static_cast<size_t>(kind)];

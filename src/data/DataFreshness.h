@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "comm/serial/ReadFailure.h"
 #include "platform/Clock.h"
 
 // The kinds of station data whose age the windows are told.
@@ -22,8 +23,12 @@ public:
     // Counts every kind's age afresh from now, as after a connect.
     void Restart();
     void MarkRefreshed(FreshDataKind kind);
+    // The station answered a read of the kind without its data; kept until the kind is refreshed.
+    void MarkFailed(FreshDataKind kind, ReadFailure why);
     // The local time of the last refresh (or of the restart) when the kind is stale, else nothing.
     std::optional<platform::LocalTime> StaleSince(FreshDataKind kind) const;
+    // Why the last read of the kind since its refresh brought no data; None when none failed so.
+    ReadFailure LastFailure(FreshDataKind kind) const { return m_failures[static_cast<size_t>(kind)]; }
 
 private:
     struct Stamp {
@@ -33,4 +38,5 @@ private:
     static Stamp StampNow();
 
     std::array<Stamp, 2> m_stamps{};
+    std::array<ReadFailure, 2> m_failures{};
 };

@@ -21,6 +21,7 @@ void StationImage::Reset() {
     m_nOutputTotal = 0;
     m_byDiagnosis = 0;
     m_bDiagnosisStored = false;
+    m_bProcessDataMisfits = false;
     m_errorLog.fill(0);
     m_nRecordCount = 0;
     m_readOnlyData.fill(0);
@@ -145,6 +146,7 @@ bool StationImage::StoreProcessData(const DataBlock& block) {
         outputLength <= block.wLength && block.wLength - outputLength == ClampTotal(m_nInputTotal) &&
         outputLength == ClampTotal(m_nOutputTotal) && static_cast<uint32_t>(m_nInputTotal) <= kImageSize &&
         static_cast<uint32_t>(m_nOutputTotal) <= kImageSize;
+    m_bProcessDataMisfits = !partsMatch;
     if (!partsMatch) {
         LogManager::GetInstance().WriteLog(FATAL, "プロセスデータサイズ不一致\r\n");
         return false;

@@ -38,6 +38,10 @@ public:
     uint8_t GetUnitPosition(uint8_t index) const;
     // When the process data and the diagnosis byte were last stored; restarted by Reset.
     const DataFreshness& Freshness() const { return m_freshness; }
+    void NoteFailedRead(FreshDataKind kind, ReadFailure why) { m_freshness.MarkFailed(kind, why); }
+    // True while the last process data refused did not fit the units' sizes: the station's units
+    // are no longer those the totals were made from.
+    bool ProcessDataMisfits() const { return m_bProcessDataMisfits; }
     // True once a diagnosis byte has been stored since the last reset.
     bool HasDiagnosis() const { return m_bDiagnosisStored; }
     uint8_t Diagnosis() const { return m_byDiagnosis; }
@@ -57,6 +61,7 @@ private:
     int32_t m_nOutputTotal = 0;
     uint8_t m_byDiagnosis = 0;
     bool m_bDiagnosisStored = false;
+    bool m_bProcessDataMisfits = false;
     std::array<uint8_t, kErrorLogSize> m_errorLog{};
     int32_t m_nRecordCount = 0;
     std::array<uint8_t, kReadOnlyDataSize> m_readOnlyData{};

@@ -6,13 +6,18 @@
 
 namespace {
 
+// The same write whatever the station said of it: a write is known by what it wrote and where.
+bool SameWrite(const RefusedWrite& a, const RefusedWrite& b) { return a.what == b.what && a.unit == b.unit; }
+
 bool Holds(const std::vector<RefusedWrite>& writes, const RefusedWrite& write) {
-    return std::find(writes.begin(), writes.end(), write) != writes.end();
+    return std::any_of(writes.begin(), writes.end(), [&](const RefusedWrite& held) { return SameWrite(held, write); });
 }
 
 }  // namespace
 
-void WriteRefusals::WriteSent(const RefusedWrite& write) { std::erase(m_refused, write); }
+void WriteRefusals::WriteSent(const RefusedWrite& write) {
+    std::erase_if(m_refused, [&](const RefusedWrite& refused) { return SameWrite(refused, write); });
+}
 
 void WriteRefusals::Refused(const RefusedWrite& refused) {
     if (Holds(m_refused, refused)) {

@@ -8,7 +8,8 @@
 // several lines, or a write sent again after a time-out, may be refused more than once.
 class WriteRefusals {
 public:
-    // A new write of the unit's settings or forced I/O: its refusal is told again.
+    // A new write of the unit's settings or forced I/O: its refusal is told again, whether the
+    // station refused the last one or failed on it.
     void WriteSent(const RefusedWrite& write);
     // Kept to be told, unless the refusal of this write has been told already.
     void Refused(const RefusedWrite& refused);

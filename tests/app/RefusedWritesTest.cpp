@@ -68,9 +68,10 @@ protected:
         else
             m_run->ConnectOverUsb();
     }
-    void RefuseWrites(uint16_t code) {
+    // Over the web the station refuses with a 4xx status or fails with a 5xx one.
+    void RefuseWrites(uint16_t code, int httpStatus) {
         if (OverWeb()) {
-            ksvsim::WebFault refuse = ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, code, 400);
+            ksvsim::WebFault refuse = ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, code, httpStatus);
             refuse.count = -1;
             m_web->AddFault(refuse);
         } else {
@@ -103,15 +104,15 @@ protected:
 
     // The steps every run starts with: connect; once both units are known, the station refuses
     // the writes of `code` and the unit's `page` is opened.
-    CUiScript& ConnectRefusingAndOpen(uint16_t code, SubPageId page) {
+    CUiScript& ConnectRefusingAndOpen(uint16_t code, SubPageId page, int httpStatus = 400) {
         CShellRun& run = *m_run;
         return run.Script()
             .When(
                 "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
             .When(
                 "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-                [this, code, page] {
-                    RefuseWrites(code);
+                [this, code, page, httpStatus] {
+                    RefuseWrites(code, httpStatus);
                     OpenSubPage(page);
                 });
     }
@@ -218,6 +219,53 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
     ASSERT_GE(run.Boxes().Seen().size(), 2u);
     EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("The KS refused the forced I/O of unit NO.01."));
     EXPECT_EQ(run.Boxes().Seen().size(), 3u) << "the confirmations and the one refusal, nothing more";
+}
+
+// The station fails every forced I/O write (HTTP 500 over the web, RES:NG over USB): the second
+// Apply of the same edit is told as the first was, not taken for a write that went through.
+TEST_P(RefusedWrites, EveryForcedIoWriteTheStationFailsIsToldEachTime) {
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    const auto force = [this] { return dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); };
+    const auto apply = [&] {
+        run.Boxes().Answer(IDYES).Answer(IDOK);
+        QTest::mouseClick(static_cast<QPushButton*>(force()->GetDlgItem(CForceDlg::kApplyButton)),
+                          Qt::LeftButton);
+    };
+    size_t writesBefore = 0;
+    ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo, 500)
+        .When(
+            "forced I/O page drawn",
+            [&] {
+                if (force() == nullptr || !force()->Window()->isVisible()) return false;
+                return DrawnForceCell(*force()->EditList(), 2).has_value();
+            },
+            [&] {
+                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
+                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
+                writesBefore = WritesSeen(kForcedOutputWrite);
+                apply();
+            })
+        .When(
+            "first write failed and told", [&] { return run.Boxes().Seen().size() == 2; }, [&] { apply(); })
+        .When(
+            "second write failed and told", [&] { return run.Boxes().Seen().size() == 4; },
+            [&] {
+                EXPECT_TRUE(LinkUp());
+                EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore + 2);
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 4u);
+    const QString told = OverWeb() ? QStringLiteral("The KS had an error writing the forced I/O of unit NO.01.")
+                                   : QStringLiteral("The KS refused the forced I/O of unit NO.01.");
+    EXPECT_EQ(run.Boxes().Seen()[1].text, told);
+    EXPECT_EQ(run.Boxes().Seen()[3].text, told);
+    EXPECT_EQ(Station().Units()[kUnit].outputForce.masks, (ksvsim::Bytes{0x00, 0x00}));
 }
 
 TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTry) {

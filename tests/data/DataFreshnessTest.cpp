@@ -74,6 +74,39 @@ TEST_F(HubFreshness, AProcessDataReplyThatIsRefusedRefreshesNothing) {
     EXPECT_EQ(StaleSince(FreshDataKind::ProcessData), "9:0:0");
 }
 
+// The windows tell why the values are old: the reason the last read of each kind brought no
+// data stays until a readable reply refreshes that kind.
+TEST_F(HubFreshness, WhyAReadBroughtNoDataIsKeptUntilItsKindIsRefreshed) {
+    ASSERT_TRUE(DeliverProcessData());
+    ASSERT_TRUE(DeliverDiagnosis());
+    EXPECT_EQ(hub.GetReadFailure(FreshDataKind::ProcessData), ReadFailure::None);
+    hub.ReceiveFailedRead(0x6000, ReadFailure::ErrorStatus);
+    hub.ReceiveFailedRead(0x1000, ReadFailure::Unreadable);
+    hub.ReceiveFailedRead(0x4000, ReadFailure::ErrorStatus);
+    EXPECT_EQ(hub.GetReadFailure(FreshDataKind::ProcessData), ReadFailure::ErrorStatus);
+    EXPECT_EQ(hub.GetReadFailure(FreshDataKind::Diagnosis), ReadFailure::Unreadable);
+    hub.ReceiveFailedRead(0x6000, ReadFailure::Unreadable);
+    EXPECT_EQ(hub.GetReadFailure(FreshDataKind::ProcessData), ReadFailure::Unreadable) << "the last read's";
+
+    ASSERT_TRUE(DeliverProcessData());
+    EXPECT_EQ(hub.GetReadFailure(FreshDataKind::ProcessData), ReadFailure::None);
+    EXPECT_EQ(hub.GetReadFailure(FreshDataKind::Diagnosis), ReadFailure::Unreadable);
+    ASSERT_TRUE(DeliverDiagnosis());
+    EXPECT_EQ(hub.GetReadFailure(FreshDataKind::Diagnosis), ReadFailure::None);
+}
+
+// Units whose images hold no byte: the process data come with neither part, and are fresh.
+TEST(HubFreshnessWithoutProcessBytes, AReplyWithNeitherImageRefreshesTheProcessData) {
+    platform::Clock::SetFakeTick(1000);
+    CDataMgr hub;
+    ASSERT_TRUE(DeliverUnitOrder(hub, {0x07000000}));
+    platform::Clock::AdvanceFakeTick(DataFreshness::kStaleAfterMs + 1);
+    EXPECT_TRUE(Deliver(hub, {{"CMD", "6000"}, {"CNT", "01"}}));
+    EXPECT_FALSE(hub.GetStaleSince(FreshDataKind::ProcessData));
+    EXPECT_FALSE(hub.TakeUnitsChanged());
+    platform::Clock::UseSystemClock();
+}
+
 TEST_F(HubFreshness, AgesAreCountedFromTheConnectUntilTheFirstReply) {
     HubWithQueue link;
     EXPECT_CALL(link.Switch(), Connect(testing::_, testing::_)).WillOnce(testing::Return(true));

@@ -94,6 +94,21 @@ TEST(RefusedWrite, EachWriteIsToldRefusedOnceHoweverManyOfItsLinesAreRefused) {
     EXPECT_EQ(refusals.Take(), (std::vector<RefusedWrite>{settings})) << "only the write sent again";
 }
 
+// A write is sent as FromWrite names it, with no reason; the station's error on it must not
+// outlive the next write of the same unit, or that write's failure goes untold.
+TEST(RefusedWrite, EveryWriteTheStationFailsOnIsToldEachTime) {
+    for (const uint16_t code : {uint16_t{0x3110}, uint16_t{0x5122}}) {
+        RefusedWrite failed = *RefusedWrite::FromWrite(code, 1);
+        failed.why = RefusedWrite::Why::StationError;
+        WriteRefusals refusals;
+        for (int write = 0; write < 2; ++write) {
+            refusals.WriteSent(*RefusedWrite::FromWrite(code, 1));
+            refusals.Refused(failed);
+            EXPECT_EQ(refusals.Take(), (std::vector<RefusedWrite>{failed})) << std::hex << code << " write " << write;
+        }
+    }
+}
+
 TEST(RefusedWrite, TheHubTellsTheLinesOfOneRefusedWriteOnce) {
     CDataMgr hub;
     for (const char* part : {"02", "01", "00"}) {

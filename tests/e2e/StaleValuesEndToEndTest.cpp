@@ -35,6 +35,9 @@ struct FaultCase {
     // The fault may go on long enough for the link to be given up with the no-response box,
     // answered with Retry; the values are told stale all the same while the link is up.
     bool mayLoseLink;
+    // What the status line adds to the time since when the values are old; nothing when the
+    // station's replies tell no more than their absence.
+    const char* toldWhy = "";
     // The program runs on the system clock, the station's lateness being real time too.
     bool systemClock = false;
 };
@@ -43,6 +46,8 @@ std::string CaseName(const testing::TestParamInfo<FaultCase>& info) { return inf
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr int kIoMonitorTab = 1;
+constexpr const char* kToldError = ": the KS answered with an error";
+constexpr const char* kToldUnreadable = ": the KS's reply could not be read";
 // A step of the injectable clock, less than any request's time-out, so that a reply in flight is
 // still taken; the steps go on every 150 ms while the test lets the clock run.
 constexpr uint32_t kClockStepMs = 400;
@@ -123,6 +128,11 @@ protected:
                 "told stale", [&] { return ToldStale() && (!IoMonitorShown() || IoList().AreValuesOld()); },
                 [&] {
                     drawnOld = IoMonitorShown();
+                    EXPECT_TRUE(StatusLine().endsWith(QString::fromUtf8(GetParam().toldWhy)))
+                        << StatusLine().toStdString();
+                    EXPECT_EQ(StatusLine().size(), QStringLiteral("Values not refreshed since 00:00:00").size() +
+                                                       QString::fromUtf8(GetParam().toldWhy).size())
+                        << StatusLine().toStdString();
                     EXPECT_EQ(run.Main().StatusColor(), Main::kRed);
                     EXPECT_NE(run.Main().ConnState(), 0);
                     Switch(faultOff);
@@ -173,9 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"UsbProcessDataWithWrongChecksums", Road::Usb, "fail 6000 malformed", "fail 6000 off", true},
         FaultCase{"UsbProcessDataNeverAnswered", Road::Usb, "fail 6000 silent", "fail 6000 off", true},
         // Each reply comes past the 3 s time-out of its request.
-        FaultCase{"UsbEveryReplyFourSecondsLate", Road::Usb, "delay 4000", "delay 0", true, true},
-        FaultCase{"WebProcessDataHttp500", Road::Web, "fail 6000 http500", "fail 6000 off", false},
-        FaultCase{"WebProcessDataCutJson", Road::Web, "fail 6000 malformed", "fail 6000 off", false},
+        FaultCase{"UsbEveryReplyFourSecondsLate", Road::Usb, "delay 4000", "delay 0", true, "", true},
+        FaultCase{"WebProcessDataHttp500", Road::Web, "fail 6000 http500", "fail 6000 off", false, kToldError},
+        FaultCase{"WebProcessDataHttp400", Road::Web, "fail 6000 http400", "fail 6000 off", false, kToldError},
+        FaultCase{"WebProcessDataCutJson", Road::Web, "fail 6000 malformed", "fail 6000 off", false, kToldUnreadable},
         FaultCase{"WebProcessDataNeverAnswered", Road::Web, "fail 6000 silent", "fail 6000 off", false},
         FaultCase{"WebStationSilent", Road::Web, "silent on", "silent off", true}),
     CaseName);

@@ -16,6 +16,7 @@ namespace {
 constexpr std::uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122};
 constexpr int kHeldUntilSwitchedOff = 600000;
 constexpr int kLongestDelayMs = 600000;
+constexpr size_t kMostUnits = 18;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream stream(line);
@@ -58,6 +59,7 @@ std::string LiveSwitches::Apply(const std::string& line) {
     if (name == "diag" && words.size() == 3) return SetDiagnosis(words[1], words[2]);
     if (name == "delay" && words.size() == 2) return Delay(words[1]);
     if (name == "fail" && words.size() == 3) return Fail(words[1], words[2]);
+    if (name == "units" && words.size() == 3) return ChangeUnits(words[1], words[2]);
     if (words.size() == 2 && (words[1] == "on" || words[1] == "off")) return Switch(name, words[1] == "on");
     return "error: unknown command \"" + line + "\"";
 }
@@ -136,14 +138,15 @@ std::string LiveSwitches::Fail(const std::string& code, const std::string& kind)
     const auto value = ParseHexNumber(code);
     if (!value || code.size() != 4) return "error: fail needs a command code of four hex digits";
     const auto command = static_cast<std::uint16_t>(*value);
-    if (kind != "http500" && kind != "malformed" && kind != "silent" && kind != "off")
-        return "error: fail takes http500, malformed, silent or off, not \"" + kind + "\"";
-    if (kind == "http500" && m_web == nullptr) return "error: http500 needs the web station";
+    const bool httpError = kind == "http500" || kind == "http400";
+    if (!httpError && kind != "malformed" && kind != "silent" && kind != "off")
+        return "error: fail takes http500, http400, malformed, silent or off, not \"" + kind + "\"";
+    if (httpError && m_web == nullptr) return "error: " + kind + " needs the web station";
     DropFaultsFor(command, false);
     if (m_web != nullptr) m_web->ReleaseHeldReplies();
     if (kind == "off") return "ok";
-    if (kind == "http500") {
-        WebFault fault = WebFault::Of(WebFaultKind::ErrorStatus, command, 500);
+    if (httpError) {
+        WebFault fault = WebFault::Of(WebFaultKind::ErrorStatus, command, kind == "http500" ? 500 : 400);
         fault.count = -1;
         m_web->AddFault(fault);
         return "ok";
@@ -153,6 +156,30 @@ std::string LiveSwitches::Fail(const std::string& code, const std::string& kind)
         m_serial->AddFault(FaultRule::Make(silent ? FaultKind::Silence : FaultKind::BadChecksum, command, -1));
     if (m_web != nullptr) m_web->AddFault(EveryWeb(silent ? WebFaultKind::Late : WebFaultKind::BrokenJson, command));
     return "ok";
+}
+
+std::string LiveSwitches::ChangeUnits(const std::string& change, const std::string& unit) {
+    if (change != "drop" && change != "add") return "error: units takes drop or add, not \"" + change + "\"";
+    const auto index = ParseHexNumber(unit);
+    if (!index) return "error: units " + change + " needs a unit place in hex";
+    std::string answer = "ok";
+    const auto apply = [&](StationModel& model) {
+        std::vector<StationUnit>& units = model.Units();
+        if (*index >= units.size()) {
+            answer = "error: no unit " + unit;
+            return;
+        }
+        if (change == "drop") {
+            units.erase(units.begin() + static_cast<std::ptrdiff_t>(*index));
+        } else if (units.size() < kMostUnits) {
+            units.push_back(units[*index]);
+        } else {
+            answer = "error: the station has its most units already";
+        }
+    };
+    if (m_serial != nullptr) m_serial->UpdateModel(apply);
+    if (m_web != nullptr) m_web->UpdateModel(apply);
+    return answer;
 }
 
 void LiveSwitches::DropFaultsFor(std::optional<std::uint16_t> code, bool lateOnly) {

@@ -22,11 +22,15 @@ class WebStation;
 //   fail CODE KIND    every reply to one command code (four hex digits, e.g. 6000 for the
 //                     process data) spoiled, the others answered as usual. KIND is one of
 //                       http500    the web side answers HTTP 500 (the serial side is not touched)
+//                       http400    the web side answers HTTP 400 (the serial side is not touched)
 //                       malformed  a wrong checksum on the serial side, JSON cut on the web side
 //                       silent     no reply on the serial side; held until "fail CODE off" on
 //                                  the web side
 //                     A later fail for the same code takes the place of the earlier one.
 //   fail CODE off     that code answered as usual again (replies held for it sent)
+//   units drop INDEX  the unit at that place (hex) taken out of the station, the ones after it
+//                     moving up
+//   units add INDEX   a copy of the unit at that place (hex) added after the last unit
 //   clear             every fault dropped and every held reply sent
 // A switch turned off drops every fault of both sides, held replies sent.
 class LiveSwitches {
@@ -42,6 +46,7 @@ private:
     std::string SetDiagnosis(const std::string& unit, const std::string& word);
     std::string Delay(const std::string& milliseconds);
     std::string Fail(const std::string& code, const std::string& kind);
+    std::string ChangeUnits(const std::string& change, const std::string& unit);
     // Drops the faults of both sides that apply to every code (nullopt) or to this one only.
     void DropFaultsFor(std::optional<std::uint16_t> code, bool lateOnly);
     void ClearAll();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "comm/serial/MemValSet.h"
+#include "comm/serial/ReadFailure.h"
 
 // The data hub as the transports see it: every accepted reply is handed over here as a table
 // whose first set is CMD.
@@ -16,6 +18,8 @@ public:
     virtual bool ReceiveReply(const MemValSet* sets, int count) = 0;
     // All sets of all parts of a multi-part reply, in arrival order.
     virtual bool ReceiveMultiReply(const std::vector<MemValSet>& sets) = 0;
+    // A read of that command code the station answered without its data.
+    virtual void ReceiveFailedRead(uint16_t code, ReadFailure why) = 0;
 
 protected:
     ~CComToDataIF() = default;

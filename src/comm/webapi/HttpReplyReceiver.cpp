@@ -126,15 +126,25 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
                                  CComToDataIF* hub) const {
     const uint16_t code = FindCode(request.url, request.method);
     if (HandOverRefusedWrite(code, reply, request, hub)) return true;
+    bool failureTold = false;
+    const auto tellFailedRead = [&](ReadFailure why) {
+        if (failureTold || hub == nullptr || code == kNoCode) return;
+        failureTold = true;
+        hub->ReceiveFailedRead(code, why);
+    };
+    // An error status outweighs whatever body came with it.
+    if (StatusOf(reply.url) >= 400) tellFailedRead(ReadFailure::ErrorStatus);
     if (reply.text.empty()) return true;
     if (IsDebugTraceOn()) DebugTrace("%04X : %s\r\n", code, HttpTraceMask::MaskBody(reply.text).c_str());
     const JsonReplyChecker::ParsedReply body = JsonReplyChecker::ParseReply(reply.text);
     const CheckResult checked = CheckReply(code, body);
     if (checked == CheckResult::Failed) {
         DebugTrace("解析する NG\r\n");
+        tellFailedRead(ReadFailure::Unreadable);
         return false;
     }
     if (checked == CheckResult::StatusInstead && AwaitsDataForHub(*m_commands.at(code), request)) {
+        tellFailedRead(ReadFailure::ErrorStatus);
         // The station answered a data request with its status alone: converting that would
         // write zeros over the data the hub holds, so it goes down as the station's error.
         char codeText[5] = {};
@@ -147,6 +157,7 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
     int count = 0;
     if (!Convert(code, request, body, table, count)) {
         DebugTrace("データ管理に渡す用の変換 NG\r\n");
+        tellFailedRead(ReadFailure::Unreadable);
         return false;
     }
     DebugTrace("データ管理に渡す用の変換 OK\r\n");

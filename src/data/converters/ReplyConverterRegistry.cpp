@@ -180,7 +180,11 @@ bool ReplyConverterRegistry::ApplyStationBlock(DataBlock block) {
             return true;
         case kStoreCheckValues: {
             const int32_t count = m_pHub->GetUnitCount();
-            if (count < 0 || block.wLength / kCheckValueBytesPerUnit != static_cast<uint32_t>(count)) return false;
+            if (count < 0) return false;
+            if (block.wLength / kCheckValueBytesPerUnit != static_cast<uint32_t>(count)) {
+                m_pHub->NoteUnitsChanged();
+                return false;
+            }
             for (int32_t i = 0; i < count; ++i) {
                 CUnitInfo* unit = UnitAt(i);
                 DataBlock values(block.pData + kCheckValueBytesPerUnit * static_cast<uint32_t>(i),

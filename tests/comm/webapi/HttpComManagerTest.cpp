@@ -606,6 +606,39 @@ TEST_F(HttpComManagerTest, WriteAnsweredWithAnHttpErrorReachesTheHubAsARefusal) 
     EXPECT_EQ(m_hub.Tables().size(), before);
 }
 
+// A read the station answers without its data tells the hub why: its error status, or a body that
+// cannot be read; a readable reply tells nothing of the kind.
+TEST_F(HttpComManagerTest, AReadAnsweredWithoutItsDataTellsTheHubWhy) {
+    std::vector<std::pair<uint16_t, ReadFailure>> told;
+    ON_CALL(m_hub, ReceiveFailedRead).WillByDefault([&](uint16_t code, ReadFailure why) {
+        told.emplace_back(code, why);
+    });
+    const struct {
+        long status;
+        const char* body;
+        ReadFailure why;
+    } cases[] = {
+        {500, R"({"status":{"code":500,"title":"500 Internal Server Error"}})", ReadFailure::ErrorStatus},
+        {400, kStatus400, ReadFailure::ErrorStatus},
+        {503, "", ReadFailure::ErrorStatus},
+        {500, "Internal Server Error", ReadFailure::ErrorStatus},
+        {200, R"({"cmd":{"data":"00","data2":"12)", ReadFailure::Unreadable},
+        {200, "not json", ReadFailure::Unreadable},
+        {200, kStatus400, ReadFailure::ErrorStatus},
+    };
+    for (const auto& c : cases) {
+        told.clear();
+        m_transport.Reply(c.status, c.body);
+        RoundTrip(0x6000);
+        EXPECT_EQ(told, (std::vector<std::pair<uint16_t, ReadFailure>>{{0x6000, c.why}}))
+            << c.status << " " << c.body;
+    }
+    told.clear();
+    m_transport.Reply(200, R"({"cmd":{"data":"00","data2":"12"}})");
+    RoundTrip(0x6000);
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(HttpComManagerTest, BadAddressOrOversizedBodyIsRefusedBeforeTheNetwork) {
     m_manager.SetAddress("");
     ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));

@@ -85,7 +85,13 @@ TEST_F(LiveSwitchesTest, AnswersEachCommandAndRefusesWhatItDoesNotKnow) {
         {"fail 6000 silent", "ok"},
         {"fail 6000 off", "ok"},
         {"fail 600 silent", "error: fail needs a command code of four hex digits"},
-        {"fail 6000 loud", "error: fail takes http500, malformed, silent or off, not \"loud\""},
+        {"fail 6000 http400", "ok"},
+        {"fail 6000 loud", "error: fail takes http500, http400, malformed, silent or off, not \"loud\""},
+        {"units drop 05", "error: no unit 05"},
+        {"units add 3", "ok"},
+        {"units drop 05", "ok"},
+        {"units move 01", "error: units takes drop or add, not \"move\""},
+        {"units drop x", "error: units drop needs a unit place in hex"},
         {"fail 6000", "error: unknown command \"fail 6000\""},
         {"loud on", "error: unknown switch \"loud\""},
         {"silent maybe", "error: unknown command \"silent maybe\""},
@@ -174,6 +180,9 @@ TEST_F(LiveSwitchesTest, FailSpoilsOneCommandCodeUntilSwitchedOff) {
     EXPECT_EQ(Get("/api/v1/dipsw"), std::pair(200, switches));
     EXPECT_NE(AskSerialCode("6000", "01").find(",SUM:"), std::string::npos) << "the serial side is not touched";
 
+    ASSERT_EQ(m_switches.Apply("fail 6000 http400"), "ok");
+    EXPECT_EQ(Get("/api/v1/procdata").first, 400);
+
     ASSERT_EQ(m_switches.Apply("fail 6000 malformed"), "ok");
     const auto [status, body] = Get("/api/v1/procdata");
     EXPECT_EQ(status, 200);
@@ -200,6 +209,20 @@ TEST_F(LiveSwitchesTest, FailSpoilsOneCommandCodeUntilSwitchedOff) {
     EXPECT_EQ(held.first, 200);
     EXPECT_EQ(Get("/api/v1/procdata").first, 200);
     EXPECT_EQ(AskSerialCode("6000", "06").rfind("CMD:6000,CNT:06,", 0), 0u);
+}
+
+// The station's units change under a connected program: both sides answer for the units they
+// have now, the unit order, the check values and the process images alike.
+TEST_F(LiveSwitchesTest, UnitsDroppedOrAddedChangeWhatBothSidesAnswer) {
+    const std::string order = Get("/api/v1/order").second;
+    ASSERT_EQ(m_switches.Apply("units drop 01"), "ok");
+    EXPECT_EQ(m_serial.ModelSnapshot().Units().size(), 4u);
+    EXPECT_EQ(m_web.ModelSnapshot().Units().size(), 4u);
+    EXPECT_EQ(m_web.ModelSnapshot().Units()[1].word, Sample().Units()[2].word) << "the later units move up";
+    EXPECT_NE(Get("/api/v1/order").second, order);
+    ASSERT_EQ(m_switches.Apply("units add 01"), "ok");
+    EXPECT_EQ(m_serial.ModelSnapshot().Units().back().word, Sample().Units()[2].word);
+    EXPECT_EQ(m_web.ModelSnapshot().Units().size(), 5u);
 }
 
 // Every reply held back by the delay; "delay 0" ends it for the replies that follow.

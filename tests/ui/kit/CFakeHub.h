@@ -80,6 +80,8 @@ public:
     void SetFilePath(const std::string& path) override;
     std::string GetFilePath() override;
     std::optional<platform::LocalTime> GetStaleSince(FreshDataKind kind) override;
+    ReadFailure GetReadFailure(FreshDataKind kind) override { return m_model.GetReadFailure(kind); }
+    bool TakeUnitsChanged() override { return m_model.TakeUnitsChanged(); }
 
 private:
     std::vector<RefusedWrite> m_refusedWrites;
