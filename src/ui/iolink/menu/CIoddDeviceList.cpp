@@ -351,13 +351,13 @@ bool CIoddDeviceList::GetRowEntry(int row, MenuVariableEntry& entry) {
 }
 
 QString CIoddDeviceList::ValueText(const MenuVariableEntry& entry, int32_t kind, bool byDisplayFormat,
-                                   bool& isProcessData) {
+                                   bool& isProcessData, ShownValue* last) {
     const QString value = GetValueText(GetPort(), entry.id, entry.subindex, kind, isProcessData);
     // The hub's zeros of a value never read are no value of the device; an edit stored meanwhile is.
     if (!isProcessData && IsNeverRead(entry) &&
         (kind == kDeviceValue || IsSetValueUnchanged(GetPort(), entry.id, RequestSubindex(entry))))
         return QString();
-    return ShownForm(entry, value, byDisplayFormat);
+    return last != nullptr ? ShownForm(entry, value, *last) : ShownForm(entry, value, byDisplayFormat);
 }
 
 bool CIoddDeviceList::IsNeverRead(const MenuVariableEntry& entry) {
@@ -369,6 +369,16 @@ bool CIoddDeviceList::IsNeverRead(const MenuVariableEntry& entry) {
 QString CIoddDeviceList::ShownForm(const MenuVariableEntry& entry, const QString& value, bool byDisplayFormat) {
     const IoddDocument* document = Document(GetPort());
     return document == nullptr ? value : RowValueOf(*document, entry).ShownForm(value, byDisplayFormat);
+}
+
+QString CIoddDeviceList::ShownForm(const MenuVariableEntry& entry, const QString& value, ShownValue& last) {
+    const IoddDocument* document = Document(GetPort());
+    if (last.document == document && last.raw == value && last.id == entry.id && last.subindex == entry.subindex &&
+        last.gradient == entry.gradient && last.offset == entry.offset && last.displayFormat == entry.displayFormat)
+        return last.shown;
+    last = {document, entry.id, entry.subindex, entry.gradient, entry.offset, entry.displayFormat, value,
+            ShownForm(entry, value, false)};
+    return last.shown;
 }
 
 QString CIoddDeviceList::ChoiceText(const MenuVariableEntry& entry, const std::string& value,
@@ -420,12 +430,14 @@ void CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
     if (!GetItemNameText(entry.id, entry.subindex, name)) name.clear();
     const std::string rights = AccessRightsOf(entry);
     bool isProcessData = false;
-    const QString current = IsReadable(rights) ? ValueText(entry, kDeviceValue, false, isProcessData) : QString();
+    const QString current = IsReadable(rights)
+                                ? ValueText(entry, kDeviceValue, false, isProcessData, &m_shownValues[{row, kDeviceValue}])
+                                : QString();
     QString set;
     if (entry.hasButton)
         set = GetButtonValueName(entry);
     else if (IsWritable(rights))
-        set = ValueText(entry, kSetValue, false, isProcessData);
+        set = ValueText(entry, kSetValue, false, isProcessData, &m_shownValues[{row, kSetValue}]);
     const QString status = isProcessData ? QString() : StatusText(entry);
     const QString cells[] = {name, QString::fromStdString(rights), current, set, status};
     for (int column = 0; column < 5; ++column) List()->SetCellText(row, column, FitToCell(cells[column]));

@@ -91,9 +91,14 @@ private:
     bool GetRowEntry(int row, MenuVariableEntry& entry);
     // The scaled and formatted value of a kind; byDisplayFormat always formats by the entry's
     // display format, as the value choice does. Empty for a value the device never sent.
-    QString ValueText(const MenuVariableEntry& entry, int32_t kind, bool byDisplayFormat, bool& isProcessData);
+    // A row's refresh passes the row's last value of the kind: its text is formatted again only
+    // when the hub's raw text or the row's entry changed.
+    struct ShownValue;
+    QString ValueText(const MenuVariableEntry& entry, int32_t kind, bool byDisplayFormat, bool& isProcessData,
+                      ShownValue* last = nullptr);
     // A raw value text as the row shows a value: scaled and formatted.
     QString ShownForm(const MenuVariableEntry& entry, const QString& raw, bool byDisplayFormat);
+    QString ShownForm(const MenuVariableEntry& entry, const QString& raw, ShownValue& last);
     // Whether the hub holds no value from the device for the entry (never read, or not known).
     bool IsNeverRead(const MenuVariableEntry& entry);
     QString GetButtonValueName(const MenuVariableEntry& entry) const;
@@ -207,4 +212,17 @@ private:
     // Per variable and request subindex.
     std::map<std::pair<std::string, std::string>, IoddRowState> m_rowStates;
     QPointer<CEventHook> m_pHook;
+
+    struct ShownValue {
+        const IoddDocument* document = nullptr;
+        std::string id;
+        std::string subindex;
+        std::string gradient;
+        std::string offset;
+        std::string displayFormat;
+        QString raw;
+        QString shown;
+    };
+    // By row and kind, the value text the row showed last.
+    std::map<std::pair<int, int32_t>, ShownValue> m_shownValues;
 };
