@@ -411,6 +411,33 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1070, "The folder does not exist."},
     {1071, "There is no permission to write there."},
     {1072, "The disk is full."},
+    // A device's refusal of an ISDU request, a record item edited before its record was read,
+    // values not sent, and the names of the standard ISDU error codes.
+    {680, "The device refused the value of %1: error %2, %3. The set value stays unwritten."},
+    {681, "%1 is an item of a record the device reads and writes only whole. Click \"Read all\" first, so that its other items keep the values the device holds."},
+    {682, "These values were not sent to the device: %1"},
+    {689, "unknown error"},
+    {690, "device application error"},
+    {691, "index not available"},
+    {692, "subindex not available"},
+    {693, "service temporarily not available"},
+    {694, "not available while under local control"},
+    {695, "not available while under device control"},
+    {696, "access denied"},
+    {697, "value out of range"},
+    {698, "value above the limit"},
+    {699, "value below the limit"},
+    {700, "value too long"},
+    {701, "value too short"},
+    {702, "function not available"},
+    {703, "function temporarily not available"},
+    {704, "invalid parameter set"},
+    {705, "inconsistent parameter set"},
+    {706, "application not ready"},
+    // Why values went stale, and a station whose units changed under the program.
+    {1181, "Values not refreshed since %1: the KS answered with an error"},
+    {1182, "Values not refreshed since %1: the KS's reply could not be read"},
+    {1183, "The units of the KS have changed. Reconnect to read them again."},
   };
   return texts;
 }
