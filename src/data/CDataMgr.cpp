@@ -157,7 +157,14 @@ bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
         m_refusals.Refused(*refused);
         return true;
     }
+    if (const auto request = RefusedIsduRequest::FromReply(sets, count)) return FailRefusedIsduRequest(*request);
     return m_pRegistry != nullptr && m_pRegistry->ConvertReply(sets, count);
+}
+
+bool CDataMgr::FailRefusedIsduRequest(const RefusedIsduRequest& request) {
+    LogManager::GetInstance().WriteLog(WARN, "ISDU要求を拒否された");
+    IOLinkMasterUnit* master = IolinkMaster(request.unit, "CDataMgr::FailRefusedIsduRequest", __LINE__);
+    return master != nullptr && master->FailRefusedRequest(request.port, request.write, request.index, request.subindex);
 }
 
 std::vector<RefusedWrite> CDataMgr::TakeRefusedWrites() {

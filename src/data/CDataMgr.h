@@ -11,6 +11,7 @@
 #include "data/CUItoDataIF.h"
 #include "data/units/CUnitInfo.h"
 #include "data/converters/ReplyConverterRegistry.h"
+#include "data/RefusedIsduRequest.h"
 #include "data/RequestSequencer.h"
 #include "data/StationImage.h"
 #include "data/WriteRefusals.h"
@@ -108,6 +109,7 @@ private:
     CUnitInfo* Unit(int32_t index) const;
     // The unit as an IO-Link master, or null with the refusal logged for the operation.
     class IOLinkMasterUnit* IolinkMaster(uint8_t index, const char* operation, int line);
+    bool FailRefusedIsduRequest(const RefusedIsduRequest& request);
     template <typename Lookup>
     bool RetrieveMemMapItem(int32_t index, MemMapItem* item, int line, Lookup lookup);
     // Commits unit u, gives it its process-data slices and appends its current errors.

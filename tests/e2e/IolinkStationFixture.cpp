@@ -15,14 +15,20 @@ void IolinkStationFixture::Connect(const std::string& stationFile) {
     platform::Clock::SetFakeTick(1000);
     LogManager::GetInstance().m_comErr.Reset();
     LogManager::GetInstance().m_sendFailed = 0;
-    m_hub.SetComManager(&m_switch, &m_usb, &m_http);
+    m_hub.SetComManager(&m_switch, &m_usb, m_road == ComMode::Http ? static_cast<HttpComMngIF*>(&m_webHttp) : &m_http);
     m_switch.SetDataIF(&m_hub);
     std::string error;
     auto model = ksvsim::StationModel::LoadFile(std::string(KSV_SIM_STATIONS_DIR) + "/" + stationFile, error);
     ASSERT_TRUE(model) << error;
-    m_station = std::make_unique<ksvsim::SerialStation>(std::move(*model));
-    ASSERT_TRUE(m_station->Start(error)) << error;
-    ASSERT_TRUE(m_hub.Connect(m_station->SlavePath(), ComMode::Usb));
+    if (m_road == ComMode::Http) {
+        m_webStation = std::make_unique<ksvsim::WebStation>(std::move(*model));
+        ASSERT_TRUE(m_webStation->Start(error)) << error;
+        ASSERT_TRUE(m_hub.Connect(m_webStation->Address(), ComMode::Http));
+    } else {
+        m_station = std::make_unique<ksvsim::SerialStation>(std::move(*model));
+        ASSERT_TRUE(m_station->Start(error)) << error;
+        ASSERT_TRUE(m_hub.Connect(m_station->SlavePath(), ComMode::Usb));
+    }
     for (RequestGroup group : {kGroupOnConnect, kGroupUnitsKnown, kGroupCyclic}) {
         m_hub.RequestSequence(group);
         ASSERT_TRUE(RunUntilQuiet()) << "group " << group;
@@ -33,12 +39,13 @@ void IolinkStationFixture::Connect(const std::string& stationFile) {
 void IolinkStationFixture::TearDown() {
     m_hub.Disconnect();
     if (m_station) m_station->Stop();
+    if (m_webStation) m_webStation->Stop();
     platform::Clock::UseSystemClock();
     GuiTest::TearDown();
 }
 
 bool IolinkStationFixture::RunUntilQuiet() {
-    return ::RunUntilQuiet(m_hub, m_usb);
+    return m_road == ComMode::Http ? ::RunUntilQuiet(m_hub, m_webHttp) : ::RunUntilQuiet(m_hub, m_usb);
 }
 
 void IolinkStationFixture::Show(CDlgTmpTab& page, uint32_t unitWord) {
@@ -58,6 +65,7 @@ void IolinkStationFixture::Hide(CDlgTmpTab& page) {
 }
 
 std::vector<std::string> IolinkStationFixture::NewLines() {
+    if (!m_station) return {};
     const std::vector<std::string> all = m_station->ReceivedLines();
     std::vector<std::string> fresh(
         all.begin() + static_cast<std::ptrdiff_t>(std::min(m_seenLines, all.size())), all.end());

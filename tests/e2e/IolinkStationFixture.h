@@ -9,13 +9,17 @@
 #include "comm/serial/ComManager.h"
 #include "comm/serial/TransportMocks.h"
 #include "comm/serial/UsbComMng.h"
+#include "comm/webapi/HttpComManager.h"
 #include "data/CDataMgr.h"
+#include "platform/CurlHttpTransport.h"
 #include "sim/SerialStation.h"
+#include "sim/WebStation.h"
 #include "ui/kit/GuiTest.h"
 
 class CDlgTmpTab;
 
-// The hub wired as at start-up to the simulated station over a pseudo-terminal, connected and
+// The hub wired as at start-up to the simulated station over a pseudo-terminal (or over its web
+// API on 127.0.0.1, when m_road is ComMode::Http before Connect), connected and
 // with the station's units, settings, status words and process data read; IO-Link pages of the
 // station's master (unit 1) are shown over it.
 class IolinkStationFixture : public GuiTest {
@@ -30,7 +34,7 @@ protected:
     bool RunUntilQuiet();
     void Show(CDlgTmpTab& page, uint32_t unitWord);
     void Hide(CDlgTmpTab& page);
-    // The lines the station received since the last call, as sent.
+    // The lines the station received since the last call, as sent (over the pseudo-terminal).
     std::vector<std::string> NewLines();
     // The first member value of a line ("" when it has none).
     static std::string Member(const std::string& line, const std::string& name);
@@ -41,4 +45,8 @@ protected:
     CDataMgr m_hub;
     std::unique_ptr<ksvsim::SerialStation> m_station;
     size_t m_seenLines = 0;
+    ComMode m_road = ComMode::Usb;
+    std::unique_ptr<ksvsim::WebStation> m_webStation;
+    platform::CurlHttpTransport m_transport;
+    HttpComManager m_webHttp{m_transport};
 };

@@ -231,8 +231,10 @@ void SerialStation::HandleLine(const std::string& line) {
             code = static_cast<std::uint16_t>(ParseHexNumber(request->front().value).value_or(0));
             if (before && m_faults.Refuses(code)) {
                 m_model = std::move(*before);
-                // A refused write of several lines is refused line by line, not only at its end.
-                if (reply.empty() && FindValue(*request, "PART")) reply = {LineRefusal(*request)};
+                // A refused write of several lines is refused line by line, not only at its end;
+                // a reply that carries no result, as a mail's answer, is refused bare.
+                const bool noResult = !reply.empty() && !FindValue(reply.front(), "RES");
+                if ((reply.empty() && FindValue(*request, "PART")) || noResult) reply = {LineRefusal(*request)};
             }
         }
     }

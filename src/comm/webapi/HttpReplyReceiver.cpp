@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "comm/serial/trace/DebugTrace.h"
@@ -23,6 +24,7 @@ bool FlattenRequest(const HttpRequestRecord& request, RequestTable& table) {
 }
 
 constexpr uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122};
+constexpr uint16_t kSendMailCode = 0xE210;
 
 // The status code of a raw header block ("HTTP/1.1 500 ..."); 0 when it has none.
 int StatusOf(const std::string& headers) {
@@ -38,6 +40,13 @@ int StatusOf(const std::string& headers) {
 std::string UnitOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(slash + 1);
+}
+
+// The value of a member of a flattened request body; empty when it has none.
+std::string_view BodyMember(const RequestTable& table, std::string_view member) {
+    for (int i = 0; i < table.count; ++i)
+        if (member == table.sets[i].szMember) return table.sets[i].szValue;
+    return {};
 }
 
 // A data request whose reply the hub reads, unless the command takes a status as its answer.
@@ -122,10 +131,31 @@ bool HttpReplyReceiver::HandOverRefusedWrite(uint16_t code, const HttpRequestRec
     return hub != nullptr && hub->ReceiveReply(table, 4);
 }
 
+bool HttpReplyReceiver::HandOverRefusedIsduRequest(uint16_t code, const HttpRequestRecord& reply,
+                                                   const HttpRequestRecord& request, CComToDataIF* hub) {
+    RequestTable body;
+    if (code != kSendMailCode || StatusOf(reply.url) < 400 || !FlattenRequest(request, body)) return false;
+    // The mail in hexadecimal: "IS", the port with the write flag, the index, the subindex.
+    const std::string_view mail = BodyMember(body, "data");
+    if (!mail.starts_with("4953") || mail.size() < 12) return false;
+    const std::string status = std::to_string(StatusOf(reply.url));
+    MemValSet table[7];
+    if (!table[0].SetMemVal("CMD", "E210") || !table[1].SetMemVal("UNIT", BodyMember(body, "unit")) ||
+        !table[2].SetMemVal("RES", "NG") || !table[3].SetMemVal(CComToDataIF::kHttpStatusMember, status) ||
+        !table[4].SetMemVal("PORT", mail.substr(4, 2)) || !table[5].SetMemVal("INDEX", mail.substr(6, 4)) ||
+        !table[6].SetMemVal("SUBINDEX", mail.substr(10, 2))) {
+        return false;
+    }
+    LogManager::GetInstance().SetComError("E210", ComErrInfo::kNoUnit, ComErrInfo::kResultNg);
+    DebugTrace("ISDU要求がHTTPエラー %s で拒否された データ管理に知らせる\r\n", status.c_str());
+    return hub != nullptr && hub->ReceiveReply(table, 7);
+}
+
 bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request,
                                  CComToDataIF* hub) const {
     const uint16_t code = FindCode(request.url, request.method);
-    if (HandOverRefusedWrite(code, reply, request, hub)) return true;
+    if (HandOverRefusedWrite(code, reply, request, hub) || HandOverRefusedIsduRequest(code, reply, request, hub))
+        return true;
     bool failureTold = false;
     const auto tellFailedRead = [&](ReadFailure why) {
         if (failureTold || hub == nullptr || code == kNoCode) return;

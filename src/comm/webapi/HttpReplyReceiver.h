@@ -41,6 +41,9 @@ private:
     // the hub as the refusal a RES:NG reply line gives; false when the reply is not one.
     static bool HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
                                      const HttpRequestRecord& request, CComToDataIF* hub);
+    // Likewise an ISDU request mail, with the port, index and subindex of the request it carried.
+    static bool HandOverRefusedIsduRequest(uint16_t code, const HttpRequestRecord& reply,
+                                           const HttpRequestRecord& request, CComToDataIF* hub);
 
     const CommandTable& m_commands;
     JsonReplyChecker m_checker;

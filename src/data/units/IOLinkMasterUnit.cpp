@@ -172,6 +172,12 @@ bool IOLinkMasterUnit::GetIolinkdevice(uint8_t port, const std::string& name, Da
     return true;
 }
 
+bool IOLinkMasterUnit::FailRefusedRequest(uint8_t port, bool write, uint16_t index, uint8_t subindex) {
+    if (port >= kPortCount) return false;
+    const std::string name = m_ports[port].FindVariableName(index, subindex);
+    return m_ports[port].SetStatus(name, subindex, IsduParam::kStateFailed, 0, 0, write);
+}
+
 bool IOLinkMasterUnit::SetIsduStatus(uint8_t port, const std::string& name, uint8_t subindex, int32_t state,
                                      uint8_t errorCode, uint8_t additionalCode) {
     if (port >= kPortCount) return false;

@@ -37,6 +37,8 @@ public:
                          IolinkDeviceQuery* query, int32_t kind);
     bool SetIsduStatus(uint8_t port, const std::string& name, uint8_t subindex, int32_t state,
                        uint8_t errorCode, uint8_t additionalCode);
+    // The station refused the mail of this request: the parameter fails with no device error.
+    bool FailRefusedRequest(uint8_t port, bool write, uint16_t index, uint8_t subindex);
 
 private:
     struct IsduReply {

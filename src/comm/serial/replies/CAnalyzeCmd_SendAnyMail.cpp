@@ -10,6 +10,8 @@ constexpr int kResultPattern = 4;  // RES alone
 
 // "IS" in hexadecimal: the mail is an ISDU request.
 constexpr std::string_view kIsduMailHead = "4953";
+constexpr size_t kPortOffset = 4;
+constexpr size_t kPortLength = 2;
 constexpr size_t kIndexOffset = 6;
 constexpr size_t kIndexLength = 4;
 constexpr size_t kSubindexOffset = 10;
@@ -31,19 +33,35 @@ bool CAnalyzeCmd_SendAnyMail::Analyze(MemValSet (&replySets)[CCmdCheck::kMaxSets
     if (sentRes == nullptr || std::strcmp(sentRes->szValue, "ON") != 0) {
         return HasTypeSet(replySets, replyCount, kResultPattern);
     }
+    // A refused ISDU request carries the request's port, index and subindex, so that the hub can
+    // fail that parameter at once.
+    const MemValSet* result = FirstSet(replySets, replyCount, "RES");
+    if (result != nullptr && std::strcmp(result->szValue, "NG") == 0) {
+        if (!HasTypeSet(replySets, replyCount, kResultPattern)) return false;
+        if (AddIndexSets(replySets, replyCount, sentSets, sentCount, 3)) {
+            replySets[replyCount - 1].SetMemVal("PORT", SentMail(sentSets, sentCount).substr(kPortOffset, kPortLength));
+        }
+        return true;
+    }
     if (!HasTypeSet(replySets, replyCount, kReplyPattern)) return false;
-    AddIndexSets(replySets, replyCount, sentSets, sentCount);
+    AddIndexSets(replySets, replyCount, sentSets, sentCount, 2);
     return true;
 }
 
-void CAnalyzeCmd_SendAnyMail::AddIndexSets(MemValSet (&replySets)[CCmdCheck::kMaxSets], int& replyCount,
-                                           const MemValSet* sentSets, int sentCount) {
+std::string_view CAnalyzeCmd_SendAnyMail::SentMail(const MemValSet* sentSets, int sentCount) {
     const MemValSet* sentData = FirstSet(sentSets, sentCount, "DATA");
-    if (sentData == nullptr) return;
+    if (sentData == nullptr) return {};
     const std::string_view mail = sentData->szValue;
-    if (!mail.starts_with(kIsduMailHead) || mail.size() < kSubindexOffset + kSubindexLength) return;
-    if (replyCount < 0 || replyCount + 2 > CCmdCheck::kMaxSets) return;
+    if (!mail.starts_with(kIsduMailHead) || mail.size() < kSubindexOffset + kSubindexLength) return {};
+    return mail;
+}
+
+bool CAnalyzeCmd_SendAnyMail::AddIndexSets(MemValSet (&replySets)[CCmdCheck::kMaxSets], int& replyCount,
+                                           const MemValSet* sentSets, int sentCount, int room) {
+    const std::string_view mail = SentMail(sentSets, sentCount);
+    if (mail.empty() || replyCount < 0 || replyCount + room > CCmdCheck::kMaxSets) return false;
     replySets[replyCount].SetMemVal("INDEX", mail.substr(kIndexOffset, kIndexLength));
     replySets[replyCount + 1].SetMemVal("SUBINDEX", mail.substr(kSubindexOffset, kSubindexLength));
-    replyCount += 2;
+    replyCount += room;
+    return true;
 }

@@ -25,6 +25,7 @@ constexpr uint16_t kCodeSetForceOutput = 0x5122;
 constexpr uint16_t kCodeManifoldForceInput = 0x5001;
 constexpr uint16_t kCodeManifoldForceOutput = 0x5002;
 constexpr uint16_t kCodeTestLed = 0xF113;
+constexpr uint16_t kCodeSendMail = 0xE210;
 
 enum PartPosition { kFirstPart = 0, kMiddlePart = 1, kLastPart = 2, kNoPart = -1 };
 
@@ -157,8 +158,10 @@ REPLYKIND_ENUM CAnalyzeRcvCmd::ClassifyReply(const MemValSet* sets, int count) {
     if (res > 0) {
         if (ValueIs(sets[res], "NEXT")) return eREPLY_NEXT;
         if (ValueIs(sets[res], "NG")) {
-            const bool write =
-                code == kCodeSetUnitConf || code == kCodeSetForceInput || code == kCodeSetForceOutput;
+            // A refused ISDU request mail names its parameter: the hub fails it instead of a resend.
+            const bool isduRequest = code == kCodeSendMail && FindMember(sets, count, "INDEX") >= 0;
+            const bool write = code == kCodeSetUnitConf || code == kCodeSetForceInput ||
+                               code == kCodeSetForceOutput || isduRequest;
             return write ? eREPLY_WRITE_REFUSED : eREPLY_NG;
         }
         if (ValueIs(sets[res], "OK") && !hasData) {

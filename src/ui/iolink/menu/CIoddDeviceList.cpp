@@ -51,6 +51,7 @@ constexpr unsigned kSendingText = 132;
 constexpr unsigned kRefusedText = 680;
 constexpr unsigned kReadRecordFirstText = 681;
 constexpr unsigned kValuesNotSentText = 682;
+constexpr unsigned kStationRefusedText = 683;
 constexpr unsigned kWarningBox = 0x30;
 // The hub's kind of query for the outcome of a variable's last write reply.
 constexpr int32_t kWriteOutcome = 4;
@@ -162,8 +163,19 @@ void CIoddDeviceList::UpdateView() {
     UpdateRowStates(shown);
     RefreshRows(shown);
     UpdateApplyAllButton(shown);
-    for (auto& [request, state] : m_rowStates)
+    bool stationRefused = false;
+    for (auto& [request, state] : m_rowStates) {
         if (state.TakeUntoldRefusal()) TellRefusal(request.first, request.second, state.DeviceError());
+        stationRefused = state.TakeUntoldStationRefusal() || stationRefused;
+    }
+    TellStationRefusal(stationRefused);
+}
+
+// The station refuses a burst of requests one answer at a time: the burst is told once, when its
+// first refusal comes in, and a later burst is told again.
+void CIoddDeviceList::TellStationRefusal(bool refused) {
+    if (refused && !std::exchange(m_bStationRefusalTold, true)) ShowMsgBox(Text(kStationRefusedText), kWarningBox);
+    if (m_pendingRequests.IsEmpty()) m_bStationRefusalTold = false;
 }
 
 void CIoddDeviceList::SetTexts() {

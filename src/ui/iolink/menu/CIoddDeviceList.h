@@ -146,6 +146,7 @@ private:
     void TellRefusal(const std::string& variableId, const std::string& requestSubindex, uint16_t deviceError);
     // Rows whose request could not be made are told in one message.
     void TellNotSent(const QStringList& names);
+    void TellStationRefusal(bool refused);
     // The name of a row, or of the record its request carries.
     QString NameOf(const std::string& variableId, const std::string& subindex);
     // An item of a record the device sends only whole, whose record the device has not sent (or
@@ -207,6 +208,8 @@ private:
     // The variables and subindexes shown at the last refresh; empty until the rows are made.
     std::set<std::pair<std::string, std::string>> m_shownRows;
     bool m_bRowsMade = false;
+    // The station's refusal of the requests still in flight has been told.
+    bool m_bStationRefusalTold = false;
     // Per variable and subindex, the value of the button last pressed.
     std::map<std::pair<std::string, std::string>, std::string> m_pressedButtons;
     // Per variable and request subindex.

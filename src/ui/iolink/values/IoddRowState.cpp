@@ -7,6 +7,7 @@ void IoddRowState::Sent(Request request) {
     m_outcome = Outcome::kSending;
     m_deviceError = 0;
     m_refusalUntold = false;
+    m_stationRefusalUntold = false;
 }
 
 void IoddRowState::Failed() {
@@ -41,9 +42,14 @@ void IoddRowState::Update(const IolinkDeviceQuery& device, const IolinkDeviceQue
     m_everRead = device.bFromDevice;
     // A failure stands until the next request: the read-back of a refused write does not clear it.
     if (m_request != Request::kNone && m_outcome == Outcome::kFailed) return;
+    const bool inFlight = m_outcome == Outcome::kSending;
     if (m_request == Request::kWrite && write.nState == IsduParam::kStateFailed) {
         Fail(write.byErrorCode, write.byAdditionalCode);
-        m_refusalUntold = true;
+        if (m_deviceError == 0) {
+            m_stationRefusalUntold = inFlight;
+        } else {
+            m_refusalUntold = true;
+        }
         return;
     }
     // Until the write's answer the row is sending, whatever the hub's status says.
@@ -52,5 +58,8 @@ void IoddRowState::Update(const IolinkDeviceQuery& device, const IolinkDeviceQue
         return;
     }
     m_outcome = OutcomeOf(device.nState);
-    if (m_outcome == Outcome::kFailed) Fail(device.byErrorCode, device.byAdditionalCode);
+    if (m_outcome != Outcome::kFailed) return;
+    Fail(device.byErrorCode, device.byAdditionalCode);
+    // A device always names its error: none means that the station refused the mail.
+    m_stationRefusalUntold = inFlight && m_deviceError == 0;
 }

@@ -24,6 +24,9 @@ public:
     void Update(const IolinkDeviceQuery& device, const IolinkDeviceQuery& write);
     // True once after the device refused the page's write: the refusal is to be told.
     bool TakeUntoldRefusal() { return std::exchange(m_refusalUntold, false); }
+    // True once after the station refused the mail of the page's request (a failure with no
+    // device error while the request was in flight).
+    bool TakeUntoldStationRefusal() { return std::exchange(m_stationRefusalUntold, false); }
 
     Outcome LastOutcome() const { return m_outcome; }
     Request LastRequest() const { return m_request; }
@@ -46,4 +49,5 @@ private:
     bool m_everRead = false;
     uint16_t m_deviceError = 0;
     bool m_refusalUntold = false;
+    bool m_stationRefusalUntold = false;
 };

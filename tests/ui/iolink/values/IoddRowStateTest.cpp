@@ -120,4 +120,37 @@ TEST(IoddRowStateTest, ANewRequestOrAFailureOfThePageEndsTheLastOutcome) {
     EXPECT_FALSE(state.HoldsDeviceRecord());
 }
 
+// A failure with no device error is the station's refusal of the mail: told once, and only for a
+// request of the page still in flight.
+TEST(IoddRowStateTest, AFailureWithoutADeviceErrorIsTheStationsRefusal) {
+    struct RefusalCase {
+        const char* what;
+        Request request;
+        bool timedOutFirst;
+        Hub hub;
+        bool stationRefusal;
+        bool deviceRefusal;
+    };
+    const RefusalCase cases[] = {
+        {"a read whose mail the station refused", Request::kRead, false, Hub(kFailed, kPending, false), true, false},
+        {"a write whose mail the station refused", Request::kWrite, false, Hub(kPending, kFailed, true), true, false},
+        {"a read the device refused", Request::kRead, false, Hub(kFailed, kPending, true, 0x80, 0x11), false, false},
+        {"a write the device refused", Request::kWrite, false, Hub(kFailed, kFailed, true, 0x80, 0x30), false, true},
+        {"a read the page failed on its time-out", Request::kRead, true, Hub(kFailed, kPending, false), false, false},
+        {"a value the page never asked for", Request::kNone, false, Hub(kFailed, kPending, false), false, false},
+    };
+    for (const RefusalCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        IoddRowState state;
+        if (test.request != Request::kNone) state.Sent(test.request);
+        if (test.timedOutFirst) state.Failed();
+        Update(state, test.hub);
+        EXPECT_EQ(state.LastOutcome(), Outcome::kFailed);
+        EXPECT_EQ(state.TakeUntoldStationRefusal(), test.stationRefusal);
+        EXPECT_EQ(state.TakeUntoldRefusal(), test.deviceRefusal);
+        Update(state, test.hub);
+        EXPECT_FALSE(state.TakeUntoldStationRefusal()) << "told twice";
+    }
+}
+
 }  // namespace
