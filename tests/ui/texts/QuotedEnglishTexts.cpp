@@ -416,6 +416,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {680, "The device refused the value of %1: error %2, %3. The set value stays unwritten."},
     {681, "%1 is an item of a record the device reads and writes only whole. Click \"Read all\" first, so that its other items keep the values the device holds."},
     {682, "These values were not sent to the device: %1"},
+    {683, "The station refused the request to the IO-Link device. The values marked \"Error\" were not read or written."},
     {689, "unknown error"},
     {690, "device application error"},
     {691, "index not available"},
