@@ -11,6 +11,7 @@
 #include "sim/LiveSwitches.h"
 #include "sim/SerialStation.h"
 #include "sim/WebStation.h"
+#include "ui/framework/DisableSomeTabsCtrl.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/GuiTest.h"
@@ -148,6 +149,29 @@ TEST_P(StationMakeUpEndToEnd, UnitsWithoutProcessBytesAreNeverToldStale) {
                 EXPECT_FALSE(ToldStale()) << StatusLine().toStdString();
                 EXPECT_NE(run.Main().StatusColor(), Main::kRed);
                 EXPECT_NE(run.Main().ConnState(), 0);
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(run.Boxes().Seen().empty());
+}
+
+// A station without units: the connect ends on its own, with the main window shown, connected,
+// and its pages shut, there being no unit to show.
+TEST_P(StationMakeUpEndToEnd, AConnectToAStationWithoutUnitsEnds) {
+    StartStation("no-units.json");
+    CShellRun& run = *m_run;
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
+        .When(
+            "connect ended",
+            [&] { return !run.AtConnectionDialog() && CShellRun::Shown(run.Main()) && run.Main().ConnState() != 0; },
+            [&] {
+                EXPECT_FALSE(run.Main().TabCtrl()->isEnabled());
+                EXPECT_EQ(run.Main().BoundCount(), 0);
                 run.Main().EndDialog(IDCANCEL);
             });
 

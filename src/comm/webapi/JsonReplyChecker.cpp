@@ -209,6 +209,8 @@ bool JsonReplyChecker::CheckArray(const json& value, const SetTypeInfo& entry) {
         case kKindHexList:
         case kKindHexListOrEmpty: {
             if (entry.nKind == kKindHexList && value.empty()) return false;
+            // An empty list reaches the check as one empty string.
+            if (entry.nKind == kKindHexListOrEmpty && value == json::array({""})) return true;
             bool passed = true;
             for (const json& element : value) {
                 if (!element.is_string()) return false;
