@@ -159,10 +159,11 @@ TEST_P(StationMakeUpEndToEnd, UnitsWithoutProcessBytesAreNeverToldStale) {
 }
 
 // A station without units: the connect ends on its own, with the main window shown, connected,
-// and its pages shut, there being no unit to show.
+// and its pages shut, there being no unit to show; nothing is ever told stale.
 TEST_P(StationMakeUpEndToEnd, AConnectToAStationWithoutUnitsEnds) {
     StartStation("no-units.json");
     CShellRun& run = *m_run;
+    uint32_t endedAt = 0;
     run.Script()
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
@@ -172,6 +173,14 @@ TEST_P(StationMakeUpEndToEnd, AConnectToAStationWithoutUnitsEnds) {
             [&] {
                 EXPECT_FALSE(run.Main().TabCtrl()->isEnabled());
                 EXPECT_EQ(run.Main().BoundCount(), 0);
+                endedAt = platform::Clock::TickCount();
+            })
+        .When(
+            "well past the time for stale values",
+            [&] { return platform::Clock::TickCount() - endedAt > kWellPastStaleMs; },
+            [&] {
+                EXPECT_FALSE(ToldStale()) << "a station without units has no values to grow old";
+                EXPECT_NE(run.Main().ConnState(), 0);
                 run.Main().EndDialog(IDCANCEL);
             });
 
