@@ -131,7 +131,8 @@ int32_t CDataMgr::GetUnitCount() {
 }
 
 std::optional<platform::LocalTime> CDataMgr::GetStaleSince(FreshDataKind kind) {
-    if (!m_pImage) return std::nullopt;
+    // A station without units has no values to grow old, and they are never polled.
+    if (!m_pImage || GetUnitCount() == 0) return std::nullopt;
     return m_pImage->Freshness().StaleSince(kind);
 }
 

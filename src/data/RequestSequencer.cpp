@@ -166,9 +166,12 @@ void RequestSequencer::RequestUnitsKnown() {
 void RequestSequencer::RequestNoUnits() {
     const bool usb = IsUsbLink();
     Send(kStationDiag);
-    SendCmdParams params;
-    params.wP1 = 1;
-    Send(kUnitDiag, params);
+    // Without units there is no first unit to ask, and the station refuses the question.
+    if (m_hub.GetUnitCount() > 0) {
+        SendCmdParams params;
+        params.wP1 = 1;
+        Send(kUnitDiag, params);
+    }
     RequestErrorLog(usb);
 }
 

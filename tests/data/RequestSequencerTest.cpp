@@ -136,13 +136,26 @@ TEST_P(RequestGroups, UnitsKnownAsksForSettingsAndVersionOfEachUnitThenDiagnosis
               (Codes{0x3010, 0x0010, 0x3010, 0x0010, 0x1010, 0x1010, 0x1020, manifoldIn, manifoldOut}));
 }
 
-TEST_P(RequestGroups, NoUnitsAsksForStationAndFirstUnitDiagnosisAndTheLog) {
+TEST_P(RequestGroups, AnUnknownUnitAsksForStationAndFirstUnitDiagnosisAndTheLog) {
+    ASSERT_TRUE(DeliverUnitOrder(link.hub, {0x7F7F0000}));
+    link.ClearQueue();
     link.hub.RequestSequence(kGroupNoUnits);
     const Codes codes = link.Codes();
     ASSERT_GE(codes.size(), 3u);
     EXPECT_EQ(Codes(codes.begin(), codes.begin() + 3), (Codes{0x1000, 0x1010, 0x4000}));
     EXPECT_EQ(link.Queue()[1].params.at("Unit"), "00");
     EXPECT_EQ(codes.size(), Usb() ? 3u : 10u);
+}
+
+// A station without units has no first unit whose diagnosis could be read.
+TEST_P(RequestGroups, NoUnitsAsksForStationDiagnosisAndTheLogOnly) {
+    ASSERT_TRUE(DeliverUnitOrder(link.hub, {}));
+    link.ClearQueue();
+    link.hub.RequestSequence(kGroupNoUnits);
+    const Codes codes = link.Codes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(Codes(codes.begin(), codes.begin() + 2), (Codes{0x1000, 0x4000}));
+    EXPECT_EQ(codes.size(), Usb() ? 2u : 9u);
 }
 
 TEST_P(RequestGroups, KeepAliveAndUnknownGroups) {

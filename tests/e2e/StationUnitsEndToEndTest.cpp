@@ -11,6 +11,7 @@
 #include "sim/LiveSwitches.h"
 #include "sim/SerialStation.h"
 #include "sim/WebStation.h"
+#include "ui/framework/DisableSomeTabsCtrl.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/GuiTest.h"
@@ -73,6 +74,7 @@ protected:
     }
     void Switch(const std::string& line) { ASSERT_EQ(m_switches->Apply(line), "ok") << line; }
     QString StatusLine() const { return m_run->Main().Control(Main::kStatusLine1Id)->text(); }
+    bool ToldStale() const { return StatusLine().startsWith(QStringLiteral("Values not refreshed since ")); }
     int StationUnitCount() const {
         return static_cast<int>((OverUsb() ? m_serial->ModelSnapshot() : m_web->ModelSnapshot()).Units().size());
     }
@@ -125,6 +127,70 @@ TEST_P(StationUnitsEndToEnd, UnitsChangedUnderTheProgramAreToldOnceWithAReconnec
     EXPECT_EQ(StationUnitCount(), 5);
 }
 
+// Stations of unusual make-up, run over both roads.
+class StationMakeUpEndToEnd : public StationUnitsEndToEnd {};
+
+// Units without process bytes: the station's process data hold no image, and that is a good read,
+// so the values are never told stale however long the link runs.
+TEST_P(StationMakeUpEndToEnd, UnitsWithoutProcessBytesAreNeverToldStale) {
+    StartStation("no-process-bytes.json");
+    CShellRun& run = *m_run;
+    uint32_t startedAt = 0;
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
+        .When(
+            "started up", [&] { return run.StartedUp(); },
+            [&] { startedAt = platform::Clock::TickCount(); })
+        .When(
+            "well past the time for stale values",
+            [&] { return platform::Clock::TickCount() - startedAt > kWellPastStaleMs; },
+            [&] {
+                EXPECT_FALSE(ToldStale()) << StatusLine().toStdString();
+                EXPECT_NE(run.Main().StatusColor(), Main::kRed);
+                EXPECT_NE(run.Main().ConnState(), 0);
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(run.Boxes().Seen().empty());
+}
+
+// A station without units: the connect ends on its own, with the main window shown, connected,
+// and its pages shut, there being no unit to show; nothing is ever told stale.
+TEST_P(StationMakeUpEndToEnd, AConnectToAStationWithoutUnitsEnds) {
+    StartStation("no-units.json");
+    CShellRun& run = *m_run;
+    uint32_t endedAt = 0;
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
+        .When(
+            "connect ended",
+            [&] { return !run.AtConnectionDialog() && CShellRun::Shown(run.Main()) && run.Main().ConnState() != 0; },
+            [&] {
+                EXPECT_FALSE(run.Main().TabCtrl()->isEnabled());
+                EXPECT_EQ(run.Main().BoundCount(), 0);
+                endedAt = platform::Clock::TickCount();
+            })
+        .When(
+            "well past the time for stale values",
+            [&] { return platform::Clock::TickCount() - endedAt > kWellPastStaleMs; },
+            [&] {
+                EXPECT_FALSE(ToldStale()) << "a station without units has no values to grow old";
+                EXPECT_NE(run.Main().ConnState(), 0);
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(run.Boxes().Seen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoads, StationMakeUpEndToEnd, testing::Values(Road::Usb, Road::Web), RoadName);
 INSTANTIATE_TEST_SUITE_P(WebApi, StationUnitsEndToEnd, testing::Values(Road::Web), RoadName);
 
 }  // namespace

@@ -307,7 +307,10 @@ CommandAnswerer::Reply CommandAnswerer::ProcessData(MemberList reply) {
     const std::string outputs = ToHex(m_model.OutputImage());
     const std::string inputs = ToHex(m_model.InputImage());
     if (outputs.size() + inputs.size() <= m_model.PartChars()) {
-        return {With(reply, {{"DATA", outputs}, {"DATA2", inputs}})};
+        if (!m_model.EmptyImagesLeftOut()) return {With(reply, {{"DATA", outputs}, {"DATA2", inputs}})};
+        if (!outputs.empty()) reply.push_back({"DATA", outputs});
+        if (!inputs.empty()) reply.push_back({"DATA2", inputs});
+        return {reply};
     }
     const size_t half = (m_model.PartChars() / 2) & ~size_t{1};
     const size_t count = (std::max(outputs.size(), inputs.size()) + half - 1) / half;

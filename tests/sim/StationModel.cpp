@@ -306,6 +306,13 @@ std::optional<StationModel> StationModel::LoadText(const std::string& text, std:
         return std::nullopt;
     }
     model.m_partChars = partChars;
+    if (root.contains("emptyImagesLeftOut")) {
+        if (!root.at("emptyImagesLeftOut").is_boolean()) {
+            reader.Fail("description.emptyImagesLeftOut", "must be true or false");
+            return std::nullopt;
+        }
+        model.m_emptyImagesLeftOut = root.at("emptyImagesLeftOut").get<bool>();
+    }
     model.m_diagnosis = static_cast<std::uint8_t>(diagnosis);
     if (root.contains("dateTime")) {
         const json& value = root.at("dateTime");

@@ -64,6 +64,8 @@ struct ErrorLogEntry {
 //   "switches": "00000102"        switch word (8 digits)          "diagnosis": "00"
 //   "dateTime": "223E0C223800"    days, hour, minute, second, hundredths, as hex fields
 //   "readOnly": "..."             up to 256 bytes                "partChars": 1024
+//   "emptyImagesLeftOut": false   true: the process data leave out an image that holds no byte,
+//                                 as a station whose units have no process bytes answers
 //   "units": [ { "word": "2B180101"          identity word (required)
 //                "version": "010100000000"   6 bytes
 //                "settings": "..."           up to 256 bytes of settings memory
@@ -107,6 +109,7 @@ public:
     const std::vector<ErrorLogEntry>& ErrorLog() const { return m_errorLog; }
     // Data characters one reply line may carry before a reply is split into parts.
     size_t PartChars() const { return m_partChars; }
+    bool EmptyImagesLeftOut() const { return m_emptyImagesLeftOut; }
 
     void SetPartChars(size_t chars) { m_partChars = chars; }
     void SetDateTime(const std::string& text) { m_dateTime = text; }
@@ -137,6 +140,7 @@ private:
     std::vector<ErrorLogEntry> m_errorLog;
     std::map<size_t, std::uint8_t> m_registers;
     size_t m_partChars = 1024;
+    bool m_emptyImagesLeftOut = false;
 };
 
 }  // namespace ksvsim

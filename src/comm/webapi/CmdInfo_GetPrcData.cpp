@@ -15,6 +15,8 @@ bool CmdInfo_GetPrcData::HasDataForDataMgr(const MemValSet* /*body*/, int /*body
 
 void CmdInfo_GetPrcData::MakeReplyCheckList() {
     AddReplyCheck("/cmd", kKindResult, 0);
-    AddReplyCheck("/cmd/data", kKindHexAny, 0);
-    AddReplyCheck("/cmd/data2", kKindHexAny, 0);
+    // A station whose units have no process bytes sends neither image.
+    constexpr SETCMBIPTN_ENUM kBothImages = static_cast<SETCMBIPTN_ENUM>(3);
+    AddReplyCheck("/cmd/data", kKindHexAny, 0, kBothImages);
+    AddReplyCheck("/cmd/data2", kKindHexAny, 0, kBothImages);
 }

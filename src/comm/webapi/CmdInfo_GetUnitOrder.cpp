@@ -15,5 +15,6 @@ bool CmdInfo_GetUnitOrder::HasDataForDataMgr(const MemValSet* /*body*/, int /*bo
 
 void CmdInfo_GetUnitOrder::MakeReplyCheckList() {
     AddReplyCheck("/cmd", kKindResult, 0);
-    AddReplyCheck("/cmd/data", kKindHexList, 10);
+    // A station without units sends an empty list.
+    AddReplyCheck("/cmd/data", kKindHexListOrEmpty, 10);
 }

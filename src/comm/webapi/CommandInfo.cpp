@@ -153,7 +153,7 @@ bool CommandInfo::SetParam(const std::string& key, const char* format, ...) {
     return true;
 }
 
-void CommandInfo::AddReplyCheck(std::string_view pointer, int32_t kind, int32_t param) {
+void CommandInfo::AddReplyCheck(std::string_view pointer, int32_t kind, int32_t param, SETCMBIPTN_ENUM pattern) {
     SetTypeInfo entry;
     if (!entry.SetMember(pointer)) {
         DebugTraceW("CommandInfo::AddReplyCheck %.*s too long\r\n", static_cast<int>(pointer.size()),
@@ -162,6 +162,7 @@ void CommandInfo::AddReplyCheck(std::string_view pointer, int32_t kind, int32_t 
     }
     entry.nKind = kind;
     entry.nParam = param;
+    entry.ePattern = pattern;
     replyChecks.push_back(entry);
 }
 

@@ -68,7 +68,8 @@ protected:
     bool SetResource(const char* templateText, const char* pattern);
     // A formatted text over 4095 characters is refused and params is left as it was.
     bool SetParam(const std::string& key, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    void AddReplyCheck(std::string_view pointer, int32_t kind, int32_t param);
+    // Entries given one pattern other than eREQUIRED may be left out of a reply, all of them together.
+    void AddReplyCheck(std::string_view pointer, int32_t kind, int32_t param, SETCMBIPTN_ENUM pattern = eREQUIRED);
     void AddStatusReplyChecks();
     // Needs "Unit"; writes "unit" as its low byte in two hex digits.
     bool MakeUnitParam(const CmdParamMap& cmdParams);

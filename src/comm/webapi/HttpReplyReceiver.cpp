@@ -72,8 +72,9 @@ HttpReplyReceiver::CheckResult HttpReplyReceiver::CheckReply(uint16_t code,
     const auto found = m_commands.find(code);
     if (found == m_commands.end()) return CheckResult::Failed;
     CheckResult result = CheckResult::Passed;
-    for (const SetTypeInfo& entry : found->second->GetReplyCheckList()) {
-        if (m_checker.CheckEntry(body, entry)) continue;
+    const std::vector<SetTypeInfo>& checks = found->second->GetReplyCheckList();
+    for (const SetTypeInfo& entry : checks) {
+        if (LeftOutWithItsPattern(checks, entry, body) || m_checker.CheckEntry(body, entry)) continue;
         if (!PassesStatusChecks(body)) {
             DebugTrace("コマンドの受信NG\r\n");
             return CheckResult::Failed;
@@ -82,6 +83,14 @@ HttpReplyReceiver::CheckResult HttpReplyReceiver::CheckReply(uint16_t code,
     }
     DebugTrace("コマンドの受信OKだった\r\n");
     return result;
+}
+
+bool HttpReplyReceiver::LeftOutWithItsPattern(const std::vector<SetTypeInfo>& checks, const SetTypeInfo& entry,
+                                              const JsonReplyChecker::ParsedReply& body) {
+    if (entry.ePattern == eREQUIRED) return false;
+    return std::all_of(checks.begin(), checks.end(), [&](const SetTypeInfo& other) {
+        return other.ePattern != entry.ePattern || JsonReplyChecker::IsAbsent(body, other);
+    });
 }
 
 bool HttpReplyReceiver::PassesStatusChecks(const JsonReplyChecker::ParsedReply& body) const {

@@ -37,6 +37,9 @@ public:
 
 private:
     bool PassesStatusChecks(const JsonReplyChecker::ParsedReply& body) const;
+    // True when the entry belongs to a pattern every member of which the reply leaves out.
+    static bool LeftOutWithItsPattern(const std::vector<SetTypeInfo>& checks, const SetTypeInfo& entry,
+                                      const JsonReplyChecker::ParsedReply& body);
     // A settings or forced I/O write that the station answered with an HTTP error status goes to
     // the hub as the refusal a RES:NG reply line gives; false when the reply is not one.
     static bool HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,

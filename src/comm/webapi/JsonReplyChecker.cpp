@@ -153,6 +153,17 @@ bool JsonReplyChecker::CheckMember(const json& value, const SetTypeInfo& entry) 
     }
 }
 
+bool JsonReplyChecker::IsAbsent(const ParsedReply& reply, const SetTypeInfo& entry) {
+    if (reply.failure != kParsed) return false;
+    try {
+        return ClassifyValue(reply.value.at(json::json_pointer(entry.szMember))) == JsonValueClass::Null;
+    } catch (const json::out_of_range& error) {
+        return error.id == 403;
+    } catch (const json::exception&) {
+        return false;
+    }
+}
+
 JsonValueClass JsonReplyChecker::ClassifyValue(const json& value) {
     switch (value.type()) {
         case json::value_t::boolean:
@@ -198,6 +209,8 @@ bool JsonReplyChecker::CheckArray(const json& value, const SetTypeInfo& entry) {
         case kKindHexList:
         case kKindHexListOrEmpty: {
             if (entry.nKind == kKindHexList && value.empty()) return false;
+            // An empty list reaches the check as one empty string.
+            if (entry.nKind == kKindHexListOrEmpty && value == json::array({""})) return true;
             bool passed = true;
             for (const json& element : value) {
                 if (!element.is_string()) return false;

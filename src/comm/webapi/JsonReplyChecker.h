@@ -49,6 +49,8 @@ public:
     static bool CheckEntry(std::string_view reply, const SetTypeInfo& entry);
     static bool CheckEntry(const ParsedReply& reply, const SetTypeInfo& entry);
     static bool CheckMember(const nlohmann::json& value, const SetTypeInfo& entry);
+    // True when the reply parsed and holds no value at the entry's pointer.
+    static bool IsAbsent(const ParsedReply& reply, const SetTypeInfo& entry);
     static JsonValueClass ClassifyValue(const nlohmann::json& value);
     static bool CheckByType(const nlohmann::json& value, const SetTypeInfo& entry);
     static bool CheckObject(const SetTypeInfo& entry);

@@ -639,6 +639,28 @@ TEST_F(HttpComManagerTest, AReadAnsweredWithoutItsDataTellsTheHubWhy) {
     EXPECT_TRUE(told.empty());
 }
 
+// Process data with neither image (units without process bytes) are a good read; one image
+// without the other, or an image that is not hexadecimal, is a broken reply.
+TEST_F(HttpComManagerTest, ProcessDataWithNeitherImageReachTheHubAndHalfAnAnswerIsUnreadable) {
+    std::vector<std::pair<uint16_t, ReadFailure>> told;
+    ON_CALL(m_hub, ReceiveFailedRead).WillByDefault([&](uint16_t code, ReadFailure why) {
+        told.emplace_back(code, why);
+    });
+    m_transport.Reply(200, R"({"cmd":{}})");
+    RoundTrip(0x6000);
+    EXPECT_TRUE(told.empty());
+    ASSERT_EQ(m_hub.Tables().size(), 1u);
+    EXPECT_EQ(m_hub.Tables()[0], (MemberValues{{"CMD", "6000"}}));
+    for (const char* broken : {R"({"cmd":{"data":"00"}})", R"({"cmd":{"data2":"00"}})",
+                               R"({"cmd":{"data":"0G","data2":"00"}})", R"({"cmd":"OK"})", R"({})"}) {
+        told.clear();
+        m_transport.Reply(200, broken);
+        RoundTrip(0x6000);
+        EXPECT_EQ(told, (std::vector<std::pair<uint16_t, ReadFailure>>{{0x6000, ReadFailure::Unreadable}})) << broken;
+    }
+    EXPECT_EQ(m_hub.Tables().size(), 1u);
+}
+
 TEST_F(HttpComManagerTest, BadAddressOrOversizedBodyIsRefusedBeforeTheNetwork) {
     m_manager.SetAddress("");
     ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));

@@ -94,6 +94,8 @@ const KindCase kKinds[] = {
     // 9: the same test, an empty array allowed.
     {9, 4, "[0A0B]", true},
     {9, 4, "[XYZW]", false},
+    {9, 10, "[]", true},
+    {9, 10, "[\"\",\"\"]", false},
     // 10: any array; 11: a non-empty array.
     {10, 0, "[]", true},
     {10, 0, "[x,y]", true},

@@ -26,6 +26,7 @@ constexpr uint16_t kCodeManifoldForceInput = 0x5001;
 constexpr uint16_t kCodeManifoldForceOutput = 0x5002;
 constexpr uint16_t kCodeTestLed = 0xF113;
 constexpr uint16_t kCodeSendMail = 0xE210;
+constexpr uint16_t kCodeProcessData = 0x6000;
 
 enum PartPosition { kFirstPart = 0, kMiddlePart = 1, kLastPart = 2, kNoPart = -1 };
 
@@ -155,6 +156,9 @@ REPLYKIND_ENUM CAnalyzeRcvCmd::ClassifyReply(const MemValSet* sets, int count) {
     if (code == kCodeCommandError) return eREPLY_ERRREPORT;
     if (code == kCodeGetLogData) return res >= 0 && ValueIs(sets[res], "NG") ? eREPLY_NG : eREPLY_DATA;
     if (code == kCodeDateTime || code == kCodeTestLed) return eREPLY_DONE;
+    // Units without process bytes are answered with neither image; the hub still learns the
+    // process data are current.
+    if (code == kCodeProcessData) return eREPLY_DATA;
     if (res > 0) {
         if (ValueIs(sets[res], "NEXT")) return eREPLY_NEXT;
         if (ValueIs(sets[res], "NG")) {

@@ -237,8 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
                         true, true, true, ComErrInfo::kNone, 0, 0, nullptr},
         SingleReplyCase{"ProcessDataOfOutputsOnly", "CMD:6000,CNT:01,", 0x6000, "CMD:6000,CNT:01,DATA:00FF,",
                         true, true, true, ComErrInfo::kNone, 0, 0, nullptr},
-        SingleReplyCase{"ProcessDataOfNoUnits", "CMD:6000,CNT:01,", 0x6000, "CMD:6000,CNT:01,", false, true,
-                        true, ComErrInfo::kNone, 0, 0, nullptr}),
+        // Units without process bytes: the read is still current data for the hub.
+        SingleReplyCase{"ProcessDataWithNeitherImage", "CMD:6000,CNT:01,", 0x6000, "CMD:6000,CNT:01,", true, true,
+                        true, ComErrInfo::kNone, 0, 0, "データの処理が必要なコマンドを受信した\r\n"}),
     [](const testing::TestParamInfo<SingleReplyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReplyAnalysis, HandedReplyIsCounted) {
