@@ -35,8 +35,8 @@ const ReadDevice kDevices[] = {
      "iolink-values.json"},
     // A record (0x41) and a boolean array (0x40) the device sends only whole: their item rows ask
     // for subindex 0.
-    {"RecordAndArraySentWhole", "community-examples/IO-Link-10-AllComplexDatatypesDevice-20211215-IODD1.1.xml",
-     "iolink-records.json"},
+    {"RecordAndArraySentWhole",
+     "community-examples/IO-Link-10-AllComplexDatatypesDevice-20211215-IODD1.1.xml", "iolink-records.json"},
     // Record items and the event-code suppression array's elements, each asked by its own subindex.
     {"ItemsAndElementsBySubindex", "devices/Balluff-BNI_IOL-727-S51-P012-20220211-IODD1.1.xml",
      "iolink-balluff.json"},
@@ -45,7 +45,8 @@ const ReadDevice kDevices[] = {
 using RefusedCase = std::tuple<RefusingRoad, ReadDevice>;
 
 // The device's Parameter page shown over the road.
-class RefusedReadAllEndToEnd : public DeviceWindowOverStation, public testing::WithParamInterface<RefusedCase> {
+class RefusedReadAllEndToEnd : public DeviceWindowOverStation,
+                               public testing::WithParamInterface<RefusedCase> {
 protected:
     void SetUp() override {
         DeviceWindowOverStation::SetUp();
@@ -85,9 +86,11 @@ TEST_P(RefusedReadAllEndToEnd, EveryRowEndsInErrorAsItsRefusalArrivesToldOnce) {
     EXPECT_EQ(boxes.Seen().size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RefusedReadAllEndToEnd, testing::Combine(testing::ValuesIn(kRoads), testing::ValuesIn(kDevices)),
+INSTANTIATE_TEST_SUITE_P(Roads, RefusedReadAllEndToEnd,
+                         testing::Combine(testing::ValuesIn(kRoads), testing::ValuesIn(kDevices)),
                          [](const testing::TestParamInfo<RefusedCase>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).construct;
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).construct;
                          });
 
 }  // namespace
