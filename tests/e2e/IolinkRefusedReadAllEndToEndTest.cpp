@@ -16,6 +16,8 @@ struct RefusingRoad {
     const char* fault;
 };
 
+void PrintTo(const RefusingRoad& road, std::ostream* out) { *out << road.name; }
+
 const RefusingRoad kRoads[] = {
     {"UsbResNg", ComMode::Usb, "fault resng:E210:-1"},
     {"WebHttp500", ComMode::Http, "fail E210 http500"},
@@ -30,16 +32,16 @@ struct ReadDevice {
     const char* station;
 };
 
+void PrintTo(const ReadDevice& device, std::ostream* out) { *out << device.construct; }
+
 const ReadDevice kDevices[] = {
     {"PlainVariables", "community-examples/IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml",
      "iolink-values.json"},
-    // A record (0x41) and a boolean array (0x40) the device sends only whole: their item rows ask
-    // for subindex 0.
-    {"RecordAndArraySentWhole",
+    // Item rows of a record (0x41) and element rows of an array (0x40) the device sends only whole,
+    // which ask for subindex 0, and those of records (0x43, 0x44) and an array (0x42) each asked
+    // by its own subindex.
+    {"RecordItemsAndArrayElements",
      "community-examples/IO-Link-10-AllComplexDatatypesDevice-20211215-IODD1.1.xml", "iolink-records.json"},
-    // Record items and the event-code suppression array's elements, each asked by its own subindex.
-    {"ItemsAndElementsBySubindex", "devices/Balluff-BNI_IOL-727-S51-P012-20220211-IODD1.1.xml",
-     "iolink-balluff.json"},
 };
 
 using RefusedCase = std::tuple<RefusingRoad, ReadDevice>;
