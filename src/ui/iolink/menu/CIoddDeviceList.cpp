@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -74,6 +75,17 @@ QString Text(unsigned id) {
 QString FitToCell(const QString& text) {
     if (text.size() <= CIoddDeviceList::kCellCharacters) return text;
     return text.left(CIoddDeviceList::kCellCharacters - 1) + QChar(0x2026);
+}
+
+// The status column is never narrower than the widest status in the shown language, which may be
+// wider than its heading.
+void FitStatusColumn(IoddDeviceCnfListClass& list) {
+    const QFontMetrics metrics = list.viewport()->fontMetrics();
+    int widest = 0;
+    for (const QString& status :
+         {kErrorStatus, kDoneStatus, kNoRequestStatus, kUnknownStatus, UnitTextRef::Text(kSendingText)})
+        widest = std::max(widest, metrics.horizontalAdvance(status));
+    list.SetColumnMinWidth(kStatusColumn, widest + kCellTextInsets);
 }
 
 }  // namespace
@@ -202,17 +214,6 @@ void CIoddDeviceList::SetTexts() {
     if (!changed) return;
     FitStatusColumn(*list);
     OnSize(Window()->width(), Window()->height());
-}
-
-// The status column is never narrower than the widest status in the shown language, which may be
-// wider than its heading.
-void CIoddDeviceList::FitStatusColumn(IoddDeviceCnfListClass& list) {
-    const QFontMetrics metrics = list.viewport()->fontMetrics();
-    int widest = 0;
-    for (const QString& status :
-         {kErrorStatus, kDoneStatus, kNoRequestStatus, kUnknownStatus, UnitTextRef::Text(kSendingText)})
-        widest = std::max(widest, metrics.horizontalAdvance(status));
-    list.SetColumnMinWidth(kStatusColumn, widest + kCellTextInsets);
 }
 
 void CIoddDeviceList::ResizeLists() {

@@ -135,7 +135,6 @@ private:
     std::vector<MenuVariableEntry> ConditionVariables();
     // The first opening reads the variables the Conditions test that no shown row reads.
     void ReadConditionVariables(const std::vector<MenuVariableEntry>& shown);
-    void FitStatusColumn(IoddDeviceCnfListClass& list);
     // The status of a button row: only the button last pressed of its variable shows its request's.
     QString StatusText(const MenuVariableEntry& entry);
     // The state of the request a row travels in (an item of a record sent whole: its record's).
