@@ -1,5 +1,6 @@
 #include <QTest>
 #include <string>
+#include <tuple>
 
 #include "DeviceWindowOverStation.h"
 #include "sim/LiveSwitches.h"
@@ -23,16 +24,40 @@ const RefusingRoad kRoads[] = {
     {"WebHttp400", ComMode::Http, "fail E210 http400"},
 };
 
-// Example 09 on the station of its values, its Parameter page shown.
-class RefusedReadAllEndToEnd : public DeviceWindowOverStation, public testing::WithParamInterface<RefusingRoad> {
+// A device whose Parameter page asks for its rows in one way or another, on a station that holds
+// its values.
+struct ReadDevice {
+    const char* construct;
+    const char* file;
+    const char* station;
+};
+
+void PrintTo(const ReadDevice& device, std::ostream* out) { *out << device.construct; }
+
+const ReadDevice kDevices[] = {
+    {"PlainVariables", "community-examples/IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml",
+     "iolink-values.json"},
+    // Item rows of a record (0x41) and element rows of an array (0x40) the device sends only whole,
+    // which ask for subindex 0, and those of records (0x43, 0x44) and an array (0x42) each asked
+    // by its own subindex.
+    {"RecordItemsAndArrayElements",
+     "community-examples/IO-Link-10-AllComplexDatatypesDevice-20211215-IODD1.1.xml", "iolink-records.json"},
+};
+
+using RefusedCase = std::tuple<RefusingRoad, ReadDevice>;
+
+// The device's Parameter page shown over the road.
+class RefusedReadAllEndToEnd : public DeviceWindowOverStation,
+                               public testing::WithParamInterface<RefusedCase> {
 protected:
     void SetUp() override {
         DeviceWindowOverStation::SetUp();
-        m_road = GetParam().road;
-        Open(CommunityExample(kExample09), "iolink-values.json");
+        const auto& [road, device] = GetParam();
+        m_road = road.road;
+        Open(std::string(KSV_SHARED_DIR) + "/iodd/" + device.file, device.station);
         OpenMenu(kParameterRole);
         ksvsim::LiveSwitches switches(m_station.get(), m_webStation.get());
-        ASSERT_EQ(switches.Apply(GetParam().fault), "ok");
+        ASSERT_EQ(switches.Apply(road.fault), "ok");
     }
     int Sending() { return static_cast<int>(Column(kStatus).count(QStringLiteral("Sending"))); }
     // Read all, the station's answers taken and shown; the page's time-out is never fired.
@@ -63,7 +88,11 @@ TEST_P(RefusedReadAllEndToEnd, EveryRowEndsInErrorAsItsRefusalArrivesToldOnce) {
     EXPECT_EQ(boxes.Seen().size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RefusedReadAllEndToEnd, testing::ValuesIn(kRoads),
-                         [](const testing::TestParamInfo<RefusingRoad>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Roads, RefusedReadAllEndToEnd,
+                         testing::Combine(testing::ValuesIn(kRoads), testing::ValuesIn(kDevices)),
+                         [](const testing::TestParamInfo<RefusedCase>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).construct;
+                         });
 
 }  // namespace

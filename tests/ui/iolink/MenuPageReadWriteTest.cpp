@@ -10,6 +10,7 @@
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
+#include "ui/texts/CLanguage.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ protected:
         page->UpdateView();
     }
     bool Amber(const QString& name) { return !List().IsCellUnchanged(RowNamed(name), kSet); }
+    // The row's status fits its column between the cell's insets.
+    void ExpectStatusWhole(const QString& name) {
+        const QString status = Cell(name, kStatus);
+        EXPECT_LE(List().viewport()->fontMetrics().horizontalAdvance(status) + 8,
+                  List().GetColumnWidth(kStatus))
+            << status.toStdString();
+    }
     QLineEdit* Edit() { return page->ValueEdit(); }
     CCloseUpComboBox* Combo() { return page->ValueCombo(); }
     // The text typed over the set value, committed by a click on the list.
@@ -184,6 +192,23 @@ TEST_F(MenuPageReadWriteTest, ARefusedWriteKeepsTheReadValueAndTheSetValueAmber)
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("The device refused the value of Integer Param: error 0x8023, "
                                                    "access denied. The set value stays unwritten."));
+}
+
+// In each language the user reads all and the device refuses a read: the row's "Sending" and then
+// "Error" show whole, also where the column's heading is narrower than they are.
+TEST_F(MenuPageReadWriteTest, TheStatusColumnShowsEachStatusWholeInEveryLanguage) {
+    for (const uint32_t language : {0x0009u, 0x0011u, 0x20004u}) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, 0);
+        page->ReadAll();
+        ExpectStatusWhole(kEnum);
+        ReplyError("V_X_ParamU8asEnum", false);
+        page->UpdateView();
+        EXPECT_EQ(Cell(kEnum, kStatus), QStringLiteral("Error"));
+        ExpectStatusWhole(kEnum);
+    }
+    GetLanguageHolder().SetUiLanguage(0x0009);
 }
 
 TEST_F(MenuPageReadWriteTest, AButtonWritesItsValueOnAClickAndReadsNothing) {

@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnsweredDeviceWindow.h"
@@ -22,8 +23,9 @@ struct UserChangeCase {
     std::string fixture;
     // Read all answered with these values before the edit; none: no Read all.
     DeviceValues read;
-    // The variables whose read the device answers with an ISDU error.
-    std::vector<std::string> readFails;
+    // The variables (and subindexes, "" for the whole) whose read the device answers with an ISDU
+    // error.
+    std::vector<std::pair<std::string, std::string>> readFails;
     QString row;
     // The value chosen in the drop-down, or typed into the text field.
     QString value;
@@ -34,12 +36,13 @@ struct UserChangeCase {
 class OnlyUserChangeWrittenTest : public AnsweredDeviceWindow {
 protected:
     CIoddDeviceList& Page() { return window->MenuPage(kParameterRole); }
-    void FailReads(const std::vector<std::string>& variables) {
-        for (const std::string& variable : variables) {
+    void FailReads(const std::vector<std::pair<std::string, std::string>>& reads) {
+        for (const auto& [variable, subindex] : reads) {
             IsduItemInfo info;
-            station->documents[0]->GetVariableSize(variable, std::string(), info);
+            station->documents[0]->GetVariableSize(variable, subindex, info);
             ASSERT_TRUE(DeliverIsduReply(station->hub, IolinkStation::kUnit,
-                                         IsduReplyMail(0, 3, 0x80, 0x11, {}), info.index, 0));
+                                         IsduReplyMail(0, 3, 0x80, 0x11, {}), info.index,
+                                         static_cast<uint8_t>(subindex.empty() ? 0 : std::stoi(subindex))));
         }
     }
 };
@@ -48,7 +51,8 @@ protected:
 // a message and nothing is written.
 TEST_F(OnlyUserChangeWrittenTest, AWriteChangesOnlyWhatTheUserChanged) {
     const QString readFirst = QStringLiteral(
-        "Feature 3 is an item of a record the device reads and writes only whole. Click \"Read all\" first, so "
+        "Feature 3 is an item of a record the device reads and writes only whole. Click \"Read all\" first, "
+        "so "
         "that its other items keep the values the device holds.");
     const std::vector<UserChangeCase> cases{
         {"an item of a boolean record the device sends only whole, before the record was read "
@@ -63,7 +67,7 @@ TEST_F(OnlyUserChangeWrittenTest, AWriteChangesOnlyWhatTheUserChanged) {
         {"the same item after the record's read failed",
          Example10(),
          {},
-         {"V_X_ParamRecordBool"},
+         {{"V_X_ParamRecordBool", ""}},
          "Feature 3",
          {},
          {},
@@ -81,6 +85,14 @@ TEST_F(OnlyUserChangeWrittenTest, AWriteChangesOnlyWhatTheUserChanged) {
          Balluff(),
          {},
          {},
+         "Event Code Suppression[2]",
+         "0x1234",
+         {"49538000710202001234000000000000"},
+         {}},
+        {"the same element after Read all, its read refused by the device (its row \"Error\")",
+         Balluff(),
+         {},
+         {{"V_EventCodeSupp", "2"}},
          "Event Code Suppression[2]",
          "0x1234",
          {"49538000710202001234000000000000"},

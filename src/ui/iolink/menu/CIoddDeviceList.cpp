@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -57,6 +58,13 @@ constexpr unsigned kWarningBox = 0x30;
 constexpr int32_t kWriteOutcome = 4;
 constexpr int kMargin = 8;
 constexpr int kGap = 6;
+constexpr int kStatusColumn = 4;
+// A cell's text is drawn inside its left and right insets.
+constexpr int kCellTextInsets = 8;
+const QString kErrorStatus = QStringLiteral("Error");
+const QString kDoneStatus = QStringLiteral("OK");
+const QString kNoRequestStatus = QStringLiteral("-");
+const QString kUnknownStatus = QString(QChar(0xFF1F));
 
 QString Text(unsigned id) {
     QString text;
@@ -67,6 +75,17 @@ QString Text(unsigned id) {
 QString FitToCell(const QString& text) {
     if (text.size() <= CIoddDeviceList::kCellCharacters) return text;
     return text.left(CIoddDeviceList::kCellCharacters - 1) + QChar(0x2026);
+}
+
+// The status column is never narrower than the widest status in the shown language, which may be
+// wider than its heading.
+void FitStatusColumn(IoddDeviceCnfListClass& list) {
+    const QFontMetrics metrics = list.viewport()->fontMetrics();
+    int widest = 0;
+    for (const QString& status :
+         {kErrorStatus, kDoneStatus, kNoRequestStatus, kUnknownStatus, UnitTextRef::Text(kSendingText)})
+        widest = std::max(widest, metrics.horizontalAdvance(status));
+    list.SetColumnMinWidth(kStatusColumn, widest + kCellTextInsets);
 }
 
 }  // namespace
@@ -192,7 +211,9 @@ void CIoddDeviceList::SetTexts() {
         changed = true;
     }
     // Every refresh sets the texts: only new ones lay the page out again.
-    if (changed) OnSize(Window()->width(), Window()->height());
+    if (!changed) return;
+    FitStatusColumn(*list);
+    OnSize(Window()->width(), Window()->height());
 }
 
 void CIoddDeviceList::ResizeLists() {
@@ -623,19 +644,20 @@ void CIoddDeviceList::ReadRevealedRows(const std::vector<MenuVariableEntry>& sho
 QString CIoddDeviceList::StatusText(const MenuVariableEntry& entry) {
     if (entry.hasButton) {
         const auto pressed = m_pressedButtons.find({entry.id, entry.subindex});
-        if (pressed == m_pressedButtons.end() || pressed->second != entry.buttonValue) return QStringLiteral("-");
+        if (pressed == m_pressedButtons.end() || pressed->second != entry.buttonValue)
+            return kNoRequestStatus;
     }
     const IoddRowState& state = RowState(entry);
-    if (!state.IsKnown()) return QString(QChar(0xFF1F));
+    if (!state.IsKnown()) return kUnknownStatus;
     switch (state.LastOutcome()) {
         case IoddRowState::Outcome::kFailed:
-            return QStringLiteral("Error");
+            return kErrorStatus;
         case IoddRowState::Outcome::kDone:
-            return QStringLiteral("OK");
+            return kDoneStatus;
         case IoddRowState::Outcome::kSending:
             return UnitTextRef::Text(kSendingText);
         default:
-            return QStringLiteral("-");
+            return kNoRequestStatus;
     }
 }
 
