@@ -47,7 +47,9 @@ bool CSetUnitDlg::OnInitDialog() {
 // The list has its final width only once it is shown.
 void CSetUnitDlg::OnShowWindow(bool shown) {
     CListTmpDlg::OnShowWindow(shown);
-    if (shown) ResizeLists();
+    if (!shown) return;
+    ResizeLists();
+    List()->WidenWindowForWholeTexts();
 }
 
 void CSetUnitDlg::NotifyState(int kind, int value) {
@@ -87,7 +89,8 @@ void CSetUnitDlg::UpdateView() {
     if (!HasWindow()) return;
     const int count = SettingRows::LoadItems(*this, m_items, SettingItem::kUnitPage, __LINE__);
     m_byItemsPerElement = static_cast<uint8_t>(count);
-    SettingRows::FillValues(*this, m_items, 1, false);
+    const bool changed = SettingRows::FillValues(*this, m_items, 1, false);
+    if (changed && Window()->isVisible()) List()->WidenWindowForWholeTexts();
     UpdateApplyButton();
     SetTexts();
 }

@@ -172,7 +172,10 @@ void CTabPosi::OnSize(int width, int height) {
 void CTabPosi::NotifyState(int kind, int value) {
     if (!HasWindow()) return;
     if (kind == 0 && value != 0) ResetSelection();
-    if (kind == 1) SetTexts();
+    if (kind != 1) return;
+    SetTexts();
+    // The summary is otherwise written again only when the units change.
+    if (DataIF() != nullptr) UpdateCurrentText();
 }
 
 void CTabPosi::FindValveInterface() {

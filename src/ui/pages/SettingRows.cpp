@@ -78,18 +78,20 @@ void BuildGroups(CSetList& list, int elements, int itemCount, bool itemsShown) {
     }
 }
 
-void FillValues(CListTmpDlg& page, const std::vector<SettingItem>& items, int elements, bool grouped) {
+bool FillValues(CListTmpDlg& page, const std::vector<SettingItem>& items, int elements, bool grouped) {
     CSetList* list = page.List();
     const int labelColumn = grouped ? 2 : 1;
     const int itemCount = static_cast<int>(items.size());
+    bool changed = false;
     for (int element = 0; element < elements; ++element) {
         for (int item = 0; item < itemCount; ++item) {
             const int row = DataRow(grouped, itemCount, element, item);
-            list->SetCellText(row, labelColumn, items[item].label);
-            list->SetCellText(row, labelColumn + 1, page.GetItemValueText(items[item], element, true));
-            list->SetCellText(row, labelColumn + 2, page.GetItemValueText(items[item], element, false));
+            changed |= list->SetCellText(row, labelColumn, items[item].label);
+            changed |= list->SetCellText(row, labelColumn + 1, page.GetItemValueText(items[item], element, true));
+            changed |= list->SetCellText(row, labelColumn + 2, page.GetItemValueText(items[item], element, false));
         }
     }
+    return changed;
 }
 
 void StoreItems(CListTmpDlg& page, const std::vector<SettingItem>& items, int elements, const uint8_t* bytes,

@@ -37,8 +37,8 @@ int LoadItems(CListTmpDlg& page, std::vector<SettingItem>& items, int pageKind, 
 // Builds the groups; the item rows start shown or hidden (the group closed).
 void BuildGroups(CSetList& list, int elements, int itemCount, bool itemsShown);
 // Label, device-copy value and edit-copy value of every item of every element; a changed cell
-// redraws its row.
-void FillValues(CListTmpDlg& page, const std::vector<SettingItem>& items, int elements, bool grouped);
+// redraws its row. True when some cell changed.
+bool FillValues(CListTmpDlg& page, const std::vector<SettingItem>& items, int elements, bool grouped);
 // Writes every item of every element from the whole settings image into the edit copy; the
 // first write takes the revert snapshot.
 void StoreItems(CListTmpDlg& page, const std::vector<SettingItem>& items, int elements, const uint8_t* bytes,

@@ -25,7 +25,9 @@ void UsePrivateRuntimeFolder() {
 
 QApplication& EnsureGuiApplication() {
     static QApplication* application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // KSV_TEST_PLATFORM=xcb runs the tests on the X display of DISPLAY, whose fonts differ.
+        const char* platform = std::getenv("KSV_TEST_PLATFORM");
+        setenv("QT_QPA_PLATFORM", platform != nullptr ? platform : "offscreen", 1);
         UsePrivateRuntimeFolder();
         static int argc = 1;
         static char name[] = "ksv_gui";

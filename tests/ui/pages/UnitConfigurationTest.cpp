@@ -19,6 +19,7 @@
 #include "ui/kit/WaitUntil.h"
 #include "ui/pages/CUnitPosList.h"
 #include "ui/texts/LoadStringById.h"
+#include "ui/texts/ThreadUiLanguage.h"
 #include "ui/units/widgets/UnitPictures.h"
 #include "PageStations.h"
 #include "UnitConfigurationFixture.h"
@@ -166,6 +167,19 @@ TEST_F(UnitConfigurationTest, CurrentSummaryNormalAndFactory) {
     page->UpdateView();
     SetRunMode(0);
     EXPECT_EQ(label->text(), Text(117) + " PS(115-165) PO(7-25)");
+}
+
+TEST_F(UnitConfigurationTest, ALanguageChangeRewritesTheCurrentSummary) {
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8M8, kAnalogIn4})}));
+    Show();
+    auto* label = dynamic_cast<QLabel*>(page->GetDlgItem(CTabPosi::kCurrentTextId));
+    const uint16_t english = GetThreadUiLanguage();
+    SetThreadUiLanguage(0x0411);
+    page->NotifyState(1, 0x11);
+    const QString japanese = Text(117) + " 280 mA";
+    SetThreadUiLanguage(english);
+    EXPECT_EQ(label->text().toStdString(), japanese.toStdString());
+    EXPECT_NE(japanese, Text(117) + " 280 mA");
 }
 
 TEST_F(UnitConfigurationTest, ClickFillsTheListAndIconDoubleClickOpensTheSubWindow) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
@@ -134,6 +135,25 @@ void CListCtrl_Base::FitColumnWidths() {
     }
     widths = ShareFreeWidth(std::move(widths), needs, donors, ClientWidth());
     for (int i = 0; i < count; ++i) SetColumnWidth(i, widths[i]);
+}
+
+void CListCtrl_Base::WidenWindowForWholeTexts() {
+    int needed = 0;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        const int kept = i < static_cast<int>(m_minWidths.size()) ? m_minWidths[i] : 0;
+        const int drawn = i < static_cast<int>(m_textNeeds.size()) ? m_textNeeds[i] : 0;
+        needed += std::max({HeadingWidth(i), kept, drawn, WidestTextWidth(i)});
+    }
+    const int lacking = needed - ClientWidth();
+    QWidget* top = window();
+    if (lacking <= 0 || top == this) return;
+    const int screenWidth = top->screen()->availableGeometry().width();
+    const int width = std::min(top->width() + lacking, std::max(top->width(), screenWidth));
+    if (width > top->width()) top->resize(width, top->height());
+}
+
+int CListCtrl_Base::WidestTextWidth(int) const {
+    return 0;
 }
 
 int CListCtrl_Base::HeadingWidth(int column) const {

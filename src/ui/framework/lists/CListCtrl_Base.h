@@ -48,6 +48,10 @@ public:
     // beyond their own texts, shared by how much each cut column lacks; the list never grows
     // wider than its client area for it, so a text too long for the whole list stays cut.
     void FitColumnWidths();
+    // Widens the list's window by what the list lacks to show every heading and the widest text
+    // of each column whole, rows out of view included, up to the width of the window's screen.
+    // A window wide enough is left as it is.
+    void WidenWindowForWholeTexts();
     // A column never fitted narrower than this; a list too narrow for it scrolls sideways.
     void SetColumnMinWidth(int column, int width);
     int GetColumnCount() const;
@@ -127,6 +131,9 @@ protected:
     virtual void OnLButtonDown(Qt::MouseButtons buttons, const QPoint& point);
     virtual void OnLButtonUp(Qt::MouseButtons buttons, const QPoint& point);
     virtual void MouseMoved(Qt::MouseButtons buttons, const QPoint& point);
+    // The width the widest text of the column takes as the list draws it, rows out of view
+    // included; 0 where only drawn texts are known.
+    virtual int WidestTextWidth(int column) const;
 
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;

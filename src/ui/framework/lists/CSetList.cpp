@@ -197,6 +197,13 @@ QString CSetList::CellToolTip(int row, int column) const {
     return drawnWidth > GetCellRect(row, column).width() ? text : QString();
 }
 
+int CSetList::WidestTextWidth(int column) const {
+    int widest = 0;
+    for (int row = 0; row < GetItemCount(); ++row)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(QStringLiteral(" ") + GetDrawnText(row, column)));
+    return widest;
+}
+
 QString CSetList::GetDrawnText(int listRow, int column) const {
     const bool valueColumn = column >= m_nColumns - 2;
     if (valueColumn && m_isMaskedRow && m_isMaskedRow(listRow)) return QString::fromLatin1(kMaskText);

@@ -62,6 +62,7 @@ public:
 protected:
     void DrawItem(const ListDrawItem& item) override;
     void MouseMoved(Qt::MouseButtons buttons, const QPoint& point) override;
+    int WidestTextWidth(int column) const override;
 
     static void DrawCornerMark(const ListDrawItem& item, const QRect& square, const QColor& colour);
     static void DrawRightArrow(const ListDrawItem& item, const QRect& square, const QColor& colour);

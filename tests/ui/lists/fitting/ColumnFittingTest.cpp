@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScrollBar>
 #include <QTabBar>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "ui/kit/UserClick.h"
 #include "ui/kit/WaitUntil.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
+#include "ui/framework/lists/CSetList.h"
 #include "ui/pages/CNowUnit.h"
 #include "ui/pages/CSetCHDlg.h"
 #include "ui/pages/CSetUnitDlg.h"
@@ -168,6 +170,38 @@ TEST_P(ColumnFittingTest, UnitSettingsShowTheirValuesWhole) {
     ShowPage(page, hub, 0x07080000, 0);
     ExpectNoTextCutWhileRoomFree(*page.Window(), "unit settings of the terminal");
     page.Window()->hide();
+}
+
+// A terminal's settings as a station gives them over the web API: long labels beside long values
+// ("Stop at maximum number", "Digest Authentication", a login ID of 16 characters) need more than
+// the sub-window's opening width, so the window widens to show every row whole, also those below.
+TEST_P(ColumnFittingTest, TerminalSettingsOverTheWebShowWholeFromTheOpeningSize) {
+    const LanguageScope language(GetParam().id);
+    const struct {
+        const char* station;
+        uint32_t word;
+    } terminals[] = {{"web_terminal", 0x07070000}, {"settings_pages", 0x07080000}};
+    for (const auto& terminal : terminals) {
+        CFakeHub hub;
+        ASSERT_TRUE(hub.LoadStation(terminal.station));
+        CSetUnitDlg page;
+        page.SetDataIF(&hub);
+        page.CreateWindow();
+        page.NotifyState(0, 2);
+        page.SetUnit(terminal.word, 0);
+        page.Window()->resize(kSubWindowPageSize);
+        page.Window()->show();
+        ASSERT_TRUE(WaitUntilExposed(page.Window()));
+        page.UpdateView();
+        const auto cutNowhere = [&page] { return CutTexts(*page.Window()).empty(); };
+        EXPECT_TRUE(WaitUntil(cutNowhere)) << terminal.station << ": " << ::testing::PrintToString(CutTexts(*page.Window()));
+        QScrollBar* rows = page.List()->verticalScrollBar();
+        for (int page = 0; page < 10 && rows->isVisible() && rows->value() < rows->maximum(); ++page)
+            UserClickAt(rows, QPoint(rows->width() / 2, rows->height() - rows->width() - 4));
+        EXPECT_TRUE(WaitUntil(cutNowhere)) << terminal.station << ", the last rows: "
+                                           << ::testing::PrintToString(CutTexts(*page.Window()));
+        page.Window()->hide();
+    }
 }
 
 TEST_P(ColumnFittingTest, AnalogChannelSettingsShowTheirTextsWhole) {

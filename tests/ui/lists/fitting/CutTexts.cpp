@@ -70,6 +70,17 @@ std::vector<std::string> CutWhileRoomFree(QWidget& window) {
     return problems;
 }
 
+std::vector<std::string> CutTexts(QWidget& window) {
+    std::vector<std::string> cut;
+    for (CListCtrl_Base* list : ShownLists(window)) {
+        CDrawnTexts drawn(list->viewport()->size());
+        drawn.Render(*list->viewport());
+        for (const CDrawnTexts::Text& text : drawn.Texts())
+            if (text.text.endsWith(kEllipsis)) cut.push_back("\"" + text.text.toStdString() + "\"");
+    }
+    return cut;
+}
+
 bool DrawsListTexts(QWidget& window) {
     for (CListCtrl_Base* list : ShownLists(window)) {
         CDrawnTexts drawn(list->viewport()->size());

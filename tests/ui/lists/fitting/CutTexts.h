@@ -10,5 +10,8 @@ class QWidget;
 // heading) of another column. Each problem names the text and the free width.
 std::vector<std::string> CutWhileRoomFree(QWidget& window);
 
+// Each text a shown list of the window draws cut with an ellipsis, room or not.
+std::vector<std::string> CutTexts(QWidget& window);
+
 // Whether some shown list of the window draws a text at all.
 bool DrawsListTexts(QWidget& window);
