@@ -125,7 +125,8 @@ int32_t CDataMgr::CheckTimeout() {
     }
     const int32_t resends = m_pComManager->CheckTimeout();
     const bool refused = LogManager::GetInstance().m_comErr.kind == ComErrInfo::kResultNg;
-    if (resends < kGivenUp || !refused || m_units.empty() || m_giveUp != GiveUp::None) return resends;
+    const bool unitsKnown = !m_units.empty() && !HasUnknownUnit();
+    if (resends < kGivenUp || !refused || !unitsKnown || m_giveUp != GiveUp::None) return resends;
     LogManager::GetInstance().WriteLog(WARN, "拒否が続いたのでユニット構成を確かめる");
     if (!ComSendData(kUnitOrderCode, SendCmdParams{}, SendQueuePosition::Front)) return resends;
     m_giveUp = GiveUp::CheckingUnits;

@@ -76,9 +76,9 @@ TEST(UnitsChanged, AUnitOrderReadAgainTellsAnyChangeOnceAndKeepsTheUnits) {
         {"a unit added", {0x07000000, 0x2B080800, 0x51080400, 0x51080400}, true},
     };
     for (const auto& c : cases) {
-        CDataMgr hub;
+        HubWithQueue link;
+        CDataMgr& hub = link.hub;
         BuildThreeUnits(hub);
-        
         EXPECT_TRUE(DeliverUnitOrder(hub, c.order)) << c.name << ": the reply is taken";
         EXPECT_EQ(hub.TakeUnitsChanged(), c.changed) << c.name;
         EXPECT_TRUE(DeliverUnitOrder(hub, c.order)) << c.name;

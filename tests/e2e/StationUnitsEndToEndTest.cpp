@@ -102,9 +102,10 @@ struct UnitsChange {
 
 void PrintTo(const UnitsChange& change, std::ostream* out) { *out << change.name; }
 
+// Over USB a dropped unit's place is refused (RES:NG) by the station for every read of it, which
+// holds the link until it gives up, before any station-wide read can show the change.
 constexpr UnitsChange kUnitsChanges[] = {
     {"DropTheFirst", "sample.json", "units drop 01", 5, 4},
-    // The last unit's own reads are refused at once, before any station-wide read shows the change.
     {"DropTheLast", "sample.json", "units drop 04", 5, 4},
     {"AddOne", "sample.json", "units add 01", 5, 6},
     // Same sizes and the same check values: only the unit order tells the change.
