@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "comm/serial/CCmdTimeout.h"
+#include "comm/serial/ComErrInfo.h"
 #include "comm/serial/trace/DebugTrace.h"
 #include "comm/serial/trace/LogManager.h"
 #include "data/units/AnalogINUnit.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr uint32_t kImageBufferSize = StationImage::kImageSize;
 constexpr uint16_t kForceBufferSize = 1024;
+constexpr SendCmdCode kUnitOrderCode{2, 0, 0, 0};
 
 void LogNoUnit(const char* operation, int line) {
     char text[160];
@@ -113,7 +116,22 @@ bool CDataMgr::SendNext() { return m_pComManager != nullptr && m_pComManager->Se
 
 bool CDataMgr::AnalyzeReceived() { return m_pComManager != nullptr && m_pComManager->AnalyzeReceived(); }
 
-int32_t CDataMgr::CheckTimeout() { return m_pComManager == nullptr ? 0 : m_pComManager->CheckTimeout(); }
+int32_t CDataMgr::CheckTimeout() {
+    if (m_pComManager == nullptr) return 0;
+    constexpr int32_t kGivenUp = CCmdTimeout::kResendLimit + 1;
+    if (m_giveUp == GiveUp::Due) {
+        m_giveUp = GiveUp::None;
+        return kGivenUp;
+    }
+    const int32_t resends = m_pComManager->CheckTimeout();
+    const bool refused = LogManager::GetInstance().m_comErr.kind == ComErrInfo::kResultNg;
+    const bool unitsKnown = !m_units.empty() && !HasUnknownUnit();
+    if (resends < kGivenUp || !refused || !unitsKnown || m_giveUp != GiveUp::None) return resends;
+    LogManager::GetInstance().WriteLog(WARN, "拒否が続いたのでユニット構成を確かめる");
+    if (!ComSendData(kUnitOrderCode, SendCmdParams{}, SendQueuePosition::Front)) return resends;
+    m_giveUp = GiveUp::CheckingUnits;
+    return 0;
+}
 
 void CDataMgr::SetUserAndPassword(const std::string& user, const std::string& password) {
     if (m_pComManager != nullptr) m_pComManager->SetUserAndPassword(user, password);
@@ -145,6 +163,15 @@ bool CDataMgr::TakeUnitsChanged() {
     if (!m_bUnitsChanged && !m_pImage->ProcessDataMisfits()) return false;
     LogManager::GetInstance().WriteLog(WARN, "ユニット構成が変わった");
     m_bUnitsChangeTold = true;
+    return true;
+}
+
+bool CDataMgr::CompareUnitOrder(const DataBlock& block) {
+    if (!m_pImage->HoldsUnitOrder(block)) {
+        NoteUnitsChanged();
+    } else if (m_giveUp == GiveUp::CheckingUnits) {
+        m_giveUp = GiveUp::Due;
+    }
     return true;
 }
 
@@ -289,6 +316,7 @@ void CDataMgr::ClearUnits() {
     m_dwFlags = 0;
     m_bUnitsChanged = false;
     m_bUnitsChangeTold = false;
+    m_giveUp = GiveUp::None;
 }
 
 // ---- window operations ----

@@ -100,6 +100,8 @@ public:
     void ClearUnitDiagnoses();
     // A reply that does not fit the units built at the connect.
     void NoteUnitsChanged() { m_bUnitsChanged = true; }
+    // The station's unit order read on a running link, held against the units built; true: taken.
+    bool CompareUnitOrder(const DataBlock& block);
     // The mode of the transport switch; closed while none is wired.
     ComMode GetComMode();
 
@@ -121,6 +123,10 @@ private:
     uint32_t m_dwFlags = 0;
     bool m_bUnitsChanged = false;
     bool m_bUnitsChangeTold = false;
+    // A link given up on a read the station kept refusing waits for the unit order first: the
+    // refusal may be of a unit the station no longer has.
+    enum class GiveUp { None, CheckingUnits, Due };
+    GiveUp m_giveUp = GiveUp::None;
     std::string m_filePath;
     ReplyConverterRegistry::UnitList m_units;
     std::map<uint32_t, std::unique_ptr<CUnitInfo>> m_prototypes;

@@ -127,6 +127,9 @@ void RequestSequencer::RequestUnitConf(int32_t unit) {
 
 void RequestSequencer::RequestChecksums() {
     Send(kCheckSums);
+    // Nothing else the station reports carries its unit order: units of the same sizes that
+    // change places would go unnoticed.
+    Send(kUnitOrder);
     RequestForceState(IsUsbLink());
 }
 

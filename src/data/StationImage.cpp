@@ -205,6 +205,15 @@ bool StationImage::StoreErrorLog(const DataBlock& block) {
     return true;
 }
 
+bool StationImage::HoldsUnitOrder(const DataBlock& block) const {
+    StationImage reported = *this;
+    if (!reported.StoreUnitOrder(block) || reported.m_nUnitCount != m_nUnitCount) return false;
+    const auto count = static_cast<size_t>(m_nUnitCount);
+    return std::equal(m_unitPositions.begin(), m_unitPositions.begin() + count, reported.m_unitPositions.begin()) &&
+           std::equal(m_unitWords.begin(), m_unitWords.begin() + count, reported.m_unitWords.begin(),
+                      [](UnitIdWord kept, UnitIdWord read) { return kept.dwWord == read.dwWord; });
+}
+
 bool StationImage::StoreUnitOrder(const DataBlock& block) {
     const uint32_t recordSize = block.wOffset;
     if (recordSize < kUnitOrderRecordSize || recordSize * kMaxUnits < block.wLength) return false;

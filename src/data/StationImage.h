@@ -34,6 +34,8 @@ public:
     // Lowers the unit count to n; a larger n changes nothing.
     void TruncateUnitCount(int32_t n);
     void GetUnitWords(const UnitIdWord** words, int32_t* count) const;
+    // True when a unit-order block reports the units kept, in their order and positions.
+    bool HoldsUnitOrder(const DataBlock& block) const;
     // The position byte of the index-th reported unit; 0 when none was reported there.
     uint8_t GetUnitPosition(uint8_t index) const;
     // When the process data and the diagnosis byte were last stored; restarted by Reset.

@@ -120,9 +120,9 @@ TEST_P(RequestGroups, ChecksumsAskForTheForcedSidesOfEachUnit) {
     ASSERT_TRUE(Deliver(link.hub, {{"CMD", "5022"}, {"UNIT", "02"}, {"DATA", "0102"}, {"DATA2", "0304"}}));
     link.hub.RequestSequence(kGroupChecksums);
     if (Usb()) {
-        EXPECT_EQ(link.Codes(), (Codes{0x3000, 0x5001, 0x5002, 0x5022}));
+        EXPECT_EQ(link.Codes(), (Codes{0x3000, 0x2000, 0x5001, 0x5002, 0x5022}));
     } else {
-        EXPECT_EQ(link.Codes(), (Codes{0x3000, 0x5201, 0x5202, 0x5022}));
+        EXPECT_EQ(link.Codes(), (Codes{0x3000, 0x2000, 0x5201, 0x5202, 0x5022}));
     }
     EXPECT_EQ(link.Queue().back().params.at("Unit"), "02");
 }

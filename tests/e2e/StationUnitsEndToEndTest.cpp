@@ -3,9 +3,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+#include <tuple>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "platform/Clock.h"
 #include "sim/LiveSwitches.h"
@@ -23,7 +26,9 @@ using Main = CUIModShowDlg;
 
 enum class Road { Usb, Web };
 
-std::string RoadName(const testing::TestParamInfo<Road>& info) { return info.param == Road::Usb ? "Usb" : "WebApi"; }
+std::string NameOf(Road road) { return road == Road::Usb ? "Usb" : "WebApi"; }
+void PrintTo(Road road, std::ostream* out) { *out << NameOf(road); }
+std::string RoadName(const testing::TestParamInfo<Road>& info) { return NameOf(info.param); }
 
 // A step of the injectable clock, less than any request's time-out, so that a reply in flight is
 // still taken; the steps go on every 150 ms while the test lets the clock run.
@@ -33,8 +38,9 @@ constexpr uint32_t kWellPastStaleMs = 15000;
 
 // The whole program run in-process against a simulated station over one road, the station
 // changed as a person does on the simulator's standard input.
-class StationUnitsEndToEnd : public GuiTest, public testing::WithParamInterface<Road> {
+class StationRunEndToEnd : public GuiTest {
 protected:
+    explicit StationRunEndToEnd(Road road) : m_road(road) {}
     void TearDown() override {
         m_clock.stop();
         m_run.reset();
@@ -65,7 +71,7 @@ protected:
         QObject::connect(&m_clock, &QTimer::timeout, [] { platform::Clock::AdvanceFakeTick(kClockStepMs); });
         m_clock.start(150);
     }
-    bool OverUsb() const { return GetParam() == Road::Usb; }
+    bool OverUsb() const { return m_road == Road::Usb; }
     void Connect() {
         if (OverUsb())
             m_run->ConnectOverUsb();
@@ -75,10 +81,8 @@ protected:
     void Switch(const std::string& line) { ASSERT_EQ(m_switches->Apply(line), "ok") << line; }
     QString StatusLine() const { return m_run->Main().Control(Main::kStatusLine1Id)->text(); }
     bool ToldStale() const { return StatusLine().startsWith(QStringLiteral("Values not refreshed since ")); }
-    int StationUnitCount() const {
-        return static_cast<int>((OverUsb() ? m_serial->ModelSnapshot() : m_web->ModelSnapshot()).Units().size());
-    }
 
+    const Road m_road;
     QTemporaryDir m_unplugged;
     std::unique_ptr<ksvsim::SerialStation> m_serial;
     std::unique_ptr<ksvsim::WebStation> m_web;
@@ -87,48 +91,90 @@ protected:
     QTimer m_clock;
 };
 
-// Units taken out of or added to the running station: the user is told once, over the main
-// window, that the station's units changed, and a Retry reconnects and shows the units it has now.
-TEST_P(StationUnitsEndToEnd, UnitsChangedUnderTheProgramAreToldOnceWithAReconnect) {
-    StartStation("sample.json");
+// One change of the station's units while the program runs.
+struct UnitsChange {
+    const char* name;
+    const char* station;
+    const char* change;
+    int unitsBefore;
+    int unitsAfter;
+};
+
+void PrintTo(const UnitsChange& change, std::ostream* out) { *out << change.name; }
+
+// Over USB a dropped unit's place is refused (RES:NG) by the station for every read of it, which
+// holds the link until it gives up, before any station-wide read can show the change.
+constexpr UnitsChange kUnitsChanges[] = {
+    {"DropTheFirst", "sample.json", "units drop 01", 5, 4},
+    {"DropTheLast", "sample.json", "units drop 04", 5, 4},
+    {"AddOne", "sample.json", "units add 01", 5, 6},
+    // Same sizes and the same check values: only the unit order tells the change.
+    {"SwapTwoOfTheSameSizes", "same-sizes.json", "units swap 01 02", 4, 4},
+};
+
+class StationUnitsChangedEndToEnd : public StationRunEndToEnd,
+                                    public testing::WithParamInterface<std::tuple<Road, UnitsChange>> {
+protected:
+    StationUnitsChangedEndToEnd() : StationRunEndToEnd(std::get<Road>(GetParam())) {}
+    const UnitsChange& Change() const { return std::get<UnitsChange>(GetParam()); }
+    std::vector<uint32_t> StationWords() const {
+        const ksvsim::StationModel station = OverUsb() ? m_serial->ModelSnapshot() : m_web->ModelSnapshot();
+        std::vector<uint32_t> words;
+        for (const auto& unit : station.Units()) words.push_back(unit.word);
+        return words;
+    }
+    std::vector<uint32_t> BoundWords() const {
+        std::vector<uint32_t> words;
+        for (int unit = 0; unit < m_run->Main().BoundCount(); ++unit) words.push_back(m_run->Sub(unit).UnitIdWord());
+        return words;
+    }
+};
+
+std::string ChangeName(const testing::TestParamInfo<std::tuple<Road, UnitsChange>>& info) {
+    return NameOf(std::get<Road>(info.param)) + "_" + std::get<UnitsChange>(info.param).name;
+}
+
+// The station's units taken out, added or re-ordered under the program: the user is told once,
+// over the main window, that the units changed, and a Retry reconnects and shows the units the
+// station has now, in its order.
+TEST_P(StationUnitsChangedEndToEnd, AreToldOnceWithAReconnect) {
+    StartStation(Change().station);
     CShellRun& run = *m_run;
     run.Script()
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
         .When(
-            "started up with five units", [&] { return run.StartedUp() && run.Main().BoundCount() == 5; },
-            [&] { Switch("units drop 01"); })
+            "started up", [&] { return run.StartedUp() && run.Main().BoundCount() == Change().unitsBefore; },
+            [&] { Switch(Change().change); })
         .When(
-            "told and reconnected with four units",
-            [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp() && run.Main().BoundCount() == 4; },
-            [&] { Switch("units add 01"); })
-        .When(
-            "told again and reconnected with five units",
-            [&] { return run.Boxes().Seen().size() == 2 && run.StartedUp() && run.Main().BoundCount() == 5; },
+            "told and reconnected to the units the station has now",
+            [&] {
+                return !run.Boxes().Seen().empty() && run.StartedUp() &&
+                       run.Main().BoundCount() == Change().unitsAfter && BoundWords() == StationWords();
+            },
             [&] {
                 EXPECT_NE(run.Main().ConnState(), 0);
                 run.Main().EndDialog(IDCANCEL);
             });
-    for (int change = 0; change < 2; ++change) {
-        run.Boxes().Then([&](QMessageBox& box) {
-            EXPECT_EQ(run.Main().ConnState(), 0) << "the link ends before the box asks";
-            CMsgBoxAnswerer::Click(box, IDRETRY);
-        });
-    }
+    run.Boxes().Then([&](QMessageBox& box) {
+        EXPECT_EQ(run.Main().ConnState(), 0) << "the link ends before the box asks";
+        CMsgBoxAnswerer::Click(box, IDRETRY);
+    });
 
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    ASSERT_EQ(run.Boxes().Seen().size(), 2u) << "one box for each change, nothing else";
-    for (const SeenMsgBox& box : run.Boxes().Seen()) {
-        EXPECT_EQ(box.text, QStringLiteral("The units of the KS have changed. Reconnect to read them again."));
-        EXPECT_EQ(box.buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
-    }
-    EXPECT_EQ(StationUnitCount(), 5);
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u) << "one box, nothing else";
+    EXPECT_EQ(run.Boxes().Seen().front().text.toStdString(),
+              "The units of the KS have changed. Reconnect to read them again.");
+    EXPECT_EQ(run.Boxes().Seen().front().buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
 }
 
 // Stations of unusual make-up, run over both roads.
-class StationMakeUpEndToEnd : public StationUnitsEndToEnd {};
+class StationMakeUpEndToEnd : public StationRunEndToEnd, public testing::WithParamInterface<Road> {
+protected:
+    StationMakeUpEndToEnd() : StationRunEndToEnd(GetParam()) {}
+};
 
 // Units without process bytes: the station's process data hold no image, and that is a good read,
 // so the values are never told stale however long the link runs.
@@ -191,6 +237,8 @@ TEST_P(StationMakeUpEndToEnd, AConnectToAStationWithoutUnitsEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, StationMakeUpEndToEnd, testing::Values(Road::Usb, Road::Web), RoadName);
-INSTANTIATE_TEST_SUITE_P(WebApi, StationUnitsEndToEnd, testing::Values(Road::Web), RoadName);
+INSTANTIATE_TEST_SUITE_P(BothRoads, StationUnitsChangedEndToEnd,
+                         testing::Combine(testing::Values(Road::Usb, Road::Web), testing::ValuesIn(kUnitsChanges)),
+                         ChangeName);
 
 }  // namespace

@@ -59,6 +59,8 @@ std::string LiveSwitches::Apply(const std::string& line) {
     if (name == "diag" && words.size() == 3) return SetDiagnosis(words[1], words[2]);
     if (name == "delay" && words.size() == 2) return Delay(words[1]);
     if (name == "fail" && words.size() == 3) return Fail(words[1], words[2]);
+    if (name == "units" && words.size() > 1 && words[1] == "swap")
+        return words.size() == 4 ? SwapUnits(words[2], words[3]) : "error: units swap needs two unit places in hex";
     if (name == "units" && words.size() == 3) return ChangeUnits(words[1], words[2]);
     if (words.size() == 2 && (words[1] == "on" || words[1] == "off")) return Switch(name, words[1] == "on");
     return "error: unknown command \"" + line + "\"";
@@ -159,7 +161,7 @@ std::string LiveSwitches::Fail(const std::string& code, const std::string& kind)
 }
 
 std::string LiveSwitches::ChangeUnits(const std::string& change, const std::string& unit) {
-    if (change != "drop" && change != "add") return "error: units takes drop or add, not \"" + change + "\"";
+    if (change != "drop" && change != "add") return "error: units takes drop, add or swap, not \"" + change + "\"";
     const auto index = ParseHexNumber(unit);
     if (!index) return "error: units " + change + " needs a unit place in hex";
     std::string answer = "ok";
@@ -176,6 +178,24 @@ std::string LiveSwitches::ChangeUnits(const std::string& change, const std::stri
         } else {
             answer = "error: the station has its most units already";
         }
+    };
+    if (m_serial != nullptr) m_serial->UpdateModel(apply);
+    if (m_web != nullptr) m_web->UpdateModel(apply);
+    return answer;
+}
+
+std::string LiveSwitches::SwapUnits(const std::string& first, const std::string& second) {
+    const auto one = ParseHexNumber(first);
+    const auto other = ParseHexNumber(second);
+    if (!one || !other) return "error: units swap needs two unit places in hex";
+    std::string answer = "ok";
+    const auto apply = [&](StationModel& model) {
+        std::vector<StationUnit>& units = model.Units();
+        if (*one >= units.size() || *other >= units.size()) {
+            answer = "error: no unit " + (*one >= units.size() ? first : second);
+            return;
+        }
+        std::swap(units[*one], units[*other]);
     };
     if (m_serial != nullptr) m_serial->UpdateModel(apply);
     if (m_web != nullptr) m_web->UpdateModel(apply);

@@ -31,6 +31,7 @@ class WebStation;
 //   units drop INDEX  the unit at that place (hex) taken out of the station, the ones after it
 //                     moving up
 //   units add INDEX   a copy of the unit at that place (hex) added after the last unit
+//   units swap A B    the units at two places (hex) change places
 //   clear             every fault dropped and every held reply sent
 // A switch turned off drops every fault of both sides, held replies sent.
 class LiveSwitches {
@@ -47,6 +48,7 @@ private:
     std::string Delay(const std::string& milliseconds);
     std::string Fail(const std::string& code, const std::string& kind);
     std::string ChangeUnits(const std::string& change, const std::string& unit);
+    std::string SwapUnits(const std::string& first, const std::string& second);
     // Drops the faults of both sides that apply to every code (nullopt) or to this one only.
     void DropFaultsFor(std::optional<std::uint16_t> code, bool lateOnly);
     void ClearAll();

@@ -97,6 +97,9 @@ bool ReplyConverterRegistry::ConvertReply(const MemValSet* sets, int count) {
         const DataBlock block = converter->GetBlock();
         if (unit >= 0) {
             result = StoreIntoUnit(unit, block);
+        } else if (block.nKind == kStoreUnitOrder && !m_pUnits->empty() && m_pHub->GetComMode() != ComMode::Closed) {
+            // Read again on a running link: the units built at the connect stay as they are.
+            result = m_pHub->CompareUnitOrder(block);
         } else {
             result = ApplyStationBlock(block) && m_pImage->StoreData(block);
         }

@@ -90,7 +90,11 @@ TEST_F(LiveSwitchesTest, AnswersEachCommandAndRefusesWhatItDoesNotKnow) {
         {"units drop 05", "error: no unit 05"},
         {"units add 3", "ok"},
         {"units drop 05", "ok"},
-        {"units move 01", "error: units takes drop or add, not \"move\""},
+        {"units move 01", "error: units takes drop, add or swap, not \"move\""},
+        {"units swap 01 03", "ok"},
+        {"units swap 01 07", "error: no unit 07"},
+        {"units swap 01", "error: units swap needs two unit places in hex"},
+        {"units swap 01 y", "error: units swap needs two unit places in hex"},
         {"units drop x", "error: units drop needs a unit place in hex"},
         {"fail 6000", "error: unknown command \"fail 6000\""},
         {"loud on", "error: unknown switch \"loud\""},
@@ -213,7 +217,7 @@ TEST_F(LiveSwitchesTest, FailSpoilsOneCommandCodeUntilSwitchedOff) {
 
 // The station's units change under a connected program: both sides answer for the units they
 // have now, the unit order, the check values and the process images alike.
-TEST_F(LiveSwitchesTest, UnitsDroppedOrAddedChangeWhatBothSidesAnswer) {
+TEST_F(LiveSwitchesTest, UnitsDroppedAddedOrSwappedChangeWhatBothSidesAnswer) {
     const std::string order = Get("/api/v1/order").second;
     ASSERT_EQ(m_switches.Apply("units drop 01"), "ok");
     EXPECT_EQ(m_serial.ModelSnapshot().Units().size(), 4u);
@@ -223,6 +227,9 @@ TEST_F(LiveSwitchesTest, UnitsDroppedOrAddedChangeWhatBothSidesAnswer) {
     ASSERT_EQ(m_switches.Apply("units add 01"), "ok");
     EXPECT_EQ(m_serial.ModelSnapshot().Units().back().word, Sample().Units()[2].word);
     EXPECT_EQ(m_web.ModelSnapshot().Units().size(), 5u);
+    ASSERT_EQ(m_switches.Apply("units swap 00 04"), "ok");
+    EXPECT_EQ(m_serial.ModelSnapshot().Units().front().word, Sample().Units()[2].word);
+    EXPECT_EQ(m_web.ModelSnapshot().Units().back().word, Sample().Units()[0].word);
 }
 
 // Every reply held back by the delay; "delay 0" ends it for the replies that follow.
