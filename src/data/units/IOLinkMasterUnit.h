@@ -37,6 +37,8 @@ public:
                          IolinkDeviceQuery* query, int32_t kind);
     bool SetIsduStatus(uint8_t port, const std::string& name, uint8_t subindex, int32_t state,
                        uint8_t errorCode, uint8_t additionalCode);
+    // See IolinkPort::ChangeCount; 0 for a port out of range.
+    uint64_t IsduChangeCount(uint8_t port) const { return port < kPortCount ? m_ports[port].ChangeCount() : 0; }
     // The station refused the mail of this request: the parameter fails with no device error.
     bool FailRefusedRequest(uint8_t port, bool write, uint16_t index, uint8_t subindex);
 

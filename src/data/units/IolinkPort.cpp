@@ -1,6 +1,23 @@
 #include "data/units/IolinkPort.h"
 
+#include <atomic>
+
 #include "comm/serial/trace/DebugTrace.h"
+
+namespace {
+
+uint64_t NextChangeCount() {
+    static std::atomic<uint64_t> sequence{0};
+    return ++sequence;
+}
+
+}  // namespace
+
+IolinkPort::IolinkPort() : m_changeCount(NextChangeCount()) {}
+
+void IolinkPort::NoteChange() {
+    m_changeCount = NextChangeCount();
+}
 
 IsduVariable* IolinkPort::Find(const std::string& name) const {
     const auto found = m_variables.find(name);
@@ -10,6 +27,7 @@ IsduVariable* IolinkPort::Find(const std::string& name) const {
 void IolinkPort::AddParameter(const std::string& name, DatatypeSizeInfo* info) {
     if (info == nullptr) return;
     DebugTrace("IolinkPort::AddParameter %s\r\n", name.c_str());
+    NoteChange();
     IsduVariable* variable = Find(name);
     if (variable == nullptr) {
         variable = m_variables.emplace(name, std::make_unique<IsduVariable>(name)).first->second.get();
@@ -24,6 +42,8 @@ bool IolinkPort::GetParameterInfo(const std::string& name, DatatypeSizeInfo* inf
 
 bool IolinkPort::GetValueAndStatus(const std::string& name, DatatypeSizeInfo* info,
                                    IolinkDeviceQuery* query) {
+    // The query may mark the parameter pending.
+    if (query != nullptr && query->nState == IsduParam::kStatePending) NoteChange();
     IsduVariable* variable = Find(name);
     return variable != nullptr && variable->GetValueAndStatus(info, query);
 }
@@ -34,18 +54,21 @@ bool IolinkPort::GetWriteStatus(const std::string& name, DatatypeSizeInfo* info,
 }
 
 bool IolinkPort::SetEditValue(const std::string& name, DatatypeSizeInfo* info) {
+    NoteChange();
     IsduVariable* variable = Find(name);
     return variable != nullptr && variable->SetEditValue(info);
 }
 
 bool IolinkPort::SetStatus(const std::string& name, uint8_t subindex, int32_t state, uint8_t errorCode,
                            uint8_t additionalCode, bool write) {
+    NoteChange();
     IsduVariable* variable = Find(name);
     return variable != nullptr && variable->SetStatus(subindex, state, errorCode, additionalCode, write);
 }
 
 bool IolinkPort::SetReceivedValue(const std::string& name, uint8_t subindex, const uint8_t* value,
                                   uint8_t length) {
+    NoteChange();
     IsduVariable* variable = Find(name);
     return variable != nullptr && variable->SetReceivedValue(subindex, value, length);
 }
@@ -58,6 +81,7 @@ std::string IolinkPort::FindVariableName(uint16_t index, uint8_t subindex) const
 }
 
 void IolinkPort::Clear() {
+    NoteChange();
     for (auto& [name, variable] : m_variables) variable->Clear();
     m_variables.clear();
 }

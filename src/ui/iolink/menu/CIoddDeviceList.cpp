@@ -24,6 +24,7 @@
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/base/SizeInfoOf.h"
 #include "ui/iolink/menu/IsduErrorText.h"
+#include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitTextRef.h"
 
@@ -163,6 +164,8 @@ void CIoddDeviceList::UpdateView() {
     UpdateRowStates(shown);
     RefreshRows(shown);
     UpdateApplyAllButton(shown);
+    m_bShowsProcessData = ShowsProcessData(shown);
+    m_lastRefreshSources = CurrentRefreshSources();
     bool stationRefused = false;
     for (auto& [request, state] : m_rowStates) {
         if (state.TakeUntoldRefusal()) TellRefusal(request.first, request.second, state.DeviceError());
@@ -223,10 +226,11 @@ void CIoddDeviceList::OnSize(int width, int height) {
 
 void CIoddDeviceList::OnTimer(int id) {
     if (id == kRefreshTimer) {
+        if (!IsRefreshDue()) return;
         SetTexts();
         UpdateView();
     } else if (id == kFastTimer) {
-        UpdateView();
+        if (IsRefreshDue()) UpdateView();
     } else if (id == kFastEndTimer) {
         KillTimer(kFastTimer);
         KillTimer(kFastEndTimer);
@@ -259,6 +263,7 @@ void CIoddDeviceList::ShowMenu(const std::string& menuId) {
     m_pressedButtons.clear();
     m_rowStates.clear();
     m_bRowsMade = false;
+    m_lastRefreshSources.reset();
     const std::vector<MenuVariableEntry> shown = ShownEntries();
     ReadRevealedRows(shown);
     ReadConditionVariables(shown);
@@ -423,6 +428,38 @@ QString CIoddDeviceList::GetButtonValueName(const MenuVariableEntry& entry) cons
 }
 
 // ---- Refresh and requests ----
+
+CIoddDeviceList::RefreshSources CIoddDeviceList::CurrentRefreshSources() {
+    RefreshSources sources;
+    sources.document = Document(GetPort());
+    sources.isduChanges = DataIF() == nullptr ? 0 : DataIF()->GetIsduChangeCount(UnitNumber(), GetPort());
+    sources.language = GetLanguageHolder().m_languageId;
+    sources.connection = ConnectionState();
+    if (m_bShowsProcessData) {
+        uint8_t input[kMaxPortData] = {};
+        uint8_t output[kMaxPortData] = {};
+        uint16_t inputLength = 0;
+        uint16_t outputLength = 0;
+        GetPortProcessData(input, inputLength, output, outputLength);
+        sources.processData.assign(input, input + inputLength);
+        sources.processData.insert(sources.processData.end(), output, output + outputLength);
+        sources.processData.push_back(static_cast<uint8_t>(inputLength));
+    }
+    return sources;
+}
+
+bool CIoddDeviceList::IsRefreshDue() {
+    return !m_lastRefreshSources || !(*m_lastRefreshSources == CurrentRefreshSources());
+}
+
+bool CIoddDeviceList::ShowsProcessData(const std::vector<MenuVariableEntry>& shown) const {
+    const IoddDocument* document = Document(GetPort());
+    return document != nullptr && std::any_of(shown.begin(), shown.end(), [document](const MenuVariableEntry& entry) {
+               IoddTypeCode typeCode = IoddType::kUnknown;
+               return document->GetVariableTypeCode(entry.id, typeCode) &&
+                      (typeCode == IoddType::kProcessDataInUnionT || typeCode == IoddType::kProcessDataOutUnionT);
+           });
+}
 
 // The rows follow the Conditions: a value read or written that changes which entries hold gives
 // the list their rows; an editor whose row now shows another entry closes without writing.

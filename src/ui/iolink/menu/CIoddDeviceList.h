@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -108,6 +109,20 @@ private:
     std::vector<std::string> SortedValueKeys(const SingleValueMap& values) const;
 
     // Refresh and requests.
+    // What the rows show besides the page's own requests and edits, which change the hub's values
+    // too: a timer tick that finds them as the last refresh left them has nothing to show anew.
+    struct RefreshSources {
+        const IoddDocument* document = nullptr;
+        uint64_t isduChanges = 0;
+        int32_t language = 0;
+        int connection = 0;
+        // The port's process data, for a page with process-data rows only.
+        std::vector<uint8_t> processData;
+        bool operator==(const RefreshSources&) const = default;
+    };
+    RefreshSources CurrentRefreshSources();
+    bool IsRefreshDue();
+    bool ShowsProcessData(const std::vector<MenuVariableEntry>& shown) const;
     void RefreshRows(const std::vector<MenuVariableEntry>& shown);
     // The row's cells as the hub holds them now; a changed cell redraws the row.
     void WriteRow(int row, const MenuVariableEntry& entry);
@@ -215,6 +230,9 @@ private:
     // Per variable and request subindex.
     std::map<std::pair<std::string, std::string>, IoddRowState> m_rowStates;
     QPointer<CEventHook> m_pHook;
+    // Empty until the first refresh of the shown menu.
+    std::optional<RefreshSources> m_lastRefreshSources;
+    bool m_bShowsProcessData = false;
 
     struct ShownValue {
         const IoddDocument* document = nullptr;
