@@ -72,6 +72,10 @@ public:
     // (registration, value, set value, ISDU status): while it stays, a window showing them has
     // nothing new to show. 0 for a unit that is no IO-Link master.
     virtual uint64_t GetIsduChangeCount(uint8_t unit, uint8_t port) = 0;
+    // The names of the port's variables changed after that count; false when what changed cannot
+    // be told by name (the port was made or cleared since, or the unit is no IO-Link master).
+    virtual bool GetIsduNamesChangedSince(uint8_t unit, uint8_t port, uint64_t count,
+                                          std::vector<std::string>& names) = 0;
     virtual void SetFilePath(const std::string& path) = 0;
     virtual std::string GetFilePath() = 0;
     // Since when the data of this kind have not been refreshed by a readable reply, once that is

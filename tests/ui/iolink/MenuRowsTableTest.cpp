@@ -318,7 +318,7 @@ struct TickCase {
 };
 
 // Every row waits for its read; each change the hub takes reaches the screen at the next refresh
-// tick, redrawing its row alone, and an idle tick asks the hub for no row's value.
+// tick, which reads and redraws the changed row alone, and an idle tick asks the hub nothing.
 TEST_F(MenuRowsTableTest, EachChangeOfARowReachesTheScreenAtTheNextTickAndAnIdleTickAsksTheHubNothing) {
     const std::string path = Fixture(Example09(), LongPage());
     ASSERT_FALSE(path.empty());
@@ -358,7 +358,10 @@ TEST_F(MenuRowsTableTest, EachChangeOfARowReachesTheScreenAtTheNextTickAndAnIdle
         CMsgBoxAnswerer boxes;
         for (size_t box = 0; box < test.boxes; ++box) boxes.Answer(1);
         test.make();
+        station.hub.ClearCalls();
         EXPECT_TRUE(screen.Tick(tick));
+        for (const std::string& call : station.hub.CallsStartingWith("GetIolinkdevice"))
+            EXPECT_NE(call.find(",V_Long2,"), std::string::npos) << "only the changed variable's row is read: " << call;
         EXPECT_EQ(List().GetCellText(2, test.column), test.shown);
         EXPECT_EQ(screen.Stale(), QRect());
         EXPECT_TRUE(List().GetItemRect(2).contains(screen.LastPainted().boundingRect())) << "the row alone";
