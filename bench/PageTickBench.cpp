@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +69,8 @@ void Tick(CTmplDlg& page) {
     QCoreApplication::sendPostedEvents();
 }
 
-void MeasureTicks(benchmark::State& state, CTmplDlg& page) {
+// change, when given, runs before each tick and out of its time.
+void MeasureTicks(benchmark::State& state, CTmplDlg& page, const std::function<void()>& change = {}) {
     page.Window()->show();
     for (int i = 0; i < kSettleTicks; ++i) {
         QApplication::processEvents();
@@ -76,6 +78,7 @@ void MeasureTicks(benchmark::State& state, CTmplDlg& page) {
     }
     PathTiming timing;
     for (auto _ : state) {
+        if (change) change();
         const double start = PathTiming::ThreadCpuMicros();
         Tick(page);
         timing.AddFigure(PathTiming::ThreadCpuMicros() - start);
@@ -120,49 +123,72 @@ BENCHMARK(BM_UnitSettingsListTick)->Unit(benchmark::kMicrosecond);
 
 // Example 09 with a Parameter page of 400 one-byte variables, each read once. The IO-Link pages
 // read the kit's station through the program's own hub, not through the kit's recording one.
+struct LongMenuPage {
+    // False, with the reason, when the page cannot be made.
+    bool Open(benchmark::State& state) {
+        std::string variables;
+        std::string rows;
+        for (int i = 0; i < kLongPageRows; ++i) {
+            const std::string id = "V_Long" + std::to_string(i);
+            variables += "<Variable id=\"" + id + "\" index=\"" + std::to_string(kFirstIndex + i) +
+                         "\" accessRights=\"rw\"><Datatype xsi:type=\"UIntegerT\" bitLength=\"8\"/>"
+                         "<Name textId=\"TN_V_X_ParamBool\"/></Variable>";
+            rows += "<VariableRef variableId=\"" + id + "\"/>";
+        }
+        const std::string path =
+            derived.Make(Example09(), "long.xml",
+                         {{"</VariableCollection>", variables + "</VariableCollection>"},
+                          {"<Menu id=\"M_MSR_Param\">", "<Menu id=\"M_MSR_Param\">" + rows + "</Menu>", "</Menu>"}});
+        if (path.empty() || !station.LoadDevice(0, path)) {
+            state.SkipWithError("the derived IODD file did not load");
+            return false;
+        }
+        host.resize(900, 600);
+        page.SetIoddDocuments(station.Documents(), 8);
+        page.SetDataIF(&station.hub.Model());
+        page.SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
+        page.SetPort(0);
+        page.RegisterMenu("M_MSR_Param");
+        page.CreateWindow(&host);
+        page.ShowMenu("M_MSR_Param");
+        page.Window()->setGeometry(host.rect());
+        host.show();
+        page.NotifyState(0, 1);
+        for (int i = 0; i < kLongPageRows; ++i)
+            station.ReplyRead(0, static_cast<uint16_t>(kFirstIndex + i), {static_cast<uint8_t>(i)});
+        if (page.List()->GetItemCount() != kLongPageRows) {
+            state.SkipWithError("the page does not show 400 rows");
+            return false;
+        }
+        return true;
+    }
+
+    static constexpr int kFirstIndex = 1000;
+    DerivedIodd derived;
+    IolinkStation station;
+    QWidget host;
+    CIoddDeviceList page{nullptr};
+};
+
 void BM_IoLinkMenuPageTick400Rows(benchmark::State& state) {
     Application();
-    std::string variables;
-    std::string rows;
-    for (int i = 0; i < kLongPageRows; ++i) {
-        const std::string id = "V_Long" + std::to_string(i);
-        variables += "<Variable id=\"" + id + "\" index=\"" + std::to_string(1000 + i) +
-                     "\" accessRights=\"rw\"><Datatype xsi:type=\"UIntegerT\" bitLength=\"8\"/>"
-                     "<Name textId=\"TN_V_X_ParamBool\"/></Variable>";
-        rows += "<VariableRef variableId=\"" + id + "\"/>";
-    }
-    DerivedIodd derived;
-    const std::string path =
-        derived.Make(Example09(), "long.xml",
-                     {{"</VariableCollection>", variables + "</VariableCollection>"},
-                      {"<Menu id=\"M_MSR_Param\">", "<Menu id=\"M_MSR_Param\">" + rows + "</Menu>", "</Menu>"}});
-    IolinkStation station;
-    if (path.empty() || !station.LoadDevice(0, path)) {
-        state.SkipWithError("the derived IODD file did not load");
-        return;
-    }
-    QWidget host;
-    host.resize(900, 600);
-    CIoddDeviceList page(nullptr);
-    page.SetIoddDocuments(station.Documents(), 8);
-    page.SetDataIF(&station.hub.Model());
-    page.SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
-    page.SetPort(0);
-    page.RegisterMenu("M_MSR_Param");
-    page.CreateWindow(&host);
-    page.ShowMenu("M_MSR_Param");
-    page.Window()->setGeometry(host.rect());
-    host.show();
-    page.NotifyState(0, 1);
-    for (int i = 0; i < kLongPageRows; ++i)
-        station.ReplyRead(0, static_cast<uint16_t>(1000 + i), {static_cast<uint8_t>(i)});
-    if (page.List()->GetItemCount() != kLongPageRows) {
-        state.SkipWithError("the page does not show 400 rows");
-        return;
-    }
-    MeasureTicks(state, page);
+    LongMenuPage long400;
+    if (long400.Open(state)) MeasureTicks(state, long400.page);
 }
 BENCHMARK(BM_IoLinkMenuPageTick400Rows)->Unit(benchmark::kMicrosecond);
+
+// Before each tick the device answers a read of one row with a new value.
+void BM_IoLinkMenuPageTick400RowsOneChanged(benchmark::State& state) {
+    Application();
+    LongMenuPage long400;
+    if (!long400.Open(state)) return;
+    uint8_t value = 0;
+    MeasureTicks(state, long400.page, [&long400, &value] {
+        ++value;
+        long400.station.ReplyRead(0, static_cast<uint16_t>(LongMenuPage::kFirstIndex + value % kLongPageRows), {value});
+    });
+}
+BENCHMARK(BM_IoLinkMenuPageTick400RowsOneChanged)->Unit(benchmark::kMicrosecond);
 
 void BM_ProcessDataPageTick(benchmark::State& state) {
     Application();

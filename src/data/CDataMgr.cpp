@@ -556,6 +556,16 @@ bool CDataMgr::SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::s
     return master != nullptr && master->SetIsduStatus(port, name, subindex, state, errorCode, additionalCode);
 }
 
+uint64_t CDataMgr::GetIsduChangeCount(uint8_t unit, uint8_t port) {
+    IOLinkMasterUnit* master = IolinkMaster(unit, "CDataMgr::GetIsduChangeCount", __LINE__);
+    return master == nullptr ? 0 : master->IsduChangeCount(port);
+}
+
+bool CDataMgr::GetIsduNamesChangedSince(uint8_t unit, uint8_t port, uint64_t count, std::vector<std::string>& names) {
+    IOLinkMasterUnit* master = IolinkMaster(unit, "CDataMgr::GetIsduNamesChangedSince", __LINE__);
+    return master != nullptr && master->GetIsduNamesChangedSince(port, count, names);
+}
+
 bool CDataMgr::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
                                bool read, uint16_t* mailLength) {
     if (mailLength != nullptr) *mailLength = 0;

@@ -68,6 +68,14 @@ public:
                                  bool read, uint16_t* mailLength) = 0;
     virtual bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
                                           int32_t state, uint8_t errorCode, uint8_t additionalCode) = 0;
+    // A count that moves whenever anything changes in the port's registered IO-Link parameters
+    // (registration, value, set value, ISDU status): while it stays, a window showing them has
+    // nothing new to show. 0 for a unit that is no IO-Link master.
+    virtual uint64_t GetIsduChangeCount(uint8_t unit, uint8_t port) = 0;
+    // The names of the port's variables changed after that count; false when what changed cannot
+    // be told by name (the port was made or cleared since, or the unit is no IO-Link master).
+    virtual bool GetIsduNamesChangedSince(uint8_t unit, uint8_t port, uint64_t count,
+                                          std::vector<std::string>& names) = 0;
     virtual void SetFilePath(const std::string& path) = 0;
     virtual std::string GetFilePath() = 0;
     // Since when the data of this kind have not been refreshed by a readable reply, once that is

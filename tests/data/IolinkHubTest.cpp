@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,69 @@ TEST_F(IolinkHub, ARefusedWriteStaysBesideTheReadBackThatFollows) {
     EXPECT_EQ(write.byAdditionalCode, 0x30);
     query(IsduParam::kStatePending, IOLinkMasterUnit::kValueAndStatus);
     EXPECT_EQ(query(0, IOLinkMasterUnit::kWriteStatus).nState, IsduParam::kStatePending);
+}
+
+struct ChangeCase {
+    const char* change;
+    std::function<void(CDataMgr&)> make;
+};
+
+// Everything a window shows of a port's parameters moves the port's change count; reading them
+// and the changes of another port leave it.
+TEST_F(IolinkHub, EveryChangeOfAPortsParametersMovesItsChangeCountAndNothingElseDoes) {
+    const auto reply = [](CDataMgr& hub, const std::string& data) {
+        ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"LEN", "0A"}, {"DATA", data},
+                                  {"INDEX", "0024"}, {"SUBINDEX", "00"}}));
+    };
+    const std::vector<ChangeCase> cases{
+        {"a registration", [this](CDataMgr&) { Register(3, "V_Other", 0x0025, 0, 1); }},
+        {"a read reply", [reply](CDataMgr& hub) { reply(hub, "49530302000001004200"); }},
+        {"a reply with the value held already", [reply](CDataMgr& hub) { reply(hub, "49530302000001000000"); }},
+        {"a refused read", [reply](CDataMgr& hub) { reply(hub, "49530303802300000000"); }},
+        {"a refused write", [reply](CDataMgr& hub) { reply(hub, "49538303803000000000"); }},
+        {"the station's refusal of the request",
+         [](CDataMgr& hub) {
+             ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"RES", "NG"}, {"UNIT", "02"}, {"PORT", "03"},
+                                       {"INDEX", "0024"}, {"SUBINDEX", "00"}}));
+         }},
+        {"a status set by a window",
+         [](CDataMgr& hub) { hub.SetIoinkDeviceIsduStatus(2, 3, "V_Status", 0, IsduParam::kStatePending, 0, 0); }},
+        {"a query that marks the parameter pending",
+         [](CDataMgr& hub) {
+             DatatypeSizeInfo info;
+             IolinkDeviceQuery query;
+             query.nState = IsduParam::kStatePending;
+             hub.GetIolinkdevice(2, 3, "V_Status", &info, &query, IOLinkMasterUnit::kValueAndStatus);
+         }},
+        {"a set value",
+         [](CDataMgr& hub) {
+             uint8_t value = 7;
+             DatatypeSizeInfo info;
+             info.wIndex = 0x0024;
+             info.byByteLength = 1;
+             info.pValue = &value;
+             hub.SetIolinkdevice(2, 3, "V_Status", &info, IOLinkMasterUnit::kEditValue);
+         }},
+    };
+    ASSERT_TRUE(Register(3, "V_Status", 0x0024, 0, 1));
+    ASSERT_TRUE(Register(4, "V_Status", 0x0024, 0, 1));
+    for (const ChangeCase& test : cases) {
+        SCOPED_TRACE(test.change);
+        const uint64_t before = hub.GetIsduChangeCount(2, 3);
+        const uint64_t otherPort = hub.GetIsduChangeCount(2, 4);
+        test.make(hub);
+        EXPECT_NE(hub.GetIsduChangeCount(2, 3), before);
+        EXPECT_EQ(hub.GetIsduChangeCount(2, 4), otherPort);
+        const uint64_t after = hub.GetIsduChangeCount(2, 3);
+        DatatypeSizeInfo info;
+        IolinkDeviceQuery query;
+        query.nState = 0;
+        hub.GetIolinkdevice(2, 3, "V_Status", &info, &query, IOLinkMasterUnit::kValueAndStatus);
+        hub.GetIolinkdevice(2, 3, "V_Status", &info, &query, IOLinkMasterUnit::kWriteStatus);
+        hub.GetIolinkdevice(2, 3, "V_Status", &info, &query, IOLinkMasterUnit::kParameterInfo);
+        EXPECT_EQ(hub.GetIsduChangeCount(2, 3), after) << "reading the port";
+    }
+    EXPECT_EQ(hub.GetIsduChangeCount(1, 3), 0u) << "no IO-Link master";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/units/CUnitInfo.h"
 #include "data/units/IolinkPort.h"
@@ -37,6 +38,11 @@ public:
                          IolinkDeviceQuery* query, int32_t kind);
     bool SetIsduStatus(uint8_t port, const std::string& name, uint8_t subindex, int32_t state,
                        uint8_t errorCode, uint8_t additionalCode);
+    // See IolinkPort::ChangeCount; 0 for a port out of range.
+    uint64_t IsduChangeCount(uint8_t port) const { return port < kPortCount ? m_ports[port].ChangeCount() : 0; }
+    bool GetIsduNamesChangedSince(uint8_t port, uint64_t count, std::vector<std::string>& names) const {
+        return port < kPortCount && m_ports[port].GetNamesChangedSince(count, names);
+    }
     // The station refused the mail of this request: the parameter fails with no device error.
     bool FailRefusedRequest(uint8_t port, bool write, uint16_t index, uint8_t subindex);
 

@@ -1,6 +1,32 @@
 #include "data/units/IolinkPort.h"
 
+#include <atomic>
+
 #include "comm/serial/trace/DebugTrace.h"
+
+namespace {
+
+uint64_t NextChangeCount() {
+    static std::atomic<uint64_t> sequence{0};
+    return ++sequence;
+}
+
+}  // namespace
+
+IolinkPort::IolinkPort() : m_changeCount(NextChangeCount()), m_clearedAt(m_changeCount) {}
+
+void IolinkPort::NoteChange(IsduVariable* variable) {
+    m_changeCount = NextChangeCount();
+    if (variable != nullptr) variable->SetChangeCount(m_changeCount);
+}
+
+bool IolinkPort::GetNamesChangedSince(uint64_t count, std::vector<std::string>& names) const {
+    names.clear();
+    if (count < m_clearedAt) return false;
+    for (const auto& [name, variable] : m_variables)
+        if (variable->ChangeCount() > count) names.push_back(name);
+    return true;
+}
 
 IsduVariable* IolinkPort::Find(const std::string& name) const {
     const auto found = m_variables.find(name);
@@ -15,6 +41,7 @@ void IolinkPort::AddParameter(const std::string& name, DatatypeSizeInfo* info) {
         variable = m_variables.emplace(name, std::make_unique<IsduVariable>(name)).first->second.get();
     }
     variable->AddParam(info->wIndex, info->bySubIndex, info->byByteLength);
+    NoteChange(variable);
 }
 
 bool IolinkPort::GetParameterInfo(const std::string& name, DatatypeSizeInfo* info, IolinkDeviceQuery* query) {
@@ -25,6 +52,8 @@ bool IolinkPort::GetParameterInfo(const std::string& name, DatatypeSizeInfo* inf
 bool IolinkPort::GetValueAndStatus(const std::string& name, DatatypeSizeInfo* info,
                                    IolinkDeviceQuery* query) {
     IsduVariable* variable = Find(name);
+    // The query may mark the parameter pending.
+    if (query != nullptr && query->nState == IsduParam::kStatePending) NoteChange(variable);
     return variable != nullptr && variable->GetValueAndStatus(info, query);
 }
 
@@ -35,18 +64,21 @@ bool IolinkPort::GetWriteStatus(const std::string& name, DatatypeSizeInfo* info,
 
 bool IolinkPort::SetEditValue(const std::string& name, DatatypeSizeInfo* info) {
     IsduVariable* variable = Find(name);
+    NoteChange(variable);
     return variable != nullptr && variable->SetEditValue(info);
 }
 
 bool IolinkPort::SetStatus(const std::string& name, uint8_t subindex, int32_t state, uint8_t errorCode,
                            uint8_t additionalCode, bool write) {
     IsduVariable* variable = Find(name);
+    NoteChange(variable);
     return variable != nullptr && variable->SetStatus(subindex, state, errorCode, additionalCode, write);
 }
 
 bool IolinkPort::SetReceivedValue(const std::string& name, uint8_t subindex, const uint8_t* value,
                                   uint8_t length) {
     IsduVariable* variable = Find(name);
+    NoteChange(variable);
     return variable != nullptr && variable->SetReceivedValue(subindex, value, length);
 }
 
@@ -58,6 +90,8 @@ std::string IolinkPort::FindVariableName(uint16_t index, uint8_t subindex) const
 }
 
 void IolinkPort::Clear() {
+    NoteChange();
+    m_clearedAt = m_changeCount;
     for (auto& [name, variable] : m_variables) variable->Clear();
     m_variables.clear();
 }

@@ -29,6 +29,9 @@ public:
     bool SetReceivedValue(uint8_t subindex, const uint8_t* value, uint8_t length);
     bool Matches(uint16_t index, uint8_t subindex) const;
     void Clear();
+    // The port's change count at the variable's last change.
+    uint64_t ChangeCount() const { return m_changeCount; }
+    void SetChangeCount(uint64_t count) { m_changeCount = count; }
 
 private:
     IsduParam* Find(uint8_t subindex) const;
@@ -36,4 +39,5 @@ private:
     std::string m_name;
     uint16_t m_wIndex = 0;
     std::map<uint8_t, std::unique_ptr<IsduParam>> m_params;
+    uint64_t m_changeCount = 0;
 };

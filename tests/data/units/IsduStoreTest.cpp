@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "data/units/IolinkPort.h"
@@ -168,6 +169,20 @@ TEST_F(RegisteredParameterTest, ClearEmptiesThePort) {
     IolinkDeviceQuery query;
     EXPECT_FALSE(port.GetValueAndStatus("V_Param", &info, &query));
     EXPECT_EQ(port.FindVariableName(0x0050, 0), "");
+}
+
+// A port made anew, as for a master read again, never repeats a count another port had: a
+// window cannot take it for the port it showed.
+TEST(IsduStoreTest, APortMadeAnewNeverRepeatsAnotherPortsChangeCount) {
+    auto first = std::make_unique<IolinkPort>();
+    DatatypeSizeInfo info;
+    info.byByteLength = 1;
+    first->AddParameter("V_Status", &info);
+    const uint64_t counts[] = {IolinkPort().ChangeCount(), first->ChangeCount()};
+    first.reset();
+    const IolinkPort second;
+    EXPECT_NE(second.ChangeCount(), counts[0]);
+    EXPECT_NE(second.ChangeCount(), counts[1]);
 }
 
 TEST(IsduParamTest, InitAllocatesOnceAndClearForgetsEverything) {

@@ -236,7 +236,9 @@ TEST_F(MenuPageCasesTest, ReadAllWithNothingReadableStillRefreshesAndRunsTheFast
     EXPECT_EQ(List().GetCellText(0, kName), name);
     EXPECT_EQ(page->Timers().PeriodOf(CIoddDeviceList::kFastTimer), 100);
     EXPECT_EQ(page->Timers().PeriodOf(CIoddDeviceList::kFastEndTimer), 6000);
+    // A fast tick writes the row again once its variable changed in the hub.
     List().SetCellText(0, kName, QStringLiteral("stale"));
+    ASSERT_TRUE(station.Register(0, "V_SystemCommand"));
     page->Timers().Fire(CIoddDeviceList::kFastTimer);
     EXPECT_EQ(List().GetCellText(0, kName), name);
     page->Timers().Fire(CIoddDeviceList::kFastEndTimer);

@@ -308,4 +308,93 @@ TEST_F(MenuRowsTableTest, ATickOfFourHundredRowsRedrawsOnlyTheRowWhoseValueChang
     EXPECT_TRUE(List().GetItemRect(2).contains(screen.LastPainted().boundingRect())) << "the value's row alone";
 }
 
+struct TickCase {
+    const char* change;
+    std::function<void()> make;
+    int column;
+    QString shown;
+    // Message boxes the change tells.
+    size_t boxes;
+};
+
+// Every row waits for its read; each change the hub takes reaches the screen at the next refresh
+// tick, which reads and redraws the changed row alone, and an idle tick asks the hub nothing.
+TEST_F(MenuRowsTableTest, EachChangeOfARowReachesTheScreenAtTheNextTickAndAnIdleTickAsksTheHubNothing) {
+    const std::string path = Fixture(Example09(), LongPage());
+    ASSERT_FALSE(path.empty());
+    const std::vector<TickCase> cases{
+        {"a value the device sent", [this] { Reply("V_Long2", {7}); }, kCurrent, QStringLiteral("7"), 0},
+        {"a read answered: Sending to OK", [this] { Reply("V_Long2", {0}); }, kStatus, QStringLiteral("OK"), 0},
+        {"a read the device refused: Sending to Error", [this] { ReplyError("V_Long2", false); }, kStatus,
+         QStringLiteral("Error"), 0},
+        {"a read the station refused: Sending to Error",
+         [this] { ASSERT_TRUE(station.hub.Deliver("CMD=E210,RES=NG,UNIT=1,PORT=0,INDEX=3EA,SUBINDEX=0")); }, kStatus,
+         QStringLiteral("Error"), 1},
+        {"a set value another page stored",
+         [this] {
+             uint8_t value = 9;
+             DatatypeSizeInfo size;
+             size.wIndex = 1002;
+             size.byByteLength = 1;
+             size.pValue = &value;
+             station.hub.SetIolinkdevice(IolinkStation::kUnit, 0, "V_Long2", &size, 2);
+         },
+         kSet, QStringLiteral("9"), 0},
+    };
+    const auto tick = [this] { page->Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+    for (const TickCase& test : cases) {
+        SCOPED_TRACE(test.change);
+        ASSERT_TRUE(station.LoadDevice(0, path));
+        OpenMenu(0, "M_MSR_Param");
+        page->ReadAll();
+        ASSERT_EQ(List().GetCellText(2, kStatus), QStringLiteral("Sending"));
+        CKeptScreen screen(*List().viewport());
+        // A page just shown may paint once more before it settles.
+        for (int settle = 0; settle < 2; ++settle) screen.Tick(tick);
+        station.hub.ClearCalls();
+        EXPECT_FALSE(screen.Tick(tick)) << "an idle tick";
+        EXPECT_EQ(station.hub.CallsStartingWith("GetIolinkdevice"), std::vector<std::string>()) << "an idle tick";
+
+        CMsgBoxAnswerer boxes;
+        for (size_t box = 0; box < test.boxes; ++box) boxes.Answer(1);
+        test.make();
+        station.hub.ClearCalls();
+        EXPECT_TRUE(screen.Tick(tick));
+        for (const std::string& call : station.hub.CallsStartingWith("GetIolinkdevice"))
+            EXPECT_NE(call.find(",V_Long2,"), std::string::npos) << "only the changed variable's row is read: " << call;
+        EXPECT_EQ(List().GetCellText(2, test.column), test.shown);
+        EXPECT_EQ(screen.Stale(), QRect());
+        EXPECT_TRUE(List().GetItemRect(2).contains(screen.LastPainted().boundingRect())) << "the row alone";
+        EXPECT_EQ(boxes.Seen().size(), test.boxes);
+        EXPECT_FALSE(screen.Tick(tick)) << "the tick after";
+    }
+}
+
+// The rows a Condition reveals, and the port's process data, reach the screen at the next tick.
+TEST_F(MenuRowsTableTest, RowsAConditionRevealsAndNewProcessDataShowAtTheNextTick) {
+    const auto tick = [this] { page->Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+    ASSERT_TRUE(station.LoadDevice(0, Fixture(Example21(), {})));
+    OpenMenu(0, "M_MSR_X_Param_DeviceParam");
+    page->ReadAll();
+    CKeptScreen revealed(*List().viewport());
+    revealed.Tick(tick);
+    ASSERT_EQ(Names(), QStringList{"Channel Select"});
+    Reply("V_X_ChannelConfig", {2});
+    EXPECT_TRUE(revealed.Tick(tick));
+    EXPECT_EQ(Names(), (QStringList{"Channel Select", "Adjustment Value 1", "Adjustment Value 2"}));
+    EXPECT_EQ(List().GetCellText(1, kStatus), QStringLiteral("Sending"));
+    EXPECT_EQ(revealed.Stale(), QRect());
+
+    ASSERT_TRUE(station.LoadDevice(0, Example09()));
+    OpenMenu(0, "M_OMSR_Observe");
+    CKeptScreen processData(*List().viewport());
+    processData.Tick(tick);
+    ASSERT_EQ(List().GetCellText(0, kCurrent), QStringLiteral("270544960"));
+    EXPECT_FALSE(processData.Tick(tick));
+    ASSERT_TRUE(station.DeliverInput(0x4F, {0x10, 0x20, 0x30, 0x41, 0x0A, 0x0B, 0x0C}));
+    EXPECT_TRUE(processData.Tick(tick));
+    EXPECT_EQ(List().GetCellText(0, kCurrent), QStringLiteral("270544961"));
+    EXPECT_EQ(processData.Stale(), QRect());
+}
+
 }  // namespace

@@ -77,6 +77,12 @@ public:
                          uint16_t* mailLength) override;
     bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
                                   int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
+    // Asked every refresh tick: not recorded.
+    uint64_t GetIsduChangeCount(uint8_t unit, uint8_t port) override { return m_model.GetIsduChangeCount(unit, port); }
+    bool GetIsduNamesChangedSince(uint8_t unit, uint8_t port, uint64_t count,
+                                  std::vector<std::string>& names) override {
+        return m_model.GetIsduNamesChangedSince(unit, port, count, names);
+    }
     void SetFilePath(const std::string& path) override;
     std::string GetFilePath() override;
     std::optional<platform::LocalTime> GetStaleSince(FreshDataKind kind) override;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -25,6 +26,7 @@
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/base/SizeInfoOf.h"
 #include "ui/iolink/menu/IsduErrorText.h"
+#include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitTextRef.h"
 
@@ -182,6 +184,13 @@ void CIoddDeviceList::UpdateView() {
     UpdateRowStates(shown);
     RefreshRows(shown);
     UpdateApplyAllButton(shown);
+    m_bShowsProcessData = ShowsProcessData(shown);
+    m_shownEntries = shown;
+    FinishRefresh();
+}
+
+void CIoddDeviceList::FinishRefresh() {
+    m_lastRefreshSources = CurrentRefreshSources();
     bool stationRefused = false;
     for (auto& [request, state] : m_rowStates) {
         if (state.TakeUntoldRefusal()) TellRefusal(request.first, request.second, state.DeviceError());
@@ -243,11 +252,8 @@ void CIoddDeviceList::OnSize(int width, int height) {
 }
 
 void CIoddDeviceList::OnTimer(int id) {
-    if (id == kRefreshTimer) {
-        SetTexts();
-        UpdateView();
-    } else if (id == kFastTimer) {
-        UpdateView();
+    if (id == kRefreshTimer || id == kFastTimer) {
+        RefreshChanges(id == kRefreshTimer);
     } else if (id == kFastEndTimer) {
         KillTimer(kFastTimer);
         KillTimer(kFastEndTimer);
@@ -280,6 +286,7 @@ void CIoddDeviceList::ShowMenu(const std::string& menuId) {
     m_pressedButtons.clear();
     m_rowStates.clear();
     m_bRowsMade = false;
+    m_lastRefreshSources.reset();
     const std::vector<MenuVariableEntry> shown = ShownEntries();
     ReadRevealedRows(shown);
     ReadConditionVariables(shown);
@@ -445,6 +452,89 @@ QString CIoddDeviceList::GetButtonValueName(const MenuVariableEntry& entry) cons
 
 // ---- Refresh and requests ----
 
+CIoddDeviceList::RefreshSources CIoddDeviceList::CurrentRefreshSources() {
+    RefreshSources sources;
+    sources.document = Document(GetPort());
+    sources.isduChanges = DataIF() == nullptr ? 0 : DataIF()->GetIsduChangeCount(UnitNumber(), GetPort());
+    sources.language = GetLanguageHolder().m_languageId;
+    sources.connection = ConnectionState();
+    if (m_bShowsProcessData) {
+        uint8_t input[kMaxPortData] = {};
+        uint8_t output[kMaxPortData] = {};
+        uint16_t inputLength = 0;
+        uint16_t outputLength = 0;
+        GetPortProcessData(input, inputLength, output, outputLength);
+        sources.processData.assign(input, input + inputLength);
+        sources.processData.insert(sources.processData.end(), output, output + outputLength);
+        sources.processData.push_back(static_cast<uint8_t>(inputLength));
+    }
+    return sources;
+}
+
+void CIoddDeviceList::RefreshChanges(bool withTexts) {
+    const RefreshSources sources = CurrentRefreshSources();
+    if (m_lastRefreshSources && *m_lastRefreshSources == sources) return;
+    std::set<std::string> changed;
+    if (GetChangedVariables(sources, changed)) {
+        RefreshChangedRows(changed);
+        return;
+    }
+    if (withTexts) SetTexts();
+    UpdateView();
+}
+
+bool CIoddDeviceList::GetChangedVariables(const RefreshSources& sources, std::set<std::string>& changed) {
+    if (!m_lastRefreshSources || DataIF() == nullptr) return false;
+    RefreshSources besidesHub = sources;
+    besidesHub.isduChanges = m_lastRefreshSources->isduChanges;
+    std::vector<std::string> names;
+    if (!(besidesHub == *m_lastRefreshSources) ||
+        !DataIF()->GetIsduNamesChangedSince(UnitNumber(), GetPort(), m_lastRefreshSources->isduChanges, names))
+        return false;
+    const std::set<std::string>& tested = TestedVariableIds();
+    if (std::any_of(names.begin(), names.end(), [&tested](const std::string& name) { return tested.count(name) != 0; }))
+        return false;
+    changed.insert(names.begin(), names.end());
+    return true;
+}
+
+void CIoddDeviceList::RefreshChangedRows(const std::set<std::string>& changed) {
+    DropAnsweredRequests(&changed);
+    const auto isChanged = [&changed](const MenuVariableEntry& entry) { return changed.count(entry.id) != 0; };
+    std::vector<MenuVariableEntry> changedEntries;
+    std::copy_if(m_shownEntries.begin(), m_shownEntries.end(), std::back_inserter(changedEntries), isChanged);
+    UpdateRowStates(changedEntries);
+    for (int row = 0; row < static_cast<int>(m_shownEntries.size()); ++row)
+        if (isChanged(m_shownEntries[row])) WriteRow(row, m_shownEntries[row]);
+    UpdateApplyAllButtonFor(changedEntries);
+    FinishRefresh();
+}
+
+const std::set<std::string>& CIoddDeviceList::TestedVariableIds() {
+    IoddDocument* document = Document(GetPort());
+    if (m_testedIdsOf.first == document && m_testedIdsOf.second == m_menuId) return m_testedIds;
+    m_testedIds.clear();
+    for (const MenuVariableEntry& variable : ConditionVariables()) m_testedIds.insert(variable.id);
+    std::map<std::string, const IoddCondition*> processData;
+    if (document != nullptr) document->GetProcessDataTable(processData);
+    for (const auto& [id, condition] : processData) {
+        std::string variableId;
+        if (condition != nullptr) condition->GetVariableId(variableId);
+        m_testedIds.insert(variableId);
+    }
+    m_testedIdsOf = {document, m_menuId};
+    return m_testedIds;
+}
+
+bool CIoddDeviceList::ShowsProcessData(const std::vector<MenuVariableEntry>& shown) const {
+    const IoddDocument* document = Document(GetPort());
+    return document != nullptr && std::any_of(shown.begin(), shown.end(), [document](const MenuVariableEntry& entry) {
+               IoddTypeCode typeCode = IoddType::kUnknown;
+               return document->GetVariableTypeCode(entry.id, typeCode) &&
+                      (typeCode == IoddType::kProcessDataInUnionT || typeCode == IoddType::kProcessDataOutUnionT);
+           });
+}
+
 // The rows follow the Conditions: a value read or written that changes which entries hold gives
 // the list their rows; an editor whose row now shows another entry closes without writing.
 void CIoddDeviceList::RefreshRows(const std::vector<MenuVariableEntry>& shown) {
@@ -481,18 +571,21 @@ void CIoddDeviceList::UpdateApplyAllButton() {
 }
 
 void CIoddDeviceList::UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown) {
-    QAbstractButton* button = Button(kApplyAllButton);
-    if (button == nullptr) return;
-    button->setEnabled((!AllRwValuesUnchanged(shown) || !m_pendingCommands.empty()) &&
-                       ConnectionState() != 0);
+    m_changedRwRows.clear();
+    UpdateApplyAllButtonFor(shown);
 }
 
-bool CIoddDeviceList::AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown) {
-    for (const MenuVariableEntry& entry : shown) {
+void CIoddDeviceList::UpdateApplyAllButtonFor(const std::vector<MenuVariableEntry>& entries) {
+    for (const MenuVariableEntry& entry : entries) {
         if (!entry.isduAccess || AccessRightsOf(entry) != "rw") continue;
-        if (!IsSetValueUnchanged(GetPort(), entry.id, entry.subindex)) return false;
+        if (IsSetValueUnchanged(GetPort(), entry.id, entry.subindex))
+            m_changedRwRows.erase({entry.id, entry.subindex});
+        else
+            m_changedRwRows.emplace(entry.id, entry.subindex);
     }
-    return true;
+    QAbstractButton* button = Button(kApplyAllButton);
+    if (button == nullptr) return;
+    button->setEnabled((!m_changedRwRows.empty() || !m_pendingCommands.empty()) && ConnectionState() != 0);
 }
 
 // An item of a record read and written whole travels as its record.
@@ -612,9 +705,11 @@ bool CIoddDeviceList::IsPending(const PendingRequests::Key& request) {
            query.nState == IsduParam::kStatePending;
 }
 
-void CIoddDeviceList::DropAnsweredRequests() {
-    if (m_pendingRequests.DropAnswered([this](const PendingRequests::Key& request) { return IsPending(request); }))
-        StartFastRefresh();
+void CIoddDeviceList::DropAnsweredRequests(const std::set<std::string>* changed) {
+    const auto pending = [this, changed](const PendingRequests::Key& request) {
+        return (changed != nullptr && changed->count(request.first) == 0) || IsPending(request);
+    };
+    if (m_pendingRequests.DropAnswered(pending)) StartFastRefresh();
 }
 
 void CIoddDeviceList::FailOverdueRequest() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -108,14 +109,39 @@ private:
     std::vector<std::string> SortedValueKeys(const SingleValueMap& values) const;
 
     // Refresh and requests.
+    // What the rows show besides the page's own requests and edits, which change the hub's values
+    // too: a timer tick that finds them as the last refresh left them has nothing to show anew.
+    struct RefreshSources {
+        const IoddDocument* document = nullptr;
+        uint64_t isduChanges = 0;
+        int32_t language = 0;
+        int connection = 0;
+        // The port's process data, for a page with process-data rows only.
+        std::vector<uint8_t> processData;
+        bool operator==(const RefreshSources&) const = default;
+    };
+    RefreshSources CurrentRefreshSources();
+    // A timer's refresh: nothing while no source changed, the rows of the variables that changed
+    // while only they did, else the whole page (with its texts, when asked).
+    void RefreshChanges(bool withTexts);
+    // False when more than variables changed, or a variable a Condition tests: the rows shown may
+    // be others then.
+    bool GetChangedVariables(const RefreshSources& sources, std::set<std::string>& changed);
+    void RefreshChangedRows(const std::set<std::string>& changed);
+    // Records what the refresh showed and tells the refusals the rows' states brought.
+    void FinishRefresh();
+    // The variables the Conditions of the page's menus and of the ProcessData entries test.
+    const std::set<std::string>& TestedVariableIds();
+    bool ShowsProcessData(const std::vector<MenuVariableEntry>& shown) const;
     void RefreshRows(const std::vector<MenuVariableEntry>& shown);
     // The row's cells as the hub holds them now; a changed cell redraws the row.
     void WriteRow(int row, const MenuVariableEntry& entry);
     void UpdateApplyAllButton();
     void UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown);
+    // The button as the rows of these entries are now and the other rows were at the last update.
+    void UpdateApplyAllButtonFor(const std::vector<MenuVariableEntry>& entries);
     // The names of the rows whose command could not be sent.
     QStringList SendPendingCommands();
-    bool AllRwValuesUnchanged(const std::vector<MenuVariableEntry>& shown);
     std::string RequestSubindex(const MenuVariableEntry& entry) const;
     void StartFastRefresh();
     // A request the hub refused, or one still unanswered when the fast refresh ends, has failed.
@@ -123,8 +149,9 @@ private:
     // The request at the head of the line had its time without an answer: it failed, and the next
     // one gets its own time.
     void FailOverdueRequest();
-    // An answer to one of the page's requests gives the one now at the head its full time.
-    void DropAnsweredRequests();
+    // An answer to one of the page's requests gives the one now at the head its full time. Only a
+    // request of a changed variable, when they are given, can have been answered.
+    void DropAnsweredRequests(const std::set<std::string>* changed = nullptr);
     bool IsPending(const PendingRequests::Key& request);
     // Rows a Condition showed since the last refresh are read at once.
     void ReadRevealedRows(const std::vector<MenuVariableEntry>& shown);
@@ -215,6 +242,16 @@ private:
     // Per variable and request subindex.
     std::map<std::pair<std::string, std::string>, IoddRowState> m_rowStates;
     QPointer<CEventHook> m_pHook;
+    // Empty until the first refresh of the shown menu.
+    std::optional<RefreshSources> m_lastRefreshSources;
+    bool m_bShowsProcessData = false;
+    // The entries of the list's rows at the last whole refresh.
+    std::vector<MenuVariableEntry> m_shownEntries;
+    // TestedVariableIds for this document and menu.
+    std::pair<const IoddDocument*, std::string> m_testedIdsOf;
+    std::set<std::string> m_testedIds;
+    // The shown "rw" rows whose set value differs from the device's, by variable and subindex.
+    std::set<std::pair<std::string, std::string>> m_changedRwRows;
 
     struct ShownValue {
         const IoddDocument* document = nullptr;
