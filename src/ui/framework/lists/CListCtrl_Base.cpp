@@ -125,8 +125,7 @@ void CListCtrl_Base::FitColumnWidths() {
     std::vector<bool> donors(count);
     for (int i = 0; i < count; ++i) {
         // A column is never narrower than its heading; a list too narrow for them scrolls sideways.
-        const int kept = i < static_cast<int>(m_minWidths.size()) ? m_minWidths[i] : 0;
-        const int minimum = std::max(HeadingWidth(i), kept);
+        const int minimum = std::max(HeadingWidth(i), GetColumnMinWidth(i));
         const int text = i < static_cast<int>(m_textNeeds.size()) ? m_textNeeds[i] : 0;
         widths[i] = std::max(minimum, static_cast<int>(ClientWidth() * m_widthFractions[i]));
         needs[i] = std::max(minimum, text);
@@ -140,9 +139,8 @@ void CListCtrl_Base::FitColumnWidths() {
 void CListCtrl_Base::WidenWindowForWholeTexts() {
     int needed = 0;
     for (int i = 0; i < GetColumnCount(); ++i) {
-        const int kept = i < static_cast<int>(m_minWidths.size()) ? m_minWidths[i] : 0;
         const int drawn = i < static_cast<int>(m_textNeeds.size()) ? m_textNeeds[i] : 0;
-        needed += std::max({HeadingWidth(i), kept, drawn, WidestTextWidth(i)});
+        needed += std::max({HeadingWidth(i), GetColumnMinWidth(i), drawn, WidestTextWidth(i)});
     }
     const int lacking = needed - ClientWidth();
     QWidget* top = window();
@@ -165,6 +163,10 @@ void CListCtrl_Base::SetColumnMinWidth(int column, int width) {
     if (column < 0) return;
     if (column >= static_cast<int>(m_minWidths.size())) m_minWidths.resize(column + 1, 0);
     m_minWidths[column] = width;
+}
+
+int CListCtrl_Base::GetColumnMinWidth(int column) const {
+    return column >= 0 && column < static_cast<int>(m_minWidths.size()) ? m_minWidths[column] : 0;
 }
 
 int CListCtrl_Base::GetColumnCount() const {

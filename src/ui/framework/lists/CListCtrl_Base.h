@@ -54,6 +54,7 @@ public:
     void WidenWindowForWholeTexts();
     // A column never fitted narrower than this; a list too narrow for it scrolls sideways.
     void SetColumnMinWidth(int column, int width);
+    int GetColumnMinWidth(int column) const;
     int GetColumnCount() const;
     // Removes every column with its width fraction; the rows stay, without texts.
     void DeleteAllColumns();

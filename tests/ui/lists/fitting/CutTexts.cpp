@@ -39,7 +39,10 @@ std::map<int, int> SpareWidths(const CListCtrl_Base& list, const std::vector<CDr
         const int heading = list.Header()->isHidden()
                                 ? 0
                                 : list.Header()->fontMetrics().horizontalAdvance(list.GetColumnHeading(column));
-        spare[column] = std::max(0, list.GetColumnWidth(column) - std::max(width, heading) - kCellPadding);
+        // A kept minimum width holds room for texts that are not drawn now (a status still to come).
+        const int kept = list.GetColumnMinWidth(column);
+        spare[column] =
+            std::max(0, list.GetColumnWidth(column) - std::max(std::max(width, heading) + kCellPadding, kept));
     }
     return spare;
 }
