@@ -89,8 +89,9 @@ void Measure(int seconds, std::function<void(double)> done) {
                 const ThreadUse start = earlier == before.end() ? ThreadUse{} : earlier->second;
                 const double threadUsed = now.cpuSeconds - start.cpuSeconds;
                 if (threadUsed > 0)
-                    std::printf("    thread %s: %.2f %% of one core, %.1f wake-ups a second\n", now.name.c_str(),
-                                100.0 * threadUsed / wall, static_cast<double>(now.wakes - start.wakes) / wall);
+                    std::printf("    thread %s: %.2f %% of one core, %.1f wake-ups a second\n",
+                                now.name.c_str(), 100.0 * threadUsed / wall,
+                                static_cast<double>(now.wakes - start.wakes) / wall);
                 used += threadUsed;
             }
             done(100.0 * used / wall);
