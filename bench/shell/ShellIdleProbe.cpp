@@ -50,17 +50,26 @@ constexpr std::array<const char*, 4> kWindowSets = {
 };
 using SetShares = std::array<double, kWindowSets.size()>;
 
-// Processor seconds of each thread, by thread id and name: the scheduler's run time (the first
-// field of schedstat, in nanoseconds), exact where the tick-counted times of stat are not.
-std::map<std::string, std::pair<std::string, double>> ThreadCpuSeconds() {
-    std::map<std::string, std::pair<std::string, double>> threads;
+struct ThreadUse {
+    std::string name;
+    double cpuSeconds = 0;
+    unsigned long long wakes = 0;
+};
+
+// Each thread's use, by thread id: the scheduler's run time (the first field of schedstat, in
+// nanoseconds), exact where the tick-counted times of stat are not, and the times it was put on
+// a processor (the third field), nearly every one a wake-up.
+std::map<std::string, ThreadUse> ThreadsUse() {
+    std::map<std::string, ThreadUse> threads;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream schedstat(task.path() / "schedstat");
         std::ifstream comm(task.path() / "comm");
         unsigned long long runNs = 0;
-        std::string name;
-        if (!(schedstat >> runNs) || !std::getline(comm, name)) continue;
-        threads[task.path().filename().string()] = {name, static_cast<double>(runNs) / 1e9};
+        unsigned long long waitNs = 0;
+        ThreadUse use;
+        if (!(schedstat >> runNs >> waitNs >> use.wakes) || !std::getline(comm, use.name)) continue;
+        use.cpuSeconds = static_cast<double>(runNs) / 1e9;
+        threads[task.path().filename().string()] = use;
     }
     return threads;
 }
@@ -69,17 +78,20 @@ std::map<std::string, std::pair<std::string, double>> ThreadCpuSeconds() {
 // over the seconds while the run goes on, then calls done with the share of one core.
 void Measure(int seconds, std::function<void(double)> done) {
     QTimer::singleShot(kSettleMs, [=] {
-        const auto before = ThreadCpuSeconds();
+        const auto before = ThreadsUse();
         const auto wallBefore = std::chrono::steady_clock::now();
         QTimer::singleShot(seconds * 1000, [=] {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
             double used = 0;
-            for (const auto& [thread, now] : ThreadCpuSeconds()) {
+            for (const auto& [thread, now] : ThreadsUse()) {
                 const auto earlier = before.find(thread);
-                const double threadUsed = now.second - (earlier == before.end() ? 0.0 : earlier->second.second);
+                const ThreadUse start = earlier == before.end() ? ThreadUse{} : earlier->second;
+                const double threadUsed = now.cpuSeconds - start.cpuSeconds;
                 if (threadUsed > 0)
-                    std::printf("    thread %s: %.2f %% of one core\n", now.first.c_str(), 100.0 * threadUsed / wall);
+                    std::printf("    thread %s: %.2f %% of one core, %.1f wake-ups a second\n",
+                                now.name.c_str(), 100.0 * threadUsed / wall,
+                                static_cast<double>(now.wakes - start.wakes) / wall);
                 used += threadUsed;
             }
             done(100.0 * used / wall);

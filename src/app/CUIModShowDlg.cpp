@@ -101,6 +101,16 @@ QColor FromColorRef(uint32_t colorRef) {
                   static_cast<int>((colorRef >> 16) & 0xFF));
 }
 
+// Each only when it differs: a label set to what it shows is laid out and painted again.
+void ShowInColour(QLabel& label, const QString& text, const QColor& colour) {
+    if (label.palette().color(QPalette::WindowText) != colour) {
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label.setPalette(palette);
+    }
+    if (label.text() != text) label.setText(text);
+}
+
 QFont StatusFont(int pixelSize, QFont::Weight weight) {
     QFont font = CFontHelper::DialogFont();
     font.setPixelSize(pixelSize);
@@ -310,21 +320,11 @@ bool CUIModShowDlg::LoadStdDefinitions() {
 void CUIModShowDlg::SetLampText(int controlId, const QString& text, uint32_t color) {
     if (controlId == kWebLampId) m_dwWebLampColor = color;
     if (controlId == kConnLampId) m_dwConnLampColor = color;
-    QLabel* lamp = Control(controlId);
-    if (lamp == nullptr) return;
-    QPalette palette = lamp->palette();
-    palette.setColor(QPalette::WindowText, FromColorRef(color));
-    lamp->setPalette(palette);
-    lamp->setText(text);
+    if (QLabel* lamp = Control(controlId)) ShowInColour(*lamp, text, FromColorRef(color));
 }
 
 void CUIModShowDlg::SetStatusLines(const QString& first, const QString& second) {
-    if (QLabel* line = Control(kStatusLine1Id)) {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::WindowText, FromColorRef(m_dwStatusColor));
-        line->setPalette(palette);
-        line->setText(first);
-    }
+    if (QLabel* line = Control(kStatusLine1Id)) ShowInColour(*line, first, FromColorRef(m_dwStatusColor));
     if (QLabel* line = Control(kStatusLine2Id)) line->setText(second);
 }
 
@@ -361,17 +361,29 @@ void CUIModShowDlg::RefreshStatus() {
         TellStaleValues(first);
         SetStatusLines(first, second);
     }
-    ResetWebLamp();
-    if (!IsWebLampLit()) return;
+    ShowWebLampState();
+}
+
+// The lamp is set once a refresh, to what the terminal's entry says: a lamp set to one state and
+// then to another would be laid out and painted twice each refresh.
+void CUIModShowDlg::ShowWebLampState() {
+    if (!IsWebLampLit()) {
+        ResetWebLamp();
+        return;
+    }
+    QString text = QStringLiteral("―");
+    uint32_t color = kBlack;
     for (const UnitErrorEntry& entry : m_errors) {
         if (!IsTerminalWord(entry.dwUnitIdWord)) continue;
         if (TerminalClass(entry.dwUnitIdWord) == 0) {
-            SetLampText(kWebLampId, QStringLiteral("―"), kGrey);
+            color = kGrey;
         } else if ((entry.wErrorBits & 0x10) != 0) {
-            SetLampText(kWebLampId, QStringLiteral("●"), kRed);
+            text = QStringLiteral("●");
+            color = kRed;
             break;
         }
     }
+    SetLampText(kWebLampId, text, color);
 }
 
 // Values the station has not refreshed for a while outweigh what they say: the first line tells

@@ -170,6 +170,7 @@ private:
     void SetStatusLines(const QString& first, const QString& second);
     bool IsWebLampLit();
     void ResetWebLamp();
+    void ShowWebLampState();
     void ForEachBoundSubWindow(const std::function<void(CSubDlg&)>& visit);
     std::vector<uint32_t> UnitIdWords();
 

@@ -1,3 +1,4 @@
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <ostream>
@@ -160,6 +161,40 @@ INSTANTIATE_TEST_SUITE_P(Table, WebLamp, testing::ValuesIn(kWebLampCases),
                          [](const testing::TestParamInfo<WebLampCase>& info) { return std::string(info.param.name); });
 
 class MainWindow : public MainWindowFixture {};
+
+// How often a label was given another colour.
+class ColourChanges : public QObject {
+public:
+    explicit ColourChanges(QWidget* label) { label->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) ++count;
+        return false;
+    }
+};
+
+// Refreshes that find the station as it was leave the red lamp alone; the next change shows at
+// the next refresh.
+TEST_F(MainWindow, AStatusRefreshChangesTheLampOnlyWhenItsStateChanged) {
+    ASSERT_TRUE(m_hub.Deliver("CMD=2000,CNT=01,DATA=0007010000;012B080100"));
+    OpenConnected(2);
+    m_hub.SetErrorList({{0x10, 255, 0x07010000, 0}});
+    Fire(Main::kStatusTimer);
+    ASSERT_EQ(m_main->WebLampColor(), Main::kRed);
+    ColourChanges lamp(m_main->Control(Main::kWebLampId));
+    for (int tick = 0; tick < 3; ++tick) Fire(Main::kStatusTimer);
+    EXPECT_EQ(lamp.count, 0);
+    EXPECT_EQ(m_main->Control(Main::kWebLampId)->text(), QStringLiteral("●"));
+
+    m_hub.SetErrorList({});
+    Fire(Main::kStatusTimer);
+    EXPECT_EQ(lamp.count, 1);
+    EXPECT_EQ(m_main->Control(Main::kWebLampId)->text(), QStringLiteral("―"));
+    EXPECT_EQ(m_main->WebLampColor(), Main::kBlack);
+    EXPECT_EQ(m_main->Control(Main::kStatusLine1Id)->text(), QStringLiteral("No error"));
+}
 
 TEST_F(MainWindow, WebLampGoesOutWhenTheWebConnectionEnds) {
     ASSERT_TRUE(m_hub.Deliver("CMD=2000,CNT=01,DATA=0007010000;012B080100"));

@@ -7,7 +7,8 @@
 #include "comm/serial/trace/SettingsTraceMask.h"
 
 void DumpHexBlock(uint32_t length, const uint8_t* bytes, int32_t settingsOffset) {
-    if (bytes == nullptr && length > 0) return;
+    // Formatting a block row by row for nobody costs more than taking the reply it came in.
+    if (!IsDebugTraceOn() || (bytes == nullptr && length > 0)) return;
     DebugTrace("\r\n<<<<<<<\r\n");
     DebugTrace("     00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\r\n");
     std::string row = "0x00 ";

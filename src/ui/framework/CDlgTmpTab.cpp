@@ -225,6 +225,10 @@ bool CDlgTmpTab::IsSettingsUnchanged(int pageKind, uint8_t unit) {
     const uint8_t* edit = SettingsMemory(unit, false, &editLength);
     const uint8_t* device = SettingsMemory(unit, true, &deviceLength);
     if (edit == nullptr || device == nullptr) return true;
+    const uint16_t length = std::min(editLength, deviceLength);
+    // Nearly always the copies agree byte for byte; only when they differ does it matter
+    // whether a setting shown on the page covers the difference.
+    if (std::memcmp(edit, device, length) == 0) return true;
     uint8_t words[kUnitWordBytes] = {};
     int wordBytes = sizeof(words);
     ReadUnitIdList(words, wordBytes);
@@ -235,7 +239,6 @@ bool CDlgTmpTab::IsSettingsUnchanged(int pageKind, uint8_t unit) {
     DataCnv().GetSettingItems(code, items, pageKind);
     // Per-channel settings are compared channel by channel, each at its element's place.
     const int channels = pageKind == kChannelPageKind ? GetChannelCount(::UnitIdWord(code)) : 1;
-    const uint16_t length = std::min(editLength, deviceLength);
     for (const SettingItem& setting : items) {
         for (int channel = 0; channel < channels; ++channel) {
             MemMapItem item(setting.settingNo, 0, 0, 0);

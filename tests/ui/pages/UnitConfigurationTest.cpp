@@ -444,3 +444,35 @@ TEST_F(UnitConfigurationTest, RefreshRedrawsOnlyWhatChanged) {
     EXPECT_TRUE(all.contains(Inside(1)) && all.contains(Inside(2))) << "a new error mark redraws the picture";
     EXPECT_EQ(Difference(screen.Pixels(), WholeDrawing(*page)), QRect());
 }
+
+// A settings edit marks its unit at the next refresh, and taking it back clears the mark, on the
+// screen the refreshes' paints leave.
+TEST_F(UnitConfigurationTest, ASettingsEditReachesTheScreenAtTheNextRefresh) {
+    ASSERT_TRUE(Load({UnitOrderLine(Station(6))}));
+    Show();
+    page->UpdateView();
+    KeptScreen screen(*page);
+    PaintRecorder recorder(page->Window());
+    const QRgb plain = screen.Pixels().pixel(Inside(4));
+    DataBlock device(nullptr, 256, kUnitSettings, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
+    hub->GetUnitData(4, &device);
+    ASSERT_NE(device.pData, nullptr);
+    const std::vector<uint8_t> deviceCopy(device.pData, device.pData + device.wLength);
+
+    std::vector<uint8_t> edited(deviceCopy);
+    for (uint8_t& byte : edited) byte ^= 0xFF;
+    hub->SetUnitData(4, DataBlock(edited.data(), static_cast<uint16_t>(edited.size()), kUnitSettings,
+                                  DataBlock::kModePlain, 0, DataBlock::kSelectorEdit));
+    page->UpdateView();
+    screen.Take(std::exchange(recorder.painted, {}));
+    ExpectBlended(screen.Pixels().pixel(Inside(4)), plain, CTabPosi::kChangedColour, "edited");
+    EXPECT_EQ(screen.Pixels().pixel(Inside(3)), plain) << "the unit beside it";
+
+    std::vector<uint8_t> takenBack(deviceCopy);
+    hub->SetUnitData(4, DataBlock(takenBack.data(), static_cast<uint16_t>(takenBack.size()), kUnitSettings,
+                                  DataBlock::kModePlain, 0, DataBlock::kSelectorEdit));
+    page->UpdateView();
+    screen.Take(std::exchange(recorder.painted, {}));
+    EXPECT_EQ(screen.Pixels().pixel(Inside(4)), plain) << "taken back";
+    EXPECT_EQ(Difference(screen.Pixels(), WholeDrawing(*page)), QRect());
+}
