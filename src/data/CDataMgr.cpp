@@ -126,7 +126,8 @@ int32_t CDataMgr::CheckTimeout() {
     const int32_t resends = m_pComManager->CheckTimeout();
     const bool refused = LogManager::GetInstance().m_comErr.kind == ComErrInfo::kResultNg;
     const bool unitsKnown = !m_units.empty() && !HasUnknownUnit();
-    if (resends < kGivenUp || !refused || !unitsKnown || m_giveUp != GiveUp::None) return resends;
+    // Only the give-up itself: the web transport answers kBusy (above it) while a request is in flight.
+    if (resends != kGivenUp || !refused || !unitsKnown || m_giveUp != GiveUp::None) return resends;
     LogManager::GetInstance().WriteLog(WARN, "拒否が続いたのでユニット構成を確かめる");
     if (!ComSendData(kUnitOrderCode, SendCmdParams{}, SendQueuePosition::Front)) return resends;
     m_giveUp = GiveUp::CheckingUnits;

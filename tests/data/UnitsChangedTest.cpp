@@ -136,6 +136,20 @@ TEST_F(RefusedUntilGivenUp, AStationThatStaysSilentIsGivenUpAtOnce) {
     EXPECT_TRUE(link.Queue().empty());
 }
 
+// The web transport answers "busy" (4) while a request is in flight; after a refused read that
+// is no give-up, and a later unit order that fits must not end the link.
+TEST_F(RefusedUntilGivenUp, ABusyLinkAfterARefusalIsNoGiveUp) {
+    constexpr int32_t kWebBusy = 4;
+    StationRefused();
+    ON_CALL(link.Switch(), CheckTimeout()).WillByDefault(testing::Return(kWebBusy));
+    EXPECT_EQ(link.hub.CheckTimeout(), kWebBusy);
+    EXPECT_TRUE(link.Queue().empty()) << "no unit order read";
+
+    EXPECT_TRUE(DeliverUnitOrder(link.hub, kThreeUnits));
+    ON_CALL(link.Switch(), CheckTimeout()).WillByDefault(testing::Return(0));
+    EXPECT_EQ(link.hub.CheckTimeout(), 0);
+}
+
 TEST_F(RefusedUntilGivenUp, TheUnitOrderIsAskedOnceAConnection) {
     StationRefused();
     ASSERT_EQ(link.hub.CheckTimeout(), 0);
