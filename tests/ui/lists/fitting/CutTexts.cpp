@@ -79,7 +79,7 @@ std::vector<std::string> CutTexts(QWidget& window) {
         CDrawnTexts drawn(list->viewport()->size());
         drawn.Render(*list->viewport());
         for (const CDrawnTexts::Text& text : drawn.Texts())
-            if (text.text.endsWith(kEllipsis)) cut.push_back("\"" + text.text.toStdString() + "\"");
+            if (text.text.endsWith(kEllipsis)) cut.push_back(QStringLiteral("\"%1\"").arg(text.text).toStdString());
     }
     return cut;
 }
