@@ -115,6 +115,7 @@ CBitMapTmpDlg::UnitLedReads CBitMapTmpDlg::ReadUnitLeds(uint32_t unitCode, uint8
         return reads;
     }
     const uint32_t family = FamilyOf(unitCode);
+    if (family == kFamilyDigital || family == kFamilyAnalog) reads.inputPoints = UnitIoSizeTable(unitCode).inputPoints;
     if (family != kFamilyDigital && family != kFamilyIolinkMaster) return reads;
     reads.inputs = ReadUnitBlock(DataIF(), unitNumber, kUnitInputData, DataBlock::kSelectorPointer);
     reads.outputs = ReadUnitBlock(DataIF(), unitNumber, kUnitOutputData, DataBlock::kSelectorPointer);
@@ -153,7 +154,7 @@ LedState CBitMapTmpDlg::GetSpotLedState(int index, int ledId, uint32_t unitCode,
         case kFamilyDigital:
             return IsDigitalPointOn(index, unitCode, reads) ? kLedGreenLit : kLedOff;
         case kFamilyAnalog:
-            return GetAnalogChannelLedState(index, unitCode, unitNumber);
+            return GetAnalogChannelLedState(index, unitNumber, reads);
         case kFamilyIolinkMaster:
             return GetIolinkPortLedState(index, ledId, unitNumber, reads);
         default:
@@ -179,9 +180,8 @@ bool CBitMapTmpDlg::IsDigitalPointOn(int index, uint32_t unitCode, uint8_t unitN
 
 bool CBitMapTmpDlg::IsDigitalPointOn(int index, uint32_t unitCode, const UnitLedReads& reads) {
     if (FamilyOf(unitCode) != kFamilyDigital) return false;
-    const int inputPoints = UnitIoSizeTable(unitCode).inputPoints;
-    const bool input = index < inputPoints;
-    const int point = input ? index : index - inputPoints;
+    const bool input = index < reads.inputPoints;
+    const int point = input ? index : index - reads.inputPoints;
     const DataBlock& process = input ? reads.inputs : reads.outputs;
     const DataBlock& force = input ? reads.inputForce : reads.outputForce;
     if (process.wLength == 0 || force.wLength == 0) return false;
@@ -201,10 +201,9 @@ uint8_t CBitMapTmpDlg::ReadChannelSettingByte(uint8_t unitNumber, int settingNo,
     return ByteAt(bytes, length, length - 1 - channel);
 }
 
-LedState CBitMapTmpDlg::GetAnalogChannelLedState(int index, uint32_t unitCode, uint8_t unitNumber) {
-    const int inputChannels = UnitIoSizeTable(unitCode).inputPoints;
-    const bool input = index < inputChannels;
-    const int channel = input ? index : index - inputChannels;
+LedState CBitMapTmpDlg::GetAnalogChannelLedState(int index, uint8_t unitNumber, const UnitLedReads& reads) {
+    const bool input = index < reads.inputPoints;
+    const int channel = input ? index : index - reads.inputPoints;
     if (ReadChannelSettingByte(unitNumber, input ? kInputEnableSetting : kOutputEnableSetting, channel) == 0)
         return kLedOff;
     return ReadChannelSettingByte(unitNumber, kChannelLedSetting, channel) == 0 ? kLedGreenSlowFlash

@@ -52,6 +52,7 @@ private:
         const uint16_t* channelWords = nullptr;
         uint8_t channelBytes = 0;
         std::optional<uint8_t> stationDiagnosis;  // a terminal's only
+        int inputPoints = 0;                      // a digital or analog unit's, its channels
         DataBlock inputs;
         DataBlock outputs;
         DataBlock inputForce;
@@ -59,13 +60,14 @@ private:
     };
 
     UnitLedReads ReadUnitLeds(uint32_t unitCode, uint8_t unitNumber);
-    std::optional<QColor> SpotFill(const LedSpot& spot, uint32_t unitCode, uint8_t unitNumber, const UnitLedReads& reads);
+    std::optional<QColor> SpotFill(const LedSpot& spot, uint32_t unitCode, uint8_t unitNumber,
+                                   const UnitLedReads& reads);
     LedState GetSpotLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber, const UnitLedReads& reads);
     // The rule of the unit's display object, asked with the unit's status words.
     LedState GetDisplayLedState(int index, int ledId, uint32_t unitCode, const UnitLedReads& reads);
     LedState GetTerminalLedState(int ledId, uint32_t unitCode, const UnitLedReads& reads);
     static bool IsDigitalPointOn(int index, uint32_t unitCode, const UnitLedReads& reads);
-    LedState GetAnalogChannelLedState(int index, uint32_t unitCode, uint8_t unitNumber);
+    LedState GetAnalogChannelLedState(int index, uint8_t unitNumber, const UnitLedReads& reads);
     LedState GetIolinkPortLedState(int index, int ledId, uint8_t unitNumber, const UnitLedReads& reads);
     bool IsAnyUnitForced();
     // The channel's byte of an analog setting: the item's last byte minus the channel; 0 when
