@@ -346,13 +346,16 @@ void CTabPosi::OnPaint(QPainter& painter, const QRegion& exposed) {
     }
     if (m_nHover >= 0) HighlightUnit(painter, m_nHover, kHoverColour);
     if (m_selection.bSelected) HighlightUnit(painter, m_selection.nPosition, kSelectedColour);
-    UpdateErrorMask(count);
-    UpdateChangedMask(count);
+    // A refresh's own paint draws the marks its picture key has just read.
+    if (!m_bPaintingRefresh) {
+        UpdateErrorMask(count);
+        UpdateChangedMask(count);
+    }
     for (int i = 0; i < count; ++i) {
         if (m_dwErrorMask & (1u << i)) HighlightUnit(painter, i, kErrorColour);
         if (m_dwChangedMask & (1u << i)) HighlightUnit(painter, i, kChangedColour);
     }
-    DrawSelectedIcon(painter);
+    DrawSelectedIcon(painter, exposed);
 }
 
 void CTabPosi::HighlightUnit(QPainter& painter, int position, const QColor& colour) {
@@ -386,12 +389,12 @@ void CTabPosi::UpdateChangedMask(int count) {
     }
 }
 
-void CTabPosi::DrawSelectedIcon(QPainter& painter) {
+void CTabPosi::DrawSelectedIcon(QPainter& painter, const QRegion& exposed) {
     if (!m_selection.bSelected) return;
     const QRect place = GetDlgItem(kIconPlaceId)->geometry();
     const QRect reference = Reference();
-    DrawUnitIcon(&painter, QRect(place.left() - reference.left(), place.top() - reference.top(), kIconSize, kIconSize),
-                 m_selection.dwUnitId);
+    const QRect icon(place.left() - reference.left(), place.top() - reference.top(), kIconSize, kIconSize);
+    if (exposed.intersects(icon)) DrawUnitIcon(&painter, icon, m_selection.dwUnitId);
 }
 
 void CTabPosi::UpdateCurrentText() {
@@ -443,16 +446,23 @@ void CTabPosi::UpdateView() {
 // Most refreshes of an idle station change nothing on the picture, or a blinking LED: only
 // what changed is redrawn.
 void CTabPosi::RefreshChangedPicture() {
-    PictureKey key = MakePictureKey();
-    if (key.view != m_lastPictureKey.view || key.units.size() != m_lastPictureKey.units.size()) {
-        RefreshPicture();
-    } else {
-        QRegion changed;
+    MakePictureKey(m_nextPictureKey);
+    const PictureKey& key = m_nextPictureKey;
+    QRegion changed;
+    const bool whole = key.view != m_lastPictureKey.view || key.units.size() != m_lastPictureKey.units.size();
+    if (!whole) {
         for (size_t slot = 0; slot < key.units.size(); ++slot)
             changed += ChangedPart(m_lastPictureKey.units[slot], key.units[slot]);
-        if (!changed.isEmpty()) Window()->repaint(changed);
     }
-    m_lastPictureKey = std::move(key);
+    // The key read last becomes the one to fill next time, keeping its vectors' capacity.
+    std::swap(m_lastPictureKey, m_nextPictureKey);
+    m_bPaintingRefresh = true;
+    if (whole) {
+        RefreshPicture();
+    } else if (!changed.isEmpty()) {
+        Window()->repaint(changed);
+    }
+    m_bPaintingRefresh = false;
 }
 
 // Where one unit's picture changed between two keys: the LEDs that changed, or the whole
@@ -488,26 +498,27 @@ std::vector<uint32_t> CTabPosi::MakeLayoutKey() {
     return key;
 }
 
-// Everything a redraw of the picture reads that can change between refreshes.
-CTabPosi::PictureKey CTabPosi::MakePictureKey() {
+// Everything a redraw of the picture reads that can change between refreshes, into the key's
+// vectors as they are.
+void CTabPosi::MakePictureKey(PictureKey& key) {
     const int count = DataIF()->GetUnitCount();
     UpdateErrorMask(count);
     UpdateChangedMask(count);
-    PictureKey key;
     key.view = {static_cast<QRgb>(ScrollBar()->value()), static_cast<QRgb>(m_nUnitWidth),
                 static_cast<QRgb>(m_nUnitHeight), static_cast<QRgb>(m_nHover),
                 static_cast<QRgb>(m_selection.nPosition), m_selection.dwUnitId, m_selection.bSelected,
                 m_dwErrorMask, m_dwChangedMask};
     uint32_t words[kMaxUnits] = {};
     const int wordCount = ReadWords(*this, words);
+    key.units.resize(static_cast<size_t>(wordCount));
     for (int slot = 0; slot < wordCount; ++slot) {
         const int position = DataIF()->GetUnitPosition(static_cast<uint8_t>(slot));
-        std::vector<QRgb>& unit = key.units.emplace_back(1, static_cast<QRgb>(position));
+        std::vector<QRgb>& unit = key.units[static_cast<size_t>(slot)];
+        unit.assign(1, static_cast<QRgb>(position));
         if (position < 0 || position >= wordCount) continue;
         unit.push_back(words[position]);
         AppendLedFills(unit, words[position], static_cast<uint8_t>(position));
     }
-    return key;
 }
 
 void CTabPosi::OnHScroll(int action) {

@@ -101,7 +101,7 @@ private:
     void HighlightUnit(QPainter& painter, int position, const QColor& colour);
     void UpdateErrorMask(int count);
     void UpdateChangedMask(int count);
-    void DrawSelectedIcon(QPainter& painter);
+    void DrawSelectedIcon(QPainter& painter, const QRegion& exposed);
     void UpdateCurrentText();
     struct UnitPictureCache {
         qint64 pictureKey = 0;  // the provider's picture it was drawn from
@@ -117,7 +117,7 @@ private:
     static constexpr int kLedEdge = 2;
     void RefreshPicture();
     void RefreshChangedPicture();
-    PictureKey MakePictureKey();
+    void MakePictureKey(PictureKey& key);
     // Everything the strip's layout and the current text read.
     std::vector<uint32_t> MakeLayoutKey();
     QRegion ChangedPart(const std::vector<QRgb>& before, const std::vector<QRgb>& now) const;
@@ -152,6 +152,8 @@ private:
     int m_nHover = -1;
     // What the picture showed at the last refresh that redrew it.
     PictureKey m_lastPictureKey;
+    PictureKey m_nextPictureKey;  // the key before last, refilled by the next refresh
+    bool m_bPaintingRefresh = false;  // a refresh repaints what its key found changed
     std::vector<uint32_t> m_lastLayoutKey;
     std::map<int, std::deque<UnitPictureCache>> m_pictureCache;  // by unit position, newest first
 };

@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <utility>
@@ -475,4 +477,110 @@ TEST_F(UnitConfigurationTest, ASettingsEditReachesTheScreenAtTheNextRefresh) {
     screen.Take(std::exchange(recorder.painted, {}));
     EXPECT_EQ(screen.Pixels().pixel(Inside(4)), plain) << "taken back";
     EXPECT_EQ(Difference(screen.Pixels(), WholeDrawing(*page)), QRect());
+}
+
+namespace {
+
+// One kind of change on the station, and the unit whose picture must show it.
+struct ChangeCase {
+    const char* name;
+    std::function<void(CFakeHub&)> change;
+    int shownOn;
+};
+
+// A terminal, an 8-point input unit, a 4-channel analog input unit and a 16-point output unit,
+// all points off.
+const std::vector<uint32_t> kChangeStation{kEtherCat, kInput8M8, kAnalogIn4, kOutput16};
+
+void Deliver(CFakeHub& hub, const std::string& line) { ASSERT_TRUE(hub.Deliver(line)) << line; }
+
+// The edit copy of the unit's settings made to differ from its device copy in every byte.
+void EditSettings(CFakeHub& hub, int unit) {
+    DataBlock device(nullptr, 256, kUnitSettings, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
+    hub.GetUnitData(unit, &device);
+    ASSERT_NE(device.pData, nullptr);
+    std::vector<uint8_t> edited(device.pData, device.pData + device.wLength);
+    for (uint8_t& byte : edited) byte ^= 0xFF;
+    hub.SetUnitData(unit, DataBlock(edited.data(), static_cast<uint16_t>(edited.size()), kUnitSettings,
+                                    DataBlock::kModePlain, 0, DataBlock::kSelectorEdit));
+}
+
+std::vector<ChangeCase> ChangeCases() {
+    const std::vector<uint8_t> outputsOff(2, 0);
+    const std::vector<uint8_t> inputsOff(9, 0);
+    std::vector<uint8_t> inputs(inputsOff);
+    inputs[0] = 0x80;
+    SettingsBytes allSet;
+    allSet.fill(0xFF);
+    return {
+        {"DigitalInputOn", [=](CFakeHub& hub) { Deliver(hub, ProcessDataLine(outputsOff, inputs)); }, 1},
+        {"DigitalOutputOn", [=](CFakeHub& hub) { Deliver(hub, ProcessDataLine({0x00, 0x80}, inputsOff)); }, 3},
+        {"AnalogChannelsEnabled", [=](CFakeHub& hub) { Deliver(hub, SettingsLine(2, allSet)); }, 2},
+        {"UnitErrorBit", [](CFakeHub& hub) { Deliver(hub, UnitStatusLine(3, 0x0001)); }, 3},
+        {"ForcedOutputTurnsTheAccessLedAmber",
+         [](CFakeHub& hub) { Deliver(hub, ForceLine(3, false, {0x00, 0x01}, {0x00, 0x01})); }, 0},
+        {"SettingsEditMarksTheUnit", [](CFakeHub& hub) { EditSettings(hub, 2); }, 2},
+    };
+}
+
+// The page as the next refresh will draw it while nothing changes: at the blink phase it is at.
+QImage DrawnAtNextRefresh(CTabPosi& page) {
+    QImage image = Blank(page);
+    page.Window()->render(&image);
+    return image;
+}
+
+class UnitStripChangeTest : public UnitConfigurationFixture, public testing::WithParamInterface<ChangeCase> {};
+
+}  // namespace
+
+// Each kind of change shows on its unit's picture at the next refresh, and the refresh's paints
+// leave no part of the picture stale.
+TEST_P(UnitStripChangeTest, ReachesThePictureAtTheNextRefresh) {
+    ASSERT_TRUE(Load({UnitOrderLine(kChangeStation), ProcessDataLine({0x00, 0x00}, std::vector<uint8_t>(9, 0))}));
+    Show();
+    page->UpdateView();
+    KeptScreen screen(*page);
+    PaintRecorder recorder(page->Window());
+    const QImage before = DrawnAtNextRefresh(*page);
+    recorder.painted.clear();
+
+    GetParam().change(*hub);
+    page->UpdateView();
+    screen.Take(std::exchange(recorder.painted, {}));
+    const QImage after = WholeDrawing(*page);
+    EXPECT_EQ(Difference(screen.Pixels(), after), QRect()) << "nothing shown stale";
+    const UnitPictureArea* unit = AreaOf(GetParam().shownOn);
+    ASSERT_NE(unit, nullptr);
+    const QRect picture(unit->left, unit->top, unit->right - unit->left, unit->bottom - unit->top);
+    EXPECT_NE(Difference(before.copy(picture), after.copy(picture)), QRect()) << "shown on its unit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnitStripChangeTest, testing::ValuesIn(ChangeCases()),
+                         [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
+// A refresh reads each block of a unit from the hub a few times, however many LEDs the unit has:
+// never once for each of them. The terminal's access LED flashes, so each refresh also paints
+// it, with the marks the refresh has just read.
+TEST_F(UnitConfigurationTest, ARefreshReadsAUnitsBlocksAFewTimesWhateverItsLeds) {
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kOutput32, kInput16, kInOut8}),
+                      ProcessDataLine({0x5A, 0x5A, 0x5A, 0x5A, 0x5A}, {0xC3, 0xC3, 0xC3})}));
+    Show();
+    page->UpdateView();
+    PaintRecorder recorder(page->Window());
+    for (int tick = 0; tick < 2; ++tick) {
+        recorder.painted.clear();
+        hub->ClearCalls();
+        page->UpdateView();
+        EXPECT_FALSE(recorder.painted.empty()) << "the access LED flashes, tick " << tick;
+        std::map<std::string, int> reads;
+        for (const std::string& call : hub->CallsStartingWith("GetUnitData(")) ++reads[call];
+        for (const int unit : {1, 2, 3}) {
+            const std::string prefix = "GetUnitData(" + std::to_string(unit) + ",";
+            const auto first = reads.lower_bound(prefix);
+            ASSERT_TRUE(first != reads.end() && first->first.starts_with(prefix)) << "unit " << unit;
+            for (auto read = first; read != reads.end() && read->first.starts_with(prefix); ++read)
+                EXPECT_LE(read->second, 3) << read->first << ", tick " << tick;
+        }
+    }
 }

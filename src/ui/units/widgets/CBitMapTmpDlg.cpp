@@ -53,6 +53,22 @@ DataBlock ReadUnitBlock(CUItoDataIF* hub, uint8_t unitNumber, int32_t kind, int3
     return block;
 }
 
+// The block, pointing at its copy in bytes.
+DataBlock KeptCopy(DataBlock block, std::vector<uint8_t>& bytes) {
+    bytes.assign(block.pData, block.pData + block.wLength);
+    block.pData = bytes.data();
+    return block;
+}
+
+// Whether the device's force block of one side of the unit forces a point: a bit set in its mask
+// half, read where it lies.
+bool ForcesAnyPoint(CUItoDataIF* hub, uint8_t unitNumber, int32_t kind) {
+    const DataBlock force = ReadUnitBlock(hub, unitNumber, kind, DataBlock::kSelectorDevice);
+    if (force.wLength <= force.wOffset) return false;
+    const uint8_t* masks = force.pData + force.wOffset;
+    return std::any_of(masks, masks + (force.wLength - force.wOffset), [](uint8_t mask) { return mask != 0; });
+}
+
 }  // namespace
 
 CBitMapTmpDlg::CBitMapTmpDlg(int templateId, CTmplDlg* parent) : CDlgTmpTab(templateId, parent) {
@@ -67,13 +83,13 @@ void CBitMapTmpDlg::DrawUnitIcon(QPainter* painter, const QRect& rect, uint32_t 
 
 void CBitMapTmpDlg::DrawUnitLeds(QPainter& painter, const QRect& picture, uint32_t unitCode,
                                  uint8_t unitNumber) {
-    std::vector<LedSpot> spots;
-    DataCnv().GetLedLayout(unitCode, spots);
+    DataCnv().GetLedLayout(unitCode, m_spots);
+    const UnitLedReads reads = ReadUnitLeds(unitCode, unitNumber);
     painter.save();
     painter.setPen(QPen(Qt::black, 1));
     const QBrush ownBrush = painter.brush();
-    for (const LedSpot& spot : spots) {
-        const std::optional<QColor> fill = SpotFill(spot, unitCode, unitNumber);
+    for (const LedSpot& spot : m_spots) {
+        const std::optional<QColor> fill = SpotFill(spot, unitCode, unitNumber, reads);
         painter.setBrush(fill ? QBrush(*fill) : ownBrush);
         painter.drawEllipse(LedRect(picture.size(), unitCode, spot));
     }
@@ -81,53 +97,76 @@ void CBitMapTmpDlg::DrawUnitLeds(QPainter& painter, const QRect& picture, uint32
 }
 
 void CBitMapTmpDlg::AppendLedFills(std::vector<QRgb>& fills, uint32_t unitCode, uint8_t unitNumber) {
-    std::vector<LedSpot> spots;
-    DataCnv().GetLedLayout(unitCode, spots);
-    for (const LedSpot& spot : spots) {
-        const std::optional<QColor> fill = SpotFill(spot, unitCode, unitNumber);
+    DataCnv().GetLedLayout(unitCode, m_spots);
+    const UnitLedReads reads = ReadUnitLeds(unitCode, unitNumber);
+    for (const LedSpot& spot : m_spots) {
+        const std::optional<QColor> fill = SpotFill(spot, unitCode, unitNumber, reads);
         fills.push_back(fill ? fill->rgba() : 0);
     }
 }
 
-std::optional<QColor> CBitMapTmpDlg::SpotFill(const LedSpot& spot, uint32_t unitCode, uint8_t unitNumber) {
-    return LedFillColor(GetSpotLedState(spot.index, spot.ledId, unitCode, unitNumber), m_byBlinkPhase);
+CBitMapTmpDlg::UnitLedReads CBitMapTmpDlg::ReadUnitLeds(uint32_t unitCode, uint8_t unitNumber) {
+    UnitLedReads reads;
+    GetUnitStatusWords(unitNumber, &reads.statusWord, &reads.channelWords, &reads.channelBytes);
+    if (unitCode < kFirstNonTerminalCode) {
+        DataBlock diagnosis(nullptr, 1, kStationDiagnosis, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+        if (DataIF() != nullptr) DataIF()->GetStationData(&diagnosis);
+        if (diagnosis.pData != nullptr && diagnosis.wLength > 0) reads.stationDiagnosis = diagnosis.pData[0];
+        return reads;
+    }
+    const uint32_t family = FamilyOf(unitCode);
+    if (family == kFamilyDigital || family == kFamilyAnalog) reads.inputPoints = UnitIoSizeTable(unitCode).inputPoints;
+    if (family != kFamilyDigital && family != kFamilyIolinkMaster) return reads;
+    reads.inputs = ReadUnitBlock(DataIF(), unitNumber, kUnitInputData, DataBlock::kSelectorPointer);
+    reads.outputs = ReadUnitBlock(DataIF(), unitNumber, kUnitOutputData, DataBlock::kSelectorPointer);
+    if (family != kFamilyDigital) return reads;
+    // The views of a unit's two force blocks may share one buffer: each is kept as a copy.
+    reads.inputForce =
+        KeptCopy(ReadUnitBlock(DataIF(), unitNumber, kUnitInputForce, DataBlock::kSelectorDevice), m_inputForce);
+    reads.outputForce =
+        KeptCopy(ReadUnitBlock(DataIF(), unitNumber, kUnitOutputForce, DataBlock::kSelectorDevice), m_outputForce);
+    return reads;
 }
 
-LedState CBitMapTmpDlg::GetDisplayLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber) {
-    uint16_t statusWord = 0;
-    const uint16_t* channelWords = nullptr;
-    uint8_t channelBytes = 0;
-    GetUnitStatusWords(unitNumber, &statusWord, &channelWords, &channelBytes);
+std::optional<QColor> CBitMapTmpDlg::SpotFill(const LedSpot& spot, uint32_t unitCode, uint8_t unitNumber,
+                                              const UnitLedReads& reads) {
+    return LedFillColor(GetSpotLedState(spot.index, spot.ledId, unitCode, unitNumber, reads), m_byBlinkPhase);
+}
+
+LedState CBitMapTmpDlg::GetDisplayLedState(int index, int ledId, uint32_t unitCode, const UnitLedReads& reads) {
     // The display rules count channel words.
-    const uint8_t channelWordCount = channelWords == nullptr ? 0 : static_cast<uint8_t>(channelBytes / 2);
-    return DataCnv().GetLedState(unitCode, ledId, static_cast<uint8_t>(index), statusWord,
-                                 channelWordCount == 0 ? nullptr : channelWords, channelWordCount);
+    const uint8_t channelWordCount =
+        reads.channelWords == nullptr ? 0 : static_cast<uint8_t>(reads.channelBytes / 2);
+    return DataCnv().GetLedState(unitCode, ledId, static_cast<uint8_t>(index), reads.statusWord,
+                                 channelWordCount == 0 ? nullptr : reads.channelWords, channelWordCount);
 }
 
 LedState CBitMapTmpDlg::GetSpotLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber) {
-    if (unitCode < kFirstNonTerminalCode) return GetTerminalLedState(ledId, unitCode, unitNumber);
-    const LedState state = GetDisplayLedState(index, ledId, unitCode, unitNumber);
+    return GetSpotLedState(index, ledId, unitCode, unitNumber, ReadUnitLeds(unitCode, unitNumber));
+}
+
+LedState CBitMapTmpDlg::GetSpotLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber,
+                                        const UnitLedReads& reads) {
+    if (unitCode < kFirstNonTerminalCode) return GetTerminalLedState(ledId, unitCode, reads);
+    const LedState state = GetDisplayLedState(index, ledId, unitCode, reads);
     if (state != kLedPageRule) return state;
     switch (FamilyOf(unitCode)) {
         case kFamilyDigital:
-            return IsDigitalPointOn(index, unitCode, unitNumber) ? kLedGreenLit : kLedOff;
+            return IsDigitalPointOn(index, unitCode, reads) ? kLedGreenLit : kLedOff;
         case kFamilyAnalog:
-            return GetAnalogChannelLedState(index, unitCode, unitNumber);
+            return GetAnalogChannelLedState(index, unitNumber, reads);
         case kFamilyIolinkMaster:
-            return GetIolinkPortLedState(index, ledId, unitCode, unitNumber);
+            return GetIolinkPortLedState(index, ledId, unitNumber, reads);
         default:
             return state;
     }
 }
 
-LedState CBitMapTmpDlg::GetTerminalLedState(int ledId, uint32_t unitCode, uint8_t unitNumber) {
-    DataBlock diagnosis(nullptr, 1, kStationDiagnosis, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
-    if (DataIF() != nullptr) DataIF()->GetStationData(&diagnosis);
-    if (diagnosis.pData == nullptr || diagnosis.wLength == 0) return kLedOff;
-    const uint8_t diagnosisByte = diagnosis.pData[0];
-    LedState state = GetDisplayLedState(0, ledId, unitCode, unitNumber);
+LedState CBitMapTmpDlg::GetTerminalLedState(int ledId, uint32_t unitCode, const UnitLedReads& reads) {
+    if (!reads.stationDiagnosis) return kLedOff;
+    LedState state = GetDisplayLedState(0, ledId, unitCode, reads);
     if (ledId == kModuleLed) {
-        if (state > kLedAmberLit && (diagnosisByte & kNetworkFailureBit) != 0) state = kLedAmberLit;
+        if (state > kLedAmberLit && (*reads.stationDiagnosis & kNetworkFailureBit) != 0) state = kLedAmberLit;
     } else if (ledId == kAccessLed && state == kLedPageRule) {
         if (IsAnyUnitForced()) return kLedAmberLit;
         state = ConnectionState() == 1 ? kLedGreenSlowFlash : kLedGreenFastFlash;
@@ -136,14 +175,15 @@ LedState CBitMapTmpDlg::GetTerminalLedState(int ledId, uint32_t unitCode, uint8_
 }
 
 bool CBitMapTmpDlg::IsDigitalPointOn(int index, uint32_t unitCode, uint8_t unitNumber) {
+    return IsDigitalPointOn(index, unitCode, ReadUnitLeds(unitCode, unitNumber));
+}
+
+bool CBitMapTmpDlg::IsDigitalPointOn(int index, uint32_t unitCode, const UnitLedReads& reads) {
     if (FamilyOf(unitCode) != kFamilyDigital) return false;
-    const int inputPoints = UnitIoSizeTable(unitCode).inputPoints;
-    const bool input = index < inputPoints;
-    const int point = input ? index : index - inputPoints;
-    const DataBlock process = ReadUnitBlock(DataIF(), unitNumber, input ? kUnitInputData : kUnitOutputData,
-                                            DataBlock::kSelectorPointer);
-    const DataBlock force = ReadUnitBlock(DataIF(), unitNumber, input ? kUnitInputForce : kUnitOutputForce,
-                                          DataBlock::kSelectorDevice);
+    const bool input = index < reads.inputPoints;
+    const int point = input ? index : index - reads.inputPoints;
+    const DataBlock& process = input ? reads.inputs : reads.outputs;
+    const DataBlock& force = input ? reads.inputForce : reads.outputForce;
     if (process.wLength == 0 || force.wLength == 0) return false;
     // The force block holds the points as one big-endian number per half: point p is bit p of it.
     const int half = std::min<int>(force.wOffset, force.wLength);
@@ -161,10 +201,9 @@ uint8_t CBitMapTmpDlg::ReadChannelSettingByte(uint8_t unitNumber, int settingNo,
     return ByteAt(bytes, length, length - 1 - channel);
 }
 
-LedState CBitMapTmpDlg::GetAnalogChannelLedState(int index, uint32_t unitCode, uint8_t unitNumber) {
-    const int inputChannels = UnitIoSizeTable(unitCode).inputPoints;
-    const bool input = index < inputChannels;
-    const int channel = input ? index : index - inputChannels;
+LedState CBitMapTmpDlg::GetAnalogChannelLedState(int index, uint8_t unitNumber, const UnitLedReads& reads) {
+    const bool input = index < reads.inputPoints;
+    const int channel = input ? index : index - reads.inputPoints;
     if (ReadChannelSettingByte(unitNumber, input ? kInputEnableSetting : kOutputEnableSetting, channel) == 0)
         return kLedOff;
     return ReadChannelSettingByte(unitNumber, kChannelLedSetting, channel) == 0 ? kLedGreenSlowFlash
@@ -181,12 +220,11 @@ uint16_t CBitMapTmpDlg::ReadPortMode(uint8_t unitNumber, int port) {
     return static_cast<uint16_t>((ByteAt(bytes, length, 0) << 8 | ByteAt(bytes, length, 1)) & 7);
 }
 
-LedState CBitMapTmpDlg::GetIolinkPortLedState(int index, int ledId, uint32_t /*unitCode*/,
-                                              uint8_t unitNumber) {
+LedState CBitMapTmpDlg::GetIolinkPortLedState(int index, int ledId, uint8_t unitNumber,
+                                              const UnitLedReads& reads) {
     const uint16_t mode = ReadPortMode(unitNumber, index);
-    const DataBlock inputs = ReadUnitBlock(DataIF(), unitNumber, kUnitInputData, DataBlock::kSelectorPointer);
-    const DataBlock outputs =
-        ReadUnitBlock(DataIF(), unitNumber, kUnitOutputData, DataBlock::kSelectorPointer);
+    const DataBlock& inputs = reads.inputs;
+    const DataBlock& outputs = reads.outputs;
     if (inputs.wLength == 0 || outputs.wLength == 0) return kLedOff;
     const auto inputBit = [&](int offset) {
         return BitOf(inputs.pData, inputs.wLength, index / 8 + offset, index);
@@ -216,7 +254,11 @@ bool CBitMapTmpDlg::IsAnyUnitForced() {
     for (int unit = 0; unit < length / 4; ++unit) {
         uint32_t code = 0;
         std::memcpy(&code, words + 4 * unit, sizeof(code));
-        if (HasForcedIo(static_cast<uint8_t>(unit), code)) return true;
+        const uint8_t unitNumber = static_cast<uint8_t>(unit);
+        const bool hasInputs = ((code >> 8) & 0xFF) != 0;
+        const bool hasOutputs = (code & 0xFF) != 0;
+        if (hasInputs && ForcesAnyPoint(DataIF(), unitNumber, kUnitInputForce)) return true;
+        if (hasOutputs && ForcesAnyPoint(DataIF(), unitNumber, kUnitOutputForce)) return true;
     }
     return false;
 }

@@ -7,7 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "data/DataBlock.h"
 #include "ui/framework/CDlgTmpTab.h"
+#include "ui/units/LedSpot.h"
 #include "ui/units/LedState.h"
 
 class QPainter;
@@ -39,20 +41,43 @@ public:
     void AppendLedFills(std::vector<QRgb>& fills, uint32_t unitCode, uint8_t unitNumber);
 
     LedState GetSpotLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
-    LedState GetTerminalLedState(int ledId, uint32_t unitCode, uint8_t unitNumber);
     bool IsDigitalPointOn(int index, uint32_t unitCode, uint8_t unitNumber);
-    LedState GetAnalogChannelLedState(int index, uint32_t unitCode, uint8_t unitNumber);
-    LedState GetIolinkPortLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
-    bool IsAnyUnitForced();
 
 private:
-    std::optional<QColor> SpotFill(const LedSpot& spot, uint32_t unitCode, uint8_t unitNumber);
+    // What the LEDs of one unit read from the hub, read once for all of them. The process data
+    // and status words point into the station model: a set lives no longer than the drawing it
+    // was read for.
+    struct UnitLedReads {
+        uint16_t statusWord = 0;
+        const uint16_t* channelWords = nullptr;
+        uint8_t channelBytes = 0;
+        std::optional<uint8_t> stationDiagnosis;  // a terminal's only
+        int inputPoints = 0;                      // a digital or analog unit's, its channels
+        DataBlock inputs;
+        DataBlock outputs;
+        DataBlock inputForce;
+        DataBlock outputForce;
+    };
+
+    UnitLedReads ReadUnitLeds(uint32_t unitCode, uint8_t unitNumber);
+    std::optional<QColor> SpotFill(const LedSpot& spot, uint32_t unitCode, uint8_t unitNumber,
+                                   const UnitLedReads& reads);
+    LedState GetSpotLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber, const UnitLedReads& reads);
     // The rule of the unit's display object, asked with the unit's status words.
-    LedState GetDisplayLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
+    LedState GetDisplayLedState(int index, int ledId, uint32_t unitCode, const UnitLedReads& reads);
+    LedState GetTerminalLedState(int ledId, uint32_t unitCode, const UnitLedReads& reads);
+    static bool IsDigitalPointOn(int index, uint32_t unitCode, const UnitLedReads& reads);
+    LedState GetAnalogChannelLedState(int index, uint8_t unitNumber, const UnitLedReads& reads);
+    LedState GetIolinkPortLedState(int index, int ledId, uint8_t unitNumber, const UnitLedReads& reads);
+    bool IsAnyUnitForced();
     // The channel's byte of an analog setting: the item's last byte minus the channel; 0 when
     // the item has no such byte.
     uint8_t ReadChannelSettingByte(uint8_t unitNumber, int settingNo, int channel);
     uint16_t ReadPortMode(uint8_t unitNumber, int port);
 
     uint8_t m_byBlinkPhase = 0;
+    // The layout and force blocks of the unit being read, kept for their capacity.
+    std::vector<LedSpot> m_spots;
+    std::vector<uint8_t> m_inputForce;
+    std::vector<uint8_t> m_outputForce;
 };
