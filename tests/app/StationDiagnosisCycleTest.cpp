@@ -66,8 +66,8 @@ public:
         m_timer.start(5);
     }
     const std::vector<StatusLines>& Seen() const { return m_seen; }
-
-private:
+    // Also called by a step that ends the run on what it saw: the last lines may come between
+    // two looks of the timer.
     void Look() {
         if (!m_run.IsRunning()) return;
         const StatusLines now{m_run.Main().Control(Main::kStatusLine1Id)->text(),
@@ -75,6 +75,7 @@ private:
         if (m_seen.empty() || m_seen.back() != now) m_seen.push_back(now);
     }
 
+private:
     const CShellRun& m_run;
     QTimer m_timer;
     std::vector<StatusLines> m_seen;
@@ -273,7 +274,10 @@ TEST_P(StationDiagnosisRoad, StatusSaysReadingUntilEveryUnitsDiagnosisIsRead) {
             "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
         .When(
             "both errors shown", [&] { return run.StartedUp() && Status() == twoErrors; },
-            [&] { run.Main().EndDialog(IDCANCEL); });
+            [&] {
+                history.Look();
+                run.Main().EndDialog(IDCANCEL);
+            });
 
     run.Run();
 

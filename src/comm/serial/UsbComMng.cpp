@@ -55,16 +55,14 @@ bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueueP
 
 bool UsbComMng::Receive() { return m_port.ReceiveCmd(); }
 
-bool UsbComMng::AnalyzeReceived() {
-    const bool analyzed = m_analyzer.AnalyzeLines();
-    // Answered requests leave the sent list, and the next line may go out.
-    m_port.WakeRead();
-    return analyzed;
-}
+bool UsbComMng::AnalyzeReceived() { return m_analyzer.AnalyzeLines(); }
 
 uint8_t UsbComMng::CheckTimeout() {
+    const size_t sentBefore = m_sentList.GetCount();
     const uint8_t resends = m_timeout.ResendTimeoutCmds();
-    if (resends > 0) m_port.WakeRead();
+    // Answered requests leave the sent list here, and then the next line may go out. An idle
+    // pass wakes nobody.
+    if (resends > 0 || m_sentList.GetCount() < sentBefore) m_port.WakeRead();
     return resends;
 }
 

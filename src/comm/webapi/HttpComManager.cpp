@@ -205,9 +205,9 @@ bool HttpComManager::Receive() {
 }
 
 bool HttpComManager::AnalyzeReceived() {
-    // As over the serial link, the worker looks at the lists again once the analysis has run.
-    m_workQueued.Signal();
     if (m_receivedList.GetCount() == 0) return false;
+    // The worker looks at the lists again once replies have left them; an idle tick wakes nobody.
+    m_workQueued.Signal();
     while (m_receivedList.GetCount() > 0) {
         DebugTrace("Analyze=============\r\n");
         const HttpRequestRecord reply = m_receivedList.PopFront();

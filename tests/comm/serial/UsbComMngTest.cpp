@@ -114,7 +114,7 @@ TEST_F(UsbComMngTest, ReserveSendTraceMasksTheWriteLockReleaseCode) {
 }
 
 // A receive step sleeps on a silent port until the worker has something to do: a queued request,
-// or an analysis that may have freed the line, or a resend.
+// or a time-out pass that took an answered request off the line, or a resend.
 TEST_F(UsbComMngTest, AReceiveSleepingOnASilentPortWakesForWork) {
     ASSERT_TRUE(m_usb.OpenPort(m_pty.Path()));
     // Long enough that only a wake ends the sleep before the bound against hanging.
@@ -124,7 +124,7 @@ TEST_F(UsbComMngTest, AReceiveSleepingOnASilentPortWakesForWork) {
         std::function<void()> work;
     } cases[] = {
         {"request queued", [&] { EXPECT_TRUE(m_usb.ReserveSend(0x0004, {}, SendQueuePosition::Back)); }},
-        {"analysis run", [&] { m_usb.AnalyzeReceived(); }},
+        {"answered request taken off the line", [&] { EXPECT_EQ(m_usb.CheckTimeout(), 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +132,29 @@ TEST_F(UsbComMngTest, AReceiveSleepingOnASilentPortWakesForWork) {
         c.work();
         ASSERT_EQ(receiving.wait_for(std::chrono::seconds(30)), std::future_status::ready);
         EXPECT_TRUE(receiving.get());
+        if (m_usb.GetReservedCount() == 0) continue;
+        // The queued request goes out and is answered; its record leaves at the next time-out pass.
+        ASSERT_TRUE(m_usb.SendNext());
+        ASSERT_EQ(m_pty.Receive(24).size(), 24u);
+        Answer(StationLine("CMD:0004,CNT:01,DATA:00000000"));
+        ASSERT_TRUE(m_usb.AnalyzeReceived());
+        ASSERT_EQ(m_usb.GetSentCount(), 1u);
     }
+    EXPECT_EQ(m_usb.GetSentCount(), 0u);
+}
+
+// The UI's 100 ms tick analyses and runs the time-out pass whether or not anything came; with
+// nothing queued and nothing on the line it must leave the worker's read asleep.
+TEST_F(UsbComMngTest, AnIdleAnalysisAndTimeOutPassLeaveTheReadAsleep) {
+    ASSERT_TRUE(m_usb.OpenPort(m_pty.Path()));
+    constexpr int kWaitMs = 200;
+    m_usb.SetReceiveWait(kWaitMs);
+    EXPECT_TRUE(m_usb.AnalyzeReceived());
+    EXPECT_EQ(m_usb.CheckTimeout(), 0);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(m_usb.Receive());
+    // A lower bound only: a read woken for nothing returns at once.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kWaitMs));
 }
 
 TEST_F(UsbComMngTest, OpeningAMissingOrOpenPortFailsAndChangesNothing) {

@@ -108,6 +108,18 @@ TEST_F(HttpComManagerTest, IdleReceiveSleepsUntilARequestIsQueued) {
     EXPECT_EQ(m_manager.SendQueue().GetCount(), 1u);
 }
 
+// The UI's 100 ms tick analyses whether or not a reply came; with nothing received the idle
+// wait goes on.
+TEST_F(HttpComManagerTest, AnIdleAnalysisLeavesTheIdleWaitAsleep) {
+    constexpr int kWaitMs = 200;
+    m_manager.SetIdleWait(kWaitMs);
+    EXPECT_FALSE(m_manager.AnalyzeReceived());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(m_manager.Receive());
+    // A lower bound only: a wait woken for nothing returns at once.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kWaitMs));
+}
+
 TEST_F(HttpComManagerTest, CommandErrorReportIsAcceptedWithoutRequest) {
     EXPECT_TRUE(m_manager.ReserveSend(0x0200, {{"DATA", "04"}}, SendQueuePosition::Front));
     EXPECT_EQ(m_manager.SendQueue().GetCount(), 0);
