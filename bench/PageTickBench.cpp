@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DeliverReply.h"
@@ -230,9 +231,13 @@ void BM_IoLinkMasterPortListTick(benchmark::State& state) {
             state.SkipWithError("the IODD file did not load");
             return;
         }
-        for (const char* name : {"V_VendorName", "V_ProductName"}) station.Register(port, name);
-        station.ReplyRead(port, 16, {'V', 'e', 'n', 'd', 'o', 'r'});
-        station.ReplyRead(port, 18, {'P', 'r', 'o', 'd', 'u', 'c', 't'});
+        // The names' ISDU indexes and texts.
+        for (const auto& [name, index, text] :
+             {std::tuple<const char*, uint16_t, std::string>{"V_VendorName", 16, "Vendor"},
+              {"V_ProductName", 18, "Product"}}) {
+            station.Register(port, name);
+            station.ReplyRead(port, index, std::vector<uint8_t>(text.begin(), text.end()));
+        }
     }
     IolinkDeviceSubDlg page(nullptr);
     page.SetIoddDocuments(station.Documents(), 8);

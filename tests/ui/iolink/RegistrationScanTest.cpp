@@ -315,7 +315,7 @@ TEST_F(RegistrationScanTest, EachChangeOfWhatAPortsRowShowsReachesItAtTheNextTic
     ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("All Simple Datatypes Device")));
     const auto tick = [this] { page->Timers().Fire(200); };
     tick();
-    // The kit's ports, port 0 with 8 input bytes and port 1 disabled.
+    // The kit's ports with 8 input bytes on port 0; then port 1 disabled too.
     const std::vector<IolinkStation::Port> resized{
         {1, 8, 2, 65535, 9}, {2, 0, 0, 0, 0}, {1, 2, 0, 65535, 22}, {1, 1, 1, 310, 791}, {1, 0, 0, 0, 0}};
     std::vector<IolinkStation::Port> disabled = resized;
@@ -340,14 +340,14 @@ TEST_F(RegistrationScanTest, EachChangeOfWhatAPortsRowShowsReachesItAtTheNextTic
         std::string shown;
     };
     const std::vector<Change> changes{
-        {"the vendor name arriving", [this] { ASSERT_TRUE(station.ReplyRead(0, 16, Bytes("Another Vendor"))); }, 0, 2,
-         "Another Vendor"},
-        {"the product name arriving", [this] { ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("Another Device"))); }, 0,
-         3, "Another Device"},
+        {"the vendor name arriving",
+         [this] { ASSERT_TRUE(station.ReplyRead(0, 16, Bytes("Another Vendor"))); }, 0, 2, "Another Vendor"},
+        {"the product name arriving",
+         [this] { ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("Another Device"))); }, 0, 3, "Another Device"},
         {"the port's sizes", [&] { ASSERT_TRUE(station.DeliverPorts(resized)); }, 0, 4, "8"},
         {"the port's mode", [&] { ASSERT_TRUE(station.DeliverPorts(disabled)); }, 1, 1, "Disable mode"},
-        {"the port stopping to talk IO-Link", [&] { ASSERT_TRUE(station.DeliverInput(0x6F, inputBytes)); }, 2, 2,
-         "(IO-Link communication is invalid.)"},
+        {"the port stopping to talk IO-Link", [&] { ASSERT_TRUE(station.DeliverInput(0x6F, inputBytes)); }, 2,
+         2, "(IO-Link communication is invalid.)"},
         {"the port talking IO-Link again", [&] { ASSERT_TRUE(station.DeliverInput(0x4F, inputBytes)); }, 2, 2,
          "IODD file is not registered"},
         {"the device's IODD file registered", importExample22, 2, 2, "Scan the device."},

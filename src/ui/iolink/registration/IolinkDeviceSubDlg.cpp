@@ -478,7 +478,8 @@ uint64_t IolinkDeviceSubDlg::IsduChangeCount(uint8_t port) {
     return DataIF() == nullptr ? 0 : DataIF()->GetIsduChangeCount(UnitNumber(), port);
 }
 
-IolinkDeviceSubDlg::PortRowInputs IolinkDeviceSubDlg::CurrentPortRowInputs(uint8_t port, const PortColumnIndexes& columns) {
+IolinkDeviceSubDlg::PortRowInputs IolinkDeviceSubDlg::CurrentPortRowInputs(uint8_t port,
+                                                                           const PortColumnIndexes& columns) {
     PortRowInputs inputs;
     inputs.unitIdWord = UnitIdWord();
     inputs.language = GetThreadUiLanguage();
