@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DeliverReply.h"
@@ -23,6 +25,8 @@
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/device/DeviceProcessDataDlg.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
+#include "ui/iolink/registration/IolinkDeviceSubDlg.h"
+#include "ui/kit/CTempUserFolder.h"
 #include "ui/pages/CSetUnitDlg.h"
 #include "ui/pages/CTabIOMntr.h"
 #include "ui/pages/CTabPosi.h"
@@ -211,5 +215,39 @@ void BM_ProcessDataPageTick(benchmark::State& state) {
     MeasureTicks(state, page);
 }
 BENCHMARK(BM_ProcessDataPageTick)->Unit(benchmark::kMicrosecond);
+
+// The master's sub-window over the kit's master: ports 0 and 3 with their devices' files in the
+// store and loaded, their vendor and product names answered; port 2's device has no file.
+void BM_IoLinkMasterPortListTick(benchmark::State& state) {
+    Application();
+    CTempUserFolder user;
+    const std::filesystem::path store = user.UserFolder() + "iodd_ksvtools";
+    std::filesystem::create_directories(store);
+    const std::string sensor = SharedIodd("devices/ifm-000317-20170707-IODD1.0.1.xml");
+    IolinkStation station;
+    for (const auto& [port, path] : {std::pair<uint8_t, std::string>{0, Example09()}, {3, sensor}}) {
+        std::filesystem::copy_file(path, store / std::filesystem::path(path).filename());
+        if (!station.LoadDevice(port, path)) {
+            state.SkipWithError("the IODD file did not load");
+            return;
+        }
+        // The names' ISDU indexes and texts.
+        for (const auto& [name, index, text] :
+             {std::tuple<const char*, uint16_t, std::string>{"V_VendorName", 16, "Vendor"},
+              {"V_ProductName", 18, "Product"}}) {
+            station.Register(port, name);
+            station.ReplyRead(port, index, std::vector<uint8_t>(text.begin(), text.end()));
+        }
+    }
+    IolinkDeviceSubDlg page(nullptr);
+    page.SetIoddDocuments(station.Documents(), 8);
+    page.SetDataIF(&station.hub.Model());
+    page.SetUnit(IolinkStation::kUnitWord, IolinkStation::kUnit);
+    page.CreateWindow(nullptr);
+    page.NotifyState(0, 1);
+    page.Window()->resize(600, 560);
+    MeasureTicks(state, page);
+}
+BENCHMARK(BM_IoLinkMasterPortListTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "DerivedIodd.h"
@@ -178,6 +179,76 @@ TEST_F(ProcessDataPageTest, ATickRedrawsOnlyTheRowWhoseValueChanged) {
     EXPECT_EQ(Column(1)[1], QStringLiteral("270544961"));
     EXPECT_EQ(screen.Stale(), QRect());
     EXPECT_TRUE(page->List()->GetItemRect(1).contains(screen.LastPainted().boundingRect())) << "the value's row alone";
+}
+
+// Example 22 whose first two process data entries also have Japanese names.
+std::string Example22WithJapaneseNames(DerivedIodd& derived) {
+    return derived.Make(Example22(), "japanese.xml",
+                        {{"</PrimaryLanguage>",
+                          "</PrimaryLanguage><Language xml:lang=\"ja\"><Text id=\"TN_PI_PDin1\" value=\"PD入力 1\"/>"
+                          "<Text id=\"TN_PI_PDin2\" value=\"PD入力 2\"/></Language>"}});
+}
+
+// The kit's port 0 has 4 input bytes (10 20 30 40) and 2 output bytes (55 66); process data 1 of
+// Example 22 shows them as: its heading, Detection Value, Temperature Value, two status signals,
+// the output's heading, Control Value.
+TEST_F(ProcessDataPageTest, EachChangeOfWhatTheListShowsReachesItAtTheNextTick) {
+    const std::string path = Example22WithJapaneseNames(derived);
+    ASSERT_FALSE(path.empty());
+    Open(path);
+    ASSERT_TRUE(station.Register(0, "V_X_PDSelect"));
+    Select(1);
+    const auto tick = [this] { page->Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+    tick();
+    ASSERT_EQ(Column(0).value(0), QStringLiteral("PD Input - Set1"));
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int row;
+        int column;
+        QString shown;
+    };
+    const std::vector<Change> changes{
+        {"an input byte", [this] { ASSERT_TRUE(station.DeliverInput(0x4F, {0x10, 0x20, 0x31, 0x40, 0x0A, 0x0B, 0x0C})); },
+         2, 1, "49"},
+        {"an output byte",
+         [this] { ASSERT_TRUE(hub->Deliver("CMD=6000,DATA=0000566677,DATA2=000000F20000102031400A0B0C")); }, 6, 1,
+         "86"},
+        {"the Condition's variable choosing another process data", [this] { Select(2); }, 0, 0, "PD Input - Set 2"},
+        {"the language",
+         [this] {
+             GetLanguageHolder().SetUiLanguage(0x0011);
+             station.documents[0]->SetTextLanguage("ja");
+             page->NotifyState(1, 0x0011);
+         },
+         0, 0, "PD入力 2"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        ASSERT_NE(page->List()->GetItemText(change.row, change.column), change.shown);
+        change.make();
+        tick();
+        EXPECT_EQ(page->List()->GetItemText(change.row, change.column), change.shown);
+    }
+    GetLanguageHolder().SetUiLanguage(0x0009);
+}
+
+// The page alone writes its list: a text put in a value cell stays there through idle ticks, and
+// gives way to the value at the first tick after the value changed.
+TEST_F(ProcessDataPageTest, AnIdleTickWritesNothing) {
+    Open(Example09());
+    const auto tick = [this] { page->Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+    tick();
+    const QString value = page->List()->GetItemText(1, 1);
+    page->List()->SetItemText(1, 1, QStringLiteral("marker"));
+    for (int idle = 0; idle < 2; ++idle) {
+        tick();
+        EXPECT_EQ(page->List()->GetItemText(1, 1), QStringLiteral("marker")) << "idle tick " << idle;
+    }
+    ASSERT_TRUE(station.DeliverInput(0x4F, {0x10, 0x20, 0x30, 0x41, 0x0A, 0x0B, 0x0C}));
+    tick();
+    EXPECT_EQ(page->List()->GetItemText(1, 1), QStringLiteral("270544961"));
+    EXPECT_NE(value, QStringLiteral("270544961"));
 }
 
 TEST_F(ProcessDataPageTest, APortWithoutIoddShowsNothing) {

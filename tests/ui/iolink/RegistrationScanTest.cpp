@@ -1,6 +1,8 @@
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "comm/serial/trace/CommCounter.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
+#include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/ProgressScript.h"
@@ -302,6 +305,94 @@ TEST_F(RegistrationScanTest, ChoosingAPortWithFewerDetailsLeavesNoneOfTheOtherPo
         EXPECT_EQ(port3[row], (std::vector<std::string>{"", "", ""})) << row;
     ClickPort(2);
     EXPECT_EQ(FilledDetailRows(), 0);
+}
+
+// After a scan with port 0's names answered, each input of a row changed reaches the list at the
+// next refresh tick.
+TEST_F(RegistrationScanTest, EachChangeOfWhatAPortsRowShowsReachesItAtTheNextTick) {
+    Scan();
+    ASSERT_TRUE(station.ReplyRead(0, 16, Bytes("IO-Link Community")));
+    ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("All Simple Datatypes Device")));
+    const auto tick = [this] { page->Timers().Fire(200); };
+    tick();
+    // The kit's ports with 8 input bytes on port 0; then port 1 disabled too.
+    const std::vector<IolinkStation::Port> resized{
+        {1, 8, 2, 65535, 9}, {2, 0, 0, 0, 0}, {1, 2, 0, 65535, 22}, {1, 1, 1, 310, 791}, {1, 0, 0, 0, 0}};
+    std::vector<IolinkStation::Port> disabled = resized;
+    disabled[1].mode = 0;
+    // The kit's port bytes; the validity byte's 0x20 is port 2's.
+    const std::vector<uint8_t> inputBytes{0x10, 0x20, 0x30, 0x40, 0x0A, 0x0B, 0x0C};
+    const auto importExample22 = [this] {
+        QTemporaryDir folder;
+        CopyShared({kExample22}, folder.path().toStdString());
+        CFakeFileChooser chooser;
+        chooser.Choose(folder.path());
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(1);
+        QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kLoadButton), Qt::LeftButton);
+        EXPECT_EQ(answerer.Seen().size(), 1u);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int row;
+        int column;
+        std::string shown;
+    };
+    const std::vector<Change> changes{
+        {"the vendor name arriving",
+         [this] { ASSERT_TRUE(station.ReplyRead(0, 16, Bytes("Another Vendor"))); }, 0, 2, "Another Vendor"},
+        {"the product name arriving",
+         [this] { ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("Another Device"))); }, 0, 3, "Another Device"},
+        {"the port's sizes", [&] { ASSERT_TRUE(station.DeliverPorts(resized)); }, 0, 4, "8"},
+        {"the port's mode", [&] { ASSERT_TRUE(station.DeliverPorts(disabled)); }, 1, 1, "Disable mode"},
+        {"the port stopping to talk IO-Link", [&] { ASSERT_TRUE(station.DeliverInput(0x6F, inputBytes)); }, 2,
+         2, "(IO-Link communication is invalid.)"},
+        {"the port talking IO-Link again", [&] { ASSERT_TRUE(station.DeliverInput(0x4F, inputBytes)); }, 2, 2,
+         "IODD file is not registered"},
+        {"the device's IODD file registered", importExample22, 2, 2, "Scan the device."},
+        {"the language",
+         [this] {
+             GetLanguageHolder().SetUiLanguage(0x0011);
+             page->NotifyState(1, 0x0011);
+         },
+         1, 1, "無効モード"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        ASSERT_NE(page->PortList()->GetItemText(change.row, change.column).toStdString(), change.shown);
+        change.make();
+        tick();
+        EXPECT_EQ(page->PortList()->GetItemText(change.row, change.column).toStdString(), change.shown);
+    }
+    GetLanguageHolder().SetUiLanguage(0x0009);
+}
+
+// The selected port's details follow its product id, which adds the rows of its variant.
+TEST_F(RegistrationScanTest, TheDetailsShowTheProductIdAtTheNextTick) {
+    Scan();
+    ClickPort(0);
+    ASSERT_EQ(ListRows(page->DetailsList())[7], (std::vector<std::string>{"", "", ""}));
+    ASSERT_TRUE(station.ReplyRead(0, 19, Bytes("ioddsample09")));
+    page->Timers().Fire(200);
+    const Rows details = ListRows(page->DetailsList());
+    EXPECT_EQ(details[7], (std::vector<std::string>{"8", "Product ID", "ioddsample09"}));
+    EXPECT_EQ(details[8], (std::vector<std::string>{"9", "Name", "All Simple Datatypes Device"}));
+}
+
+// An idle tick finds every row as it was without asking the hub for a device value.
+TEST_F(RegistrationScanTest, AnIdleTickAsksTheHubForNoDeviceValue) {
+    Scan();
+    ASSERT_TRUE(station.ReplyRead(0, 16, Bytes("IO-Link Community")));
+    ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("All Simple Datatypes Device")));
+    ClickPort(0);
+    const Rows ports = ListRows(page->PortList());
+    const Rows details = ListRows(page->DetailsList());
+    station.hub.ClearCalls();
+    for (int tick = 0; tick < 3; ++tick) page->Timers().Fire(200);
+    EXPECT_EQ(station.hub.CallsStartingWith("GetIolinkdevice"), std::vector<std::string>());
+    EXPECT_EQ(ListRows(page->PortList()), ports);
+    EXPECT_EQ(ListRows(page->DetailsList()), details);
 }
 
 TEST_F(RegistrationScanTest, ACancelInTheFirstWaitStillRunsThePortStepsAndTheNames) {

@@ -5,6 +5,7 @@
 #include "iodd/IoddDocument.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/texts/LoadStringById.h"
+#include "ui/texts/ThreadUiLanguage.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ bool DeviceProcessDataDlg::OnInitDialog() {
     CIolinkDlgTmpTab::OnInitDialog();
     auto* list = new CListCtrl_Base(Window());
     RegisterControl(kProcessDataList, list);
+    m_shown.reset();
     list->InitStyle();
     const std::vector<ListColumnDef> columns = Columns();
     list->SetupColumns(columns.data(), static_cast<int>(columns.size()));
@@ -71,34 +73,46 @@ void DeviceProcessDataDlg::OnSize(int width, int height) {
 }
 
 void DeviceProcessDataDlg::RefreshProcessData() {
-    const IoddDocument* document = Document(GetPort());
-    std::string processDataId;
-    if (document == nullptr || !FindProcessDataId(processDataId)) return;
+    ShownInputs inputs;
+    inputs.document = Document(GetPort());
+    if (inputs.document == nullptr || !FindProcessDataId(inputs.processDataId)) return;
     uint8_t input[kPartBuffer] = {};
     uint8_t output[kPartBuffer] = {};
     uint16_t inputLength = 0;
     uint16_t outputLength = 0;
     if (!GetPortProcessData(input, inputLength, output, outputLength)) return;
+    inputs.input.assign(input, input + inputLength);
+    inputs.output.assign(output, output + outputLength);
+    inputs.language = GetThreadUiLanguage();
+    if (m_shown == inputs) return;
+    WriteList(inputs);
+    m_shown = std::move(inputs);
+}
+
+void DeviceProcessDataDlg::WriteList(const ShownInputs& inputs) {
+    const IoddDocument& document = *inputs.document;
+    const std::string& processDataId = inputs.processDataId;
     std::vector<DatatypeValueRow> inputRows;
     std::vector<DatatypeValueRow> outputRows;
     std::string inputName;
     std::string outputName;
-    if (inputLength > 0) {
-        document->DecodeProcessData(processDataId, true, input, static_cast<uint8_t>(inputLength), inputRows);
-        document->GetProcessDataName(processDataId, true, inputName);
+    if (!inputs.input.empty()) {
+        document.DecodeProcessData(processDataId, true, inputs.input.data(),
+                                   static_cast<uint8_t>(inputs.input.size()), inputRows);
+        document.GetProcessDataName(processDataId, true, inputName);
     }
-    if (outputLength > 0) {
-        document->DecodeProcessData(processDataId, false, output, static_cast<uint8_t>(outputLength), outputRows);
-        document->GetProcessDataName(processDataId, false, outputName);
+    if (!inputs.output.empty()) {
+        document.DecodeProcessData(processDataId, false, inputs.output.data(),
+                                   static_cast<uint8_t>(inputs.output.size()), outputRows);
+        document.GetProcessDataName(processDataId, false, outputName);
     }
     // A part with bytes always has its heading row, empty when the part has no name.
-    const int rows = (inputLength > 0 ? 1 + static_cast<int>(inputRows.size()) : 0) +
-                     (outputLength > 0 ? 1 + static_cast<int>(outputRows.size()) : 0);
-    CListCtrl_Base* list = List();
-    list->SetItemCountTo(rows);
+    const int rows = (inputs.input.empty() ? 0 : 1 + static_cast<int>(inputRows.size())) +
+                     (inputs.output.empty() ? 0 : 1 + static_cast<int>(outputRows.size()));
+    List()->SetItemCountTo(rows);
     int row = 0;
-    if (inputLength > 0) row = WritePart(row, processDataId, true, inputName, inputRows);
-    if (outputLength > 0) WritePart(row, processDataId, false, outputName, outputRows);
+    if (!inputs.input.empty()) row = WritePart(row, processDataId, true, inputName, inputRows);
+    if (!inputs.output.empty()) WritePart(row, processDataId, false, outputName, outputRows);
 }
 
 int DeviceProcessDataDlg::WritePart(int row, const std::string& processDataId, bool input, const std::string& name,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +36,23 @@ protected:
     void OnShowWindow(bool shown) override;
 
 private:
+    // Everything the list is made of; a refresh decodes and writes only when they changed.
+    struct ShownInputs {
+        const IoddDocument* document = nullptr;
+        std::string processDataId;
+        std::vector<uint8_t> input;
+        std::vector<uint8_t> output;
+        uint16_t language = 0;
+        bool operator==(const ShownInputs&) const = default;
+    };
+
     void RefreshProcessData();
+    void WriteList(const ShownInputs& inputs);
     // One part's heading and value rows from row; answers the row after them.
     int WritePart(int row, const std::string& processDataId, bool input, const std::string& name,
                   const std::vector<DatatypeValueRow>& values);
     QString FormatProcessDataValue(const std::string& processDataId, bool input, const std::string& subindex,
                                    const std::string& valueText) const;
+
+    std::optional<ShownInputs> m_shown;
 };

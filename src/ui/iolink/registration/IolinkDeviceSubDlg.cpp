@@ -162,6 +162,7 @@ bool IolinkDeviceSubDlg::OnInitDialog() {
     DetailsList()->SetItemCountTo(kDetailRows);
     SetTexts();
     m_loaded.fill(0);
+    ForgetShownRows();
     m_store.SyncIoddMap();
     auto button = [this](int id) { return qobject_cast<QPushButton*>(GetDlgItem(id)); };
     QObject::connect(button(kLoadButton), &QPushButton::clicked, [this] { ImportIoddFiles(); });
@@ -189,6 +190,7 @@ void IolinkDeviceSubDlg::NotifyState(int kind, int value) {
         // The devices' own texts follow the UI language where their files have it.
         for (uint8_t port = 0; port < kPortCount; ++port)
             if (m_loaded[port] == 1 && Document(port) != nullptr) Document(port)->SetTextLanguage(IoddTextLanguage());
+        ForgetShownRows();
         UpdateView();
     }
     for (DeviceWindowIF* window : m_deviceWindows)
@@ -338,6 +340,7 @@ void IolinkDeviceSubDlg::ScanPortStep() {
     CommCounter::GetInstance().AddManualDone();
     const uint8_t port = m_byScanIndex;
     m_loaded[port] = 0;
+    ForgetShownRows();
     // The names are asked again of the devices the scan finds.
     m_productNameAsked[port] = false;
     if (IsIolinkPort(port)) {
@@ -471,8 +474,27 @@ void IolinkDeviceSubDlg::SetCell(CListCtrl_Base* list, int row, int column, cons
     list->viewport()->update();
 }
 
+uint64_t IolinkDeviceSubDlg::IsduChangeCount(uint8_t port) {
+    return DataIF() == nullptr ? 0 : DataIF()->GetIsduChangeCount(UnitNumber(), port);
+}
+
+IolinkDeviceSubDlg::PortRowInputs IolinkDeviceSubDlg::CurrentPortRowInputs(uint8_t port,
+                                                                           const PortColumnIndexes& columns) {
+    PortRowInputs inputs;
+    inputs.unitIdWord = UnitIdWord();
+    inputs.language = GetThreadUiLanguage();
+    inputs.columns = columns;
+    inputs.mode = GetPortModeAndSizes(port, inputs.inputSize, inputs.outputSize);
+    if (inputs.mode != 1) return inputs;
+    inputs.talks = IsIolinkPort(port);
+    inputs.ioddAvailable = inputs.talks && IsPortIoddAvailable(port);
+    inputs.documentLoaded = Document(port) != nullptr && Document(port)->IsLoaded();
+    inputs.isduChanges = IsduChangeCount(port);
+    return inputs;
+}
+
 void IolinkDeviceSubDlg::FillPortList() {
-    const uint8_t columns[] = {
+    const PortColumnIndexes columns = {
         FindColumnByHeaderText(UnitTextRef::Text(kModeHeading), PortList()),
         FindColumnByHeaderText(UnitTextRef::Text(kVendorHeading), PortList()),
         FindColumnByHeaderText(UnitTextRef::Text(kDeviceHeading), PortList()),
@@ -480,53 +502,66 @@ void IolinkDeviceSubDlg::FillPortList() {
         FindColumnByHeaderText(UnitTextRef::Text(kOutputHeading), PortList()),
     };
     const int ports = GetChannelCount(::UnitIdWord(UnitIdWord()));
-    for (int port = 0; port < ports && port < kPortCount; ++port)
-        FillPortRow(static_cast<uint8_t>(port), columns);
+    for (uint8_t port = 0; port < ports && port < kPortCount; ++port) {
+        const PortRowInputs inputs = CurrentPortRowInputs(port, columns);
+        if (m_shownPortRows[port] != inputs) {
+            FillPortRow(port, inputs);
+            m_shownPortRows[port] = inputs;
+        }
+        AskMissingProductName(port);
+    }
 }
 
-void IolinkDeviceSubDlg::FillPortRow(uint8_t port, const uint8_t* columns) {
+void IolinkDeviceSubDlg::FillPortRow(uint8_t port, const PortRowInputs& inputs) {
     IolinkDevicePortsList* list = PortList();
-    uint16_t inputSize = 0;
-    uint16_t outputSize = 0;
-    const uint16_t mode = GetPortModeAndSizes(port, inputSize, outputSize);
+    const PortColumnIndexes& columns = inputs.columns;
     SetCell(list, port, 0, QString::number(port));
-    SetCell(list, port, columns[0], GetItemValueName(mode, port));
-    if (mode == 1) {
+    SetCell(list, port, columns[0], GetItemValueName(inputs.mode, port));
+    m_productNameMissing[port] = false;
+    if (inputs.mode == 1) {
         bool isProcessData = false;
         QString vendor = GetValueText(port, "V_VendorName", std::string(), kDeviceValue, isProcessData);
-        const bool talks = IsIolinkPort(port);
-        if (talks && !IsPortIoddAvailable(port)) vendor = UnitTextRef::Text(kIoddNotRegistered);
-        if (!talks) vendor += "(" + UnitTextRef::Text(kCommunicationInvalid) + ")";
+        if (inputs.talks && !inputs.ioddAvailable) vendor = UnitTextRef::Text(kIoddNotRegistered);
+        if (!inputs.talks) vendor += "(" + UnitTextRef::Text(kCommunicationInvalid) + ")";
         if (vendor.isEmpty()) vendor = UnitTextRef::Text(kScanTheDevice);
         SetCell(list, port, columns[1], vendor);
-        if (talks) {
+        if (inputs.talks) {
             const QString device =
                 GetValueText(port, "V_ProductName", std::string(), kDeviceValue, isProcessData);
-            // Asked once: a device that answers with an error, or with no name, is asked again at
-            // the next scan, connection or click on its port, not at every refresh.
-            if (device.isEmpty() && !m_productNameAsked[port])
-                m_productNameAsked[port] = RequestVariableIsdu(port, "V_ProductName", std::string(), true);
+            m_productNameMissing[port] = device.isEmpty();
             SetCell(list, port, columns[2], device);
         }
     }
-    SetCell(list, port, columns[3], QString::number(inputSize));
-    SetCell(list, port, columns[4], QString::number(outputSize));
+    SetCell(list, port, columns[3], QString::number(inputs.inputSize));
+    SetCell(list, port, columns[4], QString::number(inputs.outputSize));
+}
+
+void IolinkDeviceSubDlg::AskMissingProductName(uint8_t port) {
+    // Asked once: a device that answers with an error, or with no name, is asked again at the next
+    // scan, connection or click on its port, not at every refresh. A request the hub refuses is
+    // tried again at the next refresh.
+    if (m_productNameMissing[port] && !m_productNameAsked[port])
+        m_productNameAsked[port] = RequestVariableIsdu(port, "V_ProductName", std::string(), true);
 }
 
 void IolinkDeviceSubDlg::FillPortDetails() {
+    const uint8_t port = static_cast<uint8_t>(m_nSelectedPort);
+    IoddDocument* document = Document(port);
+    const DetailsInputs inputs{m_nSelectedPort, GetThreadUiLanguage(), document, m_loaded[port] == 1,
+                               IsduChangeCount(port)};
+    if (m_shownDetails == inputs) return;
+    m_shownDetails = inputs;
     CListCtrl_Base* list = DetailsList();
     int row = 0;
-    IoddDocument* document = Document(static_cast<uint8_t>(m_nSelectedPort));
-    if (m_loaded[m_nSelectedPort] == 1 && document != nullptr) {
-        const std::string productId = GetProductIdText(static_cast<uint8_t>(m_nSelectedPort)).toStdString();
+    if (inputs.loaded && document != nullptr) {
+        const std::string productId = GetProductIdText(port).toStdString();
         for (const char* key : IoddDocument::kIdentificationKeys) {
             IoddInfoItem item;
             if (!document->GetInfoItem(key, item) && !document->GetVariantInfoItem(productId, key, item))
                 continue;
-            const QString value =
-                item.value.format == TextCell::kTextId
-                    ? GetDocumentText(static_cast<uint8_t>(m_nSelectedPort), item.value.text)
-                    : QString::fromStdString(item.value.text);
+            const QString value = item.value.format == TextCell::kTextId
+                                      ? GetDocumentText(port, item.value.text)
+                                      : QString::fromStdString(item.value.text);
             SetCell(list, row, 0, QString::number(row + 1));
             SetCell(list, row, 1, QString::fromStdString(item.caption));
             SetCell(list, row, 2, value);
@@ -536,6 +571,11 @@ void IolinkDeviceSubDlg::FillPortDetails() {
     // Rows below the last one written would still show another port's device.
     for (; row < kDetailRows; ++row)
         for (int column = 0; column < 3; ++column) SetCell(list, row, column, QString());
+}
+
+void IolinkDeviceSubDlg::ForgetShownRows() {
+    m_shownPortRows.fill(std::nullopt);
+    m_shownDetails.reset();
 }
 
 bool IolinkDeviceSubDlg::HasDevice(uint8_t port) {

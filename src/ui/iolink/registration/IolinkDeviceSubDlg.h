@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,9 +83,41 @@ private:
     bool RegisterDeviceParameters(uint8_t port);
     void RegisterVariable(uint8_t port, const std::string& variableId, IsduItemInfo& info);
     void RequestVendorAndProductNames();
+    // The port list's columns by heading: mode, vendor, device, input size, output size.
+    using PortColumnIndexes = std::array<uint8_t, 5>;
+    // Everything a port's row is made of; a refresh writes a row only when they changed.
+    struct PortRowInputs {
+        uint32_t unitIdWord = 0;
+        uint16_t language = 0;
+        PortColumnIndexes columns{};
+        uint16_t mode = 0;
+        uint16_t inputSize = 0;
+        uint16_t outputSize = 0;
+        bool talks = false;
+        bool ioddAvailable = false;
+        bool documentLoaded = false;
+        uint64_t isduChanges = 0;
+        bool operator==(const PortRowInputs&) const = default;
+    };
+    // Everything the selected port's details are made of.
+    struct DetailsInputs {
+        int port = 0;
+        uint16_t language = 0;
+        const IoddDocument* document = nullptr;
+        bool loaded = false;
+        uint64_t isduChanges = 0;
+        bool operator==(const DetailsInputs&) const = default;
+    };
+    uint64_t IsduChangeCount(uint8_t port);
+    PortRowInputs CurrentPortRowInputs(uint8_t port, const PortColumnIndexes& columns);
     void FillPortList();
-    void FillPortRow(uint8_t port, const uint8_t* columns);
+    void FillPortRow(uint8_t port, const PortRowInputs& inputs);
+    // Asks a device for its product name once while its row shows none.
+    void AskMissingProductName(uint8_t port);
     void FillPortDetails();
+    // The next refresh writes every row whatever its inputs: after a scan reloaded a port's
+    // document, or the documents took another language.
+    void ForgetShownRows();
     // The port's settings hold a device's ids (an empty IO-Link port holds zeros).
     bool HasDevice(uint8_t port);
     bool IsPortIoddAvailable(uint8_t port);
@@ -105,6 +138,11 @@ private:
     std::vector<uint8_t> m_missingPorts;
     // Per port: the product name was asked since the last scan, connection or click on the port.
     std::array<bool, kPortCount> m_productNameAsked{};
+    // Per port: the inputs of the row as last written; none while it must be written.
+    std::array<std::optional<PortRowInputs>, kPortCount> m_shownPortRows;
+    // Per port: the row shows a device that talks but no product name.
+    std::array<bool, kPortCount> m_productNameMissing{};
+    std::optional<DetailsInputs> m_shownDetails;
     // The store's skipped files named to the user, each named once.
     std::set<std::string> m_namedSkippedFiles;
 };
