@@ -72,18 +72,22 @@ void CDlgTmpTab::OnSize(int width, int height) {
     ResizeLists();
 }
 
-void CDlgTmpTab::ReadUnitForceBlock(uint8_t* values, uint8_t* masks, uint16_t& length, uint8_t unit,
-                                    bool deviceCopy, bool inputs) {
+DataBlock CDlgTmpTab::UnitForceBlock(uint8_t unit, bool deviceCopy, bool inputs) {
     DataBlock block(nullptr, kMaxBlockBytes, inputs ? kUnitInputForce : kUnitOutputForce, DataBlock::kModePlain, 0,
                     deviceCopy ? DataBlock::kSelectorDevice : DataBlock::kSelectorEdit);
     if (m_pHub != nullptr) m_pHub->GetUnitData(unit, &block);
-    if (block.pData == nullptr || block.wLength <= block.wOffset) {
-        length = 0;
-        return;
-    }
+    if (block.pData == nullptr || block.wLength <= block.wOffset) block.wLength = block.wOffset = 0;
+    return block;
+}
+
+void CDlgTmpTab::ReadUnitForceBlock(uint8_t* values, uint8_t* masks, uint16_t& length, uint8_t unit,
+                                    bool deviceCopy, bool inputs) {
+    const DataBlock block = UnitForceBlock(unit, deviceCopy, inputs);
     const uint16_t count = std::min<uint16_t>(length, block.wLength - block.wOffset);
-    std::memcpy(values, block.pData, count);
-    std::memcpy(masks, block.pData + block.wOffset, count);
+    if (count > 0) {
+        std::memcpy(values, block.pData, count);
+        std::memcpy(masks, block.pData + block.wOffset, count);
+    }
     length = count;
 }
 
@@ -113,15 +117,14 @@ void CDlgTmpTab::CollectForceData(uint8_t* inputValues, uint8_t* inputMasks, uin
 }
 
 bool CDlgTmpTab::HasForcedIo(uint8_t unit, uint32_t unitIdWord) {
-    uint8_t values[kForceProbeBytes];
-    uint8_t masks[kForceProbeBytes];
     const bool hasInputs = ((unitIdWord >> 8) & 0xFF) != 0;
     const bool hasOutputs = (unitIdWord & 0xFF) != 0;
     for (const bool inputs : {true, false}) {
         if (inputs ? !hasInputs : !hasOutputs) continue;
-        uint16_t length = kForceProbeBytes;
-        ReadUnitForceBlock(values, masks, length, unit, true, inputs);
-        if (AnyByteSet(masks, length)) return true;
+        // Tested where the masks lie, uncopied: the unit strip asks it of every unit at every refresh.
+        const DataBlock block = UnitForceBlock(unit, true, inputs);
+        const uint16_t count = std::min<uint16_t>(kForceProbeBytes, block.wLength - block.wOffset);
+        if (count > 0 && AnyByteSet(block.pData + block.wOffset, count)) return true;
     }
     return false;
 }

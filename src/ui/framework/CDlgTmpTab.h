@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/DataBlock.h"
 #include "data/units/MemMapItem.h"
 #include "ui/framework/CPageGeometry.h"
 #include "ui/framework/CTmplDlg.h"
@@ -89,6 +90,8 @@ protected:
     void OnSize(int width, int height) override;
 
 private:
+    // The unit's force block as the hub holds it (no bytes when it holds none).
+    DataBlock UnitForceBlock(uint8_t unit, bool deviceCopy, bool inputs);
     // The unit's settings memory (device or edit copy), or null; length its bytes.
     const uint8_t* SettingsMemory(uint8_t unit, bool deviceCopy, uint16_t* length);
     uint16_t ReadPortWord(uint8_t port, int settingNo, const uint8_t* memory, uint16_t length);

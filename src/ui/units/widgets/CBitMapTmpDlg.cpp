@@ -60,15 +60,6 @@ DataBlock KeptCopy(DataBlock block, std::vector<uint8_t>& bytes) {
     return block;
 }
 
-// Whether the device's force block of one side of the unit forces a point: a bit set in its mask
-// half, read where it lies.
-bool ForcesAnyPoint(CUItoDataIF* hub, uint8_t unitNumber, int32_t kind) {
-    const DataBlock force = ReadUnitBlock(hub, unitNumber, kind, DataBlock::kSelectorDevice);
-    if (force.wLength <= force.wOffset) return false;
-    const uint8_t* masks = force.pData + force.wOffset;
-    return std::any_of(masks, masks + (force.wLength - force.wOffset), [](uint8_t mask) { return mask != 0; });
-}
-
 }  // namespace
 
 CBitMapTmpDlg::CBitMapTmpDlg(int templateId, CTmplDlg* parent) : CDlgTmpTab(templateId, parent) {
@@ -254,11 +245,7 @@ bool CBitMapTmpDlg::IsAnyUnitForced() {
     for (int unit = 0; unit < length / 4; ++unit) {
         uint32_t code = 0;
         std::memcpy(&code, words + 4 * unit, sizeof(code));
-        const uint8_t unitNumber = static_cast<uint8_t>(unit);
-        const bool hasInputs = ((code >> 8) & 0xFF) != 0;
-        const bool hasOutputs = (code & 0xFF) != 0;
-        if (hasInputs && ForcesAnyPoint(DataIF(), unitNumber, kUnitInputForce)) return true;
-        if (hasOutputs && ForcesAnyPoint(DataIF(), unitNumber, kUnitOutputForce)) return true;
+        if (HasForcedIo(static_cast<uint8_t>(unit), code)) return true;
     }
     return false;
 }
