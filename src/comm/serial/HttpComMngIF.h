@@ -8,7 +8,8 @@
 #include "comm/serial/SendQueuePosition.h"
 
 // The transport of the same commands over the station's web API. SendNext and Receive run on
-// the worker thread; everything else on the UI thread.
+// the worker thread; everything else on the UI thread. Close may come while an exchange is on
+// the wire: whenever that exchange ends, nothing of it reaches the next link.
 class HttpComMngIF {
 public:
     // Host, a colon and the port; nothing goes over the network until the next SendNext.

@@ -153,6 +153,12 @@ void HttpClient::Reset() {
     m_nonceCount = 0;
 }
 
+void HttpClient::DropReply() {
+    std::lock_guard lock(m_mutex);
+    m_replyWaiting = false;
+    m_response = {};
+}
+
 void HttpClient::EvaluateChallenge(const std::string& headerBlock) {
     std::lock_guard lock(m_mutex);
     AuthScheme found = kAuthNone;

@@ -45,6 +45,8 @@ public:
     long ReadReply(std::string& headers, std::string& body);
     // Ends an exchange in progress and forgets the URL, the reply and the scheme in use.
     void Reset();
+    // Forgets a reply that waits for ReadReply, unread.
+    void DropReply();
 
     void EvaluateChallenge(const std::string& headerBlock);
     // The last evaluated reply asked for Basic or Digest authentication.

@@ -75,6 +75,8 @@ HttpComManager::HttpComManager(platform::HttpTransport& transport, HttpClient::N
 }
 
 void HttpComManager::SetAddress(const std::string& address) {
+    // The worker reads the address when it queues a challenged request again.
+    std::lock_guard lock(m_linkMutex);
     m_maker.SetAddress(address);
 }
 
@@ -96,7 +98,7 @@ bool HttpComManager::SendNext() {
     if (m_sentList.GetCount() != m_receivedList.GetCount()) return true;
     // Read before the request is taken: a Close between taking it and sending it must count as
     // the user's disconnect, not as a failed send.
-    const unsigned closeCount = m_closeCount.load();
+    const unsigned link = CurrentLink();
     const HttpRequestRecord request = m_sendQueue.PopFront();
     if (request.url.empty()) return true;
 
@@ -125,17 +127,26 @@ bool HttpComManager::SendNext() {
         if (!m_user.empty() && !m_password.empty()) headers += m_client.MakeAuthorization(m_user, m_password, request.method);
     }
 
-    LogManager& log = LogManager::GetInstance();
     const uint32_t sendTick = platform::Clock::TickCount();
-    if (!m_client.SendRequest(request.method, path, headers, body, ExchangeLimits(request))) {
-        if (closeCount != m_closeCount.load()) {
-            DebugTrace("切断で中断した\r\n");
-            return true;
-        }
+    const bool sent = m_client.SendRequest(request.method, path, headers, body, ExchangeLimits(request));
+    std::lock_guard lock(m_linkMutex);
+    if (link != m_link) {
+        // The reply of a closed link must not be read as the next link's, nor its failure told.
+        DebugTrace("切断で中断した\r\n");
+        m_client.DropReply();
+        return true;
+    }
+    if (!sent) {
         NoteFailedExchange();
         return false;
     }
+    FileSent(request, path, sendTick);
+    return true;
+}
+
+void HttpComManager::FileSent(const HttpRequestRecord& request, const std::string& path, uint32_t sendTick) {
     m_linkUp = true;
+    LogManager& log = LogManager::GetInstance();
     log.m_sendFailed = 0;
     log.m_linkLost = 0;
     log.m_connectRefused = 0;
@@ -150,7 +161,7 @@ bool HttpComManager::SendNext() {
     sent.lateReply = static_cast<uint32_t>(sent.sendTick - sendTick) > request.timeoutMs;
     if (sent.lateReply) DebugTrace("応答が時間切れの後に来た\r\n");
     m_sentList.Add(sent, SendQueuePosition::Back);
-    return true;
+    m_exchangeLink = m_link;
 }
 
 HttpClient::Limits HttpComManager::ExchangeLimits(const HttpRequestRecord& request) {
@@ -165,7 +176,7 @@ void HttpComManager::NoteFailedExchange() {
     const platform::HttpFailure failure = m_client.LastFailure();
     const bool refused = failure == platform::HttpFailure::Refused;
     // A station that refuses or drops the connection after it has answered is gone, not silent.
-    if ((refused || failure == platform::HttpFailure::ConnectionLost) && m_linkUp.load()) {
+    if ((refused || failure == platform::HttpFailure::ConnectionLost) && m_linkUp) {
         log.m_linkLost = 1;
         DebugTrace("接続が切れた\r\n");
     } else if (refused) {
@@ -173,6 +184,8 @@ void HttpComManager::NoteFailedExchange() {
         DebugTrace("接続を拒否された\r\n");
     } else if (failure == platform::HttpFailure::TimedOut) {
         DebugTrace("応答が無いまま時間切れ\r\n");
+    } else if (failure == platform::HttpFailure::TooLarge) {
+        DebugTrace("応答が大きすぎて読まなかった\r\n");
     }
     log.m_sendFailed = 1;
     DebugTrace("送信失敗\r\n");
@@ -184,6 +197,9 @@ bool HttpComManager::Receive() {
         if (m_sendQueue.GetCount() == 0) m_workQueued.Wait(m_idleWaitMs);
         return true;
     }
+    std::lock_guard lock(m_linkMutex);
+    // Close has cleared the exchange and dropped its reply.
+    if (m_exchangeLink != m_link) return true;
     HttpRequestRecord reply;
     m_client.ReadReply(reply.url, reply.text);
     if (m_client.HasChallenge()) {
@@ -260,7 +276,8 @@ int32_t HttpComManager::CheckTimeout() {
 }
 
 void HttpComManager::Close() {
-    ++m_closeCount;
+    std::lock_guard lock(m_linkMutex);
+    ++m_link;
     m_linkUp = false;
     m_workQueued.Signal();
     m_sendQueue.Clear();
@@ -276,6 +293,11 @@ void HttpComManager::Close() {
     m_unreadable = false;
     m_unreadableTooLong = false;
     m_client.Reset();
+}
+
+unsigned HttpComManager::CurrentLink() const {
+    std::lock_guard lock(m_linkMutex);
+    return m_link;
 }
 
 bool HttpComManager::HasCredentials() const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -58,6 +57,10 @@ public:
 
 private:
     bool HasCredentials() const;
+    // The number of the link the lists belong to.
+    unsigned CurrentLink() const;
+    // Files a completed exchange of the current link in the sent list (link mutex held).
+    void FileSent(const HttpRequestRecord& request, const std::string& path, uint32_t sendTick);
     // How long libcurl may take over the request's exchange.
     static HttpClient::Limits ExchangeLimits(const HttpRequestRecord& request);
     // Sets the send-failed flag and, for a station gone after it had answered, the lost one.
@@ -82,14 +85,18 @@ private:
     HttpClient m_client;
     HttpReplyReceiver m_receiver;
     HttpReplyTimeoutWatch m_watch;
-    // The request in the send queue's front was re-queued after a stale nonce (worker thread;
-    // cleared by Close on the UI thread).
-    std::atomic<bool> m_resentAfterStale = false;
-    // Raised by every Close: an exchange that fails while it changes was aborted by the
-    // disconnect, not lost by the station.
-    std::atomic<unsigned> m_closeCount = 0;
-    // An exchange completed since the last Close (worker thread; cleared by Close).
-    std::atomic<bool> m_linkUp = false;
+    // Held by Close from start to end and by the worker while it files an exchange or its reply,
+    // so that nothing of a closed link reaches the lists, the client or the flags of the next.
+    mutable std::mutex m_linkMutex;
+    // Raised by every Close; an exchange taken under an older number belongs to a closed link
+    // and is dropped, whether it failed or not (link mutex).
+    unsigned m_link = 0;
+    // The link whose exchange the worker filed last (worker thread).
+    unsigned m_exchangeLink = 0;
+    // The request in the send queue's front was re-queued after a stale nonce (link mutex).
+    bool m_resentAfterStale = false;
+    // An exchange completed since the last Close (link mutex).
+    bool m_linkUp = false;
     // Since when every reply was unreadable (UI thread).
     bool m_unreadable = false;
     uint32_t m_unreadableSince = 0;
