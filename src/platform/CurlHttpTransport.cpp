@@ -9,8 +9,11 @@
 namespace platform {
 namespace {
 
+// A body that grows past the limit ends the transfer: libcurl takes the short count as an error.
 size_t AppendTo(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto* body = static_cast<std::string*>(target);
+    if (size * count > kMaxReplyBodyBytes - body->size()) return 0;
+    body->append(data, size * count);
     return size * count;
 }
 
@@ -32,6 +35,9 @@ HttpFailure FailureOf(CURLcode result) {
     switch (result) {
         case CURLE_OPERATION_TIMEDOUT:
             return HttpFailure::TimedOut;
+        case CURLE_FILESIZE_EXCEEDED:
+        case CURLE_WRITE_ERROR:  // only AppendTo refuses bytes
+            return HttpFailure::TooLarge;
         case CURLE_COULDNT_CONNECT:
             return HttpFailure::Refused;
         case CURLE_SEND_ERROR:
@@ -91,6 +97,8 @@ HttpResponse CurlHttpTransport::Perform(const HttpRequest& request) {
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, request.timeoutMs);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    // An announced length over the limit is refused before any of the body is read.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBodyBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendTo);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, AppendHeader);

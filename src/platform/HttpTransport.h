@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,7 @@ enum class HttpFailure {
     TimedOut,        // no reply within the time-out: the other side is silent
     Refused,         // nothing accepted the connection (nobody listens at the address)
     ConnectionLost,  // the connection was reset or closed before the reply was whole
+    TooLarge,        // the reply body would not fit kMaxReplyBodyBytes
     Other,
 };
 
@@ -31,6 +33,10 @@ struct HttpResponse {
     std::string error;       // why the exchange failed when not completed
     HttpFailure failure = HttpFailure::None;
 };
+
+// No station reply comes near this: the largest a reply table can take is 32 values of 2048
+// characters. A longer body is refused before it is read whole, so that memory stays bounded.
+constexpr size_t kMaxReplyBodyBytes = 1024 * 1024;
 
 // One synchronous HTTP exchange at a time. Nothing of the connection survives between requests;
 // redirects are not followed and authentication is left to the caller.

@@ -83,6 +83,23 @@ protected:
             m_changed.wait(lock, [this] { return m_released; });
             reply.set_content("late", "text/plain");
         });
+        // Far more than any reply may be, announced or chunked, written as fast as it is taken.
+        m_server.Get("/api/v1/announced", [this](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content_provider(
+                kOversizedBytes, "application/json",
+                [this](size_t, size_t, httplib::DataSink& sink) { return WriteSlice(sink); },
+                [this](bool) { NoteBodyEnded(); });
+        });
+        m_server.Get("/api/v1/chunked", [this](const httplib::Request&, httplib::Response& reply) {
+            reply.set_chunked_content_provider(
+                "application/json",
+                [this](size_t offset, httplib::DataSink& sink) {
+                    if (offset < kOversizedBytes) return WriteSlice(sink);
+                    sink.done();
+                    return true;
+                },
+                [this](bool) { NoteBodyEnded(); });
+        });
         std::string error;
         ASSERT_TRUE(m_serving.Start(error)) << error;
     }
@@ -107,8 +124,31 @@ protected:
         m_changed.notify_all();
     }
 
+    bool WriteSlice(httplib::DataSink& sink) {
+        static const std::string slice(64 * 1024, '7');
+        if (!sink.write(slice.data(), slice.size())) return false;
+        std::lock_guard lock(m_mutex);
+        m_bodyBytesSent += slice.size();
+        return true;
+    }
+    void NoteBodyEnded() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bodyEnded = true;
+        }
+        m_changed.notify_all();
+    }
+    // The body bytes the server wrote before its transfer ended; SIZE_MAX when it never ended.
+    size_t BodyBytesSent() {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kGenerous, [this] { return m_bodyEnded; }) ? m_bodyBytesSent : SIZE_MAX;
+    }
+
+    static constexpr size_t kOversizedBytes = 256 * platform::kMaxReplyBodyBytes;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    size_t m_bodyBytesSent = 0;
+    bool m_bodyEnded = false;
     int m_arrived = 0;
     bool m_released = false;
     httplib::Server m_server;
@@ -167,6 +207,25 @@ TEST_F(CurlHttpTransportTest, TimeOutAndRefusedOrDroppedConnectionAreTheirOwnErr
     EXPECT_FALSE(refused.completed);
     EXPECT_FALSE(refused.error.empty());
     EXPECT_EQ(refused.failure, platform::HttpFailure::Refused);
+}
+
+// A body longer than any reply ends the transfer as soon as the limit is passed, whether its
+// length was announced or not: the server cannot write the rest, and nothing of it is kept.
+TEST_F(CurlHttpTransportTest, AnOversizedBodyIsRefusedLongBeforeItsEnd) {
+    for (const char* path : {"/api/v1/announced", "/api/v1/chunked"}) {
+        SCOPED_TRACE(path);
+        {
+            std::lock_guard lock(m_mutex);
+            m_bodyBytesSent = 0;
+            m_bodyEnded = false;
+        }
+        const platform::HttpResponse reply = m_transport.Perform({"GET", Url(path), "", "", 60000});
+        EXPECT_FALSE(reply.completed);
+        EXPECT_EQ(reply.failure, platform::HttpFailure::TooLarge) << reply.error;
+        EXPECT_TRUE(reply.body.empty());
+        // The limit and what the sockets' buffers took in: a fraction of the body.
+        EXPECT_LT(BodyBytesSent(), kOversizedBytes / 4);
+    }
 }
 
 TEST_F(CurlHttpTransportTest, AbortEndsAnExchangeInProgress) {
