@@ -150,8 +150,10 @@ int32_t CDataMgr::GetUnitCount() {
 }
 
 std::optional<platform::LocalTime> CDataMgr::GetStaleSince(FreshDataKind kind) {
-    // A station without units has no values to grow old, and they are never polled.
+    // A station without units has no values to grow old, and they are never polled; nor are the
+    // process data of one whose unit list stops at an unknown unit.
     if (!m_pImage || GetUnitCount() == 0) return std::nullopt;
+    if (kind == FreshDataKind::ProcessData && HasUnknownUnit()) return std::nullopt;
     return m_pImage->Freshness().StaleSince(kind);
 }
 

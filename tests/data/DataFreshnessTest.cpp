@@ -107,6 +107,22 @@ TEST(HubFreshnessWithoutProcessBytes, AReplyWithNeitherImageRefreshesTheProcessD
     platform::Clock::UseSystemClock();
 }
 
+// A unit list that stops at an unknown unit leaves the process data unpolled: they are never told
+// old. The diagnosis is still read, and still told old when its replies stay away.
+TEST(HubFreshnessWithAnUnknownUnit, OnlyWhatIsPolledGrowsOld) {
+    platform::Clock::SetFakeTick(1000);
+    CDataMgr hub;
+    ASSERT_TRUE(DeliverUnitOrder(hub, {0x07000000, 0x2B080800, 0x41000000}));
+    ASSERT_TRUE(hub.HasUnknownUnit());
+    ASSERT_TRUE(Deliver(hub, {{"CMD", "1000"}, {"DATA", "0000"}}));
+    platform::Clock::AdvanceFakeTick(DataFreshness::kStaleAfterMs + 1);
+    EXPECT_FALSE(hub.GetStaleSince(FreshDataKind::ProcessData));
+    EXPECT_TRUE(hub.GetStaleSince(FreshDataKind::Diagnosis));
+    ASSERT_TRUE(Deliver(hub, {{"CMD", "1000"}, {"DATA", "0000"}}));
+    EXPECT_FALSE(hub.GetStaleSince(FreshDataKind::Diagnosis));
+    platform::Clock::UseSystemClock();
+}
+
 TEST_F(HubFreshness, AgesAreCountedFromTheConnectUntilTheFirstReply) {
     HubWithQueue link;
     EXPECT_CALL(link.Switch(), Connect(testing::_, testing::_)).WillOnce(testing::Return(true));
