@@ -57,7 +57,7 @@ protected:
         CMsgBoxAnswerer answerer;
         answerer.Answer(answer);
         if (answer == 6) {
-            progress.Tick();
+            progress.Then([this] { AnswerTheSettingsRead(); });
             progress.Then([this] { StepPortsAndEnd(); });
             progress.Tick();
             answerer.Answer(1);
@@ -65,6 +65,12 @@ protected:
         QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
         EXPECT_EQ(progress.Pending(), 0u);
         return answerer.Seen();
+    }
+    // The station answers the scan's settings read; the first wait ends at the page's next tick.
+    void AnswerTheSettingsRead() {
+        EXPECT_TRUE(station.hub.AnswerSettingsRead(IolinkStation::kUnit));
+        page->Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
+        page->Progress().Timers().Fire(CProgDlg::kPollTimer);
     }
     void StepPortsAndEnd() {
         for (int port = 0; port < 8; ++port) {
@@ -160,7 +166,7 @@ TEST_F(RegistrationScanTest, ARefreshBeforeThePortStepsSendsNoMailForThePortsNot
     answerer.Answer(6).Answer(1);
     progress.Then([this] {
         page->Timers().Fire(200);
-        page->Progress().Timers().Fire(CProgDlg::kPollTimer);
+        AnswerTheSettingsRead();
     });
     progress.Then([this] { StepPortsAndEnd(); });
     progress.Tick();
