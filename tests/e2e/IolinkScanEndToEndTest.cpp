@@ -317,7 +317,7 @@ TEST_P(IolinkScanWhileBusy, EveryPortIsIdentifiedOrNamedInOneMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , IolinkScanWhileBusy,
+    Scan, IolinkScanWhileBusy,
     testing::Values(
         BusyScanCase{"UsbCycleReadsEveryUnitsSettings", ComMode::Usb, "iolink-scan.json", FirstWait::Carried,
                      {0, 1}, kPort2NotRegistered},

@@ -332,12 +332,12 @@ bool IolinkDeviceSubDlg::SendScanRequest() {
     SendCmdParams scan;
     scan.dwP2 = UnitNumber();
     scan.dwP4 = 1;
-    DataIF()->ComSendData(kSendMailCode, scan, SendQueuePosition::Front);
     SendCmdParams readSettings;
     readSettings.wP1 = mailLength;
     readSettings.dwP2 = UnitNumber();
-    DataIF()->ComSendData(kReadSettingsCode, readSettings, SendQueuePosition::BehindFront);
-    return true;
+    // Without both on the queue the wait would end on a read that no scan went before, or never.
+    return DataIF()->ComSendData(kSendMailCode, scan, SendQueuePosition::Front) &&
+           DataIF()->ComSendData(kReadSettingsCode, readSettings, SendQueuePosition::BehindFront);
 }
 
 void IolinkDeviceSubDlg::OnTimer(int id) {
