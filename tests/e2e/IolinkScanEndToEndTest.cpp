@@ -313,7 +313,9 @@ TEST_P(IolinkScanWhileBusy, EveryPortIsIdentifiedOrNamedInOneMessage) {
     EXPECT_EQ(LoadedPorts(), c.loaded);
     const std::vector<SeenMsgBox> seen = answerer.Seen();
     ASSERT_EQ(seen.size(), c.message.empty() ? 1u : 2u);
-    if (!c.message.empty()) EXPECT_EQ(seen[1].text.toStdString(), c.message);
+    if (!c.message.empty()) {
+        EXPECT_EQ(seen[1].text.toStdString(), c.message);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
