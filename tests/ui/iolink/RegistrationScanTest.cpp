@@ -219,7 +219,8 @@ TEST_F(RegistrationScanTest, NoRefreshSendsAMailForAPortWhoseNamesTheHubDoesNotK
 }
 
 // An IO-Link port with no device on it reads ids 0: it has no IODD to miss.
-TEST_F(RegistrationScanTest, TheWarningNamesOnlyPortsWhoseDeviceHasNoRegisteredIodd) {
+// Ports 4 and 5 talk IO-Link, yet the master's settings name no device on them.
+TEST_F(RegistrationScanTest, OneWarningNamesThePortsWithoutRegisteredIoddAndThoseLeftUnidentified) {
     ASSERT_TRUE(station.DeliverPorts({{1, 4, 2, 65535, 9},
                                       {0, 0, 0, 0, 0},
                                       {1, 2, 0, 65535, 22},
@@ -233,7 +234,9 @@ TEST_F(RegistrationScanTest, TheWarningNamesOnlyPortsWhoseDeviceHasNoRegisteredI
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].text,
               "IODD file corresponding to device ID/vendor ID is not registered in KSVTools\nTarget "
-              "port\n2,6\n\nClick on the \"Load IODD File\" button to register the IODD file.");
+              "port\n2,6\n\nClick on the \"Load IODD File\" button to register the IODD file.\n\n"
+              "The device could not be identified (no answer, refused, or the link was busy).\nTarget "
+              "port\n4,5\n\nCheck the device and its cable, then click the \"Device scan\" button again.");
 }
 
 // A device that answers its product-name read with an error is not asked again at every refresh:
