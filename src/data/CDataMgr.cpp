@@ -374,6 +374,11 @@ void CDataMgr::GetChangedItems(int32_t index, std::vector<MemMapItem>& out) {
     if (unit != nullptr) unit->GetChangedItems(out);
 }
 
+uint32_t CDataMgr::GetSettingsReadCount(int32_t index) {
+    const CUnitInfo* unit = Unit(index);
+    return unit == nullptr ? 0 : unit->SettingsReadCount();
+}
+
 template <typename Lookup>
 bool CDataMgr::RetrieveMemMapItem(int32_t index, MemMapItem* item, int line, Lookup lookup) {
     CUnitInfo* unit = Unit(index);

@@ -53,6 +53,7 @@ public:
     std::vector<UnitErrorEntry> GetErrorList() override { return m_errorList; }
     bool HasReadDiagnoses() override;
     std::vector<RefusedWrite> TakeRefusedWrites() override;
+    uint32_t GetSettingsReadCount(int32_t index) override;
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
     bool RetrieveMemMap(int32_t index, MemMapItem* item) override;
     uint16_t SetUnitMail(int32_t index, UnitMailKind kind, UnitMailParams params) override;

@@ -51,6 +51,9 @@ public:
     virtual bool HasReadDiagnoses() = 0;
     // The writes the station refused since the last call, in the order their replies came.
     virtual std::vector<RefusedWrite> TakeRefusedWrites() = 0;
+    // How many replies of the unit's settings have been stored since the connect; 0 for an index
+    // outside the list. Replies come in the order their requests went out.
+    virtual uint32_t GetSettingsReadCount(int32_t index) = 0;
     virtual bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) = 0;
     virtual bool RetrieveMemMap(int32_t index, MemMapItem* item) = 0;
     // The padded mail length, 0 when no mail was stored.

@@ -72,6 +72,7 @@ void DeviceWindowOverStation::Scan() {
     answerer.Answer(6);
     progress.Then([this] {
         EXPECT_TRUE(RunUntilQuiet());
+        page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
         page.Progress().Timers().Fire(CProgDlg::kPollTimer);
     });
     progress.Then([this] {

@@ -1,5 +1,6 @@
 #include <QTest>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "IolinkStationFixture.h"
 #include "comm/serial/trace/CommCounter.h"
+#include "data/RequestGroup.h"
 #include "iodd/IoddDocument.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
@@ -26,10 +28,11 @@ std::string Shared(const std::string& relative) {
     return std::string(KSV_SHARED_DIR) + "/iodd/" + relative;
 }
 
-class IolinkScanEndToEnd : public IolinkStationFixture {
+// The registration page of the simulated station's master, with example 09 and the 1.0.1 sensor
+// registered.
+class IolinkScanFixture : public IolinkStationFixture {
 protected:
-    void SetUp() override {
-        IolinkStationFixture::SetUp();
+    void Prepare(ComMode road, const std::string& stationFile) {
         // The registered files: example 09 and the 1.0.1 sensor.
         const fs::path store = user.UserFolder() + "iodd_ksvtools";
         fs::create_directories(store);
@@ -39,7 +42,8 @@ protected:
             fs::copy_file(Shared(file), store / fs::path(file).filename());
         ASSERT_TRUE(standard10.Load(std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions1.0.1.xml"));
         ASSERT_TRUE(standard11.Load(std::string(KSV_SOURCE_DIR) + "/res/IODD-StandardDefinitions1.1.xml"));
-        Connect("iolink-scan.json");
+        m_road = road;
+        Connect(stationFile);
         std::array<IoddDocument*, 8> pointers{};
         for (size_t port = 0; port < 8; ++port) pointers[port] = &documents[port];
         page.SetIoddDocuments(pointers.data(), 8);
@@ -49,6 +53,31 @@ protected:
     void TearDown() override {
         Hide(page);
         IolinkStationFixture::TearDown();
+    }
+    // The page's scan timer, when it runs: in the first wait it looks for the master's settings.
+    void FireScanTimer() {
+        if (page.Timers().IsRunning(IolinkDeviceSubDlg::kStepTimer))
+            page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
+    }
+    std::vector<int> LoadedPorts() {
+        std::vector<int> loaded;
+        for (int port = 0; port < 8; ++port)
+            if (documents[port].IsLoaded()) loaded.push_back(port);
+        return loaded;
+    }
+
+    CTempUserFolder user;
+    IoddDocument standard10;
+    IoddDocument standard11;
+    std::array<IoddDocument, 8> documents;
+    IolinkDeviceSubDlg page{nullptr};
+};
+
+class IolinkScanEndToEnd : public IolinkScanFixture {
+protected:
+    void SetUp() override {
+        IolinkScanFixture::SetUp();
+        Prepare(ComMode::Usb, "iolink-scan.json");
     }
     // Lets the link carry what is queued, then ticks the progress dialog.
     void AnswerAndTick() {
@@ -67,6 +96,7 @@ protected:
                 progress.Then([this] {
                     EXPECT_TRUE(RunUntilQuiet());
                     scanLines = NewLines();
+                    FireScanTimer();
                     EXPECT_EQ(CommCounter::GetInstance().GetExpected(),
                               CommCounter::GetInstance().GetReceived());
                     page.Progress().Timers().Fire(CProgDlg::kPollTimer);
@@ -111,11 +141,6 @@ protected:
         return list->GetItemText(row, column).toStdString();
     }
 
-    CTempUserFolder user;
-    IoddDocument standard10;
-    IoddDocument standard11;
-    std::array<IoddDocument, 8> documents;
-    IolinkDeviceSubDlg page{nullptr};
     std::vector<std::string> scanLines;
     std::vector<SeenMsgBox> seen;
     int runs = 0;
@@ -192,5 +217,124 @@ TEST_F(IolinkScanEndToEnd, NoSendsNothing) {
     EXPECT_TRUE(RunUntilQuiet());
     EXPECT_TRUE(NewLines().empty());
 }
+
+const char* const kPort2NotRegistered =
+    "IODD file corresponding to device ID/vendor ID is not registered in KSVTools\nTarget port\n2\n\n"
+    "Click on the \"Load IODD File\" button to register the IODD file.";
+
+std::string NotIdentified(const std::string& ports) {
+    return "The device could not be identified (no answer, refused, or the link was busy).\nTarget port\n" +
+           ports + "\n\nCheck the device and its cable, then click the \"Device scan\" button again.";
+}
+
+// What happens on the link while the scan's first wait runs. In every case the start-up cycle has
+// queued the settings read of every unit (no check values read yet) when the user confirms.
+enum class FirstWait {
+    Carried,          // the link carries one request after the other until the wait ends
+    ScanMailRefused,  // the same, and the web station refuses the scan mail
+    Cancelled,        // the user ends the wait before anything was carried
+};
+
+struct BusyScanCase {
+    const char* name;
+    ComMode road;
+    const char* station;
+    FirstWait firstWait;
+    std::vector<int> loaded;
+    std::string message;  // the one box after the port steps; empty: none
+};
+
+class IolinkScanWhileBusy : public IolinkScanFixture, public testing::WithParamInterface<BusyScanCase> {
+protected:
+    void SetUp() override {
+        IolinkScanFixture::SetUp();
+        Prepare(GetParam().road, GetParam().station);
+    }
+    // Sends the next queued request and takes its reply; false when nothing was queued or the
+    // link failed.
+    bool CarryOne() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto busy = [this] {
+            return m_road == ComMode::Http
+                       ? m_webHttp.SentList().GetCount() > 0 || m_webHttp.ReceivedList().GetCount() > 0
+                       : m_usb.GetSentCount() > 0 || m_usb.GetReceivedCount() > 0;
+        };
+        const size_t queued = m_road == ComMode::Http ? m_webHttp.SendQueue().GetCount() : m_usb.GetReservedCount();
+        if (queued == 0 || !m_hub.SendNext()) return false;
+        while (busy()) {
+            m_hub.Receive();
+            m_hub.AnalyzeReceived();
+            if (m_road == ComMode::Usb && m_hub.CheckTimeout() != 0) return false;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+        }
+        return true;
+    }
+    // One request at a time, the page's and the dialog's timers ticking after each, until the
+    // dialog ends by itself.
+    void CarryUntilTheFirstWaitEnds() {
+        for (int carried = 0; page.Progress().Window()->isVisible(); ++carried) {
+            if (!CarryOne()) {
+                ADD_FAILURE() << "the first wait did not end after " << carried << " requests";
+                page.Progress().EndDialog(2);
+                return;
+            }
+            FireScanTimer();
+            page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+        }
+    }
+};
+
+TEST_P(IolinkScanWhileBusy, EveryPortIsIdentifiedOrNamedInOneMessage) {
+    const BusyScanCase& c = GetParam();
+    // Over the USB port a refused line is sent again until the link gives up, which the main
+    // window tells; the web station's error status is the refusal that stays.
+    if (c.firstWait == FirstWait::ScanMailRefused)
+        m_webStation->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, 0xE210, 503));
+    m_hub.RequestSequence(kGroupCyclic);
+    ProgressScript progress(page.Progress(), CProgDlg::kPollTimer);
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(6);
+    if (c.firstWait == FirstWait::Cancelled)
+        progress.Then([this] { page.Progress().EndDialog(2); });
+    else
+        progress.Then([this] { CarryUntilTheFirstWaitEnds(); });
+    // The port steps come while the rest of the cycle still waits to be carried.
+    progress.Then([this] {
+        for (int port = 0; port < 8; ++port) page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
+        page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+    });
+    progress.Then([this] {
+        EXPECT_TRUE(RunUntilQuiet());
+        page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+    });
+    answerer.Answer(1);
+    QTest::mouseClick(page.GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
+    EXPECT_EQ(progress.Runs(), 3);
+    EXPECT_EQ(LoadedPorts(), c.loaded);
+    const std::vector<SeenMsgBox> seen = answerer.Seen();
+    ASSERT_EQ(seen.size(), c.message.empty() ? 1u : 2u);
+    if (!c.message.empty()) {
+        EXPECT_EQ(seen[1].text.toStdString(), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scan, IolinkScanWhileBusy,
+    testing::Values(
+        BusyScanCase{"UsbCycleReadsEveryUnitsSettings", ComMode::Usb, "iolink-scan.json", FirstWait::Carried,
+                     {0, 1}, kPort2NotRegistered},
+        BusyScanCase{"WebCycleReadsEveryUnitsSettings", ComMode::Http, "iolink-scan.json", FirstWait::Carried,
+                     {0, 1}, kPort2NotRegistered},
+        BusyScanCase{"UsbADeviceThatDoesNotAnswer", ComMode::Usb, "iolink-scan-silent-port.json",
+                     FirstWait::Carried, {0, 1}, std::string(kPort2NotRegistered) + "\n\n" + NotIdentified("5")},
+        BusyScanCase{"WebADeviceThatDoesNotAnswer", ComMode::Http, "iolink-scan-silent-port.json",
+                     FirstWait::Carried, {0, 1}, std::string(kPort2NotRegistered) + "\n\n" + NotIdentified("5")},
+        BusyScanCase{"WebTheScanMailRefused", ComMode::Http, "iolink-scan.json", FirstWait::ScanMailRefused, {},
+                     NotIdentified("0,1,2")},
+        BusyScanCase{"UsbTheWaitGivenUpWhileTheLinkIsBusy", ComMode::Usb, "iolink-scan.json",
+                     FirstWait::Cancelled, {}, NotIdentified("0,1,2")},
+        BusyScanCase{"WebTheWaitGivenUpWhileTheLinkIsBusy", ComMode::Http, "iolink-scan.json",
+                     FirstWait::Cancelled, {}, NotIdentified("0,1,2")}),
+    [](const testing::TestParamInfo<BusyScanCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

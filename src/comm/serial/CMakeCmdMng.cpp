@@ -1,5 +1,7 @@
 #include "comm/serial/CMakeCmdMng.h"
 
+#include "comm/serial/AskedQueuePlace.h"
+
 #include <new>
 #include <string_view>
 
@@ -170,12 +172,15 @@ bool CMakeCmdMng::HasQueuedMultiLine() const {
 }
 
 void CMakeCmdMng::ReserveCmdLocked(const SendCmdInfo& record, SendQueuePosition position) {
+    const size_t asked = AskedQueuePlace(position, m_deqReserved.size());
     for (auto queued = m_deqReserved.begin(); queued != m_deqReserved.end();) {
+        const bool soonEnough = static_cast<size_t>(queued - m_deqReserved.begin()) <= asked;
         if (!IsSameCommand(queued->szLine, record.szLine)) {
             ++queued;
-        } else if (record.byResendCount == 0) {
+        } else if (record.byResendCount == 0 && soonEnough) {
             return;  // the waiting copy, with its own CNT, will be sent
         } else {
+            // A copy further back would go out after what the caller asked to follow its request.
             queued = m_deqReserved.erase(queued);
         }
     }

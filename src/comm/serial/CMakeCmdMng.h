@@ -25,6 +25,9 @@ public:
     // Builds the record of a request into record, which the caller set with SendCmdInfo::Init.
     // The following lines of a multi-line request are queued at the back right away.
     bool MakeCmd(uint16_t code, const CmdParamMap& params, SendCmdInfo& record);
+    // A new request the same as a queued one (but for CNT and checksum) joins it when the queued
+    // one stands no further back than the position asks; otherwise the queued one leaves and the
+    // record is queued where asked. A resent record always replaces its queued copies.
     void ReserveCmd(SendCmdInfo record, SendQueuePosition position);
     // MakeCmd and ReserveCmd under one hold of the lock, so that the sender cannot take the second
     // line of a multi-line request before its first line is queued.

@@ -1,5 +1,7 @@
 #include "comm/webapi/HttpRequestList.h"
 
+#include "comm/serial/AskedQueuePlace.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -38,12 +40,14 @@ void HttpRequestList::Add(const HttpRequestRecord& record, SendQueuePosition pos
 
 void HttpRequestList::AddUnique(const HttpRequestRecord& record, SendQueuePosition position) {
     std::lock_guard lock(m_mutex);
-    const bool queued = std::any_of(m_records.begin(), m_records.end(), [&record](const HttpRequestRecord& other) {
+    const auto queued = std::find_if(m_records.begin(), m_records.end(), [&record](const HttpRequestRecord& other) {
         return other.url == record.url && other.text == record.text;
     });
-    if (queued) {
+    if (queued != m_records.end()) {
         DebugTrace("同じコマンドがあった\r\n");
-        return;
+        if (static_cast<size_t>(queued - m_records.begin()) <= AskedQueuePlace(position, m_records.size())) return;
+        // A copy further back would go out after what the caller asked to follow its request.
+        m_records.erase(queued);
     }
     InsertLocked(record, position);
 }

@@ -21,7 +21,8 @@ public:
     void Clear();
     // Inserts at the position; any other position value loses the record.
     void Add(const HttpRequestRecord& record, SendQueuePosition position);
-    // As Add, unless a record with the same url and text is already queued: then nothing changes.
+    // As Add, unless a record with the same url and text is already queued: then nothing changes
+    // while that copy stands no further back than the position asks; else the copy leaves.
     void AddUnique(const HttpRequestRecord& record, SendQueuePosition position);
     // Whether a record is the same request: the same method, url and text.
     bool Holds(const HttpRequestRecord& record) const;

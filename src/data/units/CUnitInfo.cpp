@@ -332,6 +332,7 @@ bool CUnitInfo::StoreReply(DataBlock block) {
                            block.wLength, block.wOffset);
                 return false;
             }
+            ++m_dwSettingsReads;
             break;
         case kStoreDiagnosis:
             if (block.nMode == DataBlock::kModePerChannel) {

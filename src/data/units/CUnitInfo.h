@@ -57,6 +57,9 @@ public:
     bool SetData(DataBlock* block);
     bool StoreReply(DataBlock block);
     void CommitReceived();
+    // The settings replies stored since the unit was built: a reader that noted the count before
+    // it asked knows when an answer came after its question.
+    uint32_t SettingsReadCount() const { return m_dwSettingsReads; }
     // Both diagnoses known to be clear, as the station reports when no unit has one.
     void ClearDiagnosis();
     // True once the unit's diagnosis word and, for a unit with channels, its channel words have
@@ -116,6 +119,7 @@ protected:
     std::array<uint32_t, 2> m_previousCheck{};
     std::array<uint32_t, 2> m_currentCheck{};
     UnitSettingsMemory m_settings;
+    uint32_t m_dwSettingsReads = 0;
     UnitSettingsMemory m_inputForce;
     UnitSettingsMemory m_outputForce;
     std::array<uint8_t, kMailSize> m_requestMail{};

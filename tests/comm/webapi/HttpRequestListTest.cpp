@@ -34,15 +34,28 @@ TEST(HttpRequestListTest, PositionRule) {
     EXPECT_EQ(Urls(list), (std::vector<std::string>{"first", "A", "new", "B"}));
 }
 
-TEST(HttpRequestListTest, SameUrlAndTextIsQueuedOnceWhateverPosition) {
-    HttpRequestList list;
-    list.AddUnique(Record("u", "{a}"), SendQueuePosition::Back);
-    list.AddUnique(Record("v"), SendQueuePosition::Back);
-    testing::internal::CaptureStderr();
-    list.AddUnique(Record("v"), SendQueuePosition::Front);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("同じコマンドがあった\r\n"), std::string::npos);
-    list.AddUnique(Record("u", "{b}"), SendQueuePosition::Back);  // another body: another request
-    EXPECT_EQ(Urls(list), (std::vector<std::string>{"u", "v", "u"}));
+TEST(HttpRequestListTest, SameUrlAndTextIsQueuedOnceAndNeverLaterThanAsked) {
+    const struct {
+        const char* name;
+        SendQueuePosition position;
+        std::vector<std::string> result;
+    } cases[] = {
+        {"back: the waiting copy stays", SendQueuePosition::Back, {"u", "w", "v", "u"}},
+        {"front: the copy moves up", SendQueuePosition::Front, {"v", "u", "w", "u"}},
+        {"behind the front: the copy moves up", SendQueuePosition::BehindFront, {"u", "v", "w", "u"}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        HttpRequestList list;
+        list.AddUnique(Record("u", "{a}"), SendQueuePosition::Back);
+        list.AddUnique(Record("w"), SendQueuePosition::Back);
+        list.AddUnique(Record("v"), SendQueuePosition::Back);
+        testing::internal::CaptureStderr();
+        list.AddUnique(Record("v"), t.position);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("同じコマンドがあった\r\n"), std::string::npos);
+        list.AddUnique(Record("u", "{b}"), SendQueuePosition::Back);  // another body: another request
+        EXPECT_EQ(Urls(list), t.result);
+    }
 }
 
 TEST(HttpRequestListTest, EmptyListYieldsFreshRecords) {

@@ -57,7 +57,7 @@ protected:
         CMsgBoxAnswerer answerer;
         answerer.Answer(answer);
         if (answer == 6) {
-            progress.Tick();
+            progress.Then([this] { AnswerTheSettingsRead(); });
             progress.Then([this] { StepPortsAndEnd(); });
             progress.Tick();
             answerer.Answer(1);
@@ -65,6 +65,12 @@ protected:
         QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
         EXPECT_EQ(progress.Pending(), 0u);
         return answerer.Seen();
+    }
+    // The station answers the scan's settings read; the first wait ends at the page's next tick.
+    void AnswerTheSettingsRead() {
+        EXPECT_TRUE(station.hub.AnswerSettingsRead(IolinkStation::kUnit));
+        page->Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
+        page->Progress().Timers().Fire(CProgDlg::kPollTimer);
     }
     void StepPortsAndEnd() {
         for (int port = 0; port < 8; ++port) {
@@ -160,7 +166,7 @@ TEST_F(RegistrationScanTest, ARefreshBeforeThePortStepsSendsNoMailForThePortsNot
     answerer.Answer(6).Answer(1);
     progress.Then([this] {
         page->Timers().Fire(200);
-        page->Progress().Timers().Fire(CProgDlg::kPollTimer);
+        AnswerTheSettingsRead();
     });
     progress.Then([this] { StepPortsAndEnd(); });
     progress.Tick();
@@ -213,7 +219,8 @@ TEST_F(RegistrationScanTest, NoRefreshSendsAMailForAPortWhoseNamesTheHubDoesNotK
 }
 
 // An IO-Link port with no device on it reads ids 0: it has no IODD to miss.
-TEST_F(RegistrationScanTest, TheWarningNamesOnlyPortsWhoseDeviceHasNoRegisteredIodd) {
+// Ports 4 and 5 talk IO-Link, yet the master's settings name no device on them.
+TEST_F(RegistrationScanTest, OneWarningNamesThePortsWithoutRegisteredIoddAndThoseLeftUnidentified) {
     ASSERT_TRUE(station.DeliverPorts({{1, 4, 2, 65535, 9},
                                       {0, 0, 0, 0, 0},
                                       {1, 2, 0, 65535, 22},
@@ -227,7 +234,9 @@ TEST_F(RegistrationScanTest, TheWarningNamesOnlyPortsWhoseDeviceHasNoRegisteredI
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].text,
               "IODD file corresponding to device ID/vendor ID is not registered in KSVTools\nTarget "
-              "port\n2,6\n\nClick on the \"Load IODD File\" button to register the IODD file.");
+              "port\n2,6\n\nClick on the \"Load IODD File\" button to register the IODD file.\n\n"
+              "The device could not be identified (no answer, refused, or the link was busy).\nTarget "
+              "port\n4,5\n\nCheck the device and its cable, then click the \"Device scan\" button again.");
 }
 
 // A device that answers its product-name read with an error is not asked again at every refresh:

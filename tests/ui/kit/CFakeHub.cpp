@@ -45,6 +45,22 @@ bool CFakeHub::Deliver(const std::string& line) {
     return m_model.ReceiveReply(sets.data(), static_cast<int>(sets.size()));
 }
 
+bool CFakeHub::AnswerSettingsRead(int32_t index) {
+    DataBlock block(nullptr, 256, kUnitSettings, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
+    m_model.GetUnitData(index, &block);
+    if (block.pData == nullptr || block.wLength == 0) return false;
+    char head[64];
+    std::snprintf(head, sizeof(head), "CMD=3010,UNIT=%02X,LEN=%02X,POS=00,RES=OK,DATA=", static_cast<unsigned>(index),
+                  static_cast<unsigned>(block.wLength - 1));
+    std::string line = head;
+    for (uint16_t i = 0; i < block.wLength; ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof(digits), "%02X", block.pData[i]);
+        line += digits;
+    }
+    return Deliver(line);
+}
+
 bool CFakeHub::LoadStation(const std::string& name) {
     const std::string path = std::string(KSV_KIT_STATIONS_DIR) + "/" + name + ".txt";
     std::ifstream file(path);

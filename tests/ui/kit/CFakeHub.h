@@ -23,6 +23,8 @@ public:
     bool LoadStation(const std::string& name);
     // One reply, as a fixture line.
     bool Deliver(const std::string& line);
+    // The unit's settings read answered with the settings the model holds for it.
+    bool AnswerSettingsRead(int32_t index);
     CDataMgr& Model() { return m_model; }
 
     // A copy: the main window's worker thread records its send and receive steps meanwhile.
@@ -78,6 +80,7 @@ public:
     bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
                                   int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
     // Asked every refresh tick: not recorded.
+    uint32_t GetSettingsReadCount(int32_t index) override { return m_model.GetSettingsReadCount(index); }
     uint64_t GetIsduChangeCount(uint8_t unit, uint8_t port) override { return m_model.GetIsduChangeCount(unit, port); }
     bool GetIsduNamesChangedSince(uint8_t unit, uint8_t port, uint64_t count,
                                   std::vector<std::string>& names) override {

@@ -137,7 +137,11 @@ void ShowRegistrationPage(const ShotSample::Capture& capture) {
         ProgressScript progress(page.Progress(), CProgDlg::kPollTimer);
         CMsgBoxAnswerer answerer;
         answerer.Answer(6).Answer(1);
-        progress.Tick();
+        progress.Then([&page, &hub] {
+            hub.AnswerSettingsRead(kMaster);
+            page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
+            page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+        });
         progress.Then([&page] {
             for (int port = 0; port < 8; ++port) page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
             page.Progress().Timers().Fire(CProgDlg::kPollTimer);

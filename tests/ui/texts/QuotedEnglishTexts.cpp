@@ -387,6 +387,8 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1026, "No IODD file (.xml) was found in this folder or its sub-folders:"},
     {1027, "a file of the same name in another folder was taken"},
     {1028, "These files in the IODD folder cannot be registered and are left out:"},
+    {1044, "The device could not be identified (no answer, refused, or the link was busy)."},
+    {1045, "Check the device and its cable, then click the \"Device scan\" button again."},
     {940, "Unknown error"},
     {941, "Copy"},
     {942, "Paste"},

@@ -74,6 +74,8 @@ std::vector<ListColumnDef> DetailColumns() {
 constexpr unsigned kNotCopied = 1021;
 constexpr unsigned kNoIoddFileFound = 1026;
 constexpr unsigned kSkippedInStore = 1028;
+constexpr unsigned kNotIdentified = 1044;
+constexpr unsigned kScanAgainHint = 1045;
 
 unsigned RefusalReasonTextId(IoddFileCheck reason) {
     switch (reason) {
@@ -287,13 +289,22 @@ void IolinkDeviceSubDlg::ScanDevices() {
                              "\n" + UnitTextRef::Text(kContinue);
     if (ShowMsgBox(question, kConfirmFlags) != kYes) return;
     CommCounter& counter = CommCounter::GetInstance();
-    counter.Reset(1);
-    const bool sent = SendScanRequest();
-    counter.StopAccumulate();
-    if (!sent || !RunProgress()) return;
+    // The first wait ends with the master's settings as read after the scan mail: the replies to
+    // whatever else the link carries meanwhile tell nothing of them.
+    counter.Reset(0);
+    counter.AddManualExpected();
+    if (!SendScanRequest()) return;
+    m_bAwaitingScanSettings = true;
+    KillTimer(kStepTimer);
+    SetTimer(kStepTimer);
+    const bool carried = RunProgress();
+    m_bAwaitingScanSettings = false;
+    KillTimer(kStepTimer);
+    if (!carried) return;
     counter.Reset(0);
     for (int step = 0; step < kScanSteps; ++step) counter.AddManualExpected();
     m_missingPorts.clear();
+    m_unidentifiedPorts.clear();
     m_byScanIndex = 0;
     KillTimer(kStepTimer);
     SetTimer(kStepTimer);
@@ -317,20 +328,30 @@ bool IolinkDeviceSubDlg::SendScanRequest() {
     const uint16_t mailLength = DataIF()->SetUnitMail(UnitNumber(), kMailDeviceScan, params);
     // No mail stored: E210 would carry the unit's previous mail again.
     if (mailLength == 0) return false;
+    m_dwSettingsReadsBeforeScan = DataIF()->GetSettingsReadCount(UnitNumber());
     SendCmdParams scan;
     scan.dwP2 = UnitNumber();
     scan.dwP4 = 1;
-    DataIF()->ComSendData(kSendMailCode, scan, SendQueuePosition::Front);
     SendCmdParams readSettings;
     readSettings.wP1 = mailLength;
     readSettings.dwP2 = UnitNumber();
-    DataIF()->ComSendData(kReadSettingsCode, readSettings, SendQueuePosition::BehindFront);
-    return true;
+    // Without both on the queue the wait would end on a read that no scan went before, or never.
+    return DataIF()->ComSendData(kSendMailCode, scan, SendQueuePosition::Front) &&
+           DataIF()->ComSendData(kReadSettingsCode, readSettings, SendQueuePosition::BehindFront);
 }
 
 void IolinkDeviceSubDlg::OnTimer(int id) {
-    if (id == kStepTimer) ScanPortStep();
+    if (id == kStepTimer) m_bAwaitingScanSettings ? AwaitScanSettings() : ScanPortStep();
     CIolinkDlgTmpTab::OnTimer(id);
+}
+
+void IolinkDeviceSubDlg::AwaitScanSettings() {
+    // The settings read is queued right behind the scan mail with no copy of it waiting further
+    // back, and replies come in the order their requests went out.
+    if (DataIF() == nullptr || DataIF()->GetSettingsReadCount(UnitNumber()) == m_dwSettingsReadsBeforeScan) return;
+    KillTimer(kStepTimer);
+    m_bAwaitingScanSettings = false;
+    CommCounter::GetInstance().AddManualDone();
 }
 
 void IolinkDeviceSubDlg::ScanPortStep() {
@@ -349,22 +370,31 @@ void IolinkDeviceSubDlg::ScanPortStep() {
             m_loaded[port] = 1;
         } else if (HasDevice(port)) {
             m_missingPorts.push_back(port);
+        } else {
+            // The port talks IO-Link, yet the master's settings name no device on it.
+            m_unidentifiedPorts.push_back(port);
         }
     }
     if (++m_byScanIndex < kPortCount) {
         SetTimer(kStepTimer);
         return;
     }
-    if (!m_missingPorts.empty()) ReportMissingPorts();
+    ReportPortsNotLoaded();
     RebuildDeviceWindows();
 }
 
-void IolinkDeviceSubDlg::ReportMissingPorts() {
-    QStringList ports;
-    for (uint8_t port : m_missingPorts) ports << QString::number(port);
-    ShowMsgBox(UnitTextRef::Text(kNotRegisteredForIds) + "\n" + UnitTextRef::Text(kTargetPort) + "\n" +
-                   ports.join(u',') + "\n\n" + UnitTextRef::Text(kLoadHint),
-               kWarning);
+QString IolinkDeviceSubDlg::PortsText(unsigned what, const std::vector<uint8_t>& ports, unsigned hint) {
+    QStringList numbers;
+    for (uint8_t port : ports) numbers << QString::number(port);
+    return UnitTextRef::Text(what) + "\n" + UnitTextRef::Text(kTargetPort) + "\n" + numbers.join(u',') + "\n\n" +
+           UnitTextRef::Text(hint);
+}
+
+void IolinkDeviceSubDlg::ReportPortsNotLoaded() {
+    QStringList parts;
+    if (!m_missingPorts.empty()) parts << PortsText(kNotRegisteredForIds, m_missingPorts, kLoadHint);
+    if (!m_unidentifiedPorts.empty()) parts << PortsText(kNotIdentified, m_unidentifiedPorts, kScanAgainHint);
+    if (!parts.isEmpty()) ShowMsgBox(parts.join("\n\n"), kWarning);
 }
 
 void IolinkDeviceSubDlg::RebuildDeviceWindows() {

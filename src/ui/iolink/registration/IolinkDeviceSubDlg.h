@@ -72,8 +72,13 @@ private:
     // A wait of the scan in the progress dialog; false when the communication failed.
     bool RunProgress();
     bool SendScanRequest();
+    // Ends the first wait once the master's settings were read after the scan mail.
+    void AwaitScanSettings();
     void ScanPortStep();
-    void ReportMissingPorts();
+    // The text what, "Target port", the ports and the hint, on the lines of the scan's warning.
+    static QString PortsText(unsigned what, const std::vector<uint8_t>& ports, unsigned hint);
+    // One warning naming the ports without a registered file and the ports left unidentified.
+    void ReportPortsNotLoaded();
     void RebuildDeviceWindows();
     bool ReadDeviceIds(uint8_t port, uint16_t& vendorId, uint32_t& deviceId);
     bool ReadDeviceIdsAndLoadIodd(uint8_t port);
@@ -136,6 +141,11 @@ private:
     std::array<uint8_t, kPortCount> m_loaded{};
     uint8_t m_byScanIndex = 0;
     std::vector<uint8_t> m_missingPorts;
+    // Ports of the running scan that talk IO-Link but whose device the master's settings do not name.
+    std::vector<uint8_t> m_unidentifiedPorts;
+    // The first wait runs until the settings read count of the master moves past this.
+    bool m_bAwaitingScanSettings = false;
+    uint32_t m_dwSettingsReadsBeforeScan = 0;
     // Per port: the product name was asked since the last scan, connection or click on the port.
     std::array<bool, kPortCount> m_productNameAsked{};
     // Per port: the inputs of the row as last written; none while it must be written.
