@@ -236,8 +236,7 @@ struct ReplyCase {
 };
 
 // A reply reaches the variable its request was made for and every other one registered at its
-// index and subindex, whatever their names; a former device's request reaches none of the device
-// the port has now.
+// index and subindex, whatever their names; none of a former file's variables.
 TEST_F(IolinkHub, EveryAnswerReachesTheVariablesOfItsRequest) {
     const auto registered = [](CDataMgr& hub, const std::string& name, uint16_t index, uint8_t subindex) {
         DatatypeSizeInfo info;
@@ -282,19 +281,16 @@ TEST_F(IolinkHub, EveryAnswerReachesTheVariablesOfItsRequest) {
              answered(hub, "0042", "00", true);
          },
          {{"V_New", true}, {"A_Former", false}}},
-        {"the former device's read answered after the swap, then the new device's",
+        {"a read sent before the swap, answered after it by the device on the port now",
          [&](CDataMgr& hub) {
              ASSERT_TRUE(hub.SetIolinkPortDevice(2, 3, "former.xml"));
              registered(hub, "V_Same", 0x0042, 0);
              asked(hub, "V_Same", "0", true);
              ASSERT_TRUE(hub.SetIolinkPortDevice(2, 3, "new.xml"));
              registered(hub, "V_Same", 0x0042, 0);
-             registered(hub, "V_Asked", 0x0043, 0);
-             asked(hub, "V_Asked", "0", true);
              answered(hub, "0042", "00", true);
-             answered(hub, "0043", "00", true);
          },
-         {{"V_Same", false}, {"V_Asked", true}}},
+         {{"V_Same", true}}},
         {"a read the ISDU page made itself",
          [&](CDataMgr& hub) {
              registered(hub, "V_B", 0x0042, 0);

@@ -88,7 +88,9 @@ bool IolinkPort::StartDevice(const std::string& device) {
     DebugTrace("IolinkPort::StartDevice %s\r\n", device.c_str());
     Clear();
     m_device = device;
-    for (SentRequest& request : m_sent) request.name.clear();
+    // An answer still on its way comes from the device on the port now: it is filed by its index
+    // and subindex alone.
+    m_sent.clear();
     return true;
 }
 
@@ -106,7 +108,6 @@ std::vector<std::string> IolinkPort::TakeReplyVariables(uint16_t index, uint8_t 
     if (asked == m_sent.end()) return names;
     const std::string name = asked->name;
     m_sent.erase(asked);
-    if (name.empty()) return {};
     const auto found = std::find(names.begin(), names.end(), name);
     if (found != names.end()) std::rotate(names.begin(), found, found + 1);
     return names;

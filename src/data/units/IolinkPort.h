@@ -25,16 +25,17 @@ public:
                    uint8_t additionalCode, bool write = false);
     bool SetReceivedValue(const std::string& name, uint8_t subindex, const uint8_t* value, uint8_t length);
     // The device whose parameters the port holds, as its registration names it (ids and device
-    // file): another one starts them anew, and the replies to the requests sent for the former
-    // one reach none of the new one's variables. True when they were started anew.
+    // file): another one starts them anew, its requests sent for the former one's variables
+    // forgotten. True when they were started anew.
     bool StartDevice(const std::string& device);
     // A request went out for the variable's subindex: its reply is filed there. A read marks the
     // parameter pending, so that a value never read is asked once while its answer is on its way.
     void RequestSent(const std::string& name, uint16_t index, uint8_t subindex, bool write);
     // The variables a reply (or refusal) of that request belongs to: the one the oldest request of
     // that kind, index and subindex was sent for, then every other registered at that index and
-    // subindex. A reply no request of this port asked for (the ISDU page's own) belongs to every
-    // variable at that index and subindex; one of a former device's request to none.
+    // subindex. A reply no request for the port's present variables asked for (the ISDU page's
+    // own, or one sent before another device was found) belongs to every variable at that index
+    // and subindex.
     std::vector<std::string> TakeReplyVariables(uint16_t index, uint8_t subindex, bool write);
     void Clear();
     // Moves with every registration, stored reply, edit, status and clearing: all a window shows
@@ -47,7 +48,6 @@ public:
 
 private:
     struct SentRequest {
-        // Empty for a request of a former device.
         std::string name;
         uint16_t index = 0;
         uint8_t subindex = 0;

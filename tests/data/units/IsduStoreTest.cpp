@@ -84,14 +84,16 @@ TEST(IsduStoreTest, ReplyVariablesByIndexAndSubindex) {
     port.RequestSent("C", 0x0040, 1, true);
     EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, false), (Names{"B", "C"}));
     EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, true), (Names{"C", "B"}));
-    // Another device: the reply to the former one's request reaches none of the new one's.
-    port.RequestSent("C", 0x0040, 1, false);
+    // Another device: the request sent for the former one's variable is forgotten with it.
+    port.RequestSent("B", 0x0040, 1, false);
     EXPECT_TRUE(port.StartDevice("other.xml"));
     testing::internal::CaptureStderr();
     port.AddParameter("C", &c);
+    port.AddParameter("D", &c);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, false), Names{});
-    EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, false), (Names{"C"}));
+    port.RequestSent("D", 0x0040, 1, false);
+    EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, false), (Names{"D", "C"}));
+    EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, false), (Names{"C", "D"}));
     EXPECT_FALSE(port.StartDevice("other.xml"));
 }
 
