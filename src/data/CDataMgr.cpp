@@ -564,6 +564,11 @@ bool CDataMgr::SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::s
     return master != nullptr && master->SetIsduStatus(port, name, subindex, state, errorCode, additionalCode);
 }
 
+bool CDataMgr::SetIolinkPortDevice(uint8_t unit, uint8_t port, const std::string& device) {
+    IOLinkMasterUnit* master = IolinkMaster(unit, "CDataMgr::SetIolinkPortDevice", __LINE__);
+    return master != nullptr && master->SetPortDevice(port, device);
+}
+
 uint64_t CDataMgr::GetIsduChangeCount(uint8_t unit, uint8_t port) {
     IOLinkMasterUnit* master = IolinkMaster(unit, "CDataMgr::GetIsduChangeCount", __LINE__);
     return master == nullptr ? 0 : master->IsduChangeCount(port);
@@ -595,5 +600,7 @@ bool CDataMgr::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& na
     params.wPayloadLength = static_cast<uint16_t>(payload.size());
     const uint16_t length = SetUnitMail(unit, kMailIsduRequest, params);
     if (mailLength != nullptr) *mailLength = length;
-    return length > 0;
+    if (length == 0) return false;
+    IOLinkMasterUnit* master = IolinkMaster(unit, "CDataMgr::SendIsduRequest", __LINE__);
+    return master != nullptr && master->NoteIsduRequest(port, name, info.wIndex, info.bySubIndex, !read);
 }

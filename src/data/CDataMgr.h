@@ -70,6 +70,7 @@ public:
                          uint16_t* mailLength) override;
     bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
                                   int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
+    bool SetIolinkPortDevice(uint8_t unit, uint8_t port, const std::string& device) override;
     uint64_t GetIsduChangeCount(uint8_t unit, uint8_t port) override;
     bool GetIsduNamesChangedSince(uint8_t unit, uint8_t port, uint64_t count, std::vector<std::string>& names) override;
     void SetFilePath(const std::string& path) override { m_filePath = path; }

@@ -71,6 +71,11 @@ public:
                                  bool read, uint16_t* mailLength) = 0;
     virtual bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
                                           int32_t state, uint8_t errorCode, uint8_t additionalCode) = 0;
+    // The device on the port, as the registration names it (its ids and device file). The port's
+    // parameters belong to it: another device or file starts them anew (values, "read from the
+    // device" marks, set values, states), and no reply to a request for the former one reaches
+    // them. False when the unit is no IO-Link master or the port is out of range.
+    virtual bool SetIolinkPortDevice(uint8_t unit, uint8_t port, const std::string& device) = 0;
     // A count that moves whenever anything changes in the port's registered IO-Link parameters
     // (registration, value, set value, ISDU status): while it stays, a window showing them has
     // nothing new to show. 0 for a unit that is no IO-Link master.

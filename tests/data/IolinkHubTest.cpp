@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HubFixtures.h"
@@ -224,6 +225,172 @@ TEST_F(IolinkHub, EveryChangeOfAPortsParametersMovesItsChangeCountAndNothingElse
         EXPECT_EQ(hub.GetIsduChangeCount(2, 3), after) << "reading the port";
     }
     EXPECT_EQ(hub.GetIsduChangeCount(1, 3), 0u) << "no IO-Link master";
+}
+
+struct ReplyCase {
+    const char* construct;
+    // Registers, sends and answers as the windows and the device do, on port 3 of unit 2.
+    std::function<void(CDataMgr&)> make;
+    // Per variable: whether the device's value 0x42 (or the write's outcome) reached it.
+    std::vector<std::pair<std::string, bool>> reached;
+};
+
+// A reply reaches the variable its request was made for and every other one registered at its
+// index and subindex, whatever their names; none of a former file's variables.
+TEST_F(IolinkHub, EveryAnswerReachesTheVariablesOfItsRequest) {
+    const auto registered = [](CDataMgr& hub, const std::string& name, uint16_t index, uint8_t subindex) {
+        DatatypeSizeInfo info;
+        info.wIndex = index;
+        info.bySubIndex = subindex;
+        info.byByteLength = 1;
+        ASSERT_TRUE(hub.SetIolinkdevice(2, 3, name, &info, IOLinkMasterUnit::kRegisterParameter));
+    };
+    const auto asked = [](CDataMgr& hub, const std::string& name, const std::string& subindex, bool read) {
+        uint16_t length = 0;
+        ASSERT_TRUE(hub.SendIsduRequest(2, 3, name, subindex, read, &length));
+    };
+    const auto answered = [](CDataMgr& hub, const std::string& index, const std::string& subindex, bool read) {
+        ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"LEN", "0A"},
+                                  {"DATA", read ? "49530302000001004200" : "49538302000000000000"},
+                                  {"INDEX", index}, {"SUBINDEX", subindex}}));
+    };
+    const std::vector<ReplyCase> cases{
+        {"a 1.0.1 file's StdDirectParameterRef item read at index 1 subindex 8, beside the standard page 2",
+         [&](CDataMgr& hub) {
+             registered(hub, "V_DirectParameters_2", 0x0001, 8);
+             registered(hub, "V_DirectParameters_Sensor", 0x0001, 8);
+             asked(hub, "V_DirectParameters_Sensor", "8", true);
+             answered(hub, "0001", "08", true);
+         },
+         {{"V_DirectParameters_Sensor", true}, {"V_DirectParameters_2", true}}},
+        {"the same item written and accepted",
+         [&](CDataMgr& hub) {
+             registered(hub, "V_DirectParameters_2", 0x0001, 8);
+             registered(hub, "V_DirectParameters_Sensor", 0x0001, 8);
+             asked(hub, "V_DirectParameters_Sensor", "8", false);
+             answered(hub, "0001", "08", false);
+         },
+         {{"V_DirectParameters_Sensor", true}, {"V_DirectParameters_2", true}}},
+        {"a read of index 0x42 after another file on the port, whose variable there sorts first",
+         [&](CDataMgr& hub) {
+             ASSERT_TRUE(hub.SetIolinkPortDevice(2, 3, "former.xml"));
+             registered(hub, "A_Former", 0x0042, 0);
+             ASSERT_TRUE(hub.SetIolinkPortDevice(2, 3, "new.xml"));
+             registered(hub, "V_New", 0x0042, 0);
+             asked(hub, "V_New", "0", true);
+             answered(hub, "0042", "00", true);
+         },
+         {{"V_New", true}, {"A_Former", false}}},
+        {"a read sent before the swap, answered after it by the device on the port now",
+         [&](CDataMgr& hub) {
+             ASSERT_TRUE(hub.SetIolinkPortDevice(2, 3, "former.xml"));
+             registered(hub, "V_Same", 0x0042, 0);
+             asked(hub, "V_Same", "0", true);
+             ASSERT_TRUE(hub.SetIolinkPortDevice(2, 3, "new.xml"));
+             registered(hub, "V_Same", 0x0042, 0);
+             answered(hub, "0042", "00", true);
+         },
+         {{"V_Same", true}}},
+        {"a read the ISDU page made itself",
+         [&](CDataMgr& hub) {
+             registered(hub, "V_B", 0x0042, 0);
+             registered(hub, "V_A", 0x0042, 0);
+             answered(hub, "0042", "00", true);
+         },
+         {{"V_A", true}, {"V_B", true}}},
+    };
+    for (const ReplyCase& test : cases) {
+        SCOPED_TRACE(test.construct);
+        CDataMgr hub;
+        ASSERT_TRUE(DeliverUnitOrder(hub, {0x07000000, 0x2B080100, 0xD3001004}));
+        test.make(hub);
+        for (const auto& [name, reached] : test.reached) {
+            SCOPED_TRACE(name);
+            DatatypeSizeInfo info;
+            info.bySubIndex = name.rfind("V_DirectParameters", 0) == 0 ? 8 : 0;
+            IolinkDeviceQuery read;
+            read.nState = 0;
+            IolinkDeviceQuery write;
+            // A variable of a former file is no longer known at all.
+            const bool known =
+                hub.GetIolinkdevice(2, 3, name, &info, &read, IOLinkMasterUnit::kValueAndStatus) &&
+                hub.GetIolinkdevice(2, 3, name, &info, &write, IOLinkMasterUnit::kWriteStatus);
+            const bool readReached = read.bFromDevice && read.pValue[0] == 0x42 && read.nState == IsduParam::kStateSucceeded;
+            EXPECT_EQ(known && (readReached || write.nState == IsduParam::kStateSucceeded), reached);
+        }
+    }
+}
+
+struct DeviceCase {
+    const char* construct;
+    const char* device;
+    // Whether the value read, its mark, the set value and the state stay.
+    bool kept;
+};
+
+// The port's parameters belong to the device on it: another device (other ids) or another file
+// starts them anew; the same device found again keeps them.
+TEST_F(IolinkHub, AnotherDeviceOnThePortStartsItsParametersAnew) {
+    const std::vector<DeviceCase> cases{
+        {"the same device and file found again", "310:1:example21.xml", true},
+        {"another device id", "310:2:example21.xml", false},
+        {"another vendor id", "311:1:example21.xml", false},
+        {"another file for the same ids", "310:1:example21-v2.xml", false},
+    };
+    for (const DeviceCase& test : cases) {
+        SCOPED_TRACE(test.construct);
+        CDataMgr hub;
+        ASSERT_TRUE(DeliverUnitOrder(hub, {0x07000000, 0x2B080100, 0xD3001004}));
+        ASSERT_TRUE(hub.SetIolinkPortDevice(2, 3, "310:1:example21.xml"));
+        const auto registerTag = [&hub] {
+            DatatypeSizeInfo info;
+            info.wIndex = 0x0018;
+            info.byByteLength = 1;
+            ASSERT_TRUE(hub.SetIolinkdevice(2, 3, "V_FunctionTag", &info, IOLinkMasterUnit::kRegisterParameter));
+        };
+        registerTag();
+        uint16_t length = 0;
+        ASSERT_TRUE(hub.SendIsduRequest(2, 3, "V_FunctionTag", "0", true, &length));
+        ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"LEN", "0A"}, {"DATA", "49530302000001004200"},
+                                  {"INDEX", "0018"}, {"SUBINDEX", "00"}}));
+        uint8_t typed = 0x55;
+        DatatypeSizeInfo edit;
+        edit.pValue = &typed;
+        edit.byByteLength = 1;
+        ASSERT_TRUE(hub.SetIolinkdevice(2, 3, "V_FunctionTag", &edit, IOLinkMasterUnit::kEditValue));
+
+        ASSERT_TRUE(hub.SetIolinkPortDevice(2, 3, test.device));
+        registerTag();
+        DatatypeSizeInfo info;
+        IolinkDeviceQuery device;
+        device.nState = 0;
+        ASSERT_TRUE(hub.GetIolinkdevice(2, 3, "V_FunctionTag", &info, &device, IOLinkMasterUnit::kValueAndStatus));
+        EXPECT_EQ(device.bFromDevice, test.kept);
+        EXPECT_EQ(device.pValue[0], test.kept ? 0x42 : 0);
+        EXPECT_EQ(device.nState, test.kept ? IsduParam::kStateSucceeded : IsduParam::kStateNeverRead);
+        IolinkDeviceQuery set;
+        ASSERT_TRUE(hub.GetIolinkdevice(2, 3, "V_FunctionTag", &info, &set, IOLinkMasterUnit::kParameterInfo));
+        EXPECT_EQ(set.pValue[0], test.kept ? 0x55 : 0);
+    }
+}
+
+// A value never read is asked once while its answer is on its way: the read marks it pending.
+TEST_F(IolinkHub, AReadMarksItsParameterPendingUntilItsAnswer) {
+    ASSERT_TRUE(Register(3, "V_Mode", 0x0040, 0, 1));
+    const auto state = [this] {
+        DatatypeSizeInfo info;
+        IolinkDeviceQuery query;
+        query.nState = 0;
+        EXPECT_TRUE(hub.GetIolinkdevice(2, 3, "V_Mode", &info, &query, IOLinkMasterUnit::kValueAndStatus));
+        return query.nState;
+    };
+    EXPECT_EQ(state(), IsduParam::kStateNeverRead);
+    uint16_t length = 0;
+    ASSERT_TRUE(hub.SendIsduRequest(2, 3, "V_Mode", "0", true, &length));
+    EXPECT_EQ(state(), IsduParam::kStatePending);
+    ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"LEN", "0A"}, {"DATA", "49530302000001004200"},
+                              {"INDEX", "0040"}, {"SUBINDEX", "00"}}));
+    EXPECT_EQ(state(), IsduParam::kStateSucceeded);
 }
 
 }  // namespace

@@ -132,24 +132,27 @@ bool IOLinkMasterUnit::ParseIsduReply(const DataBlock& block, IsduReply* reply) 
 void IOLinkMasterUnit::HandleIsduReply(const DataBlock& block) {
     IsduReply reply;
     if (!ParseIsduReply(block, &reply)) return;
-    const std::string name = m_ports[reply.port].FindVariableName(reply.index, reply.subindex);
-    if (!reply.write && reply.status == kIsduSucceeded) StoreIsduValue(block, reply, name);
-    StoreIsduStatus(reply, name);
+    const std::vector<std::string> names =
+        m_ports[reply.port].TakeReplyVariables(reply.index, reply.subindex, reply.write);
+    if (!reply.write && reply.status == kIsduSucceeded) StoreIsduValue(block, reply, names);
+    StoreIsduStatus(reply, names);
 }
 
 void IOLinkMasterUnit::StoreIsduValue(const DataBlock& block, const IsduReply& reply,
-                                      const std::string& name) {
+                                      const std::vector<std::string>& names) {
     // The value must lie in the mail, before the appended index.
     if (block.wOffset < kIsduValueStart) return;
     const uint8_t length = block.pData[kIsduValueLengthByte];
     if (kIsduValueStart + length > block.wOffset) return;
-    m_ports[reply.port].SetReceivedValue(name, reply.subindex, block.pData + kIsduValueStart, length);
+    for (const std::string& name : names)
+        m_ports[reply.port].SetReceivedValue(name, reply.subindex, block.pData + kIsduValueStart, length);
 }
 
-void IOLinkMasterUnit::StoreIsduStatus(const IsduReply& reply, const std::string& name) {
+void IOLinkMasterUnit::StoreIsduStatus(const IsduReply& reply, const std::vector<std::string>& names) {
     const int32_t state =
         reply.status == kIsduSucceeded ? IsduParam::kStateSucceeded : IsduParam::kStateFailed;
-    m_ports[reply.port].SetStatus(name, reply.subindex, state, reply.errorCode, reply.additionalCode, reply.write);
+    for (const std::string& name : names)
+        m_ports[reply.port].SetStatus(name, reply.subindex, state, reply.errorCode, reply.additionalCode, reply.write);
 }
 
 bool IOLinkMasterUnit::SetIolinkdevice(uint8_t port, const std::string& name, DatatypeSizeInfo* info,
@@ -174,8 +177,23 @@ bool IOLinkMasterUnit::GetIolinkdevice(uint8_t port, const std::string& name, Da
 
 bool IOLinkMasterUnit::FailRefusedRequest(uint8_t port, bool write, uint16_t index, uint8_t subindex) {
     if (port >= kPortCount) return false;
-    const std::string name = m_ports[port].FindVariableName(index, subindex);
-    return m_ports[port].SetStatus(name, subindex, IsduParam::kStateFailed, 0, 0, write);
+    bool failed = false;
+    for (const std::string& name : m_ports[port].TakeReplyVariables(index, subindex, write))
+        failed = m_ports[port].SetStatus(name, subindex, IsduParam::kStateFailed, 0, 0, write) || failed;
+    return failed;
+}
+
+bool IOLinkMasterUnit::SetPortDevice(uint8_t port, const std::string& device) {
+    if (port >= kPortCount) return false;
+    m_ports[port].StartDevice(device);
+    return true;
+}
+
+bool IOLinkMasterUnit::NoteIsduRequest(uint8_t port, const std::string& name, uint16_t index, uint8_t subindex,
+                                       bool write) {
+    if (port >= kPortCount) return false;
+    m_ports[port].RequestSent(name, index, subindex, write);
+    return true;
 }
 
 bool IOLinkMasterUnit::SetIsduStatus(uint8_t port, const std::string& name, uint8_t subindex, int32_t state,

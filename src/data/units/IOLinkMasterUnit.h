@@ -45,6 +45,10 @@ public:
     }
     // The station refused the mail of this request: the parameter fails with no device error.
     bool FailRefusedRequest(uint8_t port, bool write, uint16_t index, uint8_t subindex);
+    // See IolinkPort::StartDevice; false for a port out of range.
+    bool SetPortDevice(uint8_t port, const std::string& device);
+    // See IolinkPort::RequestSent.
+    bool NoteIsduRequest(uint8_t port, const std::string& name, uint16_t index, uint8_t subindex, bool write);
 
 private:
     struct IsduReply {
@@ -59,8 +63,8 @@ private:
 
     void HandleIsduReply(const DataBlock& block);
     static bool ParseIsduReply(const DataBlock& block, IsduReply* reply);
-    void StoreIsduValue(const DataBlock& block, const IsduReply& reply, const std::string& name);
-    void StoreIsduStatus(const IsduReply& reply, const std::string& name);
+    void StoreIsduValue(const DataBlock& block, const IsduReply& reply, const std::vector<std::string>& names);
+    void StoreIsduStatus(const IsduReply& reply, const std::vector<std::string>& names);
 
     std::array<IolinkPort, kPortCount> m_ports;
 };

@@ -1,5 +1,6 @@
 #include "data/units/IolinkPort.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "comm/serial/trace/DebugTrace.h"
@@ -82,11 +83,41 @@ bool IolinkPort::SetReceivedValue(const std::string& name, uint8_t subindex, con
     return variable != nullptr && variable->SetReceivedValue(subindex, value, length);
 }
 
-std::string IolinkPort::FindVariableName(uint16_t index, uint8_t subindex) const {
-    for (const auto& [name, variable] : m_variables) {
-        if (variable->Matches(index, subindex)) return name;
-    }
-    return {};
+bool IolinkPort::StartDevice(const std::string& device) {
+    if (device == m_device) return false;
+    DebugTrace("IolinkPort::StartDevice %s\r\n", device.c_str());
+    Clear();
+    m_device = device;
+    // An answer still on its way comes from the device on the port now: it is filed by its index
+    // and subindex alone.
+    m_sent.clear();
+    return true;
+}
+
+void IolinkPort::RequestSent(const std::string& name, uint16_t index, uint8_t subindex, bool write) {
+    m_sent.push_back({name, index, subindex, write});
+    if (m_sent.size() > kMaxSentRequests) m_sent.pop_front();
+    if (!write) SetStatus(name, subindex, IsduParam::kStatePending, 0, 0);
+}
+
+std::vector<std::string> IolinkPort::TakeReplyVariables(uint16_t index, uint8_t subindex, bool write) {
+    std::vector<std::string> names = VariablesAt(index, subindex);
+    const auto asked = std::find_if(m_sent.begin(), m_sent.end(), [&](const SentRequest& request) {
+        return request.index == index && request.subindex == subindex && request.write == write;
+    });
+    if (asked == m_sent.end()) return names;
+    const std::string name = asked->name;
+    m_sent.erase(asked);
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) std::rotate(names.begin(), found, found + 1);
+    return names;
+}
+
+std::vector<std::string> IolinkPort::VariablesAt(uint16_t index, uint8_t subindex) const {
+    std::vector<std::string> names;
+    for (const auto& [name, variable] : m_variables)
+        if (variable->Matches(index, subindex)) names.push_back(name);
+    return names;
 }
 
 void IolinkPort::Clear() {

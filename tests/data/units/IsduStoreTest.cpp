@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/units/IolinkPort.h"
@@ -63,18 +64,37 @@ TEST(IsduStoreTest, RegisteringAgainKeepsOneEntry_AnotherLengthStartsItAnew) {
     EXPECT_FALSE(query.bFromDevice);
 }
 
-TEST(IsduStoreTest, FindVariableNameByIndexAndSubindex) {
+using Names = std::vector<std::string>;
+
+TEST(IsduStoreTest, ReplyVariablesByIndexAndSubindex) {
     IolinkPort port;
     DatatypeSizeInfo b = Info(0x0040, 1, 1);
     DatatypeSizeInfo a = Info(0x0040, 2, 1);
+    DatatypeSizeInfo c = Info(0x0040, 1, 1);
     testing::internal::CaptureStderr();
     port.AddParameter("B", &b);
     port.AddParameter("A", &a);
+    port.AddParameter("C", &c);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(port.FindVariableName(0x0040, 1), "B");
-    EXPECT_EQ(port.FindVariableName(0x0040, 2), "A");
-    EXPECT_EQ(port.FindVariableName(0x0040, 3), "");
-    EXPECT_EQ(port.FindVariableName(0x0041, 1), "");
+    EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, false), (Names{"B", "C"}));
+    EXPECT_EQ(port.TakeReplyVariables(0x0040, 2, false), (Names{"A"}));
+    EXPECT_EQ(port.TakeReplyVariables(0x0040, 3, false), Names{});
+    EXPECT_EQ(port.TakeReplyVariables(0x0041, 1, false), Names{});
+    // The variable asked comes first; a reply of the other kind is not its request's.
+    port.RequestSent("C", 0x0040, 1, true);
+    EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, false), (Names{"B", "C"}));
+    EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, true), (Names{"C", "B"}));
+    // Another device: the request sent for the former one's variable is forgotten with it.
+    port.RequestSent("B", 0x0040, 1, false);
+    EXPECT_TRUE(port.StartDevice("other.xml"));
+    testing::internal::CaptureStderr();
+    port.AddParameter("C", &c);
+    port.AddParameter("D", &c);
+    testing::internal::GetCapturedStderr();
+    port.RequestSent("D", 0x0040, 1, false);
+    EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, false), (Names{"D", "C"}));
+    EXPECT_EQ(port.TakeReplyVariables(0x0040, 1, false), (Names{"C", "D"}));
+    EXPECT_FALSE(port.StartDevice("other.xml"));
 }
 
 class RegisteredParameterTest : public testing::Test {
@@ -168,7 +188,7 @@ TEST_F(RegisteredParameterTest, ClearEmptiesThePort) {
     DatatypeSizeInfo info = Info(0, 0, 0);
     IolinkDeviceQuery query;
     EXPECT_FALSE(port.GetValueAndStatus("V_Param", &info, &query));
-    EXPECT_EQ(port.FindVariableName(0x0050, 0), "");
+    EXPECT_EQ(port.TakeReplyVariables(0x0050, 0, false), std::vector<std::string>{});
 }
 
 // A port made anew, as for a master read again, never repeats a count another port had: a

@@ -38,6 +38,18 @@ void AnsweredDeviceWindow::Open(const std::string& path) {
     mailsSeen = station->hub.Mails().size();
 }
 
+void AnsweredDeviceWindow::ScanFinds(const std::string& path) {
+    ASSERT_TRUE(station->LoadDevice(0, path)) << path;
+    DeviceWindowIF& device = *window;
+    device.HideWindow();
+    device.DestroyPages();
+    device.BuildPages();
+    device.NotifyState(0, 1);
+    window->Window()->show();
+    QApplication::processEvents();
+    mailsSeen = station->hub.Mails().size();
+}
+
 void AnsweredDeviceWindow::ClickTab(int tab) {
     QTabBar* bar = window->TabCtrl()->TabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());

@@ -34,6 +34,9 @@ protected:
 
     // A new station for each file: the hub keeps the values of the variables a window registers.
     void Open(const std::string& path);
+    // A Device scan finds the file's device on port 0: the file is loaded into the same station,
+    // whose hub keeps what it holds, and the window is built again.
+    void ScanFinds(const std::string& path);
     void ClickTab(int tab);
     // Every read sent since the last answer gets the device's value, in the order sent; a read of
     // a value the device does not hold stays unanswered.

@@ -65,7 +65,7 @@ bool IolinkStation::LoadDevice(uint8_t port, const std::string& path) {
     const DatatypeMap* datatypes = nullptr;
     standard.GetVariableCollections(variables, datatypes);
     documents[port]->LinkStandardDefinitions(variables, datatypes, standard.GetTextCollection());
-    return documents[port]->Load(path);
+    return hub.SetIolinkPortDevice(kUnit, port, path) && documents[port]->Load(path);
 }
 
 bool IolinkStation::DeliverPorts(const std::vector<Port>& ports) {

@@ -26,7 +26,7 @@ struct IolinkStation {
     IolinkStation();
 
     // Loads a device file of ../shared/iodd into the port's document, linked to the standard
-    // definitions of its version first.
+    // definitions of its version first; the hub takes it for the port's device, as after a scan.
     bool LoadDevice(uint8_t port, const std::string& sharedPath);
     // The master's settings as a 3010 reply with these ports.
     bool DeliverPorts(const std::vector<Port>& ports);

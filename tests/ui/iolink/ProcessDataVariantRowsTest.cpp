@@ -107,6 +107,9 @@ TEST_F(ProcessDataVariantRowsTest, ThePagesShowTheVariantTheDevicesValueSelects)
         ASSERT_FALSE(path.empty());
         Open(path);
         ClickTab(kProcessDataTab);
+        // The device answers the read of the selector the window sent while it was built: it is
+        // not asked again while that answer is on its way.
+        mailsSeen = 0;
         AnswerReads(test.values);
         Refresh(window->ProcessDataPage());
         EXPECT_EQ(ProcessDataRows().join(" | ").toStdString(), test.processData.join(" | ").toStdString());

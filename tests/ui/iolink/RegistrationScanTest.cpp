@@ -204,6 +204,32 @@ TEST_F(RegistrationScanTest, ThePortListShowsModesNamesAndSizes) {
     EXPECT_FALSE(page->GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled());
 }
 
+// A scan that finds another device on a port names none of the former device in the port list:
+// the new device is asked for its own names, which the list then shows.
+TEST_F(RegistrationScanTest, AScanFindingAnotherDeviceOnAPortListsOnlyItsOwnNames) {
+    CopyShared({"community-examples/IO-Link-21-ConditionalMenuDevice-20211215-IODD1.1.xml"}, StoreFolder());
+    Scan();
+    ASSERT_TRUE(station.ReplyRead(0, 16, Bytes("IO-Link Community")));
+    ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("All Simple Datatypes Device")));
+    page->Timers().Fire(200);
+    ASSERT_EQ(ListRows(page->PortList())[0][3], "All Simple Datatypes Device");
+
+    // Example 09 swapped for example 21 on port 0; port 2's device still has no file.
+    ASSERT_TRUE(station.DeliverPorts({{1, 4, 2, 65535, 21}, {0, 0, 0, 0, 0}, {1, 2, 0, 65535, 22}}));
+    station.hub.ClearCalls();
+    Scan();
+    page->Timers().Fire(200);
+    EXPECT_EQ(ListRows(page->PortList())[0][2], "Scan the device.");
+    EXPECT_EQ(ListRows(page->PortList())[0][3], "");
+    const std::vector<std::string> asked = station.hub.CallsStartingWith("SendIsduRequest(1,0,");
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "SendIsduRequest(1,0,V_VendorName,,1)"), 1);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "SendIsduRequest(1,0,V_ProductName,,1)"), 1);
+    ASSERT_TRUE(station.ReplyRead(0, 16, Bytes("IO-Link Community")));
+    ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("Conditional Menu Device")));
+    page->Timers().Fire(200);
+    EXPECT_EQ(ListRows(page->PortList())[0][3], "Conditional Menu Device");
+}
+
 TEST_F(RegistrationScanTest, NoRefreshSendsAMailForAPortWhoseNamesTheHubDoesNotKnow) {
     Scan();
     station.hub.ClearCalls();
@@ -395,6 +421,9 @@ TEST_F(RegistrationScanTest, AnIdleTickAsksTheHubForNoDeviceValue) {
     ASSERT_TRUE(station.ReplyRead(0, 16, Bytes("IO-Link Community")));
     ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("All Simple Datatypes Device")));
     ClickPort(0);
+    // The tick of the click asked port 3 for its product name, which its row shows pending at the
+    // next.
+    page->Timers().Fire(200);
     const Rows ports = ListRows(page->PortList());
     const Rows details = ListRows(page->DetailsList());
     station.hub.ClearCalls();

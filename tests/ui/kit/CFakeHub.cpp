@@ -238,6 +238,11 @@ bool CFakeHub::GetIolinkdevice(uint8_t unit, uint8_t port, const std::string& na
     return m_model.GetIolinkdevice(unit, port, name, info, query, kind);
 }
 
+bool CFakeHub::SetIolinkPortDevice(uint8_t unit, uint8_t port, const std::string& device) {
+    Record("SetIolinkPortDevice(" + Args({unit, port}) + "," + device + ")");
+    return m_model.SetIolinkPortDevice(unit, port, device);
+}
+
 bool CFakeHub::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
                                bool read, uint16_t* mailLength) {
     Record("SendIsduRequest(" + Args({unit, port}) + "," + name + "," + subindex + "," + Args({read}) + ")");

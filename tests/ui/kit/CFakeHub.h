@@ -79,6 +79,7 @@ public:
                          uint16_t* mailLength) override;
     bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
                                   int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
+    bool SetIolinkPortDevice(uint8_t unit, uint8_t port, const std::string& device) override;
     // Asked every refresh tick: not recorded.
     uint32_t GetSettingsReadCount(int32_t index) override { return m_model.GetSettingsReadCount(index); }
     uint64_t GetIsduChangeCount(uint8_t unit, uint8_t port) override { return m_model.GetIsduChangeCount(unit, port); }

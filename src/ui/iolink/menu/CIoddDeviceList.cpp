@@ -287,6 +287,9 @@ void CIoddDeviceList::ShowMenu(const std::string& menuId) {
     m_rowStates.clear();
     m_bRowsMade = false;
     m_lastRefreshSources.reset();
+    // The menu may be another file's of the same id: nothing shown for the former one counts.
+    m_testedIds.reset();
+    m_shownValues.clear();
     const std::vector<MenuVariableEntry> shown = ShownEntries();
     ReadRevealedRows(shown);
     ReadConditionVariables(shown);
@@ -511,19 +514,17 @@ void CIoddDeviceList::RefreshChangedRows(const std::set<std::string>& changed) {
 }
 
 const std::set<std::string>& CIoddDeviceList::TestedVariableIds() {
-    IoddDocument* document = Document(GetPort());
-    if (m_testedIdsOf.first == document && m_testedIdsOf.second == m_menuId) return m_testedIds;
-    m_testedIds.clear();
-    for (const MenuVariableEntry& variable : ConditionVariables()) m_testedIds.insert(variable.id);
+    if (m_testedIds) return *m_testedIds;
+    std::set<std::string>& tested = m_testedIds.emplace();
+    for (const MenuVariableEntry& variable : ConditionVariables()) tested.insert(variable.id);
     std::map<std::string, const IoddCondition*> processData;
-    if (document != nullptr) document->GetProcessDataTable(processData);
+    if (IoddDocument* document = Document(GetPort())) document->GetProcessDataTable(processData);
     for (const auto& [id, condition] : processData) {
         std::string variableId;
         if (condition != nullptr) condition->GetVariableId(variableId);
-        m_testedIds.insert(variableId);
+        tested.insert(variableId);
     }
-    m_testedIdsOf = {document, m_menuId};
-    return m_testedIds;
+    return tested;
 }
 
 bool CIoddDeviceList::ShowsProcessData(const std::vector<MenuVariableEntry>& shown) const {

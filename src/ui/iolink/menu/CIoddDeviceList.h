@@ -247,9 +247,9 @@ private:
     bool m_bShowsProcessData = false;
     // The entries of the list's rows at the last whole refresh.
     std::vector<MenuVariableEntry> m_shownEntries;
-    // TestedVariableIds for this document and menu.
-    std::pair<const IoddDocument*, std::string> m_testedIdsOf;
-    std::set<std::string> m_testedIds;
+    // TestedVariableIds of the menu shown; none until they are asked for after ShowMenu, which
+    // comes with every device file loaded for the port.
+    std::optional<std::set<std::string>> m_testedIds;
     // The shown "rw" rows whose set value differs from the device's, by variable and subindex.
     std::set<std::pair<std::string, std::string>> m_changedRwRows;
 

@@ -58,6 +58,15 @@ constexpr unsigned kDeviceHeading = 557;
 constexpr unsigned kInputHeading = 288;
 constexpr unsigned kOutputHeading = 289;
 
+// The device on a port as the hub's parameter store tells one from another: its ids and its
+// device file, a file copied again over the same name included.
+std::string DeviceOnPort(uint16_t vendorId, uint32_t deviceId, const std::string& path) {
+    std::error_code error;
+    const auto written = path.empty() ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, error);
+    return std::to_string(vendorId) + ":" + std::to_string(deviceId) + ":" + path + ":" +
+           std::to_string(written.time_since_epoch().count());
+}
+
 std::vector<ListColumnDef> PortColumns() {
     return {{0.05, QStringLiteral("PORT")},
             {0.15, UnitTextRef::Text(kModeHeading)},
@@ -434,8 +443,12 @@ bool IolinkDeviceSubDlg::ReadDeviceIdsAndLoadIodd(uint8_t port) {
     uint16_t vendorId = 0;
     uint32_t deviceId = 0;
     std::string path;
-    if (!ReadDeviceIds(port, vendorId, deviceId) || !m_store.FindFileByIds(vendorId, deviceId, path))
-        return false;
+    if (!ReadDeviceIds(port, vendorId, deviceId)) return false;
+    const bool found = m_store.FindFileByIds(vendorId, deviceId, path);
+    // Nothing of the device the port had before reaches this one.
+    if (DataIF() != nullptr)
+        DataIF()->SetIolinkPortDevice(UnitNumber(), port, DeviceOnPort(vendorId, deviceId, found ? path : ""));
+    if (!found) return false;
     LinkStandardDefinitionsForPort(port, path);
     if (Document(port) == nullptr) return false;
     Document(port)->SetTextLanguage(IoddTextLanguage());
