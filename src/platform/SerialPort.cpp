@@ -18,6 +18,14 @@ namespace {
 constexpr int kWriteMsPerByte = 10;
 constexpr int kWriteConstantMs = 100;
 
+// Gives back the exclusive mode and the lock with the file, so that a reconnect can open the
+// device at once.
+bool Release(int fd) {
+    ::ioctl(fd, TIOCNXCL);
+    ::flock(fd, LOCK_UN);
+    return ::close(fd) == 0;
+}
+
 }  // namespace
 
 SerialPort::~SerialPort() { Close(); }
@@ -32,7 +40,13 @@ bool SerialPort::Fail(int error) {
     return false;
 }
 
+std::unique_lock<std::mutex> SerialPort::Use() {
+    if (m_closing) return {};
+    return std::unique_lock<std::mutex>(m_useMutex);
+}
+
 bool SerialPort::Open(const std::string& name) {
+    const std::lock_guard<std::mutex> lock(m_useMutex);
     if (m_fd >= 0) return Fail(EBUSY);
     const int fd = ::open(DevicePath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Fail(errno);
@@ -47,9 +61,12 @@ bool SerialPort::Open(const std::string& name) {
     m_fd = fd;
     if (!Configure()) {
         const int error = m_lastError;
-        Close();
+        m_fd = -1;
+        Release(fd);
         return Fail(error);
     }
+    // Bytes the device kept from before this opening answer nothing asked on it.
+    ::tcflush(fd, TCIFLUSH);
     bool counted = false;
     m_errorCounts = {};
     ReadErrorCounts(m_errorCounts, counted);
@@ -78,18 +95,34 @@ bool SerialPort::Configure() {
 }
 
 bool SerialPort::Close() {
+    m_closing = true;
+    m_closeWake.Signal();
+    const std::lock_guard<std::mutex> lock(m_useMutex);
+    m_closeWake.Clear();
+    m_closing = false;
     const int fd = m_fd.exchange(-1);
     if (fd < 0) return Fail(EBADF);
-    // The exclusive mode and the lock stay on the device until its last user lets go of the file,
-    // and a read waiting on it in another thread still holds it after close(): give both back now,
-    // so that a reconnect can open the device at once.
-    ::ioctl(fd, TIOCNXCL);
-    ::flock(fd, LOCK_UN);
-    if (::close(fd) != 0) return Fail(errno);
-    return true;
+    return Release(fd) || Fail(errno);
+}
+
+int SerialPort::WaitFor(short events, int waitMs, WakeEvent* wake) {
+    pollfd waiting[3] = {{m_fd, events, 0},
+                         {m_closeWake.Fd(), POLLIN, 0},
+                         {wake != nullptr ? wake->Fd() : -1, POLLIN, 0}};
+    const int ready = ::poll(waiting, 3, waitMs);
+    if (ready < 0) {
+        if (errno == EINTR) return 0;
+        Fail(errno);
+        return -1;
+    }
+    if (waiting[2].revents != 0) wake->Clear();
+    if (waiting[1].revents != 0) return 0;
+    return waiting[0].revents;
 }
 
 long SerialPort::Read(char* buffer, size_t size, int waitMs, WakeEvent* wake) {
+    const auto use = Use();
+    if (!use.owns_lock()) return 0;
     if (m_fd < 0) {
         Fail(EBADF);
         return -1;
@@ -97,15 +130,8 @@ long SerialPort::Read(char* buffer, size_t size, int waitMs, WakeEvent* wake) {
     // What the driver holds comes with the first call; only an empty driver is waited on.
     const long first = ReadHeld(buffer, size);
     if (first != 0) return first;
-    pollfd waiting[2] = {{m_fd, POLLIN, 0}, {wake != nullptr ? wake->Fd() : -1, POLLIN, 0}};
-    const int ready = ::poll(waiting, 2, waitMs);
-    if (ready < 0) {
-        if (errno == EINTR) return 0;
-        Fail(errno);
-        return -1;
-    }
-    if (waiting[1].revents != 0) wake->Clear();
-    if (waiting[0].revents == 0) return 0;
+    const int events = WaitFor(POLLIN, waitMs, wake);
+    if (events <= 0) return events;
     const long count = ReadHeld(buffer, size);
     if (count != 0) return count;
     // A zero read after poll reported the device readable means the other side is gone.
@@ -123,6 +149,8 @@ long SerialPort::ReadHeld(char* buffer, size_t size) {
 }
 
 bool SerialPort::Write(std::string_view bytes) {
+    const auto use = Use();
+    if (!use.owns_lock()) return Fail(ECANCELED);
     if (m_fd < 0) return Fail(EBADF);
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteConstantMs +
@@ -137,8 +165,8 @@ bool SerialPort::Write(std::string_view bytes) {
         if (written < 0 && errno != EAGAIN && errno != EINTR) return Fail(errno);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return Fail(ETIMEDOUT);
-        pollfd waiting{m_fd, POLLOUT, 0};
-        ::poll(&waiting, 1, static_cast<int>(left));
+        WaitFor(POLLOUT, static_cast<int>(left), nullptr);
+        if (m_closing) return Fail(ECANCELED);
     }
     return true;
 }
@@ -157,6 +185,8 @@ bool SerialPort::ReadErrorCounts(ErrorCounts& counts, bool& counted) {
 
 bool SerialPort::TakeErrorFlags(uint32_t& flags) {
     flags = 0;
+    const auto use = Use();
+    if (!use.owns_lock()) return Fail(ECANCELED);
     if (m_fd < 0) return Fail(EBADF);
     ErrorCounts counts;
     bool counted = false;

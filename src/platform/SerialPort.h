@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,11 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
 
     // Reads what has arrived, waiting at most waitMs for a first byte or a signal of wake: the
-    // byte count, 0 when nothing came, -1 on an error or when the other side has hung up.
+    // byte count, 0 when nothing came or a Close ended the wait, -1 on an error or when the other
+    // side has hung up.
     long Read(char* buffer, size_t size, int waitMs, WakeEvent* wake = nullptr);
-    // Writes every byte within the deadline (per-byte allowance plus a constant).
+    // Writes every byte within the deadline (per-byte allowance plus a constant). A Close in
+    // another thread ends it with LastError() ECANCELED.
     bool Write(std::string_view bytes);
 
     // Line errors the driver counted since the last call (or since opening), as kFramingError,
@@ -48,6 +51,12 @@ public:
     std::string LastErrorText() const;
 
 private:
+    // Holds the port for one read, write or look at the error counts; owns no lock while a Close
+    // is under way, and the caller then leaves the port alone.
+    std::unique_lock<std::mutex> Use();
+    // Waits until the file number is ready for events, a Close begins or waitMs passes: the
+    // events, 0 on a time-out or a Close, -1 on an error.
+    int WaitFor(short events, int waitMs, WakeEvent* wake);
     bool Configure();
     // One non-blocking read: the byte count, 0 when the driver holds nothing, -1 on an error.
     long ReadHeld(char* buffer, size_t size);
@@ -60,10 +69,15 @@ private:
     };
     bool ReadErrorCounts(ErrorCounts& counts, bool& counted);
 
-    // Read and written from the worker thread while the UI thread opens and closes the port.
+    // Changed only with m_useMutex held; read without it by IsOpen.
     std::atomic<int> m_fd{-1};
     std::atomic<int> m_lastError{0};
     ErrorCounts m_errorCounts;
+    std::mutex m_useMutex;
+    // Set and signalled from the start of a Close to its end: a waiting call ends, a new one
+    // waits for nothing.
+    std::atomic<bool> m_closing{false};
+    WakeEvent m_closeWake;
 };
 
 }  // namespace platform

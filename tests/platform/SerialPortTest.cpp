@@ -139,8 +139,9 @@ bool IsAsleep(pid_t thread) {
     return nameEnd != std::string::npos && line.compare(nameEnd, 3, ") S") == 0;
 }
 
-// The worker may still wait in a read of the port when the UI thread closes it; a reconnect
-// right after must find the device free, not held by the file that read keeps open.
+// The worker may still wait in a read of the port when the UI thread closes it: the close ends
+// that read before it gives the file number back, and a reconnect right after finds the device
+// free.
 TEST(SerialPortTest, APortClosedWhileAReadWaitsOnItCanBeOpenedAgainAtOnce) {
     PtyPair pty;
     platform::SerialPort port;
@@ -158,12 +159,11 @@ TEST(SerialPortTest, APortClosedWhileAReadWaitsOnItCanBeOpenedAgainAtOnce) {
     ASSERT_TRUE(IsAsleep(readerThread)) << "the read never started waiting";
 
     EXPECT_TRUE(port.Close());
+    ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the close left the read waiting";
+    EXPECT_EQ(reading.get(), 0);
     platform::SerialPort again;
     EXPECT_TRUE(again.Open(pty.Path())) << again.LastErrorText();
-
-    wake.Signal();
-    ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the wake did not end the read";
-    EXPECT_LE(reading.get(), 0);
+    EXPECT_EQ(port.Read(buffer, sizeof buffer, 0, &wake), -1);
 }
 
 TEST(SerialPortTest, HangUpOfTheOtherSideIsAReadError) {

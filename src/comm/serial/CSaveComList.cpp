@@ -59,15 +59,33 @@ bool CSaveComList::CutCmdCrlf(char (&lineBuffer)[kLineBufferSize], const char* r
 }
 
 bool CSaveComList::OpenPort(const std::string& portName) {
+    const std::lock_guard<std::mutex> lock(m_linkMutex);
     if (!CSendRcv::OpenPort(portName)) return false;
     DropHeld(m_heldCount);
     return true;
 }
 
 bool CSaveComList::ClosePort() {
-    if (!CSendRcv::ClosePort()) return false;
-    DropHeld(m_heldCount);
-    return true;
+    m_closing = true;
+    WakeRead();
+    const std::lock_guard<std::mutex> lock(m_linkMutex);
+    const bool closed = CSendRcv::ClosePort();
+    if (closed) DropHeld(m_heldCount);
+    m_closing = false;
+    return closed;
+}
+
+std::unique_lock<std::mutex> CSaveComList::UseLink() {
+    if (m_closing) {
+        DebugTrace("ポートを閉じている最中\r\n");
+        return {};
+    }
+    return std::unique_lock<std::mutex>(m_linkMutex);
+}
+
+size_t CSaveComList::GetHeldCount() {
+    const std::lock_guard<std::mutex> lock(m_linkMutex);
+    return m_heldCount;
 }
 
 bool CSaveComList::ReceiveCmd() {
@@ -75,6 +93,8 @@ bool CSaveComList::ReceiveCmd() {
         DebugTrace("CSaveComList::ReceiveCmd(%d)\r\n", __LINE__);
         return false;
     }
+    const auto use = UseLink();
+    if (!use.owns_lock()) return false;
     char readBuffer[kReadBufferSize];
     const int readCount = RecPortData(readBuffer);
     if (readCount < 0) {
@@ -85,14 +105,15 @@ bool CSaveComList::ReceiveCmd() {
     // by cutting, which always frees room again.
     size_t offset = 0;
     size_t left = static_cast<size_t>(readCount);
+    bool framed = true;
     while (left > 0) {
         const size_t taken = std::min(left, kReceiveCapacity - m_heldCount);
         HoldBytes(readBuffer + offset, taken);
         offset += taken;
         left -= taken;
-        CutLines();
+        framed = CutLines() && framed;
     }
-    return true;
+    return framed;
 }
 
 void CSaveComList::HoldBytes(const char* bytes, size_t count) {
@@ -100,7 +121,7 @@ void CSaveComList::HoldBytes(const char* bytes, size_t count) {
     m_heldCount += count;
 }
 
-void CSaveComList::CutLines() {
+bool CSaveComList::CutLines() {
     while (m_heldCount > 0) {
         char line[kLineBufferSize] = {};
         uint16_t consumed = 0;
@@ -113,25 +134,39 @@ void CSaveComList::CutLines() {
             }
         }
         if (consumed == 0) {
-            const size_t stuck = StuckCount();
-            if (stuck == 0) {
-                DebugTrace("ERROR  nAnaSize = %d\n", 0);
-                return;
+            const size_t stuck = ZeroByteCount();
+            if (stuck > 0) {
+                DebugTrace("切り出せない受信データを捨てた : %u バイト\r\n", static_cast<unsigned>(stuck));
+                DropHeld(stuck);
+                continue;
             }
-            DebugTrace("切り出せない受信データを捨てた : %u バイト\r\n", static_cast<unsigned>(stuck));
-            DropHeld(stuck);
-            continue;
+            if (m_heldCount < kReceiveCapacity) {
+                DebugTrace("ERROR  nAnaSize = %d\n", 0);
+                return true;
+            }
+            RefuseUnendingLine();
+            return false;
         }
         DropHeld(consumed);
     }
+    return true;
 }
 
-size_t CSaveComList::StuckCount() const {
+size_t CSaveComList::ZeroByteCount() const {
     // Framing reads the held bytes only up to a zero byte, so what lies before one never
-    // becomes a line; a full buffer without a line can take no more bytes.
+    // becomes a line.
     const void* zero = std::memchr(m_receiveBuffer.data(), 0, m_heldCount);
-    if (zero != nullptr) return static_cast<size_t>(static_cast<const char*>(zero) - m_receiveBuffer.data()) + 1;
-    return m_heldCount == kReceiveCapacity ? m_heldCount : 0;
+    if (zero == nullptr) return 0;
+    return static_cast<size_t>(static_cast<const char*>(zero) - m_receiveBuffer.data()) + 1;
+}
+
+void CSaveComList::RefuseUnendingLine() {
+    // Framing has dropped everything before the line start, so the buffer holds one line that
+    // is already longer than any reply; what follows of it, lacking a line start, is dropped
+    // as it comes. Told once: the link ends.
+    DebugTrace("終わらない受信行を捨てた : %u バイト\r\n", static_cast<unsigned>(m_heldCount));
+    DropHeld(m_heldCount);
+    NoteLinkLost();
 }
 
 void CSaveComList::DropHeld(size_t count) {
@@ -146,6 +181,8 @@ bool CSaveComList::SendCmd(SendCmdInfo record) {
         DebugTrace("CSaveComList::SendCmd(%d)\r\n", __LINE__);
         return false;
     }
+    const auto use = UseLink();
+    if (!use.owns_lock()) return false;
     if (!m_pSentList->HasRoom(1)) {
         DebugTrace("リストがいっぱいになっていて送信できない　\r\n");
         return false;

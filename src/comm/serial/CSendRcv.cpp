@@ -59,8 +59,8 @@ int CSendRcv::RecPortData(char (&buffer)[kReadBufferSize]) {
 
 bool CSendRcv::IsErrorPollDue() {
     const uint32_t now = platform::Clock::TickCount();
-    if (!m_errorPollDue && now - m_lastErrorPollTick < kErrorPollMs) return false;
-    m_errorPollDue = false;
+    const bool asked = m_errorPollDue.exchange(false);
+    if (!asked && now - m_lastErrorPollTick < kErrorPollMs) return false;
     m_lastErrorPollTick = now;
     return true;
 }

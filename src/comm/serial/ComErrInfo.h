@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // The last communication error: which command failed, for which unit, and how.
@@ -18,10 +19,12 @@ struct ComErrInfo {
     };
     static constexpr uint8_t kNoUnit = 255;
 
-    uint16_t code = 0;
-    uint8_t unit = 0;
-    uint8_t kind = 0;
-    uint8_t flag = 0;
+    // Written by the worker (framing, a successful write) and by the UI thread (reply analysis),
+    // read by both.
+    std::atomic<uint16_t> code{0};
+    std::atomic<uint8_t> unit{0};
+    std::atomic<uint8_t> kind{0};
+    std::atomic<uint8_t> flag{0};
 
     void Set(uint16_t newCode, uint8_t newUnit, uint8_t newKind, uint8_t newFlag) {
         code = newCode;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "comm/serial/ComManager_IF.h"
 
 // Holds both transports and forwards each link operation to the one the mode selects. Queuing
@@ -23,6 +25,6 @@ public:
 private:
     UsbComMngIF* m_pUsb = nullptr;
     HttpComMngIF* m_pHttp = nullptr;
-    // Written only on the UI thread while the worker is not polling; read by both.
-    volatile ComMode m_mode = ComMode::Closed;
+    // Written on the UI thread, read by the worker too.
+    std::atomic<ComMode> m_mode{ComMode::Closed};
 };

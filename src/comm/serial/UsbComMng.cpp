@@ -31,11 +31,13 @@ bool UsbComMng::OpenPort(const std::string& portName) {
 }
 
 bool UsbComMng::ClosePort() {
-    m_port.WakeRead();
+    // Nothing more is taken to be written; the port's close waits for the worker to leave it, so
+    // that what the worker wrote or read up to then is in the lists emptied after it.
+    m_cmdMaker.ClearQueues();
+    const bool closed = m_port.ClosePort();
     m_sentList.Clear();
     m_rcvQueue.Clear();
-    m_cmdMaker.ClearQueues();
-    return m_port.ClosePort();
+    return closed;
 }
 
 bool UsbComMng::IsPortOpen() { return m_port.IsPortOpen(); }

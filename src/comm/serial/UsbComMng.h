@@ -27,7 +27,8 @@ public:
 
     void SelfTest() override;
     bool OpenPort(const std::string& portName) override;
-    // Empties the sent list, the received lines and the send-reservation queue, then closes.
+    // Closes, and empties the send-reservation queue, the sent list and the received lines: no
+    // request or reply of the closed link reaches the next.
     bool ClosePort() override;
     bool IsPortOpen() override;
     bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) override;

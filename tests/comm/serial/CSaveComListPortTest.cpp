@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/serial/CSaveComList.h"
@@ -101,9 +103,6 @@ TEST_F(CSaveComListPortTest, FramesArrivalsIntoLines) {
         {"zero byte after text without CMD",
          {{std::string("xxxxxxxx\0CMD:3", 14), 5, 0}, {"\r\n", 0, 1}},
          {"CMD:3"}},
-        {"a line start filling the whole buffer is dropped",
-         {{"CMD:" + std::string(CSaveComList::kReceiveCapacity - 4, 'z'), 0, 0}, {"CMD:4\r\n", 0, 1}},
-         {"CMD:4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,6 +123,31 @@ TEST_F(CSaveComListPortTest, FramesArrivalsIntoLines) {
         EXPECT_EQ(Drain(queue), c.expected);
         EXPECT_TRUE(port.ClosePort());
     }
+}
+
+// A station whose line never ends: the line is held only up to the receive buffer's size, then
+// dropped, and the link is told lost once; a line after it is framed again.
+TEST_F(CSaveComListPortTest, AnUnendingLineIsCutAtTheBufferAndEndsTheLinkOnce) {
+    ASSERT_TRUE(m_port.OpenPort(m_pty.Path()));
+    constexpr size_t kSent = 1u << 20;
+    std::thread station([&] {
+        EXPECT_TRUE(m_pty.Send("CMD:2000,CNT:01,DATA:"));
+        for (size_t sent = 0; sent < kSent; sent += 4096) EXPECT_TRUE(m_pty.Send(std::string(4096, 'A')));
+        EXPECT_TRUE(m_pty.Send("\r\nCMD:4\r\n"));
+    });
+    int failures = 0;
+    size_t mostHeld = 0;
+    for (int call = 0; call < 100000 && m_queue.GetCount() == 0; ++call) {
+        if (!m_port.ReceiveCmd()) ++failures;
+        mostHeld = std::max(mostHeld, m_port.GetHeldCount());
+    }
+    station.join();
+
+    EXPECT_EQ(Drain(m_queue), std::vector<std::string>{"CMD:4"});
+    EXPECT_EQ(failures, 1);
+    EXPECT_LE(mostHeld, CSaveComList::kReceiveCapacity);
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 1);
+    EXPECT_EQ(LogManager::GetInstance().m_linkLost, 1);
 }
 
 TEST_F(CSaveComListPortTest, DroppedBytesAreTraced) {

@@ -191,6 +191,31 @@ TEST_F(UsbComMngTest, ClosingEmptiesTheQueues) {
     EXPECT_FALSE(m_usb.ClosePort());
 }
 
+// A reply the station sends after the link was closed answers nothing of the next link: the next
+// connection reads only what its own requests brought.
+TEST_F(UsbComMngTest, AReplyArrivingAfterCloseNeverReachesTheNextLink) {
+    ASSERT_TRUE(m_usb.OpenPort(m_pty.Path()));
+    ASSERT_TRUE(m_usb.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    ASSERT_TRUE(m_usb.SendNext());
+    ASSERT_EQ(m_pty.Receive(24), "CMD:0004,CNT:01,SUM:AA\r\n");
+    ASSERT_TRUE(m_usb.ClosePort());
+    ASSERT_TRUE(m_pty.Send(StationLine("CMD:0004,CNT:01,DATA:00000080")));
+
+    ASSERT_TRUE(m_usb.OpenPort(m_pty.Path()));
+    EXPECT_EQ(m_usb.GetSentCount(), 0u);
+    EXPECT_EQ(m_usb.GetReceivedCount(), 0u);
+    ASSERT_TRUE(m_usb.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+    ASSERT_TRUE(m_usb.SendNext());
+    ASSERT_EQ(m_pty.Receive(24), "CMD:0004,CNT:02,SUM:AB\r\n");
+    ASSERT_TRUE(m_pty.Send(StationLine("CMD:0004,CNT:02,DATA:00000001")));
+    ASSERT_TRUE(ReceiveUntil([&] { return m_usb.GetReceivedCount() > 0; }));
+    EXPECT_EQ(m_usb.GetReceivedCount(), 1u);
+    EXPECT_TRUE(m_usb.AnalyzeReceived());
+    ASSERT_EQ(m_data.Tables().size(), 1u);
+    EXPECT_EQ(m_data.Tables()[0].at(2), (std::pair<std::string, std::string>{"DATA", "00000001"}));
+    EXPECT_EQ(LogManager::GetInstance().m_comErr.kind, ComErrInfo::kNone);
+}
+
 TEST_F(UsbComMngTest, ASuccessfulWriteClearsTheRecordedError) {
     ASSERT_TRUE(m_usb.OpenPort(m_pty.Path()));
     LogManager::GetInstance().m_comErr.Set(0x2000, 3, ComErrInfo::kChecksum, 1);

@@ -16,11 +16,17 @@ CPartCmdStore::CPartCmdStore() {
 }
 
 int CPartCmdStore::GetCount(uint16_t code) const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const auto entry = m_mapEntries.find(code);
     return entry == m_mapEntries.end() ? -1 : entry->second.wStoredParts;
 }
 
 int CPartCmdStore::Clear(uint16_t code) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return ClearEntry(code);
+}
+
+int CPartCmdStore::ClearEntry(uint16_t code) {
     const auto entry = m_mapEntries.find(code);
     if (entry == m_mapEntries.end()) return -1;
     entry->second.sets.clear();
@@ -29,12 +35,14 @@ int CPartCmdStore::Clear(uint16_t code) {
 }
 
 int CPartCmdStore::Begin(uint16_t code, uint16_t pall) {
-    if (Clear(code) < 0) return -1;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (ClearEntry(code) < 0) return -1;
     m_mapEntries[code].wPall = pall;
     return 0;
 }
 
 bool CPartCmdStore::CheckPart(uint16_t code, uint16_t part, uint16_t pall) const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const auto entry = m_mapEntries.find(code);
     if (entry == m_mapEntries.end()) return false;
     if (entry->second.wPall != pall) {
@@ -50,6 +58,7 @@ int CPartCmdStore::StorePart(const MemValSet* sets, int count) {
     if (sets == nullptr || count < 1 || count > CCmdCheck::kMaxSets) return 0;
     const int32_t code = StrToNumStrict(sets[0].szValue, true);
     if (code < 0) return 0;
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const auto entry = code <= UINT16_MAX ? m_mapEntries.find(static_cast<uint16_t>(code)) : m_mapEntries.end();
     if (entry == m_mapEntries.end()) {
         LogManager::GetInstance().WriteLog(WARN, "NOT STORE DATA ");
@@ -60,12 +69,16 @@ int CPartCmdStore::StorePart(const MemValSet* sets, int count) {
 }
 
 bool CPartCmdStore::HandOver(uint16_t code) {
-    const auto entry = m_mapEntries.find(code);
-    if (entry == m_mapEntries.end()) return false;
+    std::vector<MemValSet> sets;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto entry = m_mapEntries.find(code);
+        if (entry == m_mapEntries.end()) return false;
+        sets = entry->second.sets;
+    }
     if (m_owner == nullptr) {
         DebugTrace("CPartCmdStore::HandOver(%d) no owner\r\n", __LINE__);
         return false;
     }
-    const std::vector<MemValSet> sets = entry->second.sets;
     return m_owner->HandOverMultiReply(sets);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 
 #include "comm/serial/MemValSet.h"
 #include "comm/serial/replies/PartCmdEntry.h"
@@ -9,7 +10,9 @@
 
 // Collects the parts of a multi-part reply (parts count down from PALL - 1 to 0), checks that
 // they come in order, and hands all their sets over in one list after the last part. Only the
-// codes whose replies come in parts have an entry.
+// codes whose replies come in parts have an entry. The reply analysis fills it on the UI thread
+// while the worker clears an entry as it writes that command again: every operation holds the
+// store's lock.
 class CPartCmdStore {
 public:
     CPartCmdStore();
@@ -31,6 +34,9 @@ public:
     bool HandOver(uint16_t code);
 
 private:
+    int ClearEntry(uint16_t code);
+
+    mutable std::mutex m_mutex;
     std::map<uint16_t, PartCmdEntry> m_mapEntries;
     ReplyHandOverIF* m_owner = nullptr;
 };

@@ -39,14 +39,18 @@ CmdTransFile& CmdTransFile::GetInstance() {
 CmdTransFile::~CmdTransFile() { CloseFile(); }
 
 bool CmdTransFile::OpenFile(const std::string& path) {
-    CloseFile();
+    const std::lock_guard<std::mutex> lock(m_fileMutex);
+    platform::OsFile::Close(m_handle.exchange(platform::OsFile::kInvalidFile));
     m_handle.store(platform::OsFile::OpenOrCreate(path, true));
     return IsOpen();
 }
 
 bool CmdTransFile::IsOpen() const { return m_handle.load() != platform::OsFile::kInvalidFile; }
 
-void CmdTransFile::CloseFile() { platform::OsFile::Close(m_handle.exchange(platform::OsFile::kInvalidFile)); }
+void CmdTransFile::CloseFile() {
+    const std::lock_guard<std::mutex> lock(m_fileMutex);
+    platform::OsFile::Close(m_handle.exchange(platform::OsFile::kInvalidFile));
+}
 
 void CmdTransFile::WriteSendRow(uint32_t timeoutMs, const char* format, ...) {
     if (!IsRecording()) return;
@@ -79,6 +83,7 @@ void CmdTransFile::WriteReceiveRow(const char* format, ...) {
 }
 
 void CmdTransFile::WriteRow(const std::string& row) const {
+    const std::lock_guard<std::mutex> lock(m_fileMutex);
     const int handle = m_handle.load();
     if (!m_enabled.load() || handle == platform::OsFile::kInvalidFile) return;
     if (!platform::OsFile::Write(handle, row)) platform::WriteDebugOutput("File NG\n");

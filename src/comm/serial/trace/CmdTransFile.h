@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "platform/OsFile.h"
@@ -37,4 +38,7 @@ private:
 
     std::atomic<int> m_handle{platform::OsFile::kInvalidFile};
     std::atomic<bool> m_enabled{false};
+    // The worker writes send rows while the UI thread may close the file: a row is written
+    // whole before the file number is given back, never into a file opened since.
+    mutable std::mutex m_fileMutex;
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "comm/serial/trace/CmdTransFile.h"
 
@@ -54,6 +57,31 @@ TEST_F(CmdTransFileTest, SendRowCarriesTheTimeoutAndEachFurtherPartAddsOneLine) 
     EXPECT_EQ(ReadAll(m_path), kSend + ",100,\"CMD:6000,CNT:0A\"\n" + kReceive + ",71000,\"" +
                                    "CMD:6000,CNT:0A,PART:01,PALL:02\"\n"
                                    "CMD:6000,CNT:0A,PART:00,PALL:02\"\n");
+}
+
+// The worker writes a send row for every written line while the user stops and starts the trace
+// on the UI thread: a row goes whole into the file it was begun for, never after its close.
+TEST_F(CmdTransFileTest, ClosingWhileTheWorkerWritesRowsLeavesOnlyWholeRows) {
+    const std::string row = kSend + ",100,\"CMD:0004,CNT:01\"\n" + kReceive + ",3000,\"";
+    file.SetEnabled(true);
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop) file.WriteSendRow(3000, "%s", "CMD:0004,CNT:01,SUM:5A\r\n");
+    });
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(file.OpenFile(m_path.string()));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::filesystem::file_size(m_path) == 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        file.CloseFile();
+        const std::string text = ReadAll(m_path);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.size() % row.size(), 0u);
+        EXPECT_EQ(text.substr(text.size() - row.size()), row);
+    }
+    stop = true;
+    worker.join();
 }
 
 TEST_F(CmdTransFileTest, NothingIsWrittenWhileRecordingIsOff) {
