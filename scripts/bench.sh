@@ -27,5 +27,6 @@ for bench in SerialReplyPathBench HubTickBench WebApiReplyBench IoddDocumentBenc
     grep -E '^BM_' | sed -E 's/^(BM_[^ ]+).*(figure [^:]*: .*)$/\1  \2/'
 done
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then export QT_QPA_PLATFORM=offscreen; fi
+# The probe runs through the tests' harness, which is offscreen unless KSV_TEST_PLATFORM says.
+if [ -n "${DISPLAY:-}" ]; then export KSV_TEST_PLATFORM=${KSV_TEST_PLATFORM:-xcb}; fi
 "$build_dir/bench/shell/ShellIdleProbe" 10 2>/dev/null | grep -v '^    thread'
