@@ -1,12 +1,13 @@
 // ShellIdleProbe: how much processor the program uses while it waits. The program's start-up
-// runs in this process (the tests' shell harness) against the simulated station of 18 units,
-// which runs as a process of its own (on a pseudo-terminal, or over HTTP on 127.0.0.1); the run
-// time of this process's threads (from /proc/self/task/*/schedstat) is read over 10 s of wall
-// time, each time after 2 s to settle: at the connection dialog, not connected, and connected
-// over each road with every unit bound, idle between the periodic polls, with four sets of
-// windows open in turn: the main window; with the IO-Link master's sub-window (its IODD files
-// registered and its ports scanned); with the sensor's device window on its process data; and
-// with the hub's device window on its parameters as well.
+// runs in this process (the tests' shell harness) against a simulated station of 18 units, which
+// runs as a process of its own (on a pseudo-terminal, or over HTTP on 127.0.0.1); the run time of
+// this process's threads (from /proc/self/task/*/schedstat) is read over 10 s of wall time, each
+// time after 2 s to settle: at the connection dialog, not connected, and connected over each road
+// with every unit bound, idle between the periodic polls, with these windows open in turn: the
+// main window; with the sub-window of one unit of each kind on the page it opens on, one at a
+// time; with the IO-Link master's sub-window on its registration page (its IODD files registered
+// and its ports scanned); with the sensor's device window on its process data; and with the hub's
+// device window on its parameters as well.
 //
 //   ShellIdleProbe [seconds]
 #include <sys/wait.h>
@@ -25,6 +26,8 @@
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/WebStation.h"
@@ -41,14 +44,42 @@ namespace {
 
 constexpr int kSettleMs = 2000;
 constexpr int kMaster = 5;  // the IO-Link master of the station of 18 units
+// The probe's station is the sample station of 18 units with its last unit, a second analog
+// input unit, made the end unit that closes a real station.
+constexpr int kEndUnit = 17;
+constexpr const char* kEndUnitWord = "E7000000";
 
-constexpr std::array<const char*, 4> kWindowSets = {
-    "the main window",
-    "+ the IO-Link master's sub-window",
+struct UnitKind {
+    const char* label;
+    int unit;
+};
+// One unit of each kind, whose sub-window is opened alone over the main window.
+constexpr std::array<UnitKind, 7> kUnitKinds = {{
+    {"+ the terminal's sub-window (NO.00)", 0},
+    {"+ a digital input unit's sub-window (NO.01)", 1},
+    {"+ a digital output unit's sub-window (NO.02)", 2},
+    {"+ an analog input unit's sub-window (NO.03)", 3},
+    {"+ an analog output unit's sub-window (NO.04)", 4},
+    {"+ the IO-Link master's sub-window (NO.05)", kMaster},
+    {"+ the end unit's sub-window (NO.17)", kEndUnit},
+}};
+
+// Then the IO-Link master's windows, each set over the one before.
+constexpr std::array<const char*, 3> kIolinkSets = {
+    "+ the IO-Link master's registration page, ports scanned",
     "+ the sensor's device window on its process data",
     "+ the hub's device window on its parameters",
 };
-using SetShares = std::array<double, kWindowSets.size()>;
+constexpr size_t kFirstUnitSet = 1;
+constexpr size_t kFirstIolinkSet = kFirstUnitSet + kUnitKinds.size();
+constexpr size_t kSetCount = kFirstIolinkSet + kIolinkSets.size();
+using SetShares = std::array<double, kSetCount>;
+
+std::string SetName(size_t set) {
+    if (set == 0) return "the main window";
+    if (set < kFirstIolinkSet) return kUnitKinds[set - kFirstUnitSet].label;
+    return kIolinkSets[set - kFirstIolinkSet];
+}
 
 struct ThreadUse {
     std::string name;
@@ -118,19 +149,27 @@ pid_t StartStation(const std::function<void()>& station, std::string& firstLine)
     return pid;
 }
 
-std::string SampleStation() {
-    return std::string(KSV_SOURCE_DIR) + "/tests/sim/stations/station18.json";
+// The sample station of 18 units with the end unit in its last place, in a file of its own.
+std::string WriteProbeStation() {
+    std::ifstream sample(std::string(KSV_SOURCE_DIR) + "/tests/sim/stations/station18.json");
+    nlohmann::json station = nlohmann::json::parse(sample, nullptr, false);
+    if (station.is_discarded()) return {};
+    station["units"][kEndUnit] = {{"word", kEndUnitWord}, {"version", "010100000000"}};
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ksv-idle-probe-" + std::to_string(getpid()) + ".json");
+    std::ofstream(path) << station.dump();
+    return path.string();
 }
 
 // The serial station: the simulator program, which prints "PTY <path>".
-void SerialStation() {
-    execl(KSV_SIM_PROGRAM, KSV_SIM_PROGRAM, "--station", SampleStation().c_str(), static_cast<char*>(nullptr));
+void SerialStation(const std::string& description) {
+    execl(KSV_SIM_PROGRAM, KSV_SIM_PROGRAM, "--station", description.c_str(), static_cast<char*>(nullptr));
 }
 
 // The web station, without a login, until it is killed.
-void WebStationProcess() {
+void WebStationProcess(const std::string& description) {
     std::string error;
-    auto model = ksvsim::StationModel::LoadFile(SampleStation(), error);
+    auto model = ksvsim::StationModel::LoadFile(description, error);
     if (!model) return;
     ksvsim::WebStation station(std::move(*model));
     if (!station.Start(error)) return;
@@ -186,16 +225,35 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
                 "its page", [&device, tab] { return device.Page(tab)->Window()->isVisible(); },
                 [&measureThen, set, next] { measureThen(set, next); });
     };
-    const auto openHub = [&] { openDeviceThen(1, CIolinkMasterSteps::kParameterTab, 3, end); };
-    const auto openSensor = [&] { openDeviceThen(0, CIolinkMasterSteps::kProcessDataTab, 2, openHub); };
-    const auto openSubWindow = [&] {
+    const auto openHub = [&] {
+        openDeviceThen(1, CIolinkMasterSteps::kParameterTab, kFirstIolinkSet + 2, end);
+    };
+    const auto openSensor = [&] {
+        openDeviceThen(0, CIolinkMasterSteps::kProcessDataTab, kFirstIolinkSet + 1, openHub);
+    };
+    const auto openRegistration = [&] {
         master.RegisterIoddFiles();
         run.Script()
             .When(
                 "registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
             .When(
                 "scanned", [&] { return master.Scanned(0) && master.Scanned(1); },
-                [&] { measureThen(1, openSensor); });
+                [&] { measureThen(kFirstIolinkSet, openSensor); });
+    };
+    // The sub-window of each kind's unit alone, on its first page; it is closed after.
+    std::function<void(size_t)> openUnit = [&](size_t kind) {
+        if (kind == kUnitKinds.size()) return openRegistration();
+        CSubDlg& sub = run.Sub(kUnitKinds[kind].unit);
+        run.Main().ShowSubWindow(kUnitKinds[kind].unit);
+        run.Script().When(
+            std::string("shown: ") + kUnitKinds[kind].label,
+            [&sub] { return CShellRun::Shown(sub) && sub.PageCount() > 0 && sub.Page(0)->Window()->isVisible(); },
+            [&, kind] {
+                measureThen(kFirstUnitSet + kind, [&, kind] {
+                    sub.Window()->close();
+                    openUnit(kind + 1);
+                });
+            });
     };
     // Registered, and the scan confirmed.
     run.Boxes().Answer(IDOK).Answer(IDYES);
@@ -203,7 +261,7 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, connect)
         .When(
-            "started up", [&] { return run.StartedUp(); }, [&] { measureThen(0, openSubWindow); });
+            "started up", [&] { return run.StartedUp(); }, [&] { measureThen(0, [&] { openUnit(0); }); });
     run.Run();
     return shares;
 }
@@ -218,11 +276,12 @@ bool AllMeasured(const SetShares& shares) {
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    const std::string station = WriteProbeStation();
     std::string pty;
     std::string webPort;
-    const pid_t serialStation = StartStation(SerialStation, pty);
-    const pid_t webStation = StartStation(WebStationProcess, webPort);
-    if (serialStation <= 0 || pty.rfind("PTY ", 0) != 0 || webStation <= 0 || webPort.empty()) {
+    const pid_t serialStation = StartStation([&] { SerialStation(station); }, pty);
+    const pid_t webStation = StartStation([&] { WebStationProcess(station); }, webPort);
+    if (station.empty() || serialStation <= 0 || pty.rfind("PTY ", 0) != 0 || webStation <= 0 || webPort.empty()) {
         std::fprintf(stderr, "ShellIdleProbe: the simulated station did not start\n");
         return 1;
     }
@@ -249,16 +308,17 @@ int main(int argc, char** argv) {
         run.Environment().webPort = static_cast<uint16_t>(std::stoi(webPort));
         web = MeasureWindowSets(seconds, run, [&] { run.ConnectOverNetwork(); });
     }
-    for (const pid_t station : {serialStation, webStation}) {
-        kill(station, SIGTERM);
-        waitpid(station, nullptr, 0);
+    for (const pid_t stationProcess : {serialStation, webStation}) {
+        kill(stationProcess, SIGTERM);
+        waitpid(stationProcess, nullptr, 0);
     }
+    std::filesystem::remove(station);
     std::printf("CPU use over %d s of wall time, %% of one core (goal: under 1):\n", seconds);
     std::printf("  at the connection dialog, not connected: %.2f\n", notConnected);
     std::printf(
         "  connected to the simulated station of 18 units, idle between polls:   over USB   over the web "
         "API\n");
-    for (size_t set = 0; set < kWindowSets.size(); ++set)
-        std::printf("    %-52s %8.2f %17.2f\n", kWindowSets[set], usb[set], web[set]);
+    for (size_t set = 0; set < kSetCount; ++set)
+        std::printf("    %-52s %8.2f %17.2f\n", SetName(set).c_str(), usb[set], web[set]);
     return notConnected < 0 || !AllMeasured(usb) || !AllMeasured(web) ? 1 : 0;
 }

@@ -167,8 +167,10 @@ void CNowUnit::SetUnit(uint32_t unitIdWord, uint8_t unitNumber) {
         default:
             break;
     }
+    m_pictureFills.clear();
     UpdateView();
     WriteRowNumbers();
+    Window()->update();
 }
 
 void CNowUnit::UpdateView() {
@@ -177,10 +179,19 @@ void CNowUnit::UpdateView() {
     WriteErrorCodes();
     WriteWholeUnitRow();
     AdvanceBlinkPhase();
+    RefreshPicture();
     GetDlgItem(kForcedLabel)->setVisible(HasForcedIo(UnitNumber(), UnitIdWord()));
     RefreshVersion();
-    DetailList()->viewport()->update();
-    Window()->update();
+}
+
+// The picture is drawn again only when one of its LEDs shows another colour: a whole page drawn
+// on every refresh costs a real display about a hundredth of a processor for each open page.
+void CNowUnit::RefreshPicture() {
+    std::vector<QRgb> fills{static_cast<QRgb>(DataCnv().GetPictureBitmapId(UnitIdWord()))};
+    AppendLedFills(fills, UnitIdWord(), UnitNumber());
+    if (fills == m_pictureFills) return;
+    m_pictureFills = std::move(fills);
+    Window()->update(PictureRect());
 }
 
 void CNowUnit::RefreshDetailRows() {
@@ -217,15 +228,19 @@ void CNowUnit::RefreshVersion() {
     if (label->text() != text) label->setText(text);
 }
 
-void CNowUnit::OnPaint(QPainter& painter) {
+QRect CNowUnit::PictureRect() const {
     const QRect anchor = GetDlgItem(kPictureAnchor)->geometry();
     const QRect frame = GetDlgItem(kPictureFrame)->geometry();
     const int left = frame.left() - anchor.left();
     const int top = frame.top() - anchor.top();
     const int width = static_cast<int>(frame.height() * kPictureAspect);
     const int height = frame.top() + frame.height() - anchor.top() - top;
-    const QRect target(left + 13, top + 10, width, height);
+    return QRect(left + 13, top + 10, width, height);
+}
 
+void CNowUnit::OnPaint(QPainter& painter) {
+    const QRect anchor = GetDlgItem(kPictureAnchor)->geometry();
+    const QRect target = PictureRect();
     QImage picture = CPictureProvider::Instance().Picture(DataCnv().GetPictureBitmapId(UnitIdWord()));
     if (!picture.isNull()) {
         picture = picture.convertToFormat(QImage::Format_ARGB32);
@@ -267,6 +282,8 @@ void CNowUnit::SetTexts() {
     SetItemTextFromId(kTextPortStorageClear, kClearPortStorageButton, this);
     SetItemTextFromId(kTextOnCountReset, kResetOnCountsButton, this);
     SetupDetailColumns(false);
+    // The facts list draws its labels in the language of the moment.
+    UnitList()->viewport()->update();
 }
 
 bool CNowUnit::IsOwnControl(QWidget* control) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -76,6 +78,9 @@ private:
     QString TerminalIpText();
     void RefreshDetailRows();
     void RefreshVersion();
+    void RefreshPicture();
+    // Where the unit's picture is drawn in the page.
+    QRect PictureRect() const;
     void OnPaint(QPainter& painter);
 
     void OnResetButton();
@@ -88,4 +93,6 @@ private:
                       SendQueuePosition position);
 
     CSelectCHDlg m_selectDlg;
+    // The picture's bitmap id and its LEDs' fills as last drawn.
+    std::vector<QRgb> m_pictureFills;
 };

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "ui/framework/CDialogUnits.h"
 #include "ui/framework/CPictureProvider.h"
+#include "ui/framework/ElideToWidth.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
@@ -204,7 +205,7 @@ void CTabFile::HideResult() {
 // A path longer than the label keeps its start and its file name; the tip holds it whole.
 void CTabFile::ShowPath(const QString& path) {
     QLabel& label = *PathLabel();
-    label.setText(label.fontMetrics().elidedText(path, Qt::ElideMiddle, label.contentsRect().width()));
+    label.setText(ElideToWidth(label.fontMetrics(), path, Qt::ElideMiddle, label.contentsRect().width()));
     label.setToolTip(path);
     label.show();
 }

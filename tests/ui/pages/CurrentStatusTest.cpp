@@ -11,6 +11,7 @@
 #include "ui/framework/RunMode.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
 #include "ui/kit/CFakeHub.h"
+#include "ui/kit/CKeptScreen.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
@@ -429,6 +430,36 @@ TEST_F(CurrentStatusTest, ARefusedMailIsNotSent) {
     EXPECT_EQ(refusing.CallsStartingWith("ComSendData(3010"),
               std::vector<std::string>{"ComSendData(3010,0,1,0,0,1)"});
     EXPECT_EQ(refusing.CallsStartingWith("SetUnitMail").size(), 2u);
+}
+
+// A refresh tick redraws the page only where an LED changed: nothing while the unit's LEDs keep
+// their colours, the picture alone while one flashes (the input unit's point 3 reports an error,
+// the terminal's access LED tells the link); what the paints leave on the screen is what a whole
+// drawing shows. The lists fit their columns to the texts their first drawings measured, so the
+// refresh after the kept screen's first drawing is left out.
+TEST_F(CurrentStatusTest, ATickRedrawsThePictureOnlyWhenAnLedChanged) {
+    const auto tick = [](CNowUnit& page) { page.Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+    {
+        auto steady = Open(kInOut8);
+        CKeptScreen screen(*steady->page.Window());
+        screen.Tick([&] { tick(**steady); });
+        for (int idle = 0; idle < 8; ++idle) EXPECT_FALSE(screen.Tick([&] { tick(**steady); })) << "idle tick " << idle;
+    }
+    for (const uint8_t unit : {kInput16, kTerminal}) {
+        auto flashing = Open(unit);
+        CNowUnit& page = **flashing;
+        const QRegion lists = QRegion(page.UnitList()->geometry()) + page.DetailList()->geometry();
+        CKeptScreen screen(*page.Window());
+        screen.Tick([&] { tick(page); });
+        int flashes = 0;
+        for (int phase = 0; phase < 8; ++phase) {
+            if (!screen.Tick([&] { tick(page); })) continue;
+            ++flashes;
+            EXPECT_FALSE(screen.LastPainted().intersects(lists)) << "unit " << int{unit} << ", phase " << phase;
+            EXPECT_EQ(screen.Stale(), QRect()) << "unit " << int{unit} << ", phase " << phase;
+        }
+        EXPECT_GT(flashes, 0) << "unit " << int{unit};
+    }
 }
 
 TEST_F(CurrentStatusTest, WithoutAConnectionTheButtonsAreDisabledWithTheTip) {

@@ -124,21 +124,42 @@ TEST_F(ExportImportPageTest, ExportWarnsFirstThenWritesEveryUnitByteForByteOwner
     EXPECT_TRUE(hub.CallsStartingWith("ComSendData").empty());
 }
 
+// The temporary folder's random name is part of every path; runs of "effi", "fl" and "fi" are
+// what Qt's own shortening leaves too wide in the dialog font.
 TEST_F(ExportImportPageTest, ALongPathIsShortenedInItsMiddleToFitItsLabelAndWholeInTheTip) {
+    const std::string folderNames[] = {
+        std::string(120, 'f'),
+        "effieffieffieffieffieffieffieffieffieffieffieffieffieffieffieffieffieffieffieffieffieffi",
+        "flflflflflflflflflflflflflflflflflflflflflflflflflflflflflflflflflflflflflflflflfl",
+        "fififififififififififififififififififififififififififififififififififififififififi",
+        "Station settings backup (line 3, cell 7) flow office",
+        std::string(150, 'l'),
+        std::string(60, 'W'),
+        "設定ファイル保存先フォルダ設定ファイル保存先フォルダ設定ファイル保存先フォルダ",
+        "配置文件导出目录配置文件导出目录配置文件导出目录配置文件导出目录",
+        "設定_effi_配置_office_flow_ファイル",
+        "a",
+    };
     Show(page);
-    const std::string folder = PathIn(std::string(120, 'f').c_str());
-    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-    const std::string path = folder + "/station.cnf";
-    CMsgBoxAnswerer answerer;
-    answerer.Answer(1);
-    Export(path);
-    ASSERT_TRUE(page.SuccessLabel()->isVisible());
     const QLabel& label = *page.PathLabel();
-    EXPECT_EQ(label.toolTip(), QString::fromStdString(path));
-    const std::string shown = label.text().toStdString();
-    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width()) << shown;
-    EXPECT_TRUE(label.text().startsWith(QString::fromStdString(path).left(8))) << shown;
-    EXPECT_TRUE(label.text().endsWith(QStringLiteral("/station.cnf"))) << shown;
+    for (const std::string& name : folderNames) {
+        const std::string folder = PathIn(name.c_str());
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << name;
+        const QString path = QString::fromStdString(folder + "/station.cnf");
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(1);
+        Export(path.toStdString());
+        ASSERT_TRUE(page.SuccessLabel()->isVisible()) << name;
+        const std::string shown = label.text().toStdString();
+        EXPECT_EQ(label.toolTip(), path) << shown;
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width()) << shown;
+        if (label.fontMetrics().horizontalAdvance(path) <= label.contentsRect().width()) {
+            EXPECT_EQ(label.text(), path);
+            continue;
+        }
+        EXPECT_TRUE(label.text().startsWith(path.left(8))) << shown;
+        EXPECT_TRUE(label.text().endsWith(QStringLiteral("/station.cnf"))) << shown;
+    }
 }
 
 TEST_F(ExportImportPageTest, ExportFailuresLeaveNoFileAndSayWhy) {

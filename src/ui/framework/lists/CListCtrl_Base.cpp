@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "ui/framework/CFontHelper.h"
+#include "ui/framework/ElideToWidth.h"
 #include "ui/framework/lists/CListAccessible.h"
 #include "ui/framework/lists/CListHeadr.h"
 
@@ -367,9 +368,8 @@ void CListCtrl_Base::DrawCellText(QPainter& painter, const QRect& rect, int flag
     const QFontMetrics metrics = painter.fontMetrics();
     const int textWidth = metrics.horizontalAdvance(text);
     KeepTextNeed(rect, textWidth);
-    const QString shown = textWidth > rect.width()
-                              ? metrics.elidedText(text, Qt::ElideRight, rect.width())
-                              : text;
+    const QString shown =
+        textWidth > rect.width() ? ElideToWidth(metrics, text, Qt::ElideRight, rect.width()) : text;
     // A cut text starts at the left edge, so that it is never cut at both ends.
     if (shown != text) flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
     painter.drawText(rect, flags | Qt::TextSingleLine, shown);
