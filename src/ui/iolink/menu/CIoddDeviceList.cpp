@@ -135,6 +135,7 @@ bool CIoddDeviceList::OnInitDialog() {
     QObject::connect(list, &CListCtrl_Base::itemClicked, m_pHook,
                      [this](int row, int, const QPoint&) { OnListClick(row); });
     QObject::connect(list, &CListCtrl_Base::beginScroll, m_pHook, [this] { CloseEditors(); });
+    QObject::connect(list, &CListCtrl_Base::editDiscarded, m_pHook, [this] { ForgetEdit(); });
     QObject::connect(combo, &CCloseUpComboBox::closedUp, m_pHook, [this] { OnValueComboCloseUp(); });
     QObject::connect(combo, &QComboBox::activated, m_pHook, [this](int item) { m_nChosenItem = item; });
     SetTexts();
@@ -864,12 +865,16 @@ bool CIoddDeviceList::ShowsEditedEntry(const std::vector<MenuVariableEntry>& sho
            shown[m_nEditRow].id == m_editId && shown[m_nEditRow].subindex == m_editSubindex;
 }
 
-// Editing ends first: the close-up and the lost focus that hiding brings find nothing to write.
 void CIoddDeviceList::DiscardEditors() {
+    List()->DiscardEditors();
+    ForgetEdit();
+}
+
+// The close-up and the lost focus that closing the editors brings find nothing to write.
+void CIoddDeviceList::ForgetEdit() {
     EndEdit();
-    ValueEdit()->hide();
-    if (ValueCombo()->view()->isVisible()) ValueCombo()->hidePopup();
-    ValueCombo()->hide();
+    m_nChosenItem = -1;
+    m_bClickOnlyCloses = false;
 }
 
 bool CIoddDeviceList::IsEntryWritable(const MenuVariableEntry& entry) const {

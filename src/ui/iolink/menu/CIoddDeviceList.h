@@ -190,6 +190,8 @@ private:
     bool ShowsEditedEntry(const std::vector<MenuVariableEntry>& shown) const;
     // The editor's row shows another entry: the editor closes and writes nothing.
     void DiscardEditors();
+    // The edit ends unwritten (the window closed or hid, the language or the connection changed).
+    void ForgetEdit();
     bool IsEntryWritable(const MenuVariableEntry& entry) const;
     void BeginEditCell(const MenuVariableEntry& entry, const QRect& cell);
     void ShowValueCombo(const MenuVariableEntry& entry, const QRect& cell, const SingleValueMap& values);
