@@ -82,6 +82,7 @@ bool ArrayT::GetSingleValues(const std::string& ownerId, const std::string& subi
                              std::string& refDatatypeId, bool& isRef) const {
     // Asked by its own id the whole array names no values; its elements do.
     if (ownerId == m_id.GetValue() && ParseSignedText(subindex).value == 0) return false;
+    if (!m_element.IsPresent()) return ReportReference(refDatatypeId, isRef);
     if (!m_element.GetSingleValues(ownerId, subindex, values, refDatatypeId, isRef)) return false;
     if (values.empty() && m_element.GetDatatype()->GetTypeCode() == IoddType::kBooleanT) {
         BooleanT::AddDefaultSingleValues(values);

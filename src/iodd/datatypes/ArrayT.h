@@ -17,6 +17,7 @@ public:
     // "1" to count, also for an array the device sends only whole: its elements are then sized
     // as bits of the whole array (isSubElement), as the items of such a record are.
     std::vector<std::string> GetSubindexList() const override;
+    // The element type's values; an element type given by reference answers its datatype id.
     bool GetSingleValues(const std::string& ownerId, const std::string& subindex, SingleValueMap& values,
                          std::string& refDatatypeId, bool& isRef) const override;
     // Subindex 0 or none: the elements' plain texts joined with ","; any other subindex: the bytes

@@ -6,6 +6,7 @@
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "iodd/store/ReadWriteIoddMapFile.h"
+#include "iodd/store/UnknownDatatypeVariables.h"
 #include "iodd/xml/CXMLRW.h"
 
 namespace {
@@ -39,6 +40,7 @@ bool Exists(const fs::path& path) {
 
 bool IoddImport::Run(const std::string& sourceFolder, const std::string& storeFolder) {
     m_refused.clear();
+    m_unknownDatatypes.clear();
     m_pictures.clear();
     m_ioddNames.clear();
     m_nIoddFiles = 0;
@@ -127,7 +129,7 @@ IoddFileCheck IoddImport::CheckFile(const std::string& path, const std::string& 
     IoddMapEntry entry;
     const IoddFileCheck check = ReadWriteIoddMapFile::CheckIoddFile(path, entry);
     if (check == IoddFileCheck::Indexable) {
-        m_pictures.merge(ReadPictureNames(path));
+        ReadContents(path, name);
         m_ioddNames.insert(name);
     }
     return check;
@@ -146,9 +148,13 @@ bool IoddImport::CopyFile(const std::string& from, const std::string& to) {
     return false;
 }
 
-std::set<std::string> IoddImport::ReadPictureNames(const std::string& path) {
-    std::set<std::string> names;
+void IoddImport::ReadContents(const std::string& path, const std::string& name) {
     CXMLRW file;
-    if (file.LoadFile(path)) CollectPictureNames(file.GetRoot(), names);
-    return names;
+    if (!file.LoadFile(path)) return;
+    CollectPictureNames(file.GetRoot(), m_pictures);
+    std::vector<std::string> variables = UnknownDatatypeVariables::NamesIn(file.GetRoot());
+    if (variables.empty()) return;
+    DebugTrace("IoddImport::ReadContents(%d) %s: %zu variables of an unknown datatype\r\n", __LINE__, name.c_str(),
+               variables.size());
+    m_unknownDatatypes.push_back({name, std::move(variables)});
 }

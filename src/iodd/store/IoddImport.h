@@ -13,6 +13,13 @@ struct RefusedIoddFile {
     IoddFileCheck reason;
 };
 
+// An IODD file the store holds after the run with variables of a datatype the program does not
+// know (UnknownDatatypeVariables), by their names.
+struct UnknownDatatypeFile {
+    std::string name;
+    std::vector<std::string> variables;
+};
+
 // Copies into the IODD store the files of a chosen folder and of all its sub-folders that the store
 // can use: the IODD files its index can hold, their language files (the IODD file's name with "-"
 // and a language before ".xml") and the pictures that such a file names (the device symbol and
@@ -30,6 +37,8 @@ public:
     const std::vector<RefusedIoddFile>& Refused() const { return m_refused; }
     // The IODD files of the folder that the store holds after the run, copied now or before.
     size_t IoddFileCount() const { return m_nIoddFiles; }
+    // In path order.
+    const std::vector<UnknownDatatypeFile>& UnknownDatatypes() const { return m_unknownDatatypes; }
     // The folder and its sub-folders hold no file named as an IODD file (".xml") at all.
     bool FoundNoXmlFile() const { return m_nXmlFiles == 0; }
 
@@ -48,10 +57,12 @@ private:
     // store with "-" and a language before ".xml".
     bool IsLanguageFileOfIodd(const std::string& name) const;
     static bool CopyFile(const std::string& from, const std::string& to);
-    // The plain file names of the pictures the file names.
-    static std::set<std::string> ReadPictureNames(const std::string& path);
+    // The plain file names of the pictures the IODD file names join m_pictures, and its variables
+    // of an unknown datatype m_unknownDatatypes.
+    void ReadContents(const std::string& path, const std::string& name);
 
     std::vector<RefusedIoddFile> m_refused;
+    std::vector<UnknownDatatypeFile> m_unknownDatatypes;
     std::set<std::string> m_pictures;
     std::set<std::string> m_ioddNames;
     std::string m_storeFolder;

@@ -50,7 +50,12 @@ void CDlgHaveTab::ShowSelectedPage() {
 }
 
 void CDlgHaveTab::NotifyPages(int kind, int value) {
-    ForEachPageWithWindow([kind, value](CDlgTmpTab& page) { page.NotifyState(kind, value); });
+    const bool endsEdits = kind == 1 || (kind == 0 && value != m_nNotifiedConnection);
+    if (kind == 0) m_nNotifiedConnection = value;
+    ForEachPageWithWindow([kind, value, endsEdits](CDlgTmpTab& page) {
+        if (endsEdits) page.DiscardEdits();
+        page.NotifyState(kind, value);
+    });
 }
 
 void CDlgHaveTab::LayoutPages() {

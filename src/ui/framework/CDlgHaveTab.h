@@ -28,6 +28,8 @@ public:
     // Creates the page's window hidden, as a child of the tab control, in its page area.
     bool CreatePageWindow(int index);
     void ShowSelectedPage();
+    // A language change, or a connection state other than the last one, first ends every open
+    // edit of the pages unwritten: it was typed for what the window showed before.
     void NotifyPages(int kind, int value);
     void LayoutPages();
     void DestroyPages();
@@ -43,4 +45,5 @@ private:
 
     QPointer<DisableSomeTabsCtrl> m_pTabCtrl;
     std::vector<CDlgTmpTab*> m_pages;
+    int m_nNotifiedConnection = 0;
 };

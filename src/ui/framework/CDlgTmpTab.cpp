@@ -51,6 +51,11 @@ void CDlgTmpTab::SetUnit(uint32_t unitIdWord, uint8_t unitNumber) {
     m_byUnitNumber = unitNumber;
 }
 
+void CDlgTmpTab::DiscardEdits() {
+    if (!HasWindow()) return;
+    for (CListCtrl_Base* list : Window()->findChildren<CListCtrl_Base*>()) list->DiscardEditors();
+}
+
 void CDlgTmpTab::OnShowWindow(bool shown) {
     if (!shown) {
         KillTimer(kRefreshTimer);

@@ -30,6 +30,8 @@ public:
     virtual void UpdateView() {}
     virtual void SetTexts() {}
     virtual void ResizeLists() {}
+    // Every open in-place editor of the page's lists closes without writing.
+    void DiscardEdits();
 
     // The page's controls that follow its size (OnSize places them, then fits the lists).
     CPageGeometry& Geometry() { return m_geometry; }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "iodd/store/IoddImport.h"
@@ -198,6 +200,67 @@ TEST_F(IoddImportTest, AFolderThatCannotBeListedCopiesNothing) {
     IoddImport import;
     EXPECT_FALSE(import.Run(Source() + "/removed", Store()));
     EXPECT_TRUE(StoreFiles().empty());
+}
+
+struct UnknownDatatypeCase {
+    const char* construct;
+    // Text edits of community example 10, each of the first occurrence.
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::vector<std::string> variables;
+};
+
+// A maker's own xsi:type ("Ulen", as a real file has it) does not stop a file from going into the
+// store; the variables the program cannot show for it are named by their names, in file order.
+TEST_F(IoddImportTest, AFileWithADatatypeOutsideTheStandardIsTakenAndItsVariablesOfItNamed) {
+    const std::string example = "IO-Link-10-AllComplexDatatypesDevice-20211215-IODD1.1.xml";
+    const std::string stringType = "<Datatype xsi:type=\"StringT\" fixedLength=\"32\" encoding=\"UTF-8\"/>";
+    const std::vector<UnknownDatatypeCase> cases{
+        {"the file as published", {}, {}},
+        {"a variable's own datatype (V_CP_FunctionTag)",
+         {{stringType, "<Datatype xsi:type=\"Ulen\" bitLength=\"32\"/>"}},
+         {"Function Tag"}},
+        {"a DatatypeRef to a datatype of the file's collection (V_CP_LocationTag)",
+         {{"<VariableCollection>",
+           "<DatatypeCollection><Datatype id=\"DT_Len\" xsi:type=\"Ulen\"/></DatatypeCollection><VariableCollection>"},
+          {stringType, stringType},
+          {stringType, "<DatatypeRef datatypeId=\"DT_Len\"/>"}},
+         {"Location Tag"}},
+        {"an array's element type (V_X_ParamArrayI16)",
+         {{"<SimpleDatatype xsi:type=\"IntegerT\" bitLength=\"16\">", "<SimpleDatatype xsi:type=\"Ulen\" bitLength=\"16\">"}},
+         {"Array Param (Integer)"}},
+        {"a record's item type, with a variable's own datatype before it (V_X_ParamRecordMixed, V_CP_FunctionTag)",
+         {{stringType, "<Datatype xsi:type=\"Ulen\"/>"},
+          {"<SimpleDatatype xsi:type=\"Float32T\">", "<SimpleDatatype xsi:type=\"Ulen\">"}},
+         {"Function Tag", "Record Param (Mixed Datatypes)"}},
+    };
+    for (const UnknownDatatypeCase& test : cases) {
+        SCOPED_TRACE(std::string(test.construct) + " (" + example + ")");
+        std::error_code ignored;
+        fs::remove_all(Source(), ignored);
+        fs::remove_all(Store(), ignored);
+        fs::create_directories(Source());
+        fs::create_directories(Store());
+        std::ifstream in(kExamples + example, std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t from = 0;
+        for (const auto& [replaced, replacement] : test.edits) {
+            const size_t at = content.find(replaced, from);
+            ASSERT_NE(at, std::string::npos) << replaced;
+            content.replace(at, replaced.size(), replacement);
+            from = at + replacement.size();
+        }
+        std::ofstream(Source() + "/" + example, std::ios::binary) << content;
+
+        IoddImport import;
+        ASSERT_TRUE(import.Run(Source(), Store()));
+        EXPECT_EQ(StoreFiles(), std::vector<std::string>{example});
+        std::vector<std::string> named;
+        for (const UnknownDatatypeFile& file : import.UnknownDatatypes()) {
+            EXPECT_EQ(file.name, example);
+            named.insert(named.end(), file.variables.begin(), file.variables.end());
+        }
+        EXPECT_EQ(named, test.variables);
+    }
 }
 
 }  // namespace

@@ -117,4 +117,43 @@ TEST_F(ArrayElementRowsTest, AnElementOfAnArraySentWholeIsWrittenWithinTheArray)
     EXPECT_EQ(WritesSent(), std::vector<std::string>{"49538000400001000E00000000000000"});
 }
 
+struct ElementChoiceCase {
+    const char* construct;
+    std::vector<DerivedIodd::Edit> edits;
+};
+
+// The Balluff file's "Event Code Suppression" (V_EventCodeSupp, index 0x71: five 16-bit elements,
+// rw, each with its own subindex), its element type given two named values. A click on the set
+// value of element 2 opens the drop-down of those values; the name chosen is written to element 2
+// alone, at subindex 2, whether the element type is written inline or given by a DatatypeRef.
+TEST_F(ArrayElementRowsTest, AnElementWithSubindexAccessOpensItsChoiceAndIsWrittenAtItsSubindex) {
+    const std::string namedValues = "<SingleValue value=\"0\"><Name textId=\"TI_DiagSupp_AllEvents\"/></SingleValue>"
+                                    "<SingleValue value=\"4096\"><Name textId=\"TI_DiagSupp_Errors\"/></SingleValue>";
+    const std::string element = "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"16\" />";
+    const std::vector<ElementChoiceCase> cases{
+        {"an element type given by a DatatypeRef to the file's DatatypeCollection",
+         {{"<DatatypeCollection>",
+           "<DatatypeCollection><Datatype id=\"DT_EventCode\" xsi:type=\"UIntegerT\" bitLength=\"16\">" +
+               namedValues + "</Datatype>"},
+          {element, "<DatatypeRef datatypeId=\"DT_EventCode\"/>"}}},
+        {"the same element type written inline",
+         {{element, "<SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"16\">" + namedValues + "</SimpleDatatype>"}}},
+    };
+    for (const ElementChoiceCase& test : cases) {
+        SCOPED_TRACE(std::string(test.construct) + " (" + Balluff() + ")");
+        const std::string path = derived.Make(Balluff(), "event-code-suppression.xml", test.edits);
+        ASSERT_FALSE(path.empty());
+        Open(path);
+        ClickTab(kParameterTab);
+        constexpr int kParameterRole = 1;
+        ReadAll(kParameterRole, {{{"V_EventCodeSupp", "2"}, {0x00, 0x00}}});
+        ClickSetValue(kParameterRole, "Event Code Suppression[2]");
+        CIoddDeviceList& page = window->MenuPage(kParameterRole);
+        ASSERT_TRUE(page.ValueCombo()->isVisible()) << "no drop-down opens";
+        ChooseItemByClick(page.ValueCombo(), "show errors only");
+        // "IS", port 0 writing, index 0x71, subindex 2, two octets 0x1000, then the mail's padding.
+        EXPECT_EQ(WritesSent(), std::vector<std::string>{"49538000710202001000000000000000"});
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include "ui/framework/lists/CListCtrl_Base.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -646,6 +648,29 @@ void CListCtrl_Base::CloseEditor(QWidget* editor) {
     if (editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()) || window()->focusWidget() == editor)
         setFocus(Qt::OtherFocusReason);
     editor->hide();
+}
+
+void CListCtrl_Base::DiscardEditors() {
+    // Not explicitly hidden: while the list is being hidden with its window, no child counts as
+    // visible any more.
+    std::vector<QWidget*> open;
+    for (QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden()) open.push_back(child);
+    if (open.empty()) return;
+    emit editDiscarded();
+    for (QWidget* editor : open) {
+        // The pop-up is a window of its own, which hiding the list leaves open.
+        if (auto* choice = qobject_cast<QComboBox*>(editor); choice != nullptr && choice->view()->isVisible())
+            choice->hidePopup();
+        CloseEditor(editor);
+    }
+}
+
+// Hidden with its window (closed, or hidden by its program): the edit ends unwritten. A window
+// the user minimised is hidden by the window system and keeps its edit.
+void CListCtrl_Base::hideEvent(QHideEvent* event) {
+    QAbstractScrollArea::hideEvent(event);
+    if (!event->spontaneous()) DiscardEditors();
 }
 
 void CListCtrl_Base::LeaveEditor(QWidget* editor) {

@@ -109,6 +109,11 @@ public:
     // focus the list takes it back, so that the keys go on in the list and not in the next
     // control of the window.
     void CloseEditor(QWidget* editor);
+    // Ends the edit of every open in-place editor without its commit: editDiscarded goes out
+    // first, so that the page forgets the edit before the editors' hiding brings their close-up
+    // or lost focus; then each editor (a drop-down with its pop-up) closes. The list does it
+    // itself when it is hidden with its window.
+    void DiscardEditors();
 
     // Draws the text in the rectangle; a text too wide for it ends with an ellipsis. The width the
     // text needs is kept for its column, and a column that needs more than it has is fitted again
@@ -121,6 +126,7 @@ signals:
     void itemRightClicked(int row, int column, const QPoint& point);
     void beginScroll();
     void keyDown(int key);
+    void editDiscarded();
 
 protected:
     // Paints one row; the base draws nothing.
@@ -147,6 +153,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     void UpdateScrollBars();
 

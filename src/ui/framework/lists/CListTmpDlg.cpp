@@ -151,6 +151,11 @@ bool CListTmpDlg::OnInitDialog() {
     QObject::connect(list, &CSetList::itemRightClicked, m_pHook,
                      [this](int row, int, const QPoint& point) { OnListRightClick(row, point); });
     QObject::connect(list, &CSetList::beginScroll, m_pHook, [this] { OnListBeginScroll(); });
+    // The close-up and the lost focus that closing the editors brings then find nothing to write.
+    QObject::connect(list, &CSetList::editDiscarded, m_pHook, [this] {
+        CloseEdit();
+        m_bClickOnlyCloses = false;
+    });
     QObject::connect(choice, &CCloseUpComboBox::closedUp, m_pHook, [this] { OnChoiceCloseUp(); });
     list->SetMaskedRowQuery([this](int listRow) { return IsSecretRow(listRow); });
 
@@ -736,9 +741,12 @@ bool CListTmpDlg::HandleEvent(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::FocusOut: {
-            // A click on the list that takes the focus from an editor only closes it.
-            const bool toList = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
-                                QApplication::focusWidget() == list;
+            // A click on the list that takes the focus from an editor only closes it. A window
+            // that only loses its activation (another program, its own closing) commits nothing:
+            // the box stays open for Enter or a click elsewhere, or ends unwritten with its window.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason) break;
+            const bool toList = reason == Qt::MouseFocusReason && QApplication::focusWidget() == list;
             if (watched == NumberEditor() && NumberEditor()->isVisible()) {
                 m_bClickOnlyCloses = toList;
                 OnNumberEditKillFocus();

@@ -55,6 +55,7 @@ constexpr unsigned kRefusedText = 680;
 constexpr unsigned kReadRecordFirstText = 681;
 constexpr unsigned kValuesNotSentText = 682;
 constexpr unsigned kStationRefusedText = 683;
+constexpr unsigned kUnknownDatatypeText = 760;
 constexpr unsigned kWarningBox = 0x30;
 // The hub's kind of query for the outcome of a variable's last write reply.
 constexpr int32_t kWriteOutcome = 4;
@@ -135,6 +136,7 @@ bool CIoddDeviceList::OnInitDialog() {
     QObject::connect(list, &CListCtrl_Base::itemClicked, m_pHook,
                      [this](int row, int, const QPoint&) { OnListClick(row); });
     QObject::connect(list, &CListCtrl_Base::beginScroll, m_pHook, [this] { CloseEditors(); });
+    QObject::connect(list, &CListCtrl_Base::editDiscarded, m_pHook, [this] { ForgetEdit(); });
     QObject::connect(combo, &CCloseUpComboBox::closedUp, m_pHook, [this] { OnValueComboCloseUp(); });
     QObject::connect(combo, &QComboBox::activated, m_pHook, [this](int item) { m_nChosenItem = item; });
     SetTexts();
@@ -563,8 +565,26 @@ void CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
     else if (IsWritable(rights))
         set = ValueText(entry, kSetValue, false, isProcessData, &m_shownValues[{row, kSetValue}]);
     const QString status = isProcessData ? QString() : StatusText(entry);
-    const QString cells[] = {name, QString::fromStdString(rights), current, set, status};
+    QString cells[] = {name, QString::fromStdString(rights), current, set, status};
+    // Never a value of it to show, write or ask for: the row says why.
+    if (!HasKnownDatatype(entry)) {
+        cells[2] = Text(kUnknownDatatypeText);
+        cells[3].clear();
+        cells[4] = kNoRequestStatus;
+    }
     for (int column = 0; column < 5; ++column) List()->SetCellText(row, column, FitToCell(cells[column]));
+}
+
+// An element or item is of its own type, which may be the unknown one where its array or record is
+// known.
+bool CIoddDeviceList::HasKnownDatatype(const MenuVariableEntry& entry) const {
+    const IoddDocument* document = Document(GetPort());
+    if (document == nullptr || entry.id.empty()) return true;
+    IoddTypeCode typeCode = IoddType::kUnknown;
+    if (!document->GetVariableTypeCode(entry.id, typeCode) || typeCode == IoddType::kUnknown) return false;
+    const DatatypeT* valueType = nullptr;
+    const bool partOf = !entry.subindex.empty() && (typeCode == IoddType::kArrayT || typeCode == IoddType::kRecordT);
+    return !partOf || document->GetVariableValueType(entry.id, entry.subindex, valueType);
 }
 
 void CIoddDeviceList::UpdateApplyAllButton() {
@@ -865,12 +885,16 @@ bool CIoddDeviceList::ShowsEditedEntry(const std::vector<MenuVariableEntry>& sho
            shown[m_nEditRow].id == m_editId && shown[m_nEditRow].subindex == m_editSubindex;
 }
 
-// Editing ends first: the close-up and the lost focus that hiding brings find nothing to write.
 void CIoddDeviceList::DiscardEditors() {
+    List()->DiscardEditors();
+    ForgetEdit();
+}
+
+// The close-up and the lost focus that closing the editors brings find nothing to write.
+void CIoddDeviceList::ForgetEdit() {
     EndEdit();
-    ValueEdit()->hide();
-    if (ValueCombo()->view()->isVisible()) ValueCombo()->hidePopup();
-    ValueCombo()->hide();
+    m_nChosenItem = -1;
+    m_bClickOnlyCloses = false;
 }
 
 bool CIoddDeviceList::IsEntryWritable(const MenuVariableEntry& entry) const {

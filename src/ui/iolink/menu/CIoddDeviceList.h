@@ -136,6 +136,8 @@ private:
     void RefreshRows(const std::vector<MenuVariableEntry>& shown);
     // The row's cells as the hub holds them now; a changed cell redraws the row.
     void WriteRow(int row, const MenuVariableEntry& entry);
+    // False for a variable of a datatype the program does not know (a maker's own xsi:type).
+    bool HasKnownDatatype(const MenuVariableEntry& entry) const;
     void UpdateApplyAllButton();
     void UpdateApplyAllButton(const std::vector<MenuVariableEntry>& shown);
     // The button as the rows of these entries are now and the other rows were at the last update.
@@ -190,6 +192,8 @@ private:
     bool ShowsEditedEntry(const std::vector<MenuVariableEntry>& shown) const;
     // The editor's row shows another entry: the editor closes and writes nothing.
     void DiscardEditors();
+    // The edit ends unwritten (the window closed or hid, the language or the connection changed).
+    void ForgetEdit();
     bool IsEntryWritable(const MenuVariableEntry& entry) const;
     void BeginEditCell(const MenuVariableEntry& entry, const QRect& cell);
     void ShowValueCombo(const MenuVariableEntry& entry, const QRect& cell, const SingleValueMap& values);

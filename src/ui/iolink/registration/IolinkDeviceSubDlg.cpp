@@ -85,6 +85,7 @@ constexpr unsigned kNoIoddFileFound = 1026;
 constexpr unsigned kSkippedInStore = 1028;
 constexpr unsigned kNotIdentified = 1044;
 constexpr unsigned kScanAgainHint = 1045;
+constexpr unsigned kUnknownDatatypes = 761;
 
 unsigned RefusalReasonTextId(IoddFileCheck reason) {
     switch (reason) {
@@ -261,6 +262,7 @@ void IolinkDeviceSubDlg::ImportIoddFiles() {
     const QString outcome = UnitTextRef::Text(m_store.SyncIoddMap() ? kRegistered : kFailed);
     QStringList problems;
     if (!import.Refused().empty()) problems << RefusedFilesText(import.Refused());
+    for (const UnknownDatatypeFile& file : import.UnknownDatatypes()) problems << UnknownDatatypesText(file);
     const QString skipped = NewlySkippedStoreFilesText();
     if (!skipped.isEmpty()) problems << skipped;
     if (problems.isEmpty()) {
@@ -288,6 +290,12 @@ QString IolinkDeviceSubDlg::RefusedFilesText(const std::vector<RefusedIoddFile>&
     for (const RefusedIoddFile& file : files)
         text += "\n" + QString::fromStdString(file.name) + ": " +
                 UnitTextRef::Text(RefusalReasonTextId(file.reason));
+    return text;
+}
+
+QString IolinkDeviceSubDlg::UnknownDatatypesText(const UnknownDatatypeFile& file) {
+    QString text = UnitTextRef::Text(kUnknownDatatypes).arg(QString::fromStdString(file.name));
+    for (const std::string& variable : file.variables) text += "\n" + QString::fromStdString(variable);
     return text;
 }
 

@@ -15,6 +15,7 @@
 
 class CListCtrl_Base;
 struct RefusedIoddFile;
+struct UnknownDatatypeFile;
 class CProgDlg;
 class DeviceWindowIF;
 class IolinkDevicePortsList;
@@ -66,6 +67,8 @@ private:
     void ImportIoddFiles();
     // The box's list of the files a load did not copy, each with the reason.
     static QString RefusedFilesText(const std::vector<RefusedIoddFile>& files);
+    // The file's variables whose datatype the program does not know, one a line.
+    static QString UnknownDatatypesText(const UnknownDatatypeFile& file);
     // The list of the files the store skips that this page has not named yet; empty when none.
     QString NewlySkippedStoreFilesText();
     void ScanDevices();
