@@ -11,6 +11,7 @@
 
 #include "ui/pages/UnitPictureArea.h"
 #include "ui/units/widgets/CBitMapTmpDlg.h"
+#include "ui/units/widgets/UnitStripItem.h"
 
 class CUnitPosList;
 class CUnitStripFocus;
@@ -81,6 +82,8 @@ public:
     QScrollBar* ScrollBar() const;
     QPushButton* Button(int controlId) const;
     QWidget* StripFocus() const;
+    // The units in the picture's order as a screen reader is told them.
+    std::vector<UnitStripItem> ReaderUnits();
 
 protected:
     bool OnInitDialog() override;

@@ -127,8 +127,6 @@ bool CListAccessible::isRowSelected(int row) const {
 }
 
 ListCellReading CListAccessible::Reading(int row, int column) const {
-    if (const auto kept = m_readings.find(row); kept != m_readings.end())
-        return column < static_cast<int>(kept->second.size()) ? kept->second[column] : ListCellReading{};
     const std::vector<ListCellReading> readings = CListRowReader::Read(*List(), row);
     return column >= 0 && column < static_cast<int>(readings.size()) ? readings[column] : ListCellReading{};
 }

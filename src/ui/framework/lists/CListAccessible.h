@@ -59,7 +59,7 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override { m_readings.clear(); }
 
-    // The row's cells as they are drawn now; kept for the rows in view.
+    // The cell as it is drawn now, its row in view or not.
     ListCellReading Reading(int row, int column) const;
     // The column heading (row -1) or cell, made once and kept by Qt's cache while this table lives.
     QAccessibleInterface* Cell(int row, int column) const;
@@ -72,8 +72,8 @@ private:
     void TellCurrentCell();
 
     mutable std::map<std::pair<int, int>, QAccessible::Id> m_cellIds;
-    // The readings of the rows in view at the last paint.
-    mutable std::map<int, std::vector<ListCellReading>> m_readings;
+    // The readings of the rows in view at the last paint, to tell what the next one changed.
+    std::map<int, std::vector<ListCellReading>> m_readings;
     int m_nToldRows = -1;
     int m_nToldColumns = -1;
     std::pair<int, int> m_toldCurrent{-1, -1};
