@@ -90,7 +90,8 @@ bool CTabPosi::OnInitDialog() {
     auto* zoomOut = layout.Add<QPushButton>(kZoomOutId, 66, 8, 50, 14);
     // Made after the zoom buttons, so that Tab reaches the picture next.
     m_pStripFocus = new CUnitStripFocus(
-        Window(), [this](int key) { return OnStripKey(key); }, [this] { return ReaderUnits(); });
+        Window(), [this](int key) { return OnStripKey(key); }, [this] { return ReaderUnits(); },
+        [this] { return m_selection.bSelected ? PlaceInStrip(m_selection.nPosition) : QRect(); });
     layout.Add<QLabel>(kReferenceId, 8, 8, 13, 12)->hide();
     auto* current = layout.Add<QLabel>(kCurrentTextId, 123, 8, 231, 13);
     current->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -461,13 +462,18 @@ std::vector<UnitStripItem> CTabPosi::ReaderUnits() {
         unit.changed = (m_dwChangedMask & bit) != 0;
         unit.forced = HasForcedIo(static_cast<uint8_t>(position), words[position]);
         unit.selected = m_selection.bSelected && m_selection.nPosition == position;
-        for (const UnitPictureArea& area : m_areas)
-            if (area.nPosition == position && area.left < area.right)
-                unit.place = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top)
-                                 .translated(-m_pStripFocus->pos());
+        unit.place = PlaceInStrip(position);
         units.push_back(unit);
     }
     return units;
+}
+
+QRect CTabPosi::PlaceInStrip(int position) const {
+    for (const UnitPictureArea& area : m_areas)
+        if (area.nPosition == position && area.left < area.right)
+            return QRect(area.left, area.top, area.right - area.left, area.bottom - area.top)
+                .translated(-m_pStripFocus->pos());
+    return {};
 }
 
 // Most refreshes of an idle station change nothing on the picture, or a blinking LED: only

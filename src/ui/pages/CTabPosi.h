@@ -94,6 +94,8 @@ private:
     QRect Frame() const;
     QRect Reference() const;
     QRect PictureRect() const;
+    // Where the unit's picture shows on the strip's focus widget; empty while out of sight.
+    QRect PlaceInStrip(int position) const;
     void FindValveInterface();
     void LayoutPicture();
     void LayoutScrollBar(int width);

@@ -9,8 +9,8 @@
 #include "ui/units/widgets/CUnitStripAccessible.h"
 
 CUnitStripFocus::CUnitStripFocus(QWidget* parent, std::function<bool(int key)> onKey,
-                                 std::function<std::vector<UnitStripItem>()> units)
-    : QWidget(parent), m_onKey(std::move(onKey)), m_units(std::move(units)) {
+                                 std::function<std::vector<UnitStripItem>()> units, std::function<QRect()> chosen)
+    : QWidget(parent), m_onKey(std::move(onKey)), m_units(std::move(units)), m_chosen(std::move(chosen)) {
     // Kept once however many strips there are.
     QAccessible::installFactory(&CUnitStripAccessible::Factory);
     setFocusPolicy(Qt::TabFocus);
@@ -18,7 +18,8 @@ CUnitStripFocus::CUnitStripFocus(QWidget* parent, std::function<bool(int key)> o
 }
 
 void CUnitStripFocus::UnitsChanged() {
-    if (hasFocus()) update();
+    // Repainted only when the frame moves: the picture under it would be repainted with it.
+    if (hasFocus() && m_chosen() != m_framed) update();
     CUnitStripAccessible::Told(this);
 }
 
@@ -35,8 +36,8 @@ void CUnitStripFocus::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionFocusRect option;
     option.initFrom(this);
-    for (const UnitStripItem& unit : m_units())
-        if (unit.selected && !unit.place.isEmpty()) option.rect = unit.place.adjusted(1, 1, -1, -1);
+    m_framed = m_chosen();
+    if (!m_framed.isEmpty()) option.rect = m_framed.adjusted(1, 1, -1, -1);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 

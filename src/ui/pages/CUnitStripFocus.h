@@ -13,9 +13,9 @@
 class CUnitStripFocus : public QWidget, public UnitStripReading {
 public:
     // The key handler answers whether it used the key; units answers the units in the
-    // picture's order, their places in this widget's coordinates.
+    // picture's order and chosen the chosen unit's place, both in this widget's coordinates.
     CUnitStripFocus(QWidget* parent, std::function<bool(int key)> onKey,
-                    std::function<std::vector<UnitStripItem>()> units);
+                    std::function<std::vector<UnitStripItem>()> units, std::function<QRect()> chosen);
 
     std::vector<UnitStripItem> ReaderUnits() const override { return m_units(); }
     // After the chosen unit or the units' states may have changed: the frame follows, and a
@@ -31,4 +31,7 @@ protected:
 private:
     std::function<bool(int key)> m_onKey;
     std::function<std::vector<UnitStripItem>()> m_units;
+    std::function<QRect()> m_chosen;
+    // The chosen unit's place the frame was last drawn around.
+    QRect m_framed;
 };
