@@ -20,6 +20,9 @@ public:
     // Highlights the row (-1 none) and answers its remedy text, empty for no row.
     QString SelectRow(int row);
     int SelectedRow() const { return m_nHighlightedRow; }
+    int ReaderSelectedRow() const override { return m_nHighlightedRow; }
+    // The level's colour repeats the level the cell shows.
+    QString StateWordOf(const QColor&, ColourUse) const override { return {}; }
 
 protected:
     void DrawItem(const ListDrawItem& item) override;

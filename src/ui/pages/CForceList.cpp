@@ -10,7 +10,18 @@ constexpr int kCellInset = 10;
 }  // namespace
 
 void CForceList::DrawItem(const ListDrawItem& item) {
+    // A reader's drawing keeps the hit areas of the last paint.
+    if (IsDrawingForReader()) {
+        const std::vector<ForceCellArea> kept = m_areas;
+        DrawCells(item);
+        m_areas = kept;
+        return;
+    }
     m_areas.clear();
+    DrawCells(item);
+}
+
+void CForceList::DrawCells(const ListDrawItem& item) {
     if (AreRowsStale()) return;
     DrawIoLabels(item, m_row, GetCellRect(item.itemID, 0).adjusted(0, kCellInset, 0, -kCellInset));
     const QRect values = GetCellRect(item.itemID, ValuesColumn()).adjusted(0, kCellInset, 0, -kCellInset);

@@ -36,6 +36,7 @@ protected:
                          bool enabled, uint8_t unitNumber) override;
 
 private:
+    void DrawCells(const ListDrawItem& item);
     const IoListPart* PartOf(const ListCellArea& source) const;
 
     IoListRow m_row;

@@ -9,6 +9,7 @@
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/BytesToHexString.h"
 #include "ui/framework/CPictureProvider.h"
+#include "ui/framework/lists/ReaderWords.h"
 #include "ui/pages/BytesToDecString.h"
 #include "ui/texts/LoadStringById.h"
 #include "ui/units/AnalogRange.h"
@@ -124,6 +125,11 @@ void CIOList::SetAnalogChannels(std::vector<AnalogChannelInfo> channels, uint8_t
     m_nAnalogValuesWidth = widest;
     SetColumnMinWidth(ValuesColumn(), widest);
     FitColumnWidths();
+}
+
+QString CIOList::StateWordOf(const QColor& colour, ColourUse use) const {
+    if (use == ColourUse::Fill && colour.rgba() == kOldValuesWash.rgba()) return ReaderWords::Word(ReaderWords::kNotCurrent);
+    return COwnerDrw_List::StateWordOf(colour, use);
 }
 
 void CIOList::paintEvent(QPaintEvent* event) {
@@ -389,7 +395,7 @@ void CIOList::DrawAnalogValues(const ListDrawItem& item, const IoListRow& row, c
         const QRect valueRect = QRect(x + labelWidth + 2, cell.top(), valueWidth, cell.height()).adjusted(0, 5, 0, -5);
         DrawChannelCell(item, valueRect, word.forced, static_cast<uint8_t>(c), channel.byEnabled != 0,
                         row.byUnitNumber);
-        m_channelCells.push_back(valueRect);
+        if (!IsDrawingForReader()) m_channelCells.push_back(valueRect);
         const int quarter = valueRect.height() / 4;
         QRect upper = valueRect.adjusted(0, quarter, 0, -quarter);
         upper.moveTop(valueRect.top() - 1);

@@ -62,6 +62,8 @@ public:
 
     // The analog channels' value cells.
     std::vector<QRect> ValueCells() const override { return m_channelCells; }
+    // The wash of values not refreshed for a while, besides the palette.
+    QString StateWordOf(const QColor& colour, ColourUse use) const override;
 
 protected:
     void DrawItem(const ListDrawItem& item) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/framework/lists/ReaderWords.h"
+
 namespace {
 
 // The part of a half of held bytes that the port covers.
@@ -41,6 +43,11 @@ QString CListForceBinary::GetCellText(int row, int column) {
 QColor CListForceBinary::CellTextColour(int row, int column, const QColor& standard) {
     const int index = ByteIndex(row, column);
     return index >= 0 && ShowsDeviceForcing(index) ? kDeviceForcedText : standard;
+}
+
+QString CListForceBinary::StateWordOf(const QColor& colour, ColourUse use) const {
+    if (use == ColourUse::Text && colour.rgba() == kDeviceForcedText.rgba()) return ReaderWords::Word(ReaderWords::kForced);
+    return CListBinary::StateWordOf(colour, use);
 }
 
 void CListForceBinary::SetData(const uint8_t* bytes, int length) {

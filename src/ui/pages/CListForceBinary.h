@@ -41,6 +41,8 @@ public:
 
 protected:
     QColor CellTextColour(int row, int column, const QColor& standard) override;
+    // The grey of a byte the station has forced.
+    QString StateWordOf(const QColor& colour, ColourUse use) const override;
 
 private:
     // The byte index of a data cell; -1 for a label cell or one past the port's bytes.

@@ -23,6 +23,7 @@
 #include "ui/pages/CUnitStripFocus.h"
 #include "ui/pages/SubWindowShowIF.h"
 #include "ui/texts/LoadStringById.h"
+#include "ui/units/UnitCatalogue.h"
 #include "ui/units/LedSpot.h"
 #include "ui/units/widgets/LedRect.h"
 
@@ -88,7 +89,9 @@ bool CTabPosi::OnInitDialog() {
     auto* zoomIn = layout.Add<QPushButton>(kZoomInId, 8, 8, 50, 14);
     auto* zoomOut = layout.Add<QPushButton>(kZoomOutId, 66, 8, 50, 14);
     // Made after the zoom buttons, so that Tab reaches the picture next.
-    m_pStripFocus = new CUnitStripFocus(Window(), [this](int key) { return OnStripKey(key); });
+    m_pStripFocus = new CUnitStripFocus(
+        Window(), [this](int key) { return OnStripKey(key); }, [this] { return ReaderUnits(); },
+        [this] { return m_selection.bSelected ? PlaceInStrip(m_selection.nPosition) : QRect(); });
     layout.Add<QLabel>(kReferenceId, 8, 8, 13, 12)->hide();
     auto* current = layout.Add<QLabel>(kCurrentTextId, 123, 8, 231, 13);
     current->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -441,6 +444,36 @@ void CTabPosi::UpdateView() {
     }
     RefreshChangedPicture();
     AdvanceBlinkPhase();
+    m_pStripFocus->UnitsChanged();
+}
+
+std::vector<UnitStripItem> CTabPosi::ReaderUnits() {
+    std::vector<UnitStripItem> units;
+    uint32_t words[kMaxUnits] = {};
+    const int count = std::min(ReadWords(*this, words), DataIF() == nullptr ? 0 : DataIF()->GetUnitCount());
+    for (int slot = 0; slot < count; ++slot) {
+        const int position = DataIF()->GetUnitPosition(static_cast<uint8_t>(slot));
+        if (position < 0 || position >= count) continue;
+        const uint32_t bit = position < 32 ? 1u << position : 0;
+        UnitStripItem unit;
+        unit.number = position;
+        unit.kind = QString::fromUtf8(GetUnitCatalogueEntry(words[position]).model);
+        unit.error = (m_dwErrorMask & bit) != 0;
+        unit.changed = (m_dwChangedMask & bit) != 0;
+        unit.forced = HasForcedIo(static_cast<uint8_t>(position), words[position]);
+        unit.selected = m_selection.bSelected && m_selection.nPosition == position;
+        unit.place = PlaceInStrip(position);
+        units.push_back(unit);
+    }
+    return units;
+}
+
+QRect CTabPosi::PlaceInStrip(int position) const {
+    for (const UnitPictureArea& area : m_areas)
+        if (area.nPosition == position && area.left < area.right)
+            return QRect(area.left, area.top, area.right - area.left, area.bottom - area.top)
+                .translated(-m_pStripFocus->pos());
+    return {};
 }
 
 // Most refreshes of an idle station change nothing on the picture, or a blinking LED: only
@@ -572,6 +605,7 @@ void CTabPosi::ChooseUnit(const QPoint& point, bool open) {
     }
     InfoList()->viewport()->update();
     Window()->repaint();
+    m_pStripFocus->UnitsChanged();
 }
 
 bool CTabPosi::OnStripKey(int key) {
@@ -609,6 +643,7 @@ void CTabPosi::StepSelection(int step) {
     ScrollSlotIntoSight(slot, words[position]);
     InfoList()->viewport()->update();
     Window()->repaint();
+    m_pStripFocus->UnitsChanged();
 }
 
 void CTabPosi::ScrollSlotIntoSight(int slot, uint32_t unitId) {

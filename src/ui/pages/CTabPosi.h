@@ -11,6 +11,7 @@
 
 #include "ui/pages/UnitPictureArea.h"
 #include "ui/units/widgets/CBitMapTmpDlg.h"
+#include "ui/units/widgets/UnitStripItem.h"
 
 class CUnitPosList;
 class CUnitStripFocus;
@@ -81,6 +82,8 @@ public:
     QScrollBar* ScrollBar() const;
     QPushButton* Button(int controlId) const;
     QWidget* StripFocus() const;
+    // The units in the picture's order as a screen reader is told them.
+    std::vector<UnitStripItem> ReaderUnits();
 
 protected:
     bool OnInitDialog() override;
@@ -91,6 +94,8 @@ private:
     QRect Frame() const;
     QRect Reference() const;
     QRect PictureRect() const;
+    // Where the unit's picture shows on the strip's focus widget; empty while out of sight.
+    QRect PlaceInStrip(int position) const;
     void FindValveInterface();
     void LayoutPicture();
     void LayoutScrollBar(int width);

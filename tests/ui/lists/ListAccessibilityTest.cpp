@@ -47,7 +47,9 @@ TEST_F(ListAccessibilityTest, ChildrenCountedWhileTheScrollBarShowedAreAnsweredA
         QAccessibleInterface* child = node->child(index);
         if (child == nullptr) continue;
         ASSERT_TRUE(child->isValid()) << "child " << index;
-        EXPECT_EQ(child->object()->parent(), &list) << "child " << index;
+        if (child->object() != nullptr) {
+            EXPECT_EQ(child->object()->parent(), &list) << "child " << index;
+        }
         EXPECT_EQ(child->parent()->object(), &list) << "child " << index;
     }
     EXPECT_EQ(node->child(node->childCount()), nullptr);

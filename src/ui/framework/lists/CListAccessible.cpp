@@ -1,8 +1,196 @@
 #include "ui/framework/lists/CListAccessible.h"
 
+#include <QApplication>
+#include <QScrollBar>
+
+#include "ui/framework/lists/CListCellAccessible.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
+#include "ui/framework/lists/CListRowReader.h"
+#include "ui/framework/lists/ListAccessibleName.h"
+#include "ui/framework/lists/TellReader.h"
+
+CListAccessible::CListAccessible(CListCtrl_Base* list) : QAccessibleWidget(list, QAccessible::Table) {}
+
+CListAccessible::~CListAccessible() {
+    for (const auto& [cell, id] : m_cellIds) QAccessible::deleteAccessibleInterface(id);
+}
 
 QAccessibleInterface* CListAccessible::Factory(const QString&, QObject* object) {
     auto* list = qobject_cast<CListCtrl_Base*>(object);
     return list == nullptr ? nullptr : new CListAccessible(list);
+}
+
+void CListAccessible::ListPainted(CListCtrl_Base* list, int first, int last, const QRect& exposed) {
+    if (auto* table = dynamic_cast<CListAccessible*>(QAccessible::queryAccessibleInterface(list)))
+        table->AfterPaint(first, last, exposed);
+}
+
+CListCtrl_Base* CListAccessible::List() const {
+    return static_cast<CListCtrl_Base*>(widget());
+}
+
+void* CListAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString CListAccessible::text(QAccessible::Text kind) const {
+    if (kind == QAccessible::Name) return ListAccessibleName(List());
+    return QAccessibleWidget::text(kind);
+}
+
+int CListAccessible::rowCount() const {
+    return List()->GetItemCount();
+}
+
+int CListAccessible::columnCount() const {
+    return List()->GetColumnCount();
+}
+
+// The headings, then the cells row by row, then the viewport.
+int CListAccessible::childCount() const {
+    return columnCount() * (rowCount() + 1) + 1;
+}
+
+QAccessibleInterface* CListAccessible::child(int index) const {
+    const int columns = columnCount();
+    if (index < 0 || index >= childCount()) return nullptr;
+    if (index == childCount() - 1) return QAccessible::queryAccessibleInterface(List()->viewport());
+    return Cell(index / columns - 1, index % columns);
+}
+
+int CListAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (child == nullptr) return -1;
+    if (child->object() != nullptr) return child->object() == List()->viewport() ? childCount() - 1 : -1;
+    const QAccessibleTableCellInterface* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
+    if (cell == nullptr || cell->table() != this || !child->isValid()) return -1;
+    return (cell->rowIndex() + 1) * columnCount() + cell->columnIndex();
+}
+
+QAccessibleInterface* CListAccessible::childAt(int x, int y) const {
+    CListCtrl_Base* list = List();
+    int column = -1;
+    const int row = list->HitTest(list->viewport()->mapFromGlobal(QPoint(x, y)), &column);
+    return row >= 0 && column >= 0 ? Cell(row, column) : nullptr;
+}
+
+QAccessibleInterface* CListAccessible::focusChild() const {
+    CListCtrl_Base* list = List();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && list->viewport()->isAncestorOf(focus)) return QAccessible::queryAccessibleInterface(focus);
+    const auto [row, column] = list->ReaderCurrentCell();
+    if (!list->hasFocus() || row < 0 || column < 0) return nullptr;
+    return Cell(row, column);
+}
+
+QAccessibleInterface* CListAccessible::cellAt(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
+    return Cell(row, column);
+}
+
+QAccessibleInterface* CListAccessible::Cell(int row, int column) const {
+    const auto key = std::make_pair(row, column);
+    if (const auto kept = m_cellIds.find(key); kept != m_cellIds.end())
+        return QAccessible::accessibleInterface(kept->second);
+    auto* cell = new CListCellAccessible(List(), row, column);
+    m_cellIds[key] = QAccessible::registerAccessibleInterface(cell);
+    return cell;
+}
+
+int CListAccessible::selectedCellCount() const {
+    return selectedRowCount() * columnCount();
+}
+
+QList<QAccessibleInterface*> CListAccessible::selectedCells() const {
+    QList<QAccessibleInterface*> cells;
+    for (const int row : selectedRows())
+        for (int column = 0; column < columnCount(); ++column) cells.append(Cell(row, column));
+    return cells;
+}
+
+QString CListAccessible::columnDescription(int column) const {
+    return List()->GetColumnHeading(column);
+}
+
+int CListAccessible::selectedRowCount() const {
+    return static_cast<int>(selectedRows().size());
+}
+
+QList<int> CListAccessible::selectedRows() const {
+    const int row = List()->ReaderSelectedRow();
+    if (row < 0 || row >= rowCount()) return {};
+    return {row};
+}
+
+bool CListAccessible::isRowSelected(int row) const {
+    return row >= 0 && row == List()->ReaderSelectedRow();
+}
+
+ListCellReading CListAccessible::Reading(int row, int column) const {
+    const std::vector<ListCellReading> readings = CListRowReader::Read(*List(), row);
+    return column >= 0 && column < static_cast<int>(readings.size()) ? readings[column] : ListCellReading{};
+}
+
+void CListAccessible::AfterPaint(int first, int last, const QRect& exposed) {
+    CListCtrl_Base* list = List();
+    if (rowCount() != m_nToldRows || columnCount() != m_nToldColumns) {
+        const bool told = m_nToldRows >= 0;
+        m_nToldRows = rowCount();
+        m_nToldColumns = columnCount();
+        m_readings.clear();
+        if (told) {
+            QAccessibleTableModelChangeEvent reset(list, QAccessibleTableModelChangeEvent::ModelReset);
+            TellReader(reset);
+        }
+    }
+    std::erase_if(m_readings, [first, last](const auto& kept) { return kept.first < first || kept.first > last; });
+    for (int row = first; row <= last; ++row) {
+        if (!list->GetItemRect(row).intersects(exposed)) continue;
+        std::vector<ListCellReading> now = CListRowReader::Read(*list, row);
+        const auto kept = m_readings.find(row);
+        if (kept != m_readings.end() && kept->second != now) TellChangedCells(row, kept->second, now);
+        m_readings[row] = std::move(now);
+    }
+    TellCurrentCell();
+}
+
+void CListAccessible::TellChangedCells(int row, const std::vector<ListCellReading>& before,
+                                       const std::vector<ListCellReading>& now) {
+    QAccessibleTableModelChangeEvent change(List(), QAccessibleTableModelChangeEvent::DataChanged);
+    change.setFirstRow(row);
+    change.setLastRow(row);
+    change.setFirstColumn(0);
+    change.setLastColumn(columnCount() - 1);
+    TellReader(change);
+    for (int column = 0; column < static_cast<int>(now.size()); ++column) {
+        const ListCellReading old = column < static_cast<int>(before.size()) ? before[column] : ListCellReading{};
+        if (old.text != now[column].text) {
+            QAccessibleEvent named(Cell(row, column), QAccessible::NameChanged);
+            TellReader(named);
+        }
+        if (old.states != now[column].states) {
+            QAccessibleEvent described(Cell(row, column), QAccessible::DescriptionChanged);
+            TellReader(described);
+        }
+    }
+}
+
+void CListAccessible::TellCurrentCell() {
+    CListCtrl_Base* list = List();
+    const int selected = list->ReaderSelectedRow();
+    const auto [row, column] = list->ReaderCurrentCell();
+    if (selected != m_nToldSelected) {
+        m_nToldSelected = selected;
+        if (selected >= 0 && selected < rowCount() && columnCount() > 0) {
+            QAccessibleEvent chosen(Cell(selected, std::max(0, column)), QAccessible::Selection);
+            TellReader(chosen);
+        }
+    }
+    const std::pair<int, int> current = list->hasFocus() && row >= 0 && column >= 0 ? std::make_pair(row, column)
+                                                                                    : std::make_pair(-1, -1);
+    if (current == m_toldCurrent) return;
+    m_toldCurrent = current;
+    if (current.first < 0) return;
+    QAccessibleEvent focused(Cell(current.first, current.second), QAccessible::Focus);
+    TellReader(focused);
 }

@@ -1,19 +1,81 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QRect>
+#include <map>
+#include <utility>
+#include <vector>
 
+#include "ui/framework/lists/ListCellReading.h"
+
+class CListCtrl_Base;
 class QObject;
 class QString;
 
-// What a screen reader sees of a list: its child widgets (header, viewport, scroll-bar holders),
-// each answered only while it exists. Qt's own interface for a scroll area answers a child index
-// from a list rebuilt on each call, without checking it: a reader that counted the children while
-// a scroll bar was shown and asks for the last one after the rows shrank and the bar hid gets a
-// pointer read past that list, and the program dies.
-class CListAccessible : public QAccessibleWidget {
+// What a screen reader sees of a list: a table named after the label, group or page it stands
+// under, with the column headings, the rows and their cells as they are drawn (texts and the
+// states shown only by colour, see CListRowReader), the current cell as focused and the chosen
+// row as selected, and after them the viewport that holds an open in-place editor. Every child
+// is answered only while it exists: a reader that counted the children before the rows shrank
+// gets nothing for those that went, never a pointer read past a list.
+// A paint of the list tells the reader, while one listens, what changed: cells whose reading
+// differs from the last paint's, the current cell, the chosen row, the number of rows.
+class CListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit CListAccessible(QWidget* list) : QAccessibleWidget(list, QAccessible::Client) {}
+    explicit CListAccessible(CListCtrl_Base* list);
+    ~CListAccessible() override;
 
     // For QAccessible::installFactory: this interface for every list, nothing for other objects.
     static QAccessibleInterface* Factory(const QString& className, QObject* object);
+    // After a paint of the rows first to last over the exposed rectangle; only while a reader listens.
+    static void ListPainted(CListCtrl_Base* list, int first, int last, const QRect& exposed);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QString text(QAccessible::Text kind) const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* focusChild() const override;
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface*> selectedCells() const override;
+    QString columnDescription(int column) const override;
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override;
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override;
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override;
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override { m_readings.clear(); }
+
+    // The cell as it is drawn now, its row in view or not.
+    ListCellReading Reading(int row, int column) const;
+    // The column heading (row -1) or cell, made once and kept by Qt's cache while this table lives.
+    QAccessibleInterface* Cell(int row, int column) const;
+
+private:
+    CListCtrl_Base* List() const;
+    void AfterPaint(int first, int last, const QRect& exposed);
+    void TellChangedCells(int row, const std::vector<ListCellReading>& before,
+                          const std::vector<ListCellReading>& now);
+    void TellCurrentCell();
+
+    mutable std::map<std::pair<int, int>, QAccessible::Id> m_cellIds;
+    // The readings of the rows in view at the last paint, to tell what the next one changed.
+    std::map<int, std::vector<ListCellReading>> m_readings;
+    int m_nToldRows = -1;
+    int m_nToldColumns = -1;
+    std::pair<int, int> m_toldCurrent{-1, -1};
+    int m_nToldSelected = -1;
 };

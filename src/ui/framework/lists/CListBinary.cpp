@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/framework/lists/ReaderWords.h"
+
 namespace {
 constexpr int kTitleCapacity = 15;
 constexpr int kColumns = 17;
@@ -108,6 +110,18 @@ void CListBinary::DrawItem(const ListDrawItem& item) {
         painter.setPen(CellTextColour(row, column, painter.pen().color()));
         painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, GetCellText(row, column));
     }
+}
+
+std::pair<int, int> CListBinary::ReaderCurrentCell() const {
+    if (m_nCursor < 0) return {-1, -1};
+    return {m_nCursor / kBytesPerRow + 1, m_nCursor % kBytesPerRow + 1};
+}
+
+QString CListBinary::StateWordOf(const QColor& colour, ColourUse use) const {
+    if (use != ColourUse::Fill) return {};
+    if (colour.rgba() == kBeyondValid.rgba()) return ReaderWords::Word(ReaderWords::kOutsideValid);
+    if (colour.rgba() == kRangeFrame.rgba()) return ReaderWords::Word(ReaderWords::kMarked);
+    return {};
 }
 
 void CListBinary::DrawRangeBars(QPainter& painter, const QRect& cell, int index) const {

@@ -38,6 +38,9 @@ public:
     void SetCurCell(int index);
 
     virtual QString GetCellText(int row, int column);
+    // The cursor cell; the bytes past the valid ones and the marked range in words.
+    std::pair<int, int> ReaderCurrentCell() const override;
+    QString StateWordOf(const QColor& colour, ColourUse use) const override;
     // Keeps and shows at most kCapacity bytes; the valid count, when 0, becomes the count kept.
     virtual void SetData(const uint8_t* bytes, int length);
     virtual bool OnHexKey(int key);

@@ -21,6 +21,7 @@
 #include "ui/framework/ElideToWidth.h"
 #include "ui/framework/lists/CListAccessible.h"
 #include "ui/framework/lists/CListHeadr.h"
+#include "ui/framework/lists/TellReader.h"
 
 namespace {
 // Room beside a heading in its section.
@@ -354,6 +355,34 @@ void CListCtrl_Base::paintEvent(QPaintEvent* event) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(CurrentCellRect().adjusted(0, 0, -1, -1));
     }
+    if (IsReaderListening()) CListAccessible::ListPainted(this, first, last, event->rect());
+}
+
+void CListCtrl_Base::DrawRowForReader(QPainter& painter, int row) {
+    if (row < 0 || row >= GetItemCount() || m_bDrawingForReader) return;
+    m_bDrawingForReader = true;
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    if (m_bOwnerDraw) {
+        DrawItem({&painter, row, GetItemRect(row)});
+    } else {
+        DrawItemTexts({&painter, row, GetItemRect(row)});
+    }
+    m_bDrawingForReader = false;
+}
+
+QString CListCtrl_Base::StateWordOf(const QColor&, ColourUse) const {
+    return {};
+}
+
+std::pair<int, int> CListCtrl_Base::ReaderCurrentCell() const {
+    const int column = CurrentColumn();
+    return column < 0 ? std::make_pair(-1, -1) : std::make_pair(m_nCurrentRow, column);
+}
+
+int CListCtrl_Base::CurrentColumn() const {
+    if (m_nCurrentRow < 0 || m_nCurrentRow >= GetItemCount()) return -1;
+    return m_pHeader->logicalIndexAt(CurrentCellRect().center().x());
 }
 
 QRect CListCtrl_Base::ItemTextRect(int row, int column) const {
@@ -369,6 +398,10 @@ void CListCtrl_Base::DrawItemTexts(const ListDrawItem& item) {
 void CListCtrl_Base::DrawCellText(QPainter& painter, const QRect& rect, int flags, const QString& text) {
     const QFontMetrics metrics = painter.fontMetrics();
     const int textWidth = metrics.horizontalAdvance(text);
+    if (m_bDrawingForReader) {
+        painter.drawText(rect, flags | Qt::TextSingleLine, text);
+        return;
+    }
     KeepTextNeed(rect, textWidth);
     const QString shown =
         textWidth > rect.width() ? ElideToWidth(metrics, text, Qt::ElideRight, rect.width()) : text;

@@ -4,6 +4,7 @@
 #include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 #include "ui/framework/ListColumnDef.h"
@@ -104,6 +105,22 @@ public:
     // The column Enter and F2 act on in a row without value cells: the last one, unless the list
     // edits another.
     virtual int KeyColumn() const { return GetColumnCount() - 1; }
+    // The column of the current cell, -1 without a current row.
+    int CurrentColumn() const;
+
+    // Paints the row, in view or not, for a screen reader (CListRowReader): texts whole, nothing
+    // measured or kept for hit tests.
+    void DrawRowForReader(QPainter& painter, int row);
+    bool IsDrawingForReader() const { return m_bDrawingForReader; }
+    // Mark: the round mark of a forced point, whatever its colour.
+    enum class ColourUse { Fill, Frame, Text, Mark };
+    // The state a colour the list fills, frames or writes a cell with shows, in words of the
+    // window's language; empty for a colour that only decorates.
+    virtual QString StateWordOf(const QColor& colour, ColourUse use) const;
+    // The cell the keys are on (row, column), -1 and -1 for none.
+    virtual std::pair<int, int> ReaderCurrentCell() const;
+    // The row shown as chosen: the current cell's, unless the list marks another.
+    virtual int ReaderSelectedRow() const { return ReaderCurrentCell().first; }
 
     // Hides an in-place editor (a child of the viewport) as its edit ends. Where it held the
     // focus the list takes it back, so that the keys go on in the list and not in the next
@@ -198,4 +215,5 @@ private:
     bool m_bOwnerDraw = false;
     int m_nCurrentRow = -1;
     int m_nCurrentCell = 0;
+    bool m_bDrawingForReader = false;
 };

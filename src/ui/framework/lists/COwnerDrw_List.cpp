@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "ui/framework/lists/ReaderWords.h"
+
 namespace {
 
 constexpr int kWorkSquare = 256;
@@ -105,6 +107,13 @@ QRect COwnerDrw_List::DrawBitMark(const ListDrawItem& item, const QRect& cell, u
 
 void COwnerDrw_List::DrawCircle(const ListDrawItem& item, const QRect& rect, uint8_t state) {
     const StateLook look = MarkLook(state);
+    // A reader learns the mark's colours from a plain box; the drawn picture keeps none.
+    if (IsDrawingForReader()) {
+        item.pDC->fillRect(rect, QBrush(look.fill, kReaderMarkPattern));
+        if (state & 1u) FrameRect(*item.pDC, rect, kStateRed);
+        item.pDC->setPen(look.text);
+        return;
+    }
     // Drawn large and shrunk smoothly; the work square starts transparent, so only the mark
     // reaches the list.
     QImage work(kWorkSquare, kWorkSquare, QImage::Format_ARGB32_Premultiplied);
@@ -127,6 +136,18 @@ void COwnerDrw_List::DrawCircle(const ListDrawItem& item, const QRect& rect, uin
     painter.drawImage(rect, work);
     painter.restore();
     painter.setPen(look.text);
+}
+
+QString COwnerDrw_List::StateWordOf(const QColor& colour, ColourUse use) const {
+    // Texts are drawn white or grey on the boxes whose fills say it already.
+    if (use == ColourUse::Text) return {};
+    const QRgb rgb = colour.rgba();
+    const bool on = rgb == kStateGreen.rgba() || rgb == kForcedOn.rgba();
+    if (use == ColourUse::Mark) return ReaderWords::Word(on ? ReaderWords::kForcedOn : ReaderWords::kForced);
+    if (on) return ReaderWords::Word(ReaderWords::kOn);
+    if (rgb == kStateRed.rgba()) return ReaderWords::Word(ReaderWords::kError);
+    // The light blue box is the cell under the pointer.
+    return {};
 }
 
 int COwnerDrw_List::GetSubCellX(const QRect& cell, int count, int index) {

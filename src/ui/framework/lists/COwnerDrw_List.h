@@ -20,6 +20,8 @@ public:
     static constexpr QColor kForced{205, 230, 247};
     static constexpr QColor kGrey{225, 225, 225};
     static constexpr QColor kHighlightRow{167, 219, 162};
+    // How the round mark is drawn for a reader (CListRowReader), which tells it from a box by this.
+    static constexpr Qt::BrushStyle kReaderMarkPattern = Qt::Dense4Pattern;
 
     explicit COwnerDrw_List(QWidget* parent = nullptr);
 
@@ -34,6 +36,8 @@ public:
                         uint32_t word);
     static int GetSubCellX(const QRect& cell, int count, int index);
     QSize DigitExtent() const { return m_digitExtent; }
+    // The palette's states: on, forced, forced on, error.
+    QString StateWordOf(const QColor& colour, ColourUse use) const override;
 
 protected:
     void DrawItem(const ListDrawItem& item) override;

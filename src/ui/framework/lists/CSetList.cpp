@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/framework/ParseNumberText.h"
+#include "ui/framework/lists/ReaderWords.h"
 
 CSetList::CSetList(QWidget* parent) : COwnerDrw_List(parent) {}
 
@@ -55,6 +56,12 @@ bool CSetList::GetRowNumbers(int listRow, int* element, int* itemIndex) {
     *itemIndex = ParseNumberText(GetCellText(listRow, 0), false) - 1;
     *element = ParseNumberText(GetCellText(listRow, 1), false);
     return !(*itemIndex < 0 && *element < 0);
+}
+
+QString CSetList::StateWordOf(const QColor& colour, ColourUse use) const {
+    if (colour.rgba() == kAmber.rgba()) return ReaderWords::Word(ReaderWords::kChanged);
+    if (colour.rgba() == kForced.rgba()) return {};
+    return COwnerDrw_List::StateWordOf(colour, use);
 }
 
 void CSetList::DrawValueCellBack(const ListDrawItem& item, int column) {

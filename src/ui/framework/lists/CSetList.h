@@ -56,6 +56,8 @@ public:
     // The text a visible row's cell is drawn with: its text, or the mask.
     QString GetDrawnText(int listRow, int column) const;
     QString CellToolTip(int row, int column) const override;
+    // Amber: changed and not sent. The light blue under the mouse tells nothing.
+    QString StateWordOf(const QColor& colour, ColourUse use) const override;
 
     static constexpr const char* kMaskText = "********";
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/framework/lists/ListCellReading.h"
+
+class CListCtrl_Base;
+
+// Reads a list row as it is drawn: the row is painted, whether in view or not, onto a device that
+// keeps the texts drawn and the colours filled or framed under them instead of pixels. Each text
+// falls to the column it is drawn in; a colour the list names (its StateWordOf) becomes a word
+// for the texts it lies under, or for the whole cell where it lies under none.
+class CListRowReader {
+public:
+    // One reading per column; empty for a row outside the list.
+    static std::vector<ListCellReading> Read(CListCtrl_Base& list, int row);
+};

@@ -1,0 +1,58 @@
+#include "ui/framework/lists/ListAccessibleName.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabBar>
+#include <limits>
+
+#include "ui/framework/DisableSomeTabsCtrl.h"
+
+namespace {
+
+// How far a label's bottom may reach into the control it names.
+constexpr int kLabelOverlap = 4;
+
+QString Plain(QString text) {
+    return text.remove(QLatin1Char('&')).simplified();
+}
+
+QString BoundLabel(const QWidget* control) {
+    for (const QLabel* label : control->window()->findChildren<QLabel*>())
+        if (label->buddy() == control && !label->text().isEmpty()) return Plain(label->text());
+    return {};
+}
+
+QString LabelAbove(const QWidget* control) {
+    const QWidget* parent = control->parentWidget();
+    if (parent == nullptr) return {};
+    const QRect place = control->geometry();
+    const QLabel* nearest = nullptr;
+    int nearestGap = std::numeric_limits<int>::max();
+    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QRect area = label->geometry();
+        if (label->text().trimmed().isEmpty() || label->isHidden()) continue;
+        if (area.bottom() > place.top() + kLabelOverlap || area.right() < place.left() || area.left() > place.right())
+            continue;
+        const int gap = place.top() - area.bottom();
+        if (gap < nearestGap) {
+            nearest = label;
+            nearestGap = gap;
+        }
+    }
+    return nearest == nullptr ? QString() : Plain(nearest->text());
+}
+
+}  // namespace
+
+QString ListAccessibleName(const QWidget* control) {
+    if (!control->accessibleName().isEmpty()) return control->accessibleName();
+    if (QString name = BoundLabel(control); !name.isEmpty()) return name;
+    for (const QWidget* above = control->parentWidget(); above != nullptr; above = above->parentWidget())
+        if (const auto* group = qobject_cast<const QGroupBox*>(above); group != nullptr && !group->title().isEmpty())
+            return Plain(group->title());
+    if (QString name = LabelAbove(control); !name.isEmpty()) return name;
+    for (const QWidget* above = control->parentWidget(); above != nullptr; above = above->parentWidget())
+        if (const auto* tabs = dynamic_cast<const DisableSomeTabsCtrl*>(above); tabs != nullptr && tabs->GetCurSel() >= 0)
+            return Plain(tabs->TabBar()->tabText(tabs->GetCurSel()));
+    return Plain(control->window()->windowTitle());
+}

@@ -1,0 +1,8 @@
+#include "ui/framework/lists/ReaderWords.h"
+
+#include "ui/texts/LoadStringById.h"
+
+QString ReaderWords::Word(unsigned id) {
+    QString text;
+    return LoadStringById(text, id);
+}

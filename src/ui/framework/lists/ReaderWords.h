@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The words a screen reader is told for what the windows show only by colour.
+namespace ReaderWords {
+constexpr unsigned kOn = 1410;
+constexpr unsigned kForced = 1411;
+constexpr unsigned kForcedOn = 1412;
+constexpr unsigned kError = 1413;
+constexpr unsigned kChanged = 1414;
+constexpr unsigned kNotCurrent = 1415;
+constexpr unsigned kOutsideValid = 1416;
+constexpr unsigned kMarked = 1417;
+constexpr unsigned kUnit = 1418;
+constexpr unsigned kUnitStrip = 1419;
+
+// The word in the window's language.
+QString Word(unsigned id);
+}  // namespace ReaderWords

@@ -1,0 +1,10 @@
+#pragma once
+
+class QAccessibleEvent;
+
+// Whether a screen reader listens: through the platform's accessibility bridge, or through an
+// update handler the program installed (QAccessible::installUpdateHandler).
+bool IsReaderListening();
+// Tells the event to whoever listens. Qt drops events while no platform bridge is active; a
+// handler of the program's own then hears them straight from here.
+void TellReader(QAccessibleEvent& event);
