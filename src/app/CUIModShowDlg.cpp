@@ -33,6 +33,7 @@
 #include "ui/framework/CMsgBox.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
@@ -66,6 +67,8 @@ constexpr unsigned kTextConnectRefused = 1064;
 constexpr unsigned kTextValuesOldStationError = 1181;
 constexpr unsigned kTextValuesOldUnreadable = 1182;
 constexpr unsigned kTextUnitsChanged = 1183;
+constexpr unsigned kTextConnected = 1950;
+constexpr unsigned kTextConnectionButton = 1951;
 
 constexpr unsigned kOkCancel = 0x01;
 constexpr unsigned kRetryCancel = 0x05;
@@ -284,6 +287,8 @@ void CUIModShowDlg::SetupTabs(bool create) {
 void CUIModShowDlg::SetTexts() {
     SetItemTextFromId(kTextInComm, kCommLabelId, this);
     SetItemTextFromId(kTextWeb, kWebLabelId, this);
+    for (int lamp : {kConnLampId, kWebLampId}) NameLamp(lamp);
+    SetAccessibleNameFromId(kTextConnectionButton, GetDlgItem(kConnectButtonId));
     if (auto* group = qobject_cast<QGroupBox*>(GetDlgItem(kErrorGroupId))) group->setTitle(Text(kTextError));
     if (QAction* about = HasWindow() && !Window()->actions().isEmpty() ? Window()->actions().first() : nullptr)
         about->setText(Text(kTextVersion));
@@ -321,6 +326,21 @@ void CUIModShowDlg::SetLampText(int controlId, const QString& text, uint32_t col
     if (controlId == kWebLampId) m_dwWebLampColor = color;
     if (controlId == kConnLampId) m_dwConnLampColor = color;
     if (QLabel* lamp = Control(controlId)) ShowInColour(*lamp, text, FromColorRef(color));
+    NameLamp(controlId);
+}
+
+// A lamp tells its state by colour only; a screen reader hears its label and the state in words.
+void CUIModShowDlg::NameLamp(int controlId) {
+    QLabel* lamp = Control(controlId);
+    QLabel* label = Control(controlId == kConnLampId ? kCommLabelId : kWebLabelId);
+    if (lamp == nullptr || label == nullptr) return;
+    const uint32_t color = controlId == kConnLampId ? m_dwConnLampColor : m_dwWebLampColor;
+    unsigned stateId = kTextOffline;
+    if (color == kGreen) stateId = kTextConnected;
+    if (color == kBlack) stateId = kTextNoError;
+    if (color == kRed && controlId == kWebLampId) stateId = kTextError;
+    const QString name = label->text() + QStringLiteral(": ") + Text(stateId);
+    if (lamp->accessibleName() != name) lamp->setAccessibleName(name);
 }
 
 void CUIModShowDlg::SetStatusLines(const QString& first, const QString& second) {

@@ -167,6 +167,7 @@ private:
     bool HasForcedUnit();
     void ShowAboutBox();
     void SetLampText(int controlId, const QString& text, uint32_t color);
+    void NameLamp(int controlId);
     void SetStatusLines(const QString& first, const QString& second);
     bool IsWebLampLit();
     void ResetWebLamp();

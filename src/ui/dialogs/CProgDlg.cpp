@@ -18,9 +18,11 @@ CProgDlg::~CProgDlg() { CommCounter::GetInstance().Reset(0); }
 
 bool CProgDlg::OnInitDialog() {
     CTemplateLayout layout(*this, 247, 79, QStringLiteral("KSVTools"));
-    layout.Add<QLabel>(kMessageId, 8, 8, 193, 14);
+    auto* message = layout.Add<QLabel>(kMessageId, 8, 8, 193, 14);
     auto* bar = layout.Add<QProgressBar>(kProgressId, 8, 36, 231, 13);
     bar->setTextVisible(false);
+    // The bar shows no text; a screen reader names it after the message above it.
+    message->setBuddy(bar);
     auto* cancel = layout.Add<QPushButton>(kCancelId, 177, 59, 62, 14);
     QObject::connect(cancel, &QPushButton::clicked, [this] { End(IDCANCEL); });
     SetDialogIcon(*this);

@@ -39,7 +39,7 @@ bool CSelectCHDlg::OnInitDialog() {
 
     list->SetChannelCount(m_nChannelCount);
     list->SetMask(m_dwMask);
-    list->onClick = [this](const QPoint& point) { OnListClick(point); };
+    list->onToggle = [this](int channel) { SetSelection(m_dwMask ^ (1u << (channel % kMaxChannels))); };
     QObject::connect(selectAll, &QPushButton::clicked, [this] {
         SetSelection(m_nChannelCount >= kMaxChannels ? 0xFFFFFFFFu : (1u << m_nChannelCount) - 1);
     });
@@ -56,13 +56,6 @@ void CSelectCHDlg::SetTexts() {
     SetItemTextFromId(125, kCancelId, this);
     SetItemTextFromId(322, kDeselectId, this);
     SetItemTextFromId(321, kSelectAllId, this);
-}
-
-void CSelectCHDlg::OnListClick(const QPoint& point) {
-    uint32_t mask = m_dwMask;
-    for (const CSelectCHList::HitArea& area : List()->HitAreas())
-        if (area.rect.contains(point)) mask ^= 1u << (area.channel % kMaxChannels);
-    SetSelection(mask);
 }
 
 void CSelectCHDlg::SetSelection(uint32_t mask) {

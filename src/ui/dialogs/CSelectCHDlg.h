@@ -41,7 +41,6 @@ protected:
 
 private:
     void SetTexts();
-    void OnListClick(const QPoint& point);
     void SetSelection(uint32_t mask);
 
     int m_nChannelCount = 0;

@@ -1,8 +1,14 @@
 #include "ui/dialogs/CSelectCHList.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+
+#include "ui/dialogs/CSelectCHListAccessible.h"
+#include "ui/framework/CDialogInputFilter.h"
+#include "ui/framework/lists/TellReader.h"
 
 namespace {
 
@@ -58,7 +64,11 @@ QColor FillByState(QPainter& painter, const QRect& box, uint8_t state) {
 }  // namespace
 
 CSelectCHList::CSelectCHList(QWidget* parent) : QWidget(parent) {
+    // Qt keeps a factory once however many lists install it.
+    QAccessible::installFactory(&CSelectCHListAccessible::Factory);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty(CDialogInputFilter::kTakesSpaceProperty, true);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
@@ -68,6 +78,7 @@ CSelectCHList::CSelectCHList(QWidget* parent) : QWidget(parent) {
 void CSelectCHList::SetChannelCount(int count) {
     const int channels = std::clamp(count, 0, kMaxBitBytes * 8);
     m_nBitBytes = (channels + 7) / 8;
+    m_nCursorChannel = std::clamp(m_nCursorChannel, 0, std::max(CellCount() - 1, 0));
     update();
 }
 
@@ -141,17 +152,26 @@ void CSelectCHList::DrawBitCell(QPainter& painter, const QRect& cell, int channe
     QRect box = QRect(cell.left(), cell.top(), cell.width(), boxHeight).adjusted(4, 1, -4, -1);
     box.moveTo(cell.center().x() - box.width() / 2, cell.center().y() - box.height() / 2);
     painter.setPen(FillByState(painter, box, state));
+    if (channel == m_nCursorChannel && hasFocus()) {
+        QPen focusPen(Qt::black, 1, Qt::DotLine);
+        painter.save();
+        painter.setPen(focusPen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(-2, -2, 1, 1));
+        painter.restore();
+    }
     m_hitAreas.push_back({cell, channel});
 }
 
-void CSelectCHList::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
-    uint8_t hover = kNoChannel;
+int CSelectCHList::ChannelAt(const QPoint& point) const {
     for (const HitArea& area : m_hitAreas)
-        if (area.rect.contains(point)) {
-            hover = static_cast<uint8_t>(area.channel);
-            break;
-        }
+        if (area.rect.contains(point)) return area.channel;
+    return -1;
+}
+
+void CSelectCHList::mouseMoveEvent(QMouseEvent* event) {
+    const int channel = ChannelAt(event->position().toPoint());
+    const uint8_t hover = channel < 0 ? kNoChannel : static_cast<uint8_t>(channel);
     if (hover == kNoChannel)
         unsetCursor();
     else
@@ -165,6 +185,57 @@ void CSelectCHList::leaveEvent(QEvent*) {
 }
 
 void CSelectCHList::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
-        onClick(event->position().toPoint());
+    if (event->button() != Qt::LeftButton) return;
+    const int channel = ChannelAt(event->position().toPoint());
+    if (channel < 0) return;
+    MoveCursor(channel);
+    Toggle(channel);
+}
+
+void CSelectCHList::keyPressEvent(QKeyEvent* event) {
+    const bool twoLines = CellCount() > kCellsPerLine;
+    int channel = m_nCursorChannel;
+    switch (event->key()) {
+        case Qt::Key_Left: --channel; break;
+        case Qt::Key_Right: ++channel; break;
+        case Qt::Key_Up: channel -= twoLines ? kCellsPerLine : 0; break;
+        case Qt::Key_Down: channel += twoLines ? kCellsPerLine : 0; break;
+        case Qt::Key_Home: channel = 0; break;
+        case Qt::Key_End: channel = CellCount() - 1; break;
+        case Qt::Key_Space: Toggle(m_nCursorChannel); return;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    if (channel >= 0 && channel < CellCount()) MoveCursor(channel);
+}
+
+void CSelectCHList::MoveCursor(int channel) {
+    if (channel == m_nCursorChannel) return;
+    m_nCursorChannel = channel;
+    update();
+    if (hasFocus() && IsReaderListening()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(channel);
+        TellReader(focus);
+    }
+}
+
+void CSelectCHList::Toggle(int channel) {
+    if (onToggle) onToggle(channel);
+    if (IsReaderListening()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(channel);
+        TellReader(event);
+    }
+}
+
+void CSelectCHList::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CSelectCHList::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -14,7 +14,9 @@ class QPainter;
 // channel, eight per bit byte, in the layout of the owner-drawn lists' bit rows (one line of 8
 // or 16 cells, or two lines of 16). A cell is drawn as a state box: filled green when its
 // channel is selected, light blue while the pointer is over it. The cells' hit areas are
-// recorded while the row is painted; a click reports its point to onClick.
+// recorded while the row is painted. A click on a cell, or Space on the cell the keyboard cursor
+// is on (the arrow keys, Home and End move it; a focus frame shows it), reports that channel to
+// onToggle.
 class CSelectCHList : public QWidget {
 public:
     static constexpr int kMaxBitBytes = 4;
@@ -41,25 +43,37 @@ public:
     const std::array<uint8_t, kMaxBitBytes>& BitBytes() const { return m_bitBytes; }
     // The rectangle of the row under the heading.
     QRect RowRect() const;
+    int CellCount() const { return m_nBitBytes * 8; }
+    int CursorChannel() const { return m_nCursorChannel; }
+    bool IsChannelSet(int channel) const;
+    const QString& Heading() const { return m_strHeading; }
 
-    std::function<void(const QPoint&)> onClick;
+    // Ticks or unticks a channel as a click on its cell does.
+    void Toggle(int channel);
+
+    std::function<void(int channel)> onToggle;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int HeadingHeight() const;
     void DrawHeading(QPainter& painter);
     void DrawItem(QPainter& painter, const QRect& label);
     void DrawBitCell(QPainter& painter, const QRect& cell, int channel);
-    bool IsChannelSet(int channel) const;
+    int ChannelAt(const QPoint& point) const;
+    void MoveCursor(int channel);
 
     int m_nBitBytes = kMaxBitBytes;
     std::vector<HitArea> m_hitAreas;
     std::array<uint8_t, kMaxBitBytes> m_bitBytes{};
     uint8_t m_byHoverChannel = kNoChannel;
+    int m_nCursorChannel = 0;
     QString m_strHeading;
 };

@@ -8,10 +8,13 @@
 #include "ui/dialogs/CTemplateLayout.h"
 #include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 
 namespace {
 
+constexpr unsigned kTextDate = 235;
+constexpr unsigned kTextTime = 1953;
 const QDate kFirstDay(2000, 1, 1);
 // Day 65535, the last the station's 16-bit day count holds.
 const QDate kLastDay(2179, 6, 6);
@@ -63,6 +66,8 @@ bool CSetDateTimeDlg::OnInitDialog() {
 void CSetDateTimeDlg::SetTexts() {
     SetItemTextFromId(125, kCancelId, this);
     SetItemTextFromId(439, kCurrentTimeId, this);
+    SetAccessibleNameFromId(kTextDate, DatePicker());
+    SetAccessibleNameFromId(kTextTime, TimePicker());
 }
 
 void CSetDateTimeDlg::EnablePickers() {

@@ -25,6 +25,7 @@
 #include "ui/framework/CQtTranslation.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/ParseIpv4Address.h"
+#include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/texts/LanguageIds.h"
 #include "ui/texts/LoadStringById.h"
@@ -132,6 +133,9 @@ void CSoftSet::SetTexts() {
     SetItemTextFromId(kTextConnect, kConnectId, this);
     SetItemTextFromId(kTextDisconnect, kDisconnectId, this);
     SetItemTextFromId(kTextSoftwareVersion, kVersionLabelId, this);
+    // The address box stands under no label: the kind list above it names what it holds.
+    SetAccessibleNameFromId(kTextIpAddress, AddressBox());
+    SetAccessibleNameFromId(kTextIpAddress, AddressBox()->lineEdit());
     FillKindList();
 }
 

@@ -23,11 +23,12 @@ bool PassAndIdDlg::OnInitDialog() {
     CTemplateLayout layout(*this, 284, 103, QStringLiteral("Login"));
     layout.Add<QLabel>(kPromptId, 7, 7, 270, 15);
     layout.Add<QLabel>(kRefusedId, 7, 22, 270, 11)->hide();
-    layout.Add<QLabel>(kUserNameLabelId, 7, 34, 47, 15);
-    layout.Add<QLineEdit>(kUserNameId, 60, 34, 153, 15);
+    auto* userNameLabel = layout.Add<QLabel>(kUserNameLabelId, 7, 34, 47, 15);
+    userNameLabel->setBuddy(layout.Add<QLineEdit>(kUserNameId, 60, 34, 153, 15));
     layout.Add<QLabel>(kPasswordLabelId, 7, 55, 47, 15);
     layout.Add<QLineEdit>(kMaskedPasswordId, 60, 55, 153, 15)->setEchoMode(QLineEdit::Password);
     layout.Add<QLineEdit>(kPlainPasswordId, 60, 55, 153, 15)->hide();
+    PasswordLabel()->setBuddy(MaskedPasswordBox());
     auto* show = layout.Add<QCheckBox>(kShowPasswordId, 226, 57, 51, 10);
     auto* ok = layout.Add<QPushButton>(kOkId, 163, 82, 50, 14);
     ok->setText(QStringLiteral("OK"));
@@ -65,6 +66,7 @@ void PassAndIdDlg::OnShowPasswordClicked() {
     to->setText(from->text());
     to->show();
     from->hide();
+    PasswordLabel()->setBuddy(to);
 }
 
 void PassAndIdDlg::OnOk() {
@@ -76,6 +78,7 @@ void PassAndIdDlg::OnOk() {
 QLineEdit* PassAndIdDlg::UserNameBox() const { return qobject_cast<QLineEdit*>(GetDlgItem(kUserNameId)); }
 QLineEdit* PassAndIdDlg::MaskedPasswordBox() const { return qobject_cast<QLineEdit*>(GetDlgItem(kMaskedPasswordId)); }
 QLineEdit* PassAndIdDlg::PlainPasswordBox() const { return qobject_cast<QLineEdit*>(GetDlgItem(kPlainPasswordId)); }
+QLabel* PassAndIdDlg::PasswordLabel() const { return qobject_cast<QLabel*>(GetDlgItem(kPasswordLabelId)); }
 QLabel* PassAndIdDlg::RefusedLabel() const {
     return qobject_cast<QLabel*>(GetDlgItem(kRefusedId));
 }

@@ -40,6 +40,7 @@ public:
     QLineEdit* PlainPasswordBox() const;
     QCheckBox* ShowPasswordBox() const;
     QLabel* RefusedLabel() const;
+    QLabel* PasswordLabel() const;
 
 protected:
     bool OnInitDialog() override;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QChildEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -55,6 +56,10 @@ bool CDialogInputFilter::InList(const QWidget* widget) const {
     return false;
 }
 
+bool CDialogInputFilter::TakesSpace(const QWidget* widget) {
+    return TakesTypedText(widget) || widget->property(kTakesSpaceProperty).toBool();
+}
+
 bool CDialogInputFilter::TakesTypedText(const QWidget* widget) {
     return qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QTextEdit*>(widget) != nullptr ||
            qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
@@ -82,7 +87,11 @@ bool CDialogInputFilter::HandleKey(QWidget* widget, QKeyEvent* event) {
             return !InList(widget);
         case Qt::Key_Space:
             // A blank is text in an edit control; elsewhere Space would press a button.
-            return !TakesTypedText(widget);
+            return !TakesSpace(widget);
+        case Qt::Key_Menu:
+            return OpenContextMenuByKey(widget, event->modifiers());
+        case Qt::Key_F10:
+            return event->modifiers() == Qt::ShiftModifier && OpenContextMenuByKey(widget, event->modifiers());
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (widget == m_pWindow) return true;
@@ -101,6 +110,17 @@ bool CDialogInputFilter::HandleKey(QWidget* widget, QKeyEvent* event) {
     }
 }
 
+// Qt opens a context menu on a right click only: the Menu key and Shift+F10 ask the focused
+// control for its menu as a right click on it would, and what the control leaves goes up to its
+// window.
+bool CDialogInputFilter::OpenContextMenuByKey(QWidget* widget, Qt::KeyboardModifiers modifiers) {
+    QPoint at = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    if (at.isNull()) at = widget->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at), modifiers);
+    QCoreApplication::sendEvent(widget, &menu);
+    return true;
+}
+
 bool CDialogInputFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr) return false;
@@ -109,7 +129,7 @@ bool CDialogInputFilter::eventFilter(QObject* watched, QEvent* event) {
             return HandleKey(widget, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            return (key == Qt::Key_Escape && !InList(widget)) || (key == Qt::Key_Space && !TakesTypedText(widget));
+            return (key == Qt::Key_Escape && !InList(widget)) || (key == Qt::Key_Space && !TakesSpace(widget));
         }
         case QEvent::ChildPolished:
             if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {

@@ -109,6 +109,7 @@ void CSetCHDlg::SetTexts() {
     SetItemTextFromId(kApplyText, kTransferButton, this);
     SetItemTextFromId(kBatchText, kBatchCheck, this);
     SetItemTextFromId(kWriteDeviceConfigText, kWriteDeviceConfigButton, this);
+    NameRevertButton();
     List()->SetColumnTitles(Columns().data());
 }
 

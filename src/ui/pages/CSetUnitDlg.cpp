@@ -104,6 +104,7 @@ void CSetUnitDlg::SetTexts() {
     SetItemTextFromId(kApplyText, kTransferButton, this);
     SetItemTextFromId(kFactoryDefaultText, kFactoryDefaultButton, this);
     SetItemTextFromId(kSetTimeText, kClockButton, this);
+    NameRevertButton();
     List()->SetColumnTitles(SettingRows::Columns(false, QString(), SettingRows::kUnitSetsText).data());
 }
 

@@ -103,6 +103,7 @@ void SetConnectorDlg::SetTexts() {
     SetItemTextFromId(kApplyText, kTransferButton, this);
     SetItemTextFromId(kFactoryDefaultText, kFactoryDefaultButton, this);
     SetItemTextFromId(kBatchText, kBatchCheck, this);
+    NameRevertButton();
     List()->SetColumnTitles(Columns().data());
 }
 

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -5,7 +7,9 @@
 #include "ui/dialogs/CSelectCHList.h"
 #include "ui/dialogs/HostedDialogTest.h"
 #include "ui/framework/MsgBoxResult.h"
+#include "ui/kit/CScreenReader.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 
 namespace {
 
@@ -135,6 +139,80 @@ TEST_F(SelectChannelDialogTest, TheConnectionEndingCancelsWithTheMaskAsItWas) {
                   }),
               IDCANCEL);
     EXPECT_EQ(dialog.GetSelectedMask(), 0x4u);
+}
+
+// A keyboard user reaches the list with Tab (here Shift+Tab from "Deselect") and ticks ports with the arrow
+// keys and Space; a screen reader hears the list by its heading and each port as a tick box.
+TEST_F(SelectChannelDialogTest, TheListIsReachedByTabAndItsCellsAreTickedByKeys) {
+    const struct {
+        const char* name;
+        uint32_t unit;
+        std::vector<Qt::Key> keys;
+        uint32_t mask;
+        int cursor;
+    } cases[] = {
+        {"IO-Link master, port 2", kIolinkMaster, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Space}, 0x4, 2},
+        {"IO-Link master, last port, twice", kIolinkMaster, {Qt::Key_End, Qt::Key_Space, Qt::Key_Space}, 0, 7},
+        {"IO-Link master, stops at the ends", kIolinkMaster, {Qt::Key_Left, Qt::Key_Space, Qt::Key_End, Qt::Key_Right, Qt::Key_Space}, 0x81, 7},
+        {"32 points, down to the second line", kDigital32, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_Up, Qt::Key_Space}, 0x20002, 1},
+        {"16 points, one line: Down stays", kDigital16, {Qt::Key_Down, Qt::Key_Space}, 0x1, 0},
+    };
+    for (const auto& c : cases) {
+        CSelectCHDlg dialog(&m_host);
+        dialog.SetUnitId(c.unit);
+        EXPECT_EQ(Run(dialog,
+                      [&] {
+                          CSelectCHList* list = dialog.List();
+                          UserClick(dialog.Button(CSelectCHDlg::kDeselectId));
+                          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                          ASSERT_EQ(QApplication::focusWidget(), list) << c.name;
+                          for (Qt::Key key : c.keys) QTest::keyClick(list, key);
+                          EXPECT_EQ(list->CursorChannel(), c.cursor) << c.name;
+
+                          QAccessibleInterface* node = QAccessible::queryAccessibleInterface(list);
+                          ASSERT_NE(node, nullptr);
+                          EXPECT_EQ(node->role(), QAccessible::List) << c.name;
+                          EXPECT_EQ(node->text(QAccessible::Name), list->Heading()) << c.name;
+                          EXPECT_FALSE(node->text(QAccessible::Name).isEmpty()) << c.name;
+                          ASSERT_EQ(node->childCount(), list->CellCount()) << c.name;
+                          QAccessibleInterface* focused = node->focusChild();
+                          ASSERT_NE(focused, nullptr) << c.name;
+                          EXPECT_EQ(focused->text(QAccessible::Name), QString::number(c.cursor)) << c.name;
+                          EXPECT_TRUE(focused->state().focused) << c.name;
+                          for (int channel = 0; channel < node->childCount(); ++channel) {
+                              QAccessibleInterface* cell = node->child(channel);
+                              EXPECT_EQ(cell->role(), QAccessible::CheckBox) << c.name;
+                              EXPECT_EQ(cell->state().checked, ((c.mask >> channel) & 1u) != 0) << c.name << " " << channel;
+                              EXPECT_EQ(node->indexOfChild(cell), channel) << c.name;
+                          }
+                          QTest::keyClick(list, Qt::Key_Tab);
+                          EXPECT_NE(QApplication::focusWidget(), list) << c.name;
+                          UserClick(dialog.Button(CSelectCHDlg::kOkId));
+                      }),
+                  IDOK)
+            << c.name;
+        EXPECT_EQ(dialog.GetSelectedMask(), c.mask) << c.name;
+    }
+}
+
+// A screen reader follows the cursor and the ticks: each move is a focus event on the cell, each
+// tick a change of its checked state.
+TEST_F(SelectChannelDialogTest, MovesAndTicksAreToldToAScreenReader) {
+    CSelectCHDlg dialog(&m_host);
+    dialog.SetUnitId(kIolinkMaster);
+    CScreenReader reader;
+    Run(dialog, [&] {
+        TabTo(dialog.List());
+        reader.Forget();
+        QTest::keyClick(dialog.List(), Qt::Key_Right);
+        QTest::keyClick(dialog.List(), Qt::Key_Space);
+        UserClick(dialog.Button(CSelectCHDlg::kCancelId));
+    });
+    std::vector<std::pair<QAccessible::Event, QString>> told;
+    for (const CScreenReader::Heard& heard : reader.HeardSoFar())
+        if (heard.object == dialog.List()) told.emplace_back(heard.type, heard.text);
+    EXPECT_EQ(told, (std::vector<std::pair<QAccessible::Event, QString>>{{QAccessible::Focus, QStringLiteral("1")},
+                                                                         {QAccessible::StateChanged, QStringLiteral("1")}}));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -284,6 +285,17 @@ TEST(IsDecimalDigitsTest, TrueForTheEmptyTextAndAsciiDigitsOnly) {
     // Other scripts' digits are no decimal digits here.
     EXPECT_FALSE(IsDecimalDigits(QString::fromUtf8("\xEF\xBC\x95")));
     EXPECT_FALSE(IsDecimalDigits(QString::fromUtf8("\xD9\xA5")));
+}
+
+// Each box's label is bound to it: a screen reader names the box after the label before it.
+TEST_F(IsduPageTest, TheIndexSubIndexAndSizeBoxesAreNamedByTheirLabels) {
+    const auto spoken = [](QWidget* control) { return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name); };
+    EXPECT_EQ(spoken(Edit(CIOLnkMstrISDU::kIndexEdit)), QStringLiteral("Index"));
+    EXPECT_EQ(spoken(Edit(CIOLnkMstrISDU::kSubindexEdit)), QStringLiteral("SubIndex"));
+    ChooseWrite();
+    const QString sizeCaption = TextOf(Item(CIOLnkMstrISDU::kSizeCaption));
+    EXPECT_FALSE(sizeCaption.isEmpty());
+    EXPECT_EQ(spoken(Edit(CIOLnkMstrISDU::kSizeEdit)), sizeCaption);
 }
 
 }  // namespace

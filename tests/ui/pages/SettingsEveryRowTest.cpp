@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include "ui/pages/CSetCHDlg.h"
 #include "ui/pages/CSetUnitDlg.h"
 #include "ui/pages/SetConnectorDlg.h"
+#include "ui/texts/ThreadUiLanguage.h"
 #include "ui/units/CUIDataCnv.h"
 #include "ui/units/SubPageId.h"
 
@@ -323,6 +325,75 @@ TEST_F(SettingsEveryRowTest, ANumberOutsideItsRangeOnEitherSideIsToldAndWritesNo
         }
     }
     EXPECT_GT(rowsTried, 0);
+}
+
+QString SpokenName(QWidget* control) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+    return node == nullptr ? QString() : node->text(QAccessible::Name);
+}
+
+// A screen reader names the revert button, which shows only a picture, and each in-place editor
+// after the setting it edits; the Menu key and Shift+F10 open the row's menu as a right click does.
+TEST_F(SettingsEveryRowTest, RevertButtonAndEditorsAreNamedAndTheMenuKeysOpenTheRowsMenu) {
+    CUIDataCnv displays;
+    int editorsSeen = 0;
+    for (int unit = 0; unit < kUnits; ++unit) {
+        std::vector<int> subPages;
+        displays.GetSubPageIds(words[unit], subPages);
+        for (const int subPage : subPages) {
+            if (MakeSettingsPage(subPage) == nullptr) continue;
+            OpenUnitPage(subPage, unit);
+            const std::string where = "unit " + std::to_string(unit) + " page " + std::to_string(subPage);
+            QWidget* revert = page->GetDlgItem(subPage == kSubPageUnitSettings || subPage == kSubPageConnectorSettings ||
+                                                       subPage == kSubPageBlockSettings
+                                                   ? CListTmpDlg::kRevertButton
+                                                   : CListTmpDlg::kChannelRevertButton);
+            ASSERT_NE(revert, nullptr) << where;
+            EXPECT_EQ(SpokenName(revert), QStringLiteral("Revert changes")) << where;
+            for (const int entryKind : {SettingItem::kEntryNumber, SettingItem::kEntryText}) {
+                const std::vector<SettingRow> rows = CopyableRows();
+                const auto found = std::find_if(rows.begin(), rows.end(), [&](const SettingRow& r) { return r.entryKind == entryKind; });
+                if (found == rows.end()) continue;
+                const int listRow = ListRowOf(found->settingNo, found->element);
+                List().EnsureVisible(listRow, false);
+                QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
+                                  List().GetCellRect(listRow, List().ColumnCount() - 1).center());
+                QLineEdit* editor = entryKind == SettingItem::kEntryNumber ? page->NumberEditor() : page->TextEditor();
+                ASSERT_TRUE(editor->isVisible()) << where;
+                const QString setting = List().GetCellText(listRow, List().ColumnCount() - 3);
+                EXPECT_FALSE(setting.isEmpty()) << where;
+                EXPECT_EQ(SpokenName(editor), setting) << where;
+                QTest::keyClick(editor, Qt::Key_Escape);
+                ASSERT_FALSE(editor->isVisible()) << where;
+                ++editorsSeen;
+
+                for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                                     std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+                    QTest::keyClick(&List(), key, modifiers);
+                    QMenu* menu = page->ContextMenu();
+                    ASSERT_TRUE(WaitUntilExposed(menu)) << where << " key " << key;
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                    ASSERT_TRUE(WaitUntil([menu] { return !menu->isVisible(); })) << where;
+                }
+            }
+        }
+    }
+    EXPECT_GT(editorsSeen, 0);
+}
+
+TEST_F(SettingsEveryRowTest, TheRevertButtonIsNamedInTheWindowsLanguage) {
+    const struct {
+        uint16_t language;
+        const char* name;
+    } cases[] = {{0x0011, "変更を元に戻す"}, {0x0004, "撤销更改"}, {0x0009, "Revert changes"}};
+    const uint16_t before = GetThreadUiLanguage();
+    OpenUnitPage(kSubPageUnitSettings, 0);
+    for (const auto& c : cases) {
+        SetThreadUiLanguage(c.language);
+        page->NotifyState(1, c.language);
+        EXPECT_EQ(SpokenName(page->GetDlgItem(CListTmpDlg::kRevertButton)), QString::fromUtf8(c.name)) << c.language;
+    }
+    SetThreadUiLanguage(before);
 }
 
 }  // namespace

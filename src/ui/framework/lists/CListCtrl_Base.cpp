@@ -4,9 +4,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -488,6 +490,19 @@ void CListCtrl_Base::mousePressEvent(QMouseEvent* event) {
     } else if (event->button() == Qt::RightButton) {
         emit itemRightClicked(row, column, point);
     }
+    event->accept();
+}
+
+// The Menu key and Shift+F10 act as a right click on the current cell; a list with no menu of
+// its own, or no current row, leaves the key to its window.
+void CListCtrl_Base::contextMenuEvent(QContextMenuEvent* event) {
+    const QRect cell = CurrentCellRect();
+    if (event->reason() != QContextMenuEvent::Keyboard || cell.isNull() ||
+        !isSignalConnected(QMetaMethod::fromSignal(&CListCtrl_Base::itemRightClicked))) {
+        event->ignore();
+        return;
+    }
+    emit itemRightClicked(m_nCurrentRow, KeyColumn(), cell.center());
     event->accept();
 }
 

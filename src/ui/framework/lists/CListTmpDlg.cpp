@@ -28,6 +28,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CopyBits.h"
 #include "ui/framework/ParseIpv4Address.h"
+#include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/framework/lists/CSetList.h"
 #include "ui/framework/lists/ExtractBetween.h"
@@ -58,6 +59,7 @@ enum TextId : unsigned {
     kAnotherUnitKind = 944,
     kNotASettingRow = 945,
     kAnotherSetting = 946,
+    kRevertText = 1952,
 };
 
 // A paste that applied.
@@ -174,6 +176,8 @@ void CListTmpDlg::BindButton(int controlId, std::function<void()> handler) {
     if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(controlId)))
         QObject::connect(button, &QAbstractButton::clicked, m_pHook, std::move(handler));
 }
+
+void CListTmpDlg::NameRevertButton() { SetAccessibleNameFromId(kRevertText, GetDlgItem(m_nRevertButtonId)); }
 
 CSetList* CListTmpDlg::List() const {
     return qobject_cast<CSetList*>(GetDlgItem(kSettingsList));
@@ -428,6 +432,7 @@ void CListTmpDlg::OnListClick(int listRow) {
         return;
     }
     const QString text = list->GetCellText(listRow, m_nEditColumn);
+    NameEditorsAfter(list->GetCellText(listRow, list->ColumnCount() - 3));
     switch (m_editItem->entryKind) {
         case SettingItem::kEntryChoice:
             OpenChoiceEditor(cell, text);
@@ -446,6 +451,13 @@ void CListTmpDlg::OnListClick(int listRow) {
             break;
     }
     list->viewport()->update();
+}
+
+// An editor over a cell stands under no label: a screen reader names it after the setting of the
+// row it edits, the column before the current and set values.
+void CListTmpDlg::NameEditorsAfter(const QString& rowName) {
+    for (QWidget* editor : std::initializer_list<QWidget*>{NumberEditor(), TextEditor(), ChoiceEditor()})
+        if (editor->accessibleName() != rowName) editor->setAccessibleName(rowName);
 }
 
 void CListTmpDlg::OpenChoiceEditor(const QRect& cell, const QString& text) {

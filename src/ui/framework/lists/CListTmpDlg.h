@@ -126,6 +126,8 @@ protected:
     // Runs handler when the registered button is clicked.
     void BindButton(int controlId, std::function<void()> handler);
     bool IsBatchChecked() const;
+    // The revert button shows only a picture; a screen reader hears what it does.
+    void NameRevertButton();
 
     uint8_t m_byItemsPerElement = 0;
     int m_nRevertButtonId = kRevertButton;
@@ -134,6 +136,7 @@ private:
     bool IsEditOpen() const { return m_nEditRow != -1 || m_nEditColumn != -1 || m_nEditElement != -1; }
     void CloseEdit();
     void HideEditors();
+    void NameEditorsAfter(const QString& rowName);
     void OpenChoiceEditor(const QRect& cell, const QString& text);
     void OpenTextBox(QLineEdit* editor, const QRect& cell, const QString& text);
     bool IsEditableNow(const SettingItem& item) const;

@@ -78,18 +78,18 @@ CListBinary* CIOLnkMstrISDU::WriteList() const {
 void CIOLnkMstrISDU::BuildControls() {
     CPagePlacer placer(*this, 292, 252);
     auto label = [&](int id, const QString& text, int x, int y, int width) {
-        placer.Place(id, new QLabel(text, Window()), x, y, width, 10);
+        auto* shown = new QLabel(text, Window());
+        placer.Place(id, shown, x, y, width, 10);
+        return shown;
     };
     placer.Add<CCloseUpComboBox>(kPortBox, 7, 7, 60, 14);
     placer.Place(kReadRadio, new QRadioButton(QStringLiteral("Read"), Window()), 75, 9, 45, 10);
     placer.Place(kWriteRadio, new QRadioButton(QStringLiteral("Write"), Window()), 122, 9, 45, 10);
     placer.Add<CCloseUpComboBox>(kFormatBox, 225, 7, 60, 14);
-    label(0, QStringLiteral("Index"), 7, 28, 30);
-    placer.Add<QLineEdit>(kIndexEdit, 38, 25, 42, 14);
-    label(0, QStringLiteral("SubIndex"), 86, 28, 36);
-    placer.Add<QLineEdit>(kSubindexEdit, 123, 25, 30, 14);
-    label(kSizeCaption, QString(), 159, 28, 24);
-    placer.Add<QLineEdit>(kSizeEdit, 184, 25, 30, 14);
+    // Each box's label is bound to it, so a screen reader names the box after it.
+    label(0, QStringLiteral("Index"), 7, 28, 30)->setBuddy(placer.Add<QLineEdit>(kIndexEdit, 38, 25, 42, 14));
+    label(0, QStringLiteral("SubIndex"), 86, 28, 36)->setBuddy(placer.Add<QLineEdit>(kSubindexEdit, 123, 25, 30, 14));
+    label(kSizeCaption, QString(), 159, 28, 24)->setBuddy(placer.Add<QLineEdit>(kSizeEdit, 184, 25, 30, 14));
     placer.Add<QPushButton>(kStartButton, 225, 25, 60, 14);
     label(kResultStatic, QString(), 7, 46, 70);
     label(kErrorCaption, QStringLiteral("Error code"), 80, 46, 48);

@@ -1,0 +1,12 @@
+#include "ui/framework/SetAccessibleNameFromId.h"
+
+#include <QWidget>
+
+#include "ui/texts/LoadStringById.h"
+
+void SetAccessibleNameFromId(unsigned stringId, QWidget* control) {
+    if (control == nullptr) return;
+    QString name;
+    LoadStringById(name, stringId);
+    if (control->accessibleName() != name) control->setAccessibleName(name);
+}
