@@ -189,6 +189,7 @@ bool CUIModShowDlg::OnInitDialog() {
     SetDialogIcon(*this);
     WirePages();
     SetupTabs(true);
+    SetStatusAreaTexts();
     SetLampText(kWebLampId, QStringLiteral("―"), kGrey);
     SetLampText(kConnLampId, QStringLiteral("●"), kRed);
     m_dwStatusColor = kBlack;
@@ -198,6 +199,8 @@ bool CUIModShowDlg::OnInitDialog() {
         return true;
     }
     SetTexts();
+    // A keyboard user starts where the connection is made.
+    GetDlgItem(kConnectButtonId)->setFocus(Qt::OtherFocusReason);
     m_bOpened = true;
     return true;
 }
@@ -284,11 +287,17 @@ void CUIModShowDlg::SetupTabs(bool create) {
     tabs->update();
 }
 
-void CUIModShowDlg::SetTexts() {
+// The labels of the lamps and the names a screen reader hears for the lamps and the connection
+// button, from the opening on: the window can be shown before the first connection.
+void CUIModShowDlg::SetStatusAreaTexts() {
     SetItemTextFromId(kTextInComm, kCommLabelId, this);
     SetItemTextFromId(kTextWeb, kWebLabelId, this);
     for (int lamp : {kConnLampId, kWebLampId}) NameLamp(lamp);
     SetAccessibleNameFromId(kTextConnectionButton, GetDlgItem(kConnectButtonId));
+}
+
+void CUIModShowDlg::SetTexts() {
+    SetStatusAreaTexts();
     if (auto* group = qobject_cast<QGroupBox*>(GetDlgItem(kErrorGroupId))) group->setTitle(Text(kTextError));
     if (QAction* about = HasWindow() && !Window()->actions().isEmpty() ? Window()->actions().first() : nullptr)
         about->setText(Text(kTextVersion));

@@ -168,6 +168,7 @@ private:
     void ShowAboutBox();
     void SetLampText(int controlId, const QString& text, uint32_t color);
     void NameLamp(int controlId);
+    void SetStatusAreaTexts();
     void SetStatusLines(const QString& first, const QString& second);
     bool IsWebLampLit();
     void ResetWebLamp();

@@ -64,6 +64,7 @@ protected:
 TEST_P(MainWindowNames, TheConnectionButtonAndTheLampsSayWhatTheyShow) {
     const LanguageCase& c = GetParam();
     OpenConnected();
+    EXPECT_EQ(m_main->Window()->focusWidget(), Control(CUIModShowDlg::kConnectButtonId));
     EXPECT_EQ(SpokenName(Control(CUIModShowDlg::kConnectButtonId)), QString::fromUtf8(c.button));
     EXPECT_EQ(SpokenName(Control(CUIModShowDlg::kConnLampId)), QString::fromUtf8(c.connected));
     EXPECT_EQ(SpokenName(Control(CUIModShowDlg::kWebLampId)), QString::fromUtf8(c.webOffline));
