@@ -15,6 +15,7 @@
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/FileChooserIF.h"
 #include "ui/framework/ListColumnDef.h"
+#include "ui/framework/PostMsgBox.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/iolink/values/CLocaleNumber.h"
 #include "ui/iolink/base/CPagePlacer.h"
@@ -362,7 +363,8 @@ void IolinkDeviceSubDlg::ScanPortStep() {
 void IolinkDeviceSubDlg::ReportMissingPorts() {
     QStringList ports;
     for (uint8_t port : m_missingPorts) ports << QString::number(port);
-    ShowMsgBox(UnitTextRef::Text(kNotRegisteredForIds) + "\n" + UnitTextRef::Text(kTargetPort) + "\n" +
+    PostMsgBox(*this,
+               UnitTextRef::Text(kNotRegisteredForIds) + "\n" + UnitTextRef::Text(kTargetPort) + "\n" +
                    ports.join(u',') + "\n\n" + UnitTextRef::Text(kLoadHint),
                kWarning);
 }
