@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 #include "MenuPageFixture.h"
 #include "ui/framework/CCloseUpComboBox.h"
@@ -200,8 +201,12 @@ TEST_F(MenuPageReadWriteTest, ARefusedWriteKeepsTheReadValueAndTheSetValueAmber)
 TEST_F(MenuPageReadWriteTest, TwoRefusedWritesOfOneApplyAllAreToldInOneMessage) {
     QTest::mouseClick(page->GetDlgItem(CIoddDeviceList::kSequentialCheck), Qt::LeftButton);
     AnswerReads();
-    TypeAndLeave(kI32, QStringLiteral("12.3456"));
-    TypeAndLeave(kU16, QStringLiteral("600"));
+    for (const auto& [name, text] : {std::pair{kI32, QStringLiteral("12.3456")}, {kU16, QStringLiteral("600")}}) {
+        ClickCell(RowNamed(name), kSet);
+        ASSERT_TRUE(Edit()->isVisible()) << name.toStdString();
+        TypeInto(Edit(), text);
+        CommitWithEnter(Edit());
+    }
     CMsgBoxAnswerer boxes;
     boxes.Answer(1);
     QTest::mouseClick(static_cast<QPushButton*>(page->GetDlgItem(CIoddDeviceList::kApplyAllButton)),

@@ -193,16 +193,19 @@ void CIoddDeviceList::UpdateView() {
 void CIoddDeviceList::FinishRefresh() {
     m_lastRefreshSources = CurrentRefreshSources();
     bool stationRefused = false;
+    bool writing = false;
     for (auto& [request, state] : m_rowStates) {
         if (state.TakeUntoldRefusal()) m_untoldRefusals << RefusalLine(request.first, request.second, state.DeviceError());
         stationRefused = state.TakeUntoldStationRefusal() || stationRefused;
+        writing = writing || (state.LastRequest() == IoddRowState::Request::kWrite &&
+                              state.LastOutcome() == IoddRowState::Outcome::kSending);
     }
-    TellRefusals();
+    TellRefusals(writing);
     TellStationRefusal(stationRefused);
 }
 
-void CIoddDeviceList::TellRefusals() {
-    if (m_untoldRefusals.isEmpty() || !m_pendingRequests.IsEmpty()) return;
+void CIoddDeviceList::TellRefusals(bool writing) {
+    if (m_untoldRefusals.isEmpty() || writing) return;
     PostMsgBox(*this, m_untoldRefusals.join(QLatin1Char('\n')), kWarningBox);
     m_untoldRefusals.clear();
 }

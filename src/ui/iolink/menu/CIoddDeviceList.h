@@ -171,8 +171,9 @@ private:
     // False when the hub does not know the row's variable.
     bool UpdateRowState(const MenuVariableEntry& entry);
     QString RefusalLine(const std::string& variableId, const std::string& requestSubindex, uint16_t deviceError);
-    // The values the device refused while requests were in flight, in one message once none is.
-    void TellRefusals();
+    // The values the device refused, in one message once no write is on its way: the refusals
+    // of one "Apply all" together.
+    void TellRefusals(bool writing);
     // Rows whose request could not be made are told in one message.
     void TellNotSent(const QStringList& names);
     void TellStationRefusal(bool refused);
