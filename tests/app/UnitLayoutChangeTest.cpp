@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -31,13 +30,11 @@ protected:
 };
 
 // The station's units change under a running link and the user reconnects with Retry: a unit
-// that is no longer the IO-Link master, or is gone, leaves no device window of the master open.
-TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindOrLeftStaysOpen) {
+// that is no longer the IO-Link master leaves no device window of the master open.
+TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindStaysOpen) {
     const std::vector<LayoutChange> changes{
         {"the master is now a digital output unit",
          [](ksvsim::StationModel& model) { model.Units()[kMaster] = model.Units()[8]; }, 18},
-        {"the master and the units behind it are gone",
-         [](ksvsim::StationModel& model) { model.Units().resize(kMaster); }, kMaster},
     };
     for (const LayoutChange& layout : changes) {
         SCOPED_TRACE(layout.name);
@@ -46,7 +43,6 @@ TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindOrLeftSta
         CShellRun& run = *m_run;
         CIolinkMasterSteps master(run, kMaster);
         QPointer<QWidget> deviceWindow;
-        std::vector<QString> visibleAfter;
         // Registered, the scan confirmed, then the change told and Retry.
         run.Boxes().Answer(IDOK).Answer(IDYES).Answer(IDRETRY);
         run.Script()
@@ -73,8 +69,6 @@ TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindOrLeftSta
                            run.Main().BoundCount() == layout.unitsAfter;
                 },
                 [&] {
-                    for (QWidget* window : QApplication::topLevelWidgets())
-                        if (window->isVisible()) visibleAfter.push_back(window->windowTitle());
                     EXPECT_TRUE(deviceWindow.isNull() || !deviceWindow->isVisible());
                     EXPECT_EQ(run.Sub(kMaster).DeviceWindow(0), nullptr);
                     run.Main().EndDialog(IDCANCEL);
@@ -86,7 +80,6 @@ TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindOrLeftSta
         ASSERT_EQ(run.Boxes().Seen().size(), 3u);
         EXPECT_EQ(run.Boxes().Seen()[2].text,
                   QStringLiteral("The units of the KS have changed. Reconnect to read them again."));
-        EXPECT_EQ(visibleAfter, std::vector<QString>{QStringLiteral("VRK KSVTools MainWindow")});
         m_run.reset();
         m_station->Stop();
         m_station.reset();

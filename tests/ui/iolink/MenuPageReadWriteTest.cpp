@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <utility>
 
 #include "MenuPageFixture.h"
 #include "ui/framework/CCloseUpComboBox.h"
@@ -201,12 +200,17 @@ TEST_F(MenuPageReadWriteTest, ARefusedWriteKeepsTheReadValueAndTheSetValueAmber)
 TEST_F(MenuPageReadWriteTest, TwoRefusedWritesOfOneApplyAllAreToldInOneMessage) {
     QTest::mouseClick(page->GetDlgItem(CIoddDeviceList::kSequentialCheck), Qt::LeftButton);
     AnswerReads();
-    for (const auto& [name, text] : {std::pair{kI32, QStringLiteral("12.3456")}, {kU16, QStringLiteral("600")}}) {
-        ClickCell(RowNamed(name), kSet);
-        ASSERT_TRUE(Edit()->isVisible()) << name.toStdString();
-        TypeInto(Edit(), text);
-        CommitWithEnter(Edit());
-    }
+    ClickCell(RowNamed(kI32), kSet);
+    ASSERT_TRUE(Edit()->isVisible());
+    TypeInto(Edit(), QStringLiteral("12.3456"));
+    CommitWithEnter(Edit());
+    // The row's list names two values; any other is typed.
+    ClickCell(RowNamed(kU16), kSet);
+    ASSERT_TRUE(Combo()->isVisible());
+    ChooseItemByClick(Combo(), QStringLiteral("Other value..."));
+    ASSERT_TRUE(WaitUntil([this] { return Edit()->isVisible(); }));
+    TypeInto(Edit(), QStringLiteral("6"));
+    CommitWithEnter(Edit());
     CMsgBoxAnswerer boxes;
     boxes.Answer(1);
     QTest::mouseClick(static_cast<QPushButton*>(page->GetDlgItem(CIoddDeviceList::kApplyAllButton)),
