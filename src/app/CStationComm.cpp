@@ -24,3 +24,9 @@ CStationComm::~CStationComm() {
 }
 
 CUItoDataIF& CStationComm::Hub() { return *m_pHub; }
+
+size_t CStationComm::ListedCount() {
+    return m_pUsb->GetReservedCount() + m_pUsb->GetSentCount() + m_pUsb->GetReceivedCount() +
+           m_pHttp->SendQueue().GetCount() + m_pHttp->SentList().GetCount() + m_pHttp->ReceivedList().GetCount() +
+           m_pHttp->FailedList().GetCount();
+}

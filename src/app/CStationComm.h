@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "app/CCommStack.h"
@@ -24,6 +25,9 @@ public:
     CStationComm& operator=(const CStationComm&) = delete;
 
     CUItoDataIF& Hub() override;
+    // What the two transports' lists hold: requests waiting and on the wire, replies not yet
+    // analysed and exchanges failed. Any thread.
+    size_t ListedCount();
 
 private:
     std::unique_ptr<platform::HttpTransport> m_pHttpTransport;

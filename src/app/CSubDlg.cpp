@@ -117,8 +117,10 @@ void CSubDlg::SetUnit(uint32_t unitIdWord, uint8_t unitNumber) {
     m_byUnitNumber = unitNumber;
     if (!HasWindow()) return;
     SetTexts();
-    // Pages of an earlier binding go first, tabs and all.
+    // Pages and device windows of an earlier binding go first, tabs and all: the unit may be
+    // another kind now.
     DestroyPages();
+    ReleaseIolinkWindows();
     const std::vector<int> ids = SubPageIds();
     AllocPages(static_cast<int>(ids.size()));
     if (CreateIolinkWindows()) BindIolinkPages();
@@ -186,6 +188,18 @@ void CSubDlg::BindIolinkPages() {
         registration->SetDeviceWindows(windows, kPortCount);
         registration->SetStandardDefinitions(m_stdDefinitions);
     }
+}
+
+void CSubDlg::Unbind() {
+    if (HasWindow()) Window()->hide();
+    DestroyPages();
+    ReleaseIolinkWindows();
+}
+
+void CSubDlg::ReleaseIolinkWindows() {
+    for (int port = 0; port < kPortCount; ++port) ReleaseIolinkObjects(port);
+    // The pages keep no pointer to what went.
+    BindIolinkPages();
 }
 
 void CSubDlg::ReleaseIolinkObjects(int port) {

@@ -45,6 +45,8 @@ public:
     // Adds the version's document unless the version is in the map already.
     void AddStdDefLoader(std::pair<std::string, IoddDocument*> definition);
     void SetUnit(uint32_t unitIdWord, uint8_t unitNumber);
+    // The unit is gone: the window hides, and its pages and device windows go.
+    void Unbind();
     bool CreateIolinkWindows();
     void SetTabTitles();
     void SetTexts();
@@ -77,6 +79,7 @@ private:
     // Hands the ports' documents to the IO-Link pages, and the device windows and standard
     // definitions to the registration page.
     void BindIolinkPages();
+    void ReleaseIolinkWindows();
     void ReleaseIolinkObjects(int port);
     void WidenForTabs();
     void ShowMainWindow();

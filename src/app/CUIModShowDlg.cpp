@@ -15,7 +15,6 @@
 #include "app/CBandedWindow.h"
 #include "app/CSubDlg.h"
 #include "app/CreatePageByClassName.h"
-#include "ui/pages/CTabPosi.h"
 #include "comm/serial/trace/CommCounter.h"
 #include "comm/serial/trace/DebugFile.h"
 #include "comm/serial/trace/DebugTrace.h"
@@ -33,8 +32,10 @@
 #include "ui/framework/CMsgBox.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/PostMsgBox.h"
 #include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
+#include "ui/pages/CTabPosi.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitCatalogue.h"
@@ -599,7 +600,7 @@ void CUIModShowDlg::OnAppMessage(int number) {
         BindNextSubWindow();
         break;
     case kAuthLost:
-        OnAuthLost();
+        RunAfterTick(*this, [this] { OnAuthLost(); });
         break;
     case kNoResponse:
         if (LogManager::GetInstance().m_sendFailed != 0) {
@@ -640,7 +641,7 @@ bool CUIModShowDlg::TellUnitsChanged() {
 }
 
 // One box for every refusal the analysis just found, each named once, over the window that
-// holds the edit; the edits stay in their pages for another try.
+// holds the edit, once the tick has returned; the edits stay in their pages for another try.
 void CUIModShowDlg::ShowRefusedWrites() {
     const std::vector<RefusedWrite> refusals = m_pHub->TakeRefusedWrites();
     if (refusals.empty()) return;
@@ -657,12 +658,13 @@ void CUIModShowDlg::ShowRefusedWrites() {
     if (CSubDlg* sub = refusals.front().unit < kSubWindowCount ? m_subWindows[refusals.front().unit] : nullptr;
         sub != nullptr && sub->HasWindow() && sub->Window()->isVisible())
         editWindow = sub;
-    editWindow->ShowMsgBox(lines.join(QLatin1Char('\n')), kExclamation);
-    // The box took the focus; the user goes on where the edit is.
-    if (editWindow->HasWindow() && editWindow->Window()->isVisible()) {
-        editWindow->Window()->raise();
-        editWindow->Window()->activateWindow();
-    }
+    PostMsgBox(*editWindow, lines.join(QLatin1Char('\n')), kExclamation, [editWindow](int) {
+        // The box took the focus; the user goes on where the edit is.
+        if (editWindow->HasWindow() && editWindow->Window()->isVisible()) {
+            editWindow->Window()->raise();
+            editWindow->Window()->activateWindow();
+        }
+    });
 }
 
 void CUIModShowDlg::StartComm() {
@@ -689,10 +691,8 @@ void CUIModShowDlg::HideForConnect() {
         if (Window()->isVisible()) m_hiddenAt = Window()->pos();
         Window()->hide();
     }
-    ForEachBoundSubWindow([](CSubDlg& sub) {
-        if (sub.HasWindow()) sub.Window()->hide();
-        sub.DestroyPages();
-    });
+    // The units of the new link are bound anew; those it lacks stay unbound.
+    ForEachBoundSubWindow([](CSubDlg& sub) { sub.Unbind(); });
 }
 
 // The status refresh follows the connection's state alone, so that it runs however the
@@ -845,7 +845,11 @@ void CUIModShowDlg::OnAuthLost() {
 
 void CUIModShowDlg::AskReconnect(unsigned textId) {
     if (m_pHub->GetUnitCount() > 0) ShowMainWindow();
-    if (ShowMsgBox(Text(textId), kRetryCancel | kExclamation) != IDRETRY) {
+    PostMsgBox(*this, Text(textId), kRetryCancel | kExclamation, [this](int answer) { AnswerReconnect(answer); });
+}
+
+void CUIModShowDlg::AnswerReconnect(int answer) {
+    if (answer != IDRETRY) {
         LogManager::GetInstance().WriteLog(TRACE, "通信失敗したorキャンセルした");
         return;
     }

@@ -158,8 +158,9 @@ private:
     bool TellUnitsChanged();
     void ShowRefusedWrites();
     void OnAuthLost();
-    // The box that offers Retry, with the text saying why the link ended.
+    // The box that offers Retry, with the text saying why the link ended, shown after the tick.
     void AskReconnect(unsigned textId);
+    void AnswerReconnect(int answer);
     bool Reconnect();
     void ShowUnitInfoFailed();
     void ShowMainWindow();

@@ -60,6 +60,8 @@ TEST_P(TimeOuts, ReportResendsAndGiveUpOnTheThirdOrAnAbandonedTransfer) {
     LogManager::GetInstance().m_transferState = c.transferState;
     for (size_t i = 0; i < c.boxes; ++i) m_boxes.Answer(IDCANCEL);
     for (size_t tick = 0; tick < c.answers.size(); ++tick) Fire(Main::kAnalysisTimer);
+    // The box comes once the tick has returned.
+    EXPECT_TRUE(WaitUntil([&] { return m_boxes.Seen().size() == c.boxes && m_boxes.Pending() == 0; }));
 
     EXPECT_EQ(Count("RequestSequence(6)"), c.errorReports);
     EXPECT_EQ(LogManager::GetInstance().m_comErr.kind, c.errorKind);

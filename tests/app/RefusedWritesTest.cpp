@@ -4,12 +4,15 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QLabel>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/CStationComm.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/SerialStation.h"
@@ -152,12 +155,91 @@ protected:
         return -1;
     }
     bool LinkUp() const { return m_run->Main().ConnState() == (OverWeb() ? 2 : 1); }
+    // Every request the station has seen, of any kind.
+    size_t RequestsSeen() const { return OverWeb() ? m_web->Exchanges().size() : m_serial->ReceivedLines().size(); }
+    // The program runs on the real transports, and the test reads their lists.
+    void WatchLists() {
+        m_run->Environment().makeCommStack = [this] {
+            auto made = std::make_unique<CStationComm>();
+            m_comm = made.get();
+            return made;
+        };
+    }
+    QString StatusLine() const { return m_run->Main().Control(CUIModShowDlg::kStatusLine1Id)->text(); }
 
     std::unique_ptr<ksvsim::SerialStation> m_serial;
     std::unique_ptr<ksvsim::WebStation> m_web;
     std::unique_ptr<CShellRun> m_run;
+    CStationComm* m_comm = nullptr;
     ksvsim::Bytes m_settingsBefore;
 };
+
+// While the user leaves the refusal's box open, the link goes on as before: the station is asked
+// what it is asked every cycle, its answers are analysed (an error it raises meanwhile reaches the
+// status area), and nothing piles up in the transports' lists.
+TEST_P(RefusedWrites, TheLinkGoesOnWhileTheRefusalsBoxIsOpen) {
+    StartStations("forcing16.json");
+    WatchLists();
+    CShellRun& run = *m_run;
+    const auto force = [this] { return dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); };
+    // Two cyclic passes' worth of requests, whatever the road.
+    constexpr size_t kRequestsWhileOpen = 30;
+    // Well above what one cyclic pass queues, far below what piles up without analysis.
+    constexpr size_t kListedBound = 40;
+    QString heldText;
+    bool answered = false;
+    size_t mostListed = 0;
+    run.Boxes().Answer(IDYES).Then([&](QMessageBox& box) {
+        heldText = box.text();
+        const size_t seenAtOpening = RequestsSeen();
+        const auto station = [this](const std::function<void(ksvsim::StationModel&)>& change) {
+            if (OverWeb())
+                m_web->UpdateModel(change);
+            else
+                m_serial->UpdateModel(change);
+        };
+        station([](ksvsim::StationModel& model) {
+            model.SetDiagnosis(1);
+            model.Units()[kUnit].diagnosis = 0x0001;
+        });
+        EXPECT_TRUE(WaitUntil([&] {
+            mostListed = std::max(mostListed, m_comm->ListedCount());
+            return RequestsSeen() >= seenAtOpening + kRequestsWhileOpen &&
+                   StatusLine() == QStringLiteral("In error");
+        })) << "requests seen " << RequestsSeen() - seenAtOpening << ", status \"" << StatusLine().toStdString()
+            << "\"";
+        EXPECT_TRUE(box.isVisible());
+        EXPECT_TRUE(LinkUp());
+        CMsgBoxAnswerer::Click(box, IDOK);
+        answered = true;
+    });
+    ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo)
+        .When(
+            "forced I/O page drawn",
+            [&] {
+                if (force() == nullptr || !force()->Window()->isVisible()) return false;
+                return DrawnForceCell(*force()->EditList(), 2).has_value();
+            },
+            [&] {
+                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
+                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
+                QTest::mouseClick(static_cast<QPushButton*>(force()->GetDlgItem(CForceDlg::kApplyButton)),
+                                  Qt::LeftButton);
+            })
+        .When(
+            "the refusal's box answered", [&] { return answered; },
+            [&] {
+                EXPECT_TRUE(LinkUp());
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_EQ(heldText, QStringLiteral("The KS refused the forced I/O of unit NO.01."));
+    EXPECT_LE(mostListed, kListedBound);
+}
 
 TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnotherTry) {
     StartStations("forcing16.json");

@@ -252,7 +252,8 @@ TEST_F(MainWindow, WritesRefusedTogetherAreNamedInOneBoxInTheUsersLanguage) {
         Fire(Main::kAnalysisTimer);
         Fire(Main::kAnalysisTimer);
     }
-    ASSERT_EQ(m_boxes.Seen().size(), 3u);
+    // Each box comes once its tick has returned, in the language of that tick.
+    ASSERT_TRUE(WaitUntil([&] { return m_boxes.Seen().size() == 3u; }));
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(m_boxes.Seen()[i].text, QString::fromUtf8(cases[i].text));
         EXPECT_EQ(m_boxes.Seen()[i].icon, QMessageBox::Warning);

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <utility>
 
+#include "ui/framework/CTickScope.h"
+
 namespace {
 
 const QEvent::Type kAppMessageType = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -25,6 +27,7 @@ void CAppMessageQueue::Post(int number) { QCoreApplication::postEvent(this, new 
 
 bool CAppMessageQueue::event(QEvent* event) {
     if (event->type() != kAppMessageType) return QObject::event(event);
+    const CTickScope message;
     m_onMessage(static_cast<CAppMessageEvent*>(event)->Number());
     return true;
 }

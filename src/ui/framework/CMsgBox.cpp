@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "comm/serial/trace/DebugTrace.h"
+#include "ui/framework/CDeferredCalls.h"
 #include "ui/framework/CMsgBoxStyle.h"
+#include "ui/framework/CTickScope.h"
 
 namespace {
 
@@ -54,6 +57,12 @@ void CMsgBox::CloseOpenSharedBoxes() {
 }
 
 int CMsgBox::Run(QWidget* owner, const QString& caption, const QString& text, unsigned flags) {
+    if (CTickScope::IsInside()) {
+        DebugTrace("CMsgBox::Run(%d) asked inside a tick; shown after it: %s\r\n", __LINE__, qUtf8Printable(text));
+        QPointer<QWidget> guard(owner);
+        CDeferredCalls::Post(owner, [guard, caption, text, flags] { Run(guard, caption, text, flags); });
+        return CMsgBoxStyle(flags).ClosedResult();
+    }
     const bool shared = caption == QLatin1String(kSharedCaption);
     if (shared) CloseOpenSharedBoxes();
 

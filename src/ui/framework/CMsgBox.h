@@ -7,7 +7,8 @@ class QWidget;
 // Shows one message box over owner and waits for its answer. Boxes captioned kSharedCaption
 // are kept in a registry: opening one closes the earlier one first (its call then answers
 // Cancel, or No for a Yes/No box), so at most one is open. Boxes with any other caption close
-// nothing and are never closed this way.
+// nothing and are never closed this way. Asked inside a tick (see CTickScope), the box comes after
+// the tick instead, and the call answers as a closed box does.
 class CMsgBox {
 public:
     static constexpr const char* kSharedCaption = "KSVTools ";

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <utility>
 
+#include "ui/framework/CTickScope.h"
+
 namespace {
 
 std::atomic<bool> g_clockPaused{false};
@@ -50,7 +52,9 @@ int CTimerTable::PeriodOf(int id) const {
 int CTimerTable::Count() const { return static_cast<int>(m_timers.size()); }
 
 void CTimerTable::Fire(int id) {
-    if (IsRunning(id)) m_onTimer(id);
+    if (!IsRunning(id)) return;
+    const CTickScope tick;
+    m_onTimer(id);
 }
 
 void CTimerTable::RequestKill(int id) {

@@ -4,10 +4,12 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "comm/serial/trace/DebugTrace.h"
 #include "ui/framework/CDialogInputFilter.h"
 #include "ui/framework/CDialogWindow.h"
 #include "ui/framework/CFontHelper.h"
 #include "ui/framework/CMsgBox.h"
+#include "ui/framework/CTickScope.h"
 #include "ui/texts/LoadStringById.h"
 
 CTmplDlg::CTmplDlg(int templateId, CTmplDlg* parent)
@@ -88,6 +90,12 @@ int CTmplDlg::ShowPlainMsgBox(const QString& text, unsigned flags) {
 }
 
 int CTmplDlg::RunModal(CTmplDlg& dialog) {
+    // A run inside a tick would hold the tick until it ended.
+    if (CTickScope::IsInside()) {
+        DebugTrace("CTmplDlg::RunModal(%d) asked inside a tick for dialog %d; not run\r\n", __LINE__,
+                   dialog.TemplateId());
+        return -1;
+    }
     SetMsgOwner(&dialog);
     dialog.CreateWindow(m_pWindow);
     int result = -1;

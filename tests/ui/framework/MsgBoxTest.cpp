@@ -3,11 +3,18 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "ui/framework/CMsgBox.h"
 #include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/PostMsgBox.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -142,6 +149,136 @@ TEST_F(MsgBoxTest, AnEmptyTextIsStillShown) {
     answerer.Answer(IDOK);
     EXPECT_EQ(owner.ShowMsgBoxOk(QStringLiteral("")), IDOK);
     EXPECT_EQ(answerer.Seen().size(), 1u);
+}
+
+// A dialog whose timer runs a step on its first tick and counts every tick.
+class CTickingDialog : public CPlainDialog {
+public:
+    static constexpr int kTimer = 10;
+
+    explicit CTickingDialog(std::function<void(CTickingDialog&)> firstTick) : m_firstTick(std::move(firstTick)) {}
+    int Ticks() const { return m_nTicks; }
+
+protected:
+    void OnTimer(int id) override {
+        if (id != kTimer) return;
+        if (m_nTicks++ == 0) m_firstTick(*this);
+    }
+
+private:
+    std::function<void(CTickingDialog&)> m_firstTick;
+    int m_nTicks = 0;
+};
+
+class TickBoxTest : public GuiTest {
+protected:
+    // Runs the dialog's timer until the step of its first tick has been answered.
+    void TickUntil(CTickingDialog& dialog, const std::function<bool()>& done) {
+        dialog.CreateWindow();
+        dialog.Window()->show();
+        dialog.SetTimer(CTickingDialog::kTimer);
+        EXPECT_TRUE(WaitUntil(done));
+        dialog.DestroyWindow();
+    }
+    // Holds the box open until the dialog has ticked three times more, then answers it.
+    static CMsgBoxAnswerer::Action HoldThenAnswer(const CTickingDialog& dialog, int answer,
+                                                  std::vector<int>& ticksWhileOpen) {
+        return [&dialog, answer, &ticksWhileOpen](QMessageBox& box) {
+            const int atOpening = dialog.Ticks();
+            EXPECT_TRUE(WaitUntil([&] { return dialog.Ticks() >= atOpening + 3; }))
+                << "the timer stopped while the box was open";
+            ticksWhileOpen.push_back(dialog.Ticks() - atOpening);
+            CMsgBoxAnswerer::Click(box, answer);
+        };
+    }
+};
+
+// What a tick has to tell comes in a box once the tick has returned, and the timer ticks on while
+// the box is open; asked the framework's usual way from inside a tick, the box comes after it as
+// well, and the call answers at once as a closed box does.
+TEST_F(TickBoxTest, ABoxATickHasToTellComesAfterItWhileTheTimerTicksOn) {
+    for (const bool posted : {true, false}) {
+        SCOPED_TRACE(posted ? "posted" : "asked inside the tick");
+        int answer = -1;
+        bool answeredWithinTheTick = false;
+        std::vector<int> ticksWhileOpen;
+        CTickingDialog dialog([&](CTickingDialog& ticking) {
+            if (posted) {
+                PostMsgBox(ticking, QStringLiteral("told"), 0x035, [&](int given) { answer = given; });
+                return;
+            }
+            answer = ticking.ShowMsgBox(QStringLiteral("told"), 0x035);
+            answeredWithinTheTick = true;
+        });
+        CMsgBoxAnswerer answerer;
+        answerer.Then(HoldThenAnswer(dialog, IDRETRY, ticksWhileOpen));
+        TickUntil(dialog, [&] { return !ticksWhileOpen.empty() && answer != -1; });
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("told"));
+        EXPECT_EQ(answer, posted ? IDRETRY : IDCANCEL);
+        EXPECT_EQ(answeredWithinTheTick, !posted);
+    }
+}
+
+// Two boxes one tick has to tell: the second opens once the first is answered, never over it.
+TEST_F(TickBoxTest, BoxesOfOneTickComeOneAtATimeInTheirOrder) {
+    std::vector<int> answers;
+    std::vector<int> ticksWhileOpen;
+    std::vector<int> openAtOpening;
+    CTickingDialog dialog([&](CTickingDialog& ticking) {
+        for (const char* text : {"first", "second"})
+            PostMsgBox(ticking, QString::fromLatin1(text), 0x000, [&](int given) { answers.push_back(given); });
+    });
+    CMsgBoxAnswerer answerer;
+    for (int box = 0; box < 2; ++box) {
+        answerer.Then([&, hold = HoldThenAnswer(dialog, IDOK, ticksWhileOpen)](QMessageBox& open) {
+            openAtOpening.push_back(CMsgBox::OpenSharedCount());
+            hold(open);
+        });
+    }
+    TickUntil(dialog, [&] { return answers.size() == 2; });
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("first"));
+    EXPECT_EQ(answerer.Seen()[1].text, QStringLiteral("second"));
+    EXPECT_EQ(answers, (std::vector<int>{IDOK, IDOK}));
+    EXPECT_EQ(openAtOpening, (std::vector<int>{1, 1}));
+}
+
+// A box posted by a dialog that is gone by its turn is not shown, and nothing is called.
+TEST_F(TickBoxTest, ABoxOfADialogGoneByItsTurnIsDropped) {
+    CMsgBoxAnswerer answerer;
+    bool answered = false;
+    auto gone = std::make_unique<CPlainDialog>();
+    gone->CreateWindow();
+    PostMsgBox(*gone, QStringLiteral("never"), 0, [&](int) { answered = true; });
+    gone.reset();
+    CPlainDialog staying;
+    staying.CreateWindow();
+    bool ran = false;
+    RunAfterTick(staying, [&] { ran = true; });
+    EXPECT_TRUE(WaitUntil([&] { return ran; }));
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(answerer.Seen().empty());
+}
+
+// A modal run asked for inside a tick does not run: it would hold the tick until it ended.
+TEST_F(TickBoxTest, AModalRunAskedInsideATickDoesNotRun) {
+    CPlainDialog modal;
+    int result = 0;
+    bool shown = false;
+    // Ends the run, should there be one, so that the test ends.
+    QTimer ender;
+    QObject::connect(&ender, &QTimer::timeout, [&] {
+        if (!modal.HasWindow()) return;
+        shown = true;
+        modal.EndDialog(IDOK);
+    });
+    ender.start(10);
+    CTickingDialog dialog([&](CTickingDialog& ticking) { result = ticking.RunModal(modal); });
+    TickUntil(dialog, [&] { return dialog.Ticks() >= 2; });
+    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(modal.HasWindow());
 }
 
 }  // namespace

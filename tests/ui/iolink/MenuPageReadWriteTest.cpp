@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "MenuPageFixture.h"
@@ -189,9 +190,47 @@ TEST_F(MenuPageReadWriteTest, ARefusedWriteKeepsTheReadValueAndTheSetValueAmber)
     EXPECT_EQ(Cell(kI32, kSet), QStringLiteral("12.3456"));
     EXPECT_TRUE(Amber(kI32));
     EXPECT_EQ(Cell(kI32, kStatus), QStringLiteral("Error"));
-    ASSERT_EQ(boxes.Seen().size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1; }));
     EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("The device refused the value of Integer Param: error 0x8023, "
                                                    "access denied. The set value stays unwritten."));
+}
+
+// "Apply all" writes two values and the device refuses both, one answer after the other: one
+// message, once neither write is on its way any more, names each refused value.
+TEST_F(MenuPageReadWriteTest, TwoRefusedWritesOfOneApplyAllAreToldInOneMessage) {
+    QTest::mouseClick(page->GetDlgItem(CIoddDeviceList::kSequentialCheck), Qt::LeftButton);
+    AnswerReads();
+    ClickCell(RowNamed(kI32), kSet);
+    ASSERT_TRUE(Edit()->isVisible());
+    TypeInto(Edit(), QStringLiteral("12.3456"));
+    CommitWithEnter(Edit());
+    // The row's list names two values; any other is typed.
+    ClickCell(RowNamed(kU16), kSet);
+    ASSERT_TRUE(Combo()->isVisible());
+    ChooseItemByClick(Combo(), QStringLiteral("Other value..."));
+    ASSERT_TRUE(WaitUntil([this] { return Edit()->isVisible(); }));
+    TypeInto(Edit(), QStringLiteral("6"));
+    CommitWithEnter(Edit());
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
+    QTest::mouseClick(static_cast<QPushButton*>(page->GetDlgItem(CIoddDeviceList::kApplyAllButton)),
+                      Qt::LeftButton);
+    ReplyError("V_X_ParamI32", true);
+    page->UpdateView();
+    QApplication::processEvents();
+    ReplyError("V_X_ParamU16", true);
+    Reply("V_X_ParamI32", {0x00, 0x07, 0xA1, 0x20});
+    Reply("V_X_ParamU16", {0x01, 0xF4});
+    page->UpdateView();
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1; }));
+    EXPECT_EQ(boxes.Seen()[0].text,
+              QStringLiteral("The device refused the value of Integer Param: error 0x8023, access denied. The set "
+                             "value stays unwritten.\nThe device refused the value of UInteger Param: error 0x8023, "
+                             "access denied. The set value stays unwritten."));
+    for (const QString& name : {kI32, kU16}) EXPECT_EQ(Cell(name, kStatus), QStringLiteral("Error"));
+    page->UpdateView();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.Seen().size(), 1u);
 }
 
 // In each language the user reads all and the device refuses a read: the row's "Sending" and then

@@ -8,6 +8,7 @@
 #include "iodd/IoddInfoItem.h"
 #include "ui/kit/CKeptScreen.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(MenuRowsTableTest, WhatTheStatusColumnShows) {
              boxes.Answer(1);
              ReplyError("V_SystemCommand", true);
              page->UpdateView();
-             ASSERT_EQ(boxes.Seen().size(), 1u);
+             ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1u; }));
              EXPECT_TRUE(boxes.Seen()[0].text.contains(QStringLiteral("error 0x8023, access denied")));
              for (int row : buttons)
                  EXPECT_EQ(List().GetCellText(row, kStatus),

@@ -22,6 +22,7 @@
 #include "iodd/menus/ConditionCheck.h"
 #include "iodd/menus/IoddCondition.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/PostMsgBox.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/base/SizeInfoOf.h"
@@ -194,17 +195,27 @@ void CIoddDeviceList::UpdateView() {
 void CIoddDeviceList::FinishRefresh() {
     m_lastRefreshSources = CurrentRefreshSources();
     bool stationRefused = false;
+    bool writing = false;
     for (auto& [request, state] : m_rowStates) {
-        if (state.TakeUntoldRefusal()) TellRefusal(request.first, request.second, state.DeviceError());
+        if (state.TakeUntoldRefusal()) m_untoldRefusals << RefusalLine(request.first, request.second, state.DeviceError());
         stationRefused = state.TakeUntoldStationRefusal() || stationRefused;
+        writing = writing || (state.LastRequest() == IoddRowState::Request::kWrite &&
+                              state.LastOutcome() == IoddRowState::Outcome::kSending);
     }
+    TellRefusals(writing);
     TellStationRefusal(stationRefused);
+}
+
+void CIoddDeviceList::TellRefusals(bool writing) {
+    if (m_untoldRefusals.isEmpty() || writing) return;
+    PostMsgBox(*this, m_untoldRefusals.join(QLatin1Char('\n')), kWarningBox);
+    m_untoldRefusals.clear();
 }
 
 // The station refuses a burst of requests one answer at a time: the burst is told once, when its
 // first refusal comes in, and a later burst is told again.
 void CIoddDeviceList::TellStationRefusal(bool refused) {
-    if (refused && !std::exchange(m_bStationRefusalTold, true)) ShowMsgBox(Text(kStationRefusedText), kWarningBox);
+    if (refused && !std::exchange(m_bStationRefusalTold, true)) PostMsgBox(*this, Text(kStationRefusedText), kWarningBox);
     if (m_pendingRequests.IsEmpty()) m_bStationRefusalTold = false;
 }
 
@@ -799,11 +810,10 @@ bool CIoddDeviceList::UpdateRowState(const MenuVariableEntry& entry) {
     return true;
 }
 
-void CIoddDeviceList::TellRefusal(const std::string& variableId, const std::string& requestSubindex,
-                                  uint16_t deviceError) {
+QString CIoddDeviceList::RefusalLine(const std::string& variableId, const std::string& requestSubindex,
+                                     uint16_t deviceError) {
     const QString code = QStringLiteral("0x") + QStringLiteral("%1").arg(deviceError, 4, 16, QChar('0')).toUpper();
-    ShowMsgBox(Text(kRefusedText).arg(NameOf(variableId, requestSubindex), code, IsduErrorText(deviceError)),
-               kWarningBox);
+    return Text(kRefusedText).arg(NameOf(variableId, requestSubindex), code, IsduErrorText(deviceError));
 }
 
 QString CIoddDeviceList::NameOf(const std::string& variableId, const std::string& subindex) {

@@ -172,7 +172,10 @@ private:
     void UpdateRowStates(const std::vector<MenuVariableEntry>& shown);
     // False when the hub does not know the row's variable.
     bool UpdateRowState(const MenuVariableEntry& entry);
-    void TellRefusal(const std::string& variableId, const std::string& requestSubindex, uint16_t deviceError);
+    QString RefusalLine(const std::string& variableId, const std::string& requestSubindex, uint16_t deviceError);
+    // The values the device refused, in one message once no write is on its way: the refusals
+    // of one "Apply all" together.
+    void TellRefusals(bool writing);
     // Rows whose request could not be made are told in one message.
     void TellNotSent(const QStringList& names);
     void TellStationRefusal(bool refused);
@@ -241,6 +244,8 @@ private:
     bool m_bRowsMade = false;
     // The station's refusal of the requests still in flight has been told.
     bool m_bStationRefusalTold = false;
+    // One line per refused value not told yet.
+    QStringList m_untoldRefusals;
     // Per variable and subindex, the value of the button last pressed.
     std::map<std::pair<std::string, std::string>, std::string> m_pressedButtons;
     // Per variable and request subindex.

@@ -15,6 +15,7 @@
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/FileChooserIF.h"
 #include "ui/framework/ListColumnDef.h"
+#include "ui/framework/PostMsgBox.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/iolink/values/CLocaleNumber.h"
 #include "ui/iolink/base/CPagePlacer.h"
@@ -411,7 +412,7 @@ void IolinkDeviceSubDlg::ReportPortsNotLoaded() {
     QStringList parts;
     if (!m_missingPorts.empty()) parts << PortsText(kNotRegisteredForIds, m_missingPorts, kLoadHint);
     if (!m_unidentifiedPorts.empty()) parts << PortsText(kNotIdentified, m_unidentifiedPorts, kScanAgainHint);
-    if (!parts.isEmpty()) ShowMsgBox(parts.join("\n\n"), kWarning);
+    if (!parts.isEmpty()) PostMsgBox(*this, parts.join("\n\n"), kWarning);
 }
 
 void IolinkDeviceSubDlg::RebuildDeviceWindows() {

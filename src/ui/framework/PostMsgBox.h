@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class CTmplDlg;
+
+// What a timer tick or a window message has to tell: the box, as the dialog's ShowMsgBox opens
+// it, comes once the handler has returned (see CDeferredCalls), and answered gets its answer.
+// Dropped when the dialog's window is gone by then.
+void PostMsgBox(CTmplDlg& dialog, const QString& text, unsigned flags, std::function<void(int)> answered = {});
+
+// Runs the call once the tick or window message under way has returned, as PostMsgBox does.
+void RunAfterTick(CTmplDlg& dialog, std::function<void()> call);
