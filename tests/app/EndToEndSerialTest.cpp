@@ -158,13 +158,12 @@ TEST_F(EndToEndSerial, ConnectsBindsEveryUnitThenAnswersASilentStationWithOneRec
 }
 
 // The station falls silent while the connection's progress dialog is still open: the given-up
-// command ends it with 7 from inside its modal run; Retry reconnects only once that run and the
-// connection dialog's have returned (Qt refuses a dialog run from inside its own run, with a
-// warning that fails the test), and binds every unit.
+// command ends it with 7, and its box comes once the tick that gave up has returned; Retry
+// reconnects only once that run and the connection dialog's have returned (Qt refuses a dialog run
+// from inside its own run, with a warning that fails the test), and binds every unit.
 TEST_F(EndToEndSerial, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHaveEnded) {
     CShellRun& run = *m_run;
     bool silent = true;
-    bool progressOpenAtTheBox = false;
     QTimer clock;
     QObject::connect(&clock, &QTimer::timeout, [&] {
         if (silent) platform::Clock::AdvanceFakeTick(kPastTheTimeOut);
@@ -182,7 +181,6 @@ TEST_F(EndToEndSerial, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHav
               });
     run.Boxes().Then([&](QMessageBox& box) {
         silent = false;
-        progressOpenAtTheBox = run.Main().SoftSet().ProgressDialog().HasWindow();
         m_station->ClearFaults();
         CMsgBoxAnswerer::Click(box, IDRETRY);
     });
@@ -190,7 +188,6 @@ TEST_F(EndToEndSerial, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHav
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    EXPECT_TRUE(progressOpenAtTheBox);
     EXPECT_EQ(run.Boxes().Seen().size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,8 @@ QStringList DeviceWindowOverStation::Column(int column) {
 void DeviceWindowOverStation::Answer() {
     ASSERT_TRUE(RunUntilQuiet());
     menu().Timers().Fire(CIoddDeviceList::kFastTimer);
+    // What the tick had to tell comes once it has returned.
+    QCoreApplication::processEvents();
 }
 
 std::vector<std::string> DeviceWindowOverStation::MailsSent() {

@@ -160,8 +160,8 @@ TEST_F(IolinkDeviceEndToEnd, AWriteTheStationRefusesLeavesTheSetValueChanged) {
     EXPECT_NE(Cell(floating, kSet), before);
     EXPECT_FALSE(list().IsCellUnchanged(RowNamed(floating), kSet));
     EXPECT_EQ(Cell(floating, kStatus), QStringLiteral("Error"));
-    // The refusal is told once, with the device's error.
-    ASSERT_EQ(boxes.Seen().size(), 1u);
+    // The refusal is told once, with the device's error, once the tick has returned.
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1u; }));
     const QString told = boxes.Seen()[0].text;
     EXPECT_TRUE(told.startsWith(QStringLiteral("The device refused the value of Float Param: error 0x80")))
         << told.toStdString();

@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <cstdio>
@@ -282,6 +283,8 @@ TEST_F(TextsEndToEnd, ATypedTextIsWrittenWholeAtOnceOrRefusedWithOneBox) {
         // The station's answer to the write is taken before the next case.
         boxes.Answer(1);
         menu().UpdateView();
+        // What the refresh had to tell comes once it has returned.
+        QCoreApplication::processEvents();
         boxes.ForgetPending();
         const std::vector<std::string> writes = Writes(MailsSent());
         if (test.mail.empty()) {

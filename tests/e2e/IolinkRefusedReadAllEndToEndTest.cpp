@@ -6,6 +6,7 @@
 #include "sim/LiveSwitches.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -80,12 +81,12 @@ TEST_P(RefusedReadAllEndToEnd, EveryRowEndsInErrorAsItsRefusalArrivesToldOnce) {
     CMsgBoxAnswerer boxes;
     boxes.Answer(1);
     ReadAllRefused();
-    ASSERT_EQ(boxes.Seen().size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1u; }));
     EXPECT_TRUE(boxes.Seen()[0].text.startsWith(QStringLiteral("The station refused the request")))
         << boxes.Seen()[0].text.toStdString();
     boxes.Answer(1);
     ReadAllRefused();
-    EXPECT_EQ(boxes.Seen().size(), 2u);
+    EXPECT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 2u; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RefusedReadAllEndToEnd,

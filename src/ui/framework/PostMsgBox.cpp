@@ -1,5 +1,6 @@
 #include "ui/framework/PostMsgBox.h"
 
+#include <QMetaObject>
 #include <QWidget>
 #include <utility>
 
@@ -7,17 +8,27 @@
 #include "ui/framework/CDeferredCalls.h"
 #include "ui/framework/CTmplDlg.h"
 
+namespace {
+
+bool HasWindowToRunIn(CTmplDlg& dialog) {
+    if (dialog.HasWindow()) return true;
+    DebugTrace("RunAfterTick(%d) dialog %d has no window; nothing runs\r\n", __LINE__, dialog.TemplateId());
+    return false;
+}
+
+}  // namespace
+
 void PostMsgBox(CTmplDlg& dialog, const QString& text, unsigned flags, std::function<void(int)> answered) {
-    RunAfterTick(dialog, [&dialog, text, flags, answered = std::move(answered)] {
+    if (!HasWindowToRunIn(dialog)) return;
+    CDeferredCalls::Post(dialog.Window(), [&dialog, text, flags, answered = std::move(answered)] {
         const int answer = dialog.ShowMsgBox(text, flags);
         if (answered) answered(answer);
     });
 }
 
+// Not queued behind the boxes: a modal run asked for while a box's answer is being acted on (a
+// Retry that connects and is asked for the login) is what that answer waits for.
 void RunAfterTick(CTmplDlg& dialog, std::function<void()> call) {
-    if (!dialog.HasWindow()) {
-        DebugTrace("RunAfterTick(%d) dialog %d has no window; nothing runs\r\n", __LINE__, dialog.TemplateId());
-        return;
-    }
-    CDeferredCalls::Post(dialog.Window(), std::move(call));
+    if (!HasWindowToRunIn(dialog)) return;
+    QMetaObject::invokeMethod(dialog.Window(), std::move(call), Qt::QueuedConnection);
 }

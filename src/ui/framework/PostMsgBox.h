@@ -10,5 +10,6 @@ class CTmplDlg;
 // Dropped when the dialog's window is gone by then.
 void PostMsgBox(CTmplDlg& dialog, const QString& text, unsigned flags, std::function<void(int)> answered = {});
 
-// Runs the call once the tick or window message under way has returned, as PostMsgBox does.
+// Runs the call once the tick or window message under way has returned, without waiting for the
+// boxes PostMsgBox holds back.
 void RunAfterTick(CTmplDlg& dialog, std::function<void()> call);

@@ -292,9 +292,16 @@ TEST(DatatypeSizeTest, SingleValueMaps) {
     EXPECT_EQ(values["0xFF"].text, "true");
     EXPECT_EQ(values["0xFF"].order, 0u);
 
+    // An element typed by reference names no values itself: it hands back the reference, whose
+    // datatype names them.
     auto byRef = Read("ArrayT", "count=\"8\"", "<DatatypeRef datatypeId=\"D\"/>");
-    EXPECT_TRUE(Values(*byRef, "V", answer).empty());
-    EXPECT_FALSE(answer);
+    ref.clear();
+    isRef = false;
+    elementValues.clear();
+    EXPECT_TRUE(byRef->GetSingleValues("V", "2", elementValues, ref, isRef));
+    EXPECT_TRUE(elementValues.empty());
+    EXPECT_TRUE(isRef);
+    EXPECT_EQ(ref, "D");
 }
 
 TEST(DatatypeSizeTest, ValueRangeList) {

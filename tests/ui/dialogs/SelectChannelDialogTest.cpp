@@ -201,7 +201,9 @@ TEST_F(SelectChannelDialogTest, MovesAndTicksAreToldToAScreenReader) {
     CSelectCHDlg dialog(&m_host);
     dialog.SetUnitId(kIolinkMaster);
     CScreenReader reader;
+    const QObject* list = nullptr;
     Run(dialog, [&] {
+        list = dialog.List();
         TabTo(dialog.List());
         reader.Forget();
         QTest::keyClick(dialog.List(), Qt::Key_Right);
@@ -210,7 +212,7 @@ TEST_F(SelectChannelDialogTest, MovesAndTicksAreToldToAScreenReader) {
     });
     std::vector<std::pair<QAccessible::Event, QString>> told;
     for (const CScreenReader::Heard& heard : reader.HeardSoFar())
-        if (heard.object == dialog.List()) told.emplace_back(heard.type, heard.text);
+        if (heard.object == list) told.emplace_back(heard.type, heard.text);
     EXPECT_EQ(told, (std::vector<std::pair<QAccessible::Event, QString>>{{QAccessible::Focus, QStringLiteral("1")},
                                                                          {QAccessible::StateChanged, QStringLiteral("1")}}));
 }

@@ -441,6 +441,24 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1181, "Values not refreshed since %1: the KS answered with an error"},
     {1182, "Values not refreshed since %1: the KS's reply could not be read"},
     {1183, "The units of the KS have changed. Reconnect to read them again."},
+    // A datatype outside the standard, at import and on its rows.
+    {760, "Datatype not supported"},
+    {761, "%1: these variables have a datatype the program does not know. Their values are not shown and cannot be written:"},
+    // What a screen reader hears of colour-only states, of the unit strip and of controls without text.
+    {1410, "On"},
+    {1411, "Forced"},
+    {1412, "Forced on"},
+    {1413, "Error"},
+    {1414, "Changed, not sent"},
+    {1415, "Not current"},
+    {1416, "Outside the valid data"},
+    {1417, "Marked"},
+    {1418, "Unit %1"},
+    {1419, "Units of the station"},
+    {1950, "Connected"},
+    {1951, "Connection settings"},
+    {1952, "Revert changes"},
+    {1953, "Time"},
   };
   return texts;
 }
