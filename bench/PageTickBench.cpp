@@ -42,17 +42,6 @@ constexpr uint8_t kAnalogUnit = 3;
 constexpr uint32_t kAnalogUnitWord = 0x52080800;
 constexpr int kLongPageRows = 400;
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "PageTickBench";
-    static char* argv[] = {name, nullptr};
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    (void)offscreen;
-    CTimerTable::PauseClock(true);
-    return application;
-}
-
 // The kit's full station of 18 units in the program's own hub.
 CDataMgr& Station18() {
     static CDataMgr hub;
@@ -93,7 +82,6 @@ void MeasureTicks(benchmark::State& state, CTmplDlg& page, const std::function<v
 }
 
 void BM_UnitConfigurationTick18Units(benchmark::State& state) {
-    Application();
     CTabPosi page(nullptr);
     page.SetDataIF(&Station18());
     page.CreateWindow(nullptr);
@@ -103,7 +91,6 @@ void BM_UnitConfigurationTick18Units(benchmark::State& state) {
 BENCHMARK(BM_UnitConfigurationTick18Units)->Unit(benchmark::kMicrosecond);
 
 void BM_IoMonitorTick(benchmark::State& state) {
-    Application();
     CTabIOMntr page(nullptr);
     page.SetDataIF(&Station18());
     page.CreateWindow(nullptr);
@@ -113,7 +100,6 @@ void BM_IoMonitorTick(benchmark::State& state) {
 BENCHMARK(BM_IoMonitorTick)->Unit(benchmark::kMicrosecond);
 
 void BM_UnitSettingsListTick(benchmark::State& state) {
-    Application();
     CSetUnitDlg page;
     CDataMgr& hub = Station18();
     page.SetDataIF(&hub);
@@ -175,7 +161,6 @@ struct LongMenuPage {
 };
 
 void BM_IoLinkMenuPageTick400Rows(benchmark::State& state) {
-    Application();
     LongMenuPage long400;
     if (long400.Open(state)) MeasureTicks(state, long400.page);
 }
@@ -183,7 +168,6 @@ BENCHMARK(BM_IoLinkMenuPageTick400Rows)->Unit(benchmark::kMicrosecond);
 
 // Before each tick the device answers a read of one row with a new value.
 void BM_IoLinkMenuPageTick400RowsOneChanged(benchmark::State& state) {
-    Application();
     LongMenuPage long400;
     if (!long400.Open(state)) return;
     uint8_t value = 0;
@@ -195,7 +179,6 @@ void BM_IoLinkMenuPageTick400RowsOneChanged(benchmark::State& state) {
 BENCHMARK(BM_IoLinkMenuPageTick400RowsOneChanged)->Unit(benchmark::kMicrosecond);
 
 void BM_ProcessDataPageTick(benchmark::State& state) {
-    Application();
     IolinkStation station;
     if (!station.LoadDevice(
             0, SharedIodd("community-examples/IO-Link-17-ComplexProcessDataDevice-20211215-IODD1.1.xml"))) {
@@ -219,7 +202,6 @@ BENCHMARK(BM_ProcessDataPageTick)->Unit(benchmark::kMicrosecond);
 // The master's sub-window over the kit's master: ports 0 and 3 with their devices' files in the
 // store and loaded, their vendor and product names answered; port 2's device has no file.
 void BM_IoLinkMasterPortListTick(benchmark::State& state) {
-    Application();
     CTempUserFolder user;
     const std::filesystem::path store = user.UserFolder() + "iodd_ksvtools";
     std::filesystem::create_directories(store);
@@ -251,3 +233,15 @@ void BM_IoLinkMasterPortListTick(benchmark::State& state) {
 BENCHMARK(BM_IoLinkMasterPortListTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The application lives in main's frame: one held in a function's static would be destroyed after
+// Qt's thread storage at exit, together with the pages' windows it still owns.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    CTimerTable::PauseClock(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
