@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QPushButton>
 #include <QTimer>
 #include <array>
@@ -287,6 +289,9 @@ int main(int argc, char** argv) {
     }
     pty = pty.substr(4);
     EnsureGuiApplication();
+    // On a real display the pointer is parked in the screen's corner: resting over a list that
+    // opens under it, it would move that list's current item while the probe clicks another.
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
     double notConnected = -1;
     SetShares usb;
     SetShares web;

@@ -138,6 +138,21 @@ protected:
         }
     }
     CSubDlg& Sub() { return m_run->Sub(kUnit); }
+    CForceDlg* ForcePage() { return dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); }
+    // The forced I/O page is shown with the cell of the third output drawn.
+    bool ForcePageDrawn() {
+        CForceDlg* page = ForcePage();
+        return page != nullptr && page->Window()->isVisible() && DrawnForceCell(*page->EditList(), 2).has_value();
+    }
+    // Two clicks on the third output's cell, as a user forces it on.
+    void ForceThirdOutput() {
+        ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), 2));
+        ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), 2));
+    }
+    void ClickForceApply() {
+        QTest::mouseClick(static_cast<QPushButton*>(ForcePage()->GetDlgItem(CForceDlg::kApplyButton)),
+                          Qt::LeftButton);
+    }
     // The list row of the setting on channel 0, its group opened by a click on its heading.
     static int RowOfChannel0(CListTmpDlg& page, int settingNo) {
         std::vector<SettingItem> items;
@@ -181,7 +196,6 @@ TEST_P(RefusedWrites, TheLinkGoesOnWhileTheRefusalsBoxIsOpen) {
     StartStations("forcing16.json");
     WatchLists();
     CShellRun& run = *m_run;
-    const auto force = [this] { return dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); };
     // Two cyclic passes' worth of requests, whatever the road.
     constexpr size_t kRequestsWhileOpen = 30;
     // Well above what one cyclic pass queues, far below what piles up without analysis.
@@ -215,16 +229,10 @@ TEST_P(RefusedWrites, TheLinkGoesOnWhileTheRefusalsBoxIsOpen) {
     });
     ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo)
         .When(
-            "forced I/O page drawn",
+            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
             [&] {
-                if (force() == nullptr || !force()->Window()->isVisible()) return false;
-                return DrawnForceCell(*force()->EditList(), 2).has_value();
-            },
-            [&] {
-                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
-                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
-                QTest::mouseClick(static_cast<QPushButton*>(force()->GetDlgItem(CForceDlg::kApplyButton)),
-                                  Qt::LeftButton);
+                ForceThirdOutput();
+                ClickForceApply();
             })
         .When(
             "the refusal's box answered", [&] { return answered; },
@@ -244,28 +252,21 @@ TEST_P(RefusedWrites, TheLinkGoesOnWhileTheRefusalsBoxIsOpen) {
 TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnotherTry) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
-    const auto force = [this] { return dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); };
     const auto apply = [&](bool refusalExpected) {
         run.Boxes().Answer(IDYES);
         if (refusalExpected) run.Boxes().Answer(IDOK);
-        QTest::mouseClick(static_cast<QPushButton*>(force()->GetDlgItem(CForceDlg::kApplyButton)),
-                          Qt::LeftButton);
+        ClickForceApply();
     };
     const auto editForced = [&] {
-        const std::optional<ForceCellArea> cell = DrawnForceCell(*force()->EditList(), 2);
+        const std::optional<ForceCellArea> cell = DrawnForceCell(*ForcePage()->EditList(), 2);
         return cell && cell->forced == 1;
     };
     size_t writesBefore = 0;
     ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo)
         .When(
-            "forced I/O page drawn",
+            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
             [&] {
-                if (force() == nullptr || !force()->Window()->isVisible()) return false;
-                return DrawnForceCell(*force()->EditList(), 2).has_value();
-            },
-            [&] {
-                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
-                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
+                ForceThirdOutput();
                 ASSERT_TRUE(editForced());
                 writesBefore = WritesSeen(kForcedOutputWrite);
                 apply(true);
@@ -308,23 +309,16 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
 TEST_P(RefusedWrites, EveryForcedIoWriteTheStationFailsIsToldEachTime) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
-    const auto force = [this] { return dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); };
     const auto apply = [&] {
         run.Boxes().Answer(IDYES).Answer(IDOK);
-        QTest::mouseClick(static_cast<QPushButton*>(force()->GetDlgItem(CForceDlg::kApplyButton)),
-                          Qt::LeftButton);
+        ClickForceApply();
     };
     size_t writesBefore = 0;
     ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo, 500)
         .When(
-            "forced I/O page drawn",
+            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
             [&] {
-                if (force() == nullptr || !force()->Window()->isVisible()) return false;
-                return DrawnForceCell(*force()->EditList(), 2).has_value();
-            },
-            [&] {
-                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
-                ASSERT_TRUE(ClickForceCell(*force()->EditList(), 2));
+                ForceThirdOutput();
                 writesBefore = WritesSeen(kForcedOutputWrite);
                 apply();
             })

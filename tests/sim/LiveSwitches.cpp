@@ -62,6 +62,9 @@ std::string LiveSwitches::Apply(const std::string& line) {
     if (name == "units" && words.size() > 1 && words[1] == "swap")
         return words.size() == 4 ? SwapUnits(words[2], words[3]) : "error: units swap needs two unit places in hex";
     if (name == "units" && words.size() == 3) return ChangeUnits(words[1], words[2]);
+    if (name == "ports" && words.size() > 1 && words[1] == "swap")
+        return words.size() == 5 ? SwapPorts(words[2], words[3], words[4])
+                                 : "error: ports swap needs a unit place and two ports";
     if (words.size() == 2 && (words[1] == "on" || words[1] == "off")) return Switch(name, words[1] == "on");
     return "error: unknown command \"" + line + "\"";
 }
@@ -196,6 +199,30 @@ std::string LiveSwitches::SwapUnits(const std::string& first, const std::string&
             return;
         }
         std::swap(units[*one], units[*other]);
+    };
+    if (m_serial != nullptr) m_serial->UpdateModel(apply);
+    if (m_web != nullptr) m_web->UpdateModel(apply);
+    return answer;
+}
+
+std::string LiveSwitches::SwapPorts(const std::string& unit, const std::string& first, const std::string& second) {
+    const auto place = ParseHexNumber(unit);
+    const auto one = ParseHexNumber(first);
+    const auto other = ParseHexNumber(second);
+    if (!place || !one || !other) return "error: ports swap needs a unit place and two ports";
+    std::string answer = "ok";
+    const auto apply = [&](StationModel& model) {
+        std::vector<StationUnit>& units = model.Units();
+        if (*place >= units.size()) {
+            answer = "error: no unit " + unit;
+            return;
+        }
+        std::vector<IolinkPort>& ports = units[*place].ports;
+        if (*one >= ports.size() || *other >= ports.size()) {
+            answer = "error: no port " + (*one >= ports.size() ? first : second) + " on unit " + unit;
+            return;
+        }
+        std::swap(ports[*one], ports[*other]);
     };
     if (m_serial != nullptr) m_serial->UpdateModel(apply);
     if (m_web != nullptr) m_web->UpdateModel(apply);

@@ -32,6 +32,9 @@ class WebStation;
 //                     moving up
 //   units add INDEX   a copy of the unit at that place (hex) added after the last unit
 //   units swap A B    the units at two places (hex) change places
+//   ports swap U A B  the devices on two ports of the IO-Link master at place U (hex) change
+//                     places, as when their cables are swapped; the master's settings keep the
+//                     former devices' ids until a scan
 //   clear             every fault dropped and every held reply sent
 // A switch turned off drops every fault of both sides, held replies sent.
 class LiveSwitches {
@@ -49,6 +52,7 @@ private:
     std::string Fail(const std::string& code, const std::string& kind);
     std::string ChangeUnits(const std::string& change, const std::string& unit);
     std::string SwapUnits(const std::string& first, const std::string& second);
+    std::string SwapPorts(const std::string& unit, const std::string& first, const std::string& second);
     // Drops the faults of both sides that apply to every code (nullopt) or to this one only.
     void DropFaultsFor(std::optional<std::uint16_t> code, bool lateOnly);
     void ClearAll();

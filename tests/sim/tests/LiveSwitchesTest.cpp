@@ -96,6 +96,9 @@ TEST_F(LiveSwitchesTest, AnswersEachCommandAndRefusesWhatItDoesNotKnow) {
         {"units swap 01", "error: units swap needs two unit places in hex"},
         {"units swap 01 y", "error: units swap needs two unit places in hex"},
         {"units drop x", "error: units drop needs a unit place in hex"},
+        {"ports swap 03 0 1", "error: no port 0 on unit 03"},
+        {"ports swap 09 0 1", "error: no unit 09"},
+        {"ports swap 03 0", "error: ports swap needs a unit place and two ports"},
         {"fail 6000", "error: unknown command \"fail 6000\""},
         {"loud on", "error: unknown switch \"loud\""},
         {"silent maybe", "error: unknown command \"silent maybe\""},
@@ -230,6 +233,31 @@ TEST_F(LiveSwitchesTest, UnitsDroppedAddedOrSwappedChangeWhatBothSidesAnswer) {
     ASSERT_EQ(m_switches.Apply("units swap 00 04"), "ok");
     EXPECT_EQ(m_serial.ModelSnapshot().Units().front().word, Sample().Units()[2].word);
     EXPECT_EQ(m_web.ModelSnapshot().Units().back().word, Sample().Units()[0].word);
+}
+
+// The cables of two devices on the master swapped: both sides' ports change places, and the
+// master's settings keep the former ids until a scan.
+TEST_F(LiveSwitchesTest, PortsSwappedExchangeTheirDevicesOnBothSides) {
+    constexpr size_t kMaster = 4;
+    const auto twoDevices = [](StationModel& model) {
+        std::vector<IolinkPort>& ports = model.Units()[kMaster].ports;
+        ports.resize(2);
+        for (uint16_t port = 0; port < 2; ++port) {
+            ports[port].mode = IolinkPort::kIolinkMode;
+            ports[port].deviceId = 21u + port;
+        }
+    };
+    m_serial.UpdateModel(twoDevices);
+    m_web.UpdateModel(twoDevices);
+    const Bytes settings = m_web.ModelSnapshot().Units()[kMaster].settings;
+
+    ASSERT_EQ(m_switches.Apply("ports swap 04 0 1"), "ok");
+    for (const StationModel& model : {m_serial.ModelSnapshot(), m_web.ModelSnapshot()}) {
+        EXPECT_EQ(model.Units()[kMaster].ports[0].deviceId, 22u);
+        EXPECT_EQ(model.Units()[kMaster].ports[1].deviceId, 21u);
+        EXPECT_EQ(model.Units()[kMaster].settings, settings);
+    }
+    EXPECT_EQ(m_switches.Apply("ports swap 04 0 2"), "error: no port 2 on unit 04");
 }
 
 // Every reply held back by the delay; "delay 0" ends it for the replies that follow.

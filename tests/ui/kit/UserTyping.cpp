@@ -18,7 +18,9 @@ void TypeInto(QWidget* editor, const QString& text) {
         ASSERT_TRUE(WaitUntilActive(window)) << "the editor's window cannot be made active";
     }
     if (!editor->hasFocus()) UserClick(editor);
-    ASSERT_TRUE(editor->hasFocus()) << "a click did not give the editor the focus";
+    // On a real display the window's activation comes back from the window manager after a
+    // pop-up closes, and the focus with it.
+    ASSERT_TRUE(WaitUntil([editor] { return editor->hasFocus(); })) << "a click did not give the editor the focus";
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClicks(editor, text);

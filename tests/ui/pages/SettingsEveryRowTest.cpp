@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -128,6 +129,20 @@ protected:
         page.reset();
     }
     CSetList& List() const { return *page->List(); }
+    // Opens each settings page of each unit in turn and hands it to visit.
+    void ForEachSettingsPage(const std::function<void(int unit, int subPage)>& visit) {
+        CUIDataCnv displays;
+        for (int unit = 0; unit < kUnits; ++unit) {
+            std::vector<int> subPages;
+            displays.GetSubPageIds(words[unit], subPages);
+            for (const int subPage : subPages) {
+                if (MakeSettingsPage(subPage) == nullptr) continue;
+                OpenUnitPage(subPage, unit);
+                visit(unit, subPage);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
 
     // A page of groups opens with every group closed: a click on each header, from the last up,
     // opens them all.
@@ -213,74 +228,67 @@ protected:
 // bit pattern and the target its complement, so every bit of the element must come across, and
 // no other bit of the target may change. A unit without channels refuses every paste.
 TEST_F(SettingsEveryRowTest, EveryRowOfEveryUnitKindPastesWhatWasCopied) {
-    CUIDataCnv displays;
     int pasted = 0;
     std::vector<int> kindsSeen;
-    for (int unit = 0; unit < kUnits; ++unit) {
-        std::vector<int> subPages;
-        displays.GetSubPageIds(words[unit], subPages);
-        for (const int subPage : subPages) {
-            if (MakeSettingsPage(subPage) == nullptr) continue;
-            OpenUnitPage(subPage, unit);
-            const bool hasChannels = GetChannelCount(::UnitIdWord(words[unit])) > 0;
-            const std::vector<SettingRow> rows = CopyableRows();
-            ASSERT_FALSE(rows.empty()) << "unit " << unit << " page " << subPage;
-            int elements = 0;
-            for (const SettingRow& row : rows) elements = std::max(elements, row.element + 1);
-            for (const SettingRow& source : rows) {
-                if (source.element != 0) continue;
-                const std::string where = "unit " + std::to_string(unit) + " page " + std::to_string(subPage) +
-                                          " setting " + std::to_string(source.settingNo);
-                const int targetUnit = elements > 1 ? unit : TwinOf(unit);
-                const int targetElement = elements > 1 ? 1 : 0;
+    ForEachSettingsPage([&](int unit, int subPage) {
+    const bool hasChannels = GetChannelCount(::UnitIdWord(words[unit])) > 0;
+    const std::vector<SettingRow> rows = CopyableRows();
+    ASSERT_FALSE(rows.empty()) << "unit " << unit << " page " << subPage;
+    int elements = 0;
+    for (const SettingRow& row : rows) elements = std::max(elements, row.element + 1);
+    for (const SettingRow& source : rows) {
+        if (source.element != 0) continue;
+        const std::string where = "unit " + std::to_string(unit) + " page " + std::to_string(subPage) +
+                                  " setting " + std::to_string(source.settingNo);
+        const int targetUnit = elements > 1 ? unit : TwinOf(unit);
+        const int targetElement = elements > 1 ? 1 : 0;
 
-                ReloadStation();
-                OpenUnitPage(subPage, unit);
-                std::vector<uint8_t> sourceImage = EditImage(unit);
-                PutElementBits(sourceImage, source.map, Pattern(source.map.wElemWidth, false));
-                ASSERT_TRUE(Deliver(unit, sourceImage));
+        ReloadStation();
+        OpenUnitPage(subPage, unit);
+        std::vector<uint8_t> sourceImage = EditImage(unit);
+        PutElementBits(sourceImage, source.map, Pattern(source.map.wElemWidth, false));
+        ASSERT_TRUE(Deliver(unit, sourceImage));
 
-                if (targetUnit != unit) {
-                    OpenUnitPage(subPage, targetUnit);
-                } else {
-                    page->UpdateView();
-                }
-                const int targetRow = ListRowOf(source.settingNo, targetElement);
-                ASSERT_GE(targetRow, 0) << where;
-                MemMapItem targetMap;
-                ASSERT_TRUE(page->FindRowMemMap(targetRow, targetMap)) << where;
-                // A whole-unit value shown on every channel, or a unit page of a kind the station
-                // holds once: no other place to paste on.
-                if (targetUnit == unit && targetMap == source.map && hasChannels) continue;
-                std::vector<uint8_t> targetImage = EditImage(targetUnit);
-                PutElementBits(targetImage, targetMap, Pattern(targetMap.wElemWidth, true));
-                ASSERT_TRUE(Deliver(targetUnit, targetImage));
-                std::vector<uint8_t> expected = targetImage;
-                PutElementBits(expected, targetMap, Pattern(targetMap.wElemWidth, false));
-
-                if (targetUnit != unit) OpenUnitPage(subPage, unit);
-                QGuiApplication::clipboard()->setText(QStringLiteral("left alone"));
-                ChooseFromMenu(ListRowOf(source.settingNo, 0), 0);
-                ASSERT_NE(QGuiApplication::clipboard()->text(), QStringLiteral("left alone")) << where;
-                if (targetUnit != unit) OpenUnitPage(subPage, targetUnit);
-
-                CMsgBoxAnswerer answerer;
-                if (!hasChannels) answerer.Answer(1);
-                ChooseFromMenu(ListRowOf(source.settingNo, targetElement), 1);
-                if (!hasChannels) {
-                    ASSERT_EQ(answerer.Seen().size(), 1u) << where;
-                    EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning) << where;
-                    EXPECT_EQ(EditImage(targetUnit), targetImage) << where;
-                    continue;
-                }
-                EXPECT_EQ(EditImage(targetUnit), expected)
-                    << where << "\n" << QGuiApplication::clipboard()->text().toStdString();
-                ++pasted;
-                if (std::find(kindsSeen.begin(), kindsSeen.end(), source.entryKind) == kindsSeen.end())
-                    kindsSeen.push_back(source.entryKind);
-            }
+        if (targetUnit != unit) {
+            OpenUnitPage(subPage, targetUnit);
+        } else {
+            page->UpdateView();
         }
+        const int targetRow = ListRowOf(source.settingNo, targetElement);
+        ASSERT_GE(targetRow, 0) << where;
+        MemMapItem targetMap;
+        ASSERT_TRUE(page->FindRowMemMap(targetRow, targetMap)) << where;
+        // A whole-unit value shown on every channel, or a unit page of a kind the station
+        // holds once: no other place to paste on.
+        if (targetUnit == unit && targetMap == source.map && hasChannels) continue;
+        std::vector<uint8_t> targetImage = EditImage(targetUnit);
+        PutElementBits(targetImage, targetMap, Pattern(targetMap.wElemWidth, true));
+        ASSERT_TRUE(Deliver(targetUnit, targetImage));
+        std::vector<uint8_t> expected = targetImage;
+        PutElementBits(expected, targetMap, Pattern(targetMap.wElemWidth, false));
+
+        if (targetUnit != unit) OpenUnitPage(subPage, unit);
+        QGuiApplication::clipboard()->setText(QStringLiteral("left alone"));
+        ChooseFromMenu(ListRowOf(source.settingNo, 0), 0);
+        ASSERT_NE(QGuiApplication::clipboard()->text(), QStringLiteral("left alone")) << where;
+        if (targetUnit != unit) OpenUnitPage(subPage, targetUnit);
+
+        CMsgBoxAnswerer answerer;
+        if (!hasChannels) answerer.Answer(1);
+        ChooseFromMenu(ListRowOf(source.settingNo, targetElement), 1);
+        if (!hasChannels) {
+            ASSERT_EQ(answerer.Seen().size(), 1u) << where;
+            EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning) << where;
+            EXPECT_EQ(EditImage(targetUnit), targetImage) << where;
+            continue;
+        }
+        EXPECT_EQ(EditImage(targetUnit), expected)
+            << where << "\n" << QGuiApplication::clipboard()->text().toStdString();
+        ++pasted;
+        if (std::find(kindsSeen.begin(), kindsSeen.end(), source.entryKind) == kindsSeen.end())
+            kindsSeen.push_back(source.entryKind);
     }
+    });
     // Choices, numbers and texts all came across.
     std::sort(kindsSeen.begin(), kindsSeen.end());
     EXPECT_EQ(kindsSeen, (std::vector<int>{SettingItem::kEntryChoice, SettingItem::kEntryNumber,
@@ -292,38 +300,31 @@ TEST_F(SettingsEveryRowTest, EveryRowOfEveryUnitKindPastesWhatWasCopied) {
 // row of every unit kind; so is one whose low 32 bits alone would fall inside the range.
 TEST_F(SettingsEveryRowTest, ANumberOutsideItsRangeOnEitherSideIsToldAndWritesNothing) {
     const QString limitExceeded = QStringLiteral("The setting upper/lower limit is exceeded.\r\n");
-    CUIDataCnv displays;
     int rowsTried = 0;
-    for (int unit = 0; unit < kUnits; ++unit) {
-        std::vector<int> subPages;
-        displays.GetSubPageIds(words[unit], subPages);
-        for (const int subPage : subPages) {
-            if (MakeSettingsPage(subPage) == nullptr) continue;
-            OpenUnitPage(subPage, unit);
-            for (const SettingRow& row : CopyableRows()) {
-                if (row.element != 0 || row.entryKind != SettingItem::kEntryNumber) continue;
-                const std::string where = "unit " + std::to_string(unit) + " setting " + std::to_string(row.settingNo);
-                for (const QString& typed : {QStringLiteral("-5"), QStringLiteral("99999999999"),
-                                             QStringLiteral("-4294967291"), QStringLiteral("4294967301")}) {
-                    const std::vector<uint8_t> before = EditImage(unit);
-                    CMsgBoxAnswerer answerer;
-                    answerer.Answer(1);
-                    const int listRow = ListRowOf(row.settingNo, 0);
-                    List().EnsureVisible(listRow, false);
-                    QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
-                                      List().GetCellRect(listRow, List().ColumnCount() - 1).center());
-                    ASSERT_TRUE(page->NumberEditor()->isVisible()) << where;
-                    TypeInto(page->NumberEditor(), typed);
-                    CommitWithEnter(page->NumberEditor());
-                    ASSERT_EQ(answerer.Seen().size(), 1u) << where << " " << typed.toStdString();
-                    EXPECT_TRUE(answerer.Seen()[0].text.startsWith(limitExceeded))
-                        << where << " " << typed.toStdString() << ": " << answerer.Seen()[0].text.toStdString();
-                    EXPECT_EQ(EditImage(unit), before) << where << " " << typed.toStdString();
-                }
-                ++rowsTried;
-            }
+    ForEachSettingsPage([&](int unit, int /*subPage*/) {
+    for (const SettingRow& row : CopyableRows()) {
+        if (row.element != 0 || row.entryKind != SettingItem::kEntryNumber) continue;
+        const std::string where = "unit " + std::to_string(unit) + " setting " + std::to_string(row.settingNo);
+        for (const QString& typed : {QStringLiteral("-5"), QStringLiteral("99999999999"),
+                                     QStringLiteral("-4294967291"), QStringLiteral("4294967301")}) {
+            const std::vector<uint8_t> before = EditImage(unit);
+            CMsgBoxAnswerer answerer;
+            answerer.Answer(1);
+            const int listRow = ListRowOf(row.settingNo, 0);
+            List().EnsureVisible(listRow, false);
+            QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
+                              List().GetCellRect(listRow, List().ColumnCount() - 1).center());
+            ASSERT_TRUE(page->NumberEditor()->isVisible()) << where;
+            TypeInto(page->NumberEditor(), typed);
+            CommitWithEnter(page->NumberEditor());
+            ASSERT_EQ(answerer.Seen().size(), 1u) << where << " " << typed.toStdString();
+            EXPECT_TRUE(answerer.Seen()[0].text.startsWith(limitExceeded))
+                << where << " " << typed.toStdString() << ": " << answerer.Seen()[0].text.toStdString();
+            EXPECT_EQ(EditImage(unit), before) << where << " " << typed.toStdString();
         }
+        ++rowsTried;
     }
+    });
     EXPECT_GT(rowsTried, 0);
 }
 
@@ -335,49 +336,42 @@ QString SpokenName(QWidget* control) {
 // A screen reader names the revert button, which shows only a picture, and each in-place editor
 // after the setting it edits; the Menu key and Shift+F10 open the row's menu as a right click does.
 TEST_F(SettingsEveryRowTest, RevertButtonAndEditorsAreNamedAndTheMenuKeysOpenTheRowsMenu) {
-    CUIDataCnv displays;
     int editorsSeen = 0;
-    for (int unit = 0; unit < kUnits; ++unit) {
-        std::vector<int> subPages;
-        displays.GetSubPageIds(words[unit], subPages);
-        for (const int subPage : subPages) {
-            if (MakeSettingsPage(subPage) == nullptr) continue;
-            OpenUnitPage(subPage, unit);
-            const std::string where = "unit " + std::to_string(unit) + " page " + std::to_string(subPage);
-            QWidget* revert = page->GetDlgItem(subPage == kSubPageUnitSettings || subPage == kSubPageConnectorSettings ||
-                                                       subPage == kSubPageBlockSettings
-                                                   ? CListTmpDlg::kRevertButton
-                                                   : CListTmpDlg::kChannelRevertButton);
-            ASSERT_NE(revert, nullptr) << where;
-            EXPECT_EQ(SpokenName(revert), QStringLiteral("Revert changes")) << where;
-            for (const int entryKind : {SettingItem::kEntryNumber, SettingItem::kEntryText}) {
-                const std::vector<SettingRow> rows = CopyableRows();
-                const auto found = std::find_if(rows.begin(), rows.end(), [&](const SettingRow& r) { return r.entryKind == entryKind; });
-                if (found == rows.end()) continue;
-                const int listRow = ListRowOf(found->settingNo, found->element);
-                List().EnsureVisible(listRow, false);
-                QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
-                                  List().GetCellRect(listRow, List().ColumnCount() - 1).center());
-                QLineEdit* editor = entryKind == SettingItem::kEntryNumber ? page->NumberEditor() : page->TextEditor();
-                ASSERT_TRUE(editor->isVisible()) << where;
-                const QString setting = List().GetCellText(listRow, List().ColumnCount() - 3);
-                EXPECT_FALSE(setting.isEmpty()) << where;
-                EXPECT_EQ(SpokenName(editor), setting) << where;
-                QTest::keyClick(editor, Qt::Key_Escape);
-                ASSERT_FALSE(editor->isVisible()) << where;
-                ++editorsSeen;
+    ForEachSettingsPage([&](int unit, int subPage) {
+    const std::string where = "unit " + std::to_string(unit) + " page " + std::to_string(subPage);
+    QWidget* revert = page->GetDlgItem(subPage == kSubPageUnitSettings || subPage == kSubPageConnectorSettings ||
+                                               subPage == kSubPageBlockSettings
+                                           ? CListTmpDlg::kRevertButton
+                                           : CListTmpDlg::kChannelRevertButton);
+    ASSERT_NE(revert, nullptr) << where;
+    EXPECT_EQ(SpokenName(revert), QStringLiteral("Revert changes")) << where;
+    for (const int entryKind : {SettingItem::kEntryNumber, SettingItem::kEntryText}) {
+        const std::vector<SettingRow> rows = CopyableRows();
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const SettingRow& r) { return r.entryKind == entryKind; });
+        if (found == rows.end()) continue;
+        const int listRow = ListRowOf(found->settingNo, found->element);
+        List().EnsureVisible(listRow, false);
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
+                          List().GetCellRect(listRow, List().ColumnCount() - 1).center());
+        QLineEdit* editor = entryKind == SettingItem::kEntryNumber ? page->NumberEditor() : page->TextEditor();
+        ASSERT_TRUE(editor->isVisible()) << where;
+        const QString setting = List().GetCellText(listRow, List().ColumnCount() - 3);
+        EXPECT_FALSE(setting.isEmpty()) << where;
+        EXPECT_EQ(SpokenName(editor), setting) << where;
+        QTest::keyClick(editor, Qt::Key_Escape);
+        ASSERT_FALSE(editor->isVisible()) << where;
+        ++editorsSeen;
 
-                for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
-                                                     std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
-                    QTest::keyClick(&List(), key, modifiers);
-                    QMenu* menu = page->ContextMenu();
-                    ASSERT_TRUE(WaitUntilExposed(menu)) << where << " key " << key;
-                    QTest::keyClick(menu, Qt::Key_Escape);
-                    ASSERT_TRUE(WaitUntil([menu] { return !menu->isVisible(); })) << where;
-                }
-            }
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            QTest::keyClick(&List(), key, modifiers);
+            QMenu* menu = page->ContextMenu();
+            ASSERT_TRUE(WaitUntilExposed(menu)) << where << " key " << key;
+            QTest::keyClick(menu, Qt::Key_Escape);
+            ASSERT_TRUE(WaitUntil([menu] { return !menu->isVisible(); })) << where;
         }
     }
+    });
     EXPECT_GT(editorsSeen, 0);
 }
 

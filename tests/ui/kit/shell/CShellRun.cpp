@@ -50,7 +50,12 @@ bool CShellRun::StartedUp() const {
 
 void CShellRun::ConnectOverNetwork(const QString& address) {
     CSoftSet& dialog = m_pMain->SoftSet();
-    ChooseItemByClickAt(dialog.KindList(), CSoftSet::kKindNetwork);
+    // On a real display a click in the open list can race the pointer's own events, which move
+    // the list's current item; the keys choose the same item without that race.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        ChooseItemByClickAt(dialog.KindList(), CSoftSet::kKindNetwork);
+    else
+        ChooseItemByKeys(dialog.KindList(), CSoftSet::kKindNetwork - dialog.KindList()->currentIndex());
     TypeInto(dialog.AddressBox()->lineEdit(), address);
     EXPECT_TRUE(dialog.ConnectButton()->isEnabled()) << "Connect for the typed address";
     UserClick(dialog.ConnectButton());
