@@ -50,12 +50,14 @@ bool CShellRun::StartedUp() const {
 
 void CShellRun::ConnectOverNetwork(const QString& address) {
     CSoftSet& dialog = m_pMain->SoftSet();
-    // On a real display a click in the open list can race the pointer's own events, which move
-    // the list's current item; the keys choose the same item without that race.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    // On a real display the list's pop-up takes the activation, and the window manager may not
+    // give it back to the dialog; there the kind is chosen by keys on the closed box.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         ChooseItemByClickAt(dialog.KindList(), CSoftSet::kKindNetwork);
-    else
-        ChooseItemByKeys(dialog.KindList(), CSoftSet::kKindNetwork - dialog.KindList()->currentIndex());
+    } else {
+        for (int row = dialog.KindList()->currentIndex(); row < CSoftSet::kKindNetwork; ++row)
+            QTest::keyClick(dialog.KindList(), Qt::Key_Down);
+    }
     TypeInto(dialog.AddressBox()->lineEdit(), address);
     EXPECT_TRUE(dialog.ConnectButton()->isEnabled()) << "Connect for the typed address";
     UserClick(dialog.ConnectButton());
