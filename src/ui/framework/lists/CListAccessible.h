@@ -57,7 +57,9 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override { m_readings.clear(); }
+    // Qt hands back each change this table tells, in the middle of the telling: the readings it
+    // compares are kept by the paint that tells, never dropped here.
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     // The cell as it is drawn now, its row in view or not.
     ListCellReading Reading(int row, int column) const;

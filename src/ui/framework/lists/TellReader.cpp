@@ -20,6 +20,13 @@ void TellReader(QAccessibleEvent& event) {
     if (QAccessible::isActive()) {
         QAccessible::updateAccessibility(&event);
     } else if (const QAccessible::UpdateHandler handler = InstalledHandler()) {
+        // With a bridge active, Qt hands a table's model change to the table before anyone hears
+        // it; the program's own listener gets the same order.
+        if (event.type() == QAccessible::TableModelChanged) {
+            QAccessibleInterface* table = event.accessibleInterface();
+            if (table != nullptr && table->tableInterface() != nullptr)
+                table->tableInterface()->modelChange(static_cast<QAccessibleTableModelChangeEvent*>(&event));
+        }
         handler(&event);
     }
 }

@@ -6,5 +6,6 @@ class QAccessibleEvent;
 // update handler the program installed (QAccessible::installUpdateHandler).
 bool IsReaderListening();
 // Tells the event to whoever listens. Qt drops events while no platform bridge is active; a
-// handler of the program's own then hears them straight from here.
+// handler of the program's own then hears them straight from here, after a table was handed its
+// model change as Qt hands it.
 void TellReader(QAccessibleEvent& event);
