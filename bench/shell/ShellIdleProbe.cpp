@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CStationComm.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/WebStation.h"
@@ -194,6 +195,15 @@ double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& meas
     return share;
 }
 
+// The start-up reads every unit's settings, one request each, well after the main window shows
+// the units; the idle program is measured once each unit's settings were read.
+bool EveryUnitsSettingsRead(CShellRun& run, CUItoDataIF* hub) {
+    if (hub == nullptr) return false;
+    for (int unit = 0; unit < run.Main().BoundCount(); ++unit)
+        if (hub->GetSettingsReadCount(unit) == 0) return false;
+    return true;
+}
+
 // One connected run: after connect, each window set is opened as a user opens it and measured
 // in turn; then the run ends. A set is measured while the script waits for nothing, so that its
 // polling adds no wake-ups: the steps to the next set are added once the measurement is done.
@@ -257,13 +267,20 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
                 });
             });
     };
+    CUItoDataIF* hub = nullptr;
+    run.Environment().makeCommStack = [&hub] {
+        auto comm = std::make_unique<CStationComm>();
+        hub = &comm->Hub();
+        return comm;
+    };
     // Registered, and the scan confirmed.
     run.Boxes().Answer(IDOK).Answer(IDYES);
     run.Script()
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, connect)
         .When(
-            "started up", [&] { return run.StartedUp(); }, [&] { measureThen(0, [&] { openUnit(0); }); });
+            "started up", [&] { return run.StartedUp() && EveryUnitsSettingsRead(run, hub); },
+            [&] { measureThen(0, [&] { openUnit(0); }); });
     run.Run();
     return shares;
 }
