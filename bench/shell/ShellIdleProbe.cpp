@@ -32,6 +32,7 @@
 
 #include "app/CStationComm.h"
 #include "app/CSubDlg.h"
+#include "data/CUItoDataIF.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"

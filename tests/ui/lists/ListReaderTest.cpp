@@ -104,6 +104,18 @@ TEST_F(ListReaderTest, NameFromLabelGroupOrTabPage) {
              return list;
          },
          QStringLiteral("Input data")},
+        {"label above another control above it",
+         [](QWidget& window) {
+             window.setWindowTitle(QStringLiteral("Station"));
+             auto* label = new QLabel(QStringLiteral("Current consumption 1180 mA"), &window);
+             label->setGeometry(10, 0, 300, 20);
+             auto* strip = new QWidget(&window);
+             strip->setGeometry(10, 25, 300, 60);
+             auto* list = MakeTextList(&window).release();
+             list->move(10, 95);
+             return list;
+         },
+         QStringLiteral("Station")},
         {"group box around it",
          [](QWidget& window) {
              auto* group = new QGroupBox(QStringLiteral("Port details"), &window);

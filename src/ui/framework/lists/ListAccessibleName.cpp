@@ -22,6 +22,25 @@ QString BoundLabel(const QWidget* control) {
     return {};
 }
 
+bool SpansColumnsOf(const QRect& area, const QRect& place) {
+    return area.right() >= place.left() && area.left() <= place.right();
+}
+
+// Whether another visible control lies between the label and the control below it: the label
+// then names that one, not this.
+bool ControlBetween(const QWidget* parent, const QWidget* control, const QLabel* label) {
+    const QRect place = control->geometry();
+    const QRect area = label->geometry();
+    for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == control || other == label || other->isHidden() || qobject_cast<const QLabel*>(other) != nullptr)
+            continue;
+        const QRect between = other->geometry();
+        if (SpansColumnsOf(between, place) && between.top() >= area.bottom() && between.bottom() <= place.top())
+            return true;
+    }
+    return false;
+}
+
 QString LabelAbove(const QWidget* control) {
     const QWidget* parent = control->parentWidget();
     if (parent == nullptr) return {};
@@ -31,15 +50,15 @@ QString LabelAbove(const QWidget* control) {
     for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
         const QRect area = label->geometry();
         if (label->text().trimmed().isEmpty() || label->isHidden()) continue;
-        if (area.bottom() > place.top() + kLabelOverlap || area.right() < place.left() || area.left() > place.right())
-            continue;
+        if (area.bottom() > place.top() + kLabelOverlap || !SpansColumnsOf(area, place)) continue;
         const int gap = place.top() - area.bottom();
         if (gap < nearestGap) {
             nearest = label;
             nearestGap = gap;
         }
     }
-    return nearest == nullptr ? QString() : Plain(nearest->text());
+    if (nearest == nullptr || ControlBetween(parent, control, nearest)) return {};
+    return Plain(nearest->text());
 }
 
 }  // namespace
