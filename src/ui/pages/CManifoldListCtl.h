@@ -23,6 +23,8 @@ public:
     void SetHoverRow(uint8_t row) { m_byHoverRow = row; }
     uint8_t SelectedRow() const { return m_bySelectedRow; }
     uint8_t HoverRow() const { return m_byHoverRow; }
+    // The unit clicked, not the row the keys are on.
+    int ReaderSelectedRow() const override { return m_bySelectedRow == kNoRow ? -1 : m_bySelectedRow; }
 
 protected:
     void DrawItem(const ListDrawItem& item) override;

@@ -18,6 +18,8 @@ public:
     void SetUnit(uint32_t unitCode, uint8_t unitNumber);
     uint32_t UnitCode() const { return m_dwUnitCode; }
     uint8_t UnitNumber() const { return m_byUnitNumber; }
+    // The labels above it on its pages tell the station's current and version, not this list.
+    QString ReaderName() const override;
 
 protected:
     const CUIDataCnv& Displays() const { return m_displays; }

@@ -10,6 +10,11 @@ constexpr unsigned kDetailsText = 242;
 
 }  // namespace
 
+QString ErrorDetailList::ReaderName() const {
+    QString text;
+    return LoadStringById(text, kDetailsText);
+}
+
 void ErrorDetailList::FitRowHeight() {
     SetRowHeight(viewport()->height());
 }

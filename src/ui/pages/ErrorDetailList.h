@@ -14,6 +14,8 @@ public:
     const QString& DetailText() const { return m_strDetail; }
     // The row as high as the list's window.
     void FitRowHeight();
+    // Its caption; by its place it would share the name of the error list above it.
+    QString ReaderName() const override;
 
 protected:
     void DrawItem(const ListDrawItem& item) override;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTest>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -9,7 +10,10 @@
 #include "ui/iolink/device/DeviceProcessDataDlg.h"
 #include "ui/kit/CKeptScreen.h"
 #include "ui/kit/CPausedTimersScope.h"
+#include "ui/kit/CScreenReader.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/texts/CLanguage.h"
 
 namespace {
@@ -179,6 +183,39 @@ TEST_F(ProcessDataPageTest, ATickRedrawsOnlyTheRowWhoseValueChanged) {
     EXPECT_EQ(Column(1)[1], QStringLiteral("270544961"));
     EXPECT_EQ(screen.Stale(), QRect());
     EXPECT_TRUE(page->List()->GetItemRect(1).contains(screen.LastPainted().boundingRect())) << "the value's row alone";
+}
+
+// The list as a screen reader reads it: its headings and rows as shown, the row the keys move to,
+// a new input value told at the tick that shows it, an idle tick told nothing.
+TEST_F(ProcessDataPageTest, TheProcessDataReadAsATableAndANewValueTold) {
+    Open(Example09());
+    CListCtrl_Base* list = page->List();
+    QStringList headings;
+    for (int column = 0; column < list->GetColumnCount(); ++column) headings << list->GetColumnHeading(column);
+    EXPECT_EQ(CScreenReader::Headings(list), headings);
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        EXPECT_EQ(CScreenReader::CellText(list, 1, column), list->GetItemText(1, column).trimmed()) << column;
+
+    CScreenReader reader;
+    list->viewport()->repaint();
+    host->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(host.get()));
+    TabTo(list);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(reader.WaitToHear([list](const CScreenReader::Heard& heard) {
+        return heard.type == QAccessible::Focus && heard.object == list && heard.row == 1;
+    }));
+    reader.Forget();
+    const auto tick = [this] { page->Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+    tick();
+    list->viewport()->repaint();
+    EXPECT_TRUE(reader.HeardSoFar().empty());
+    ASSERT_TRUE(station.DeliverInput(0x4F, {0x10, 0x20, 0x30, 0x41, 0x0A, 0x0B, 0x0C}));
+    tick();
+    ASSERT_TRUE(reader.WaitToHear([list](const CScreenReader::Heard& heard) {
+        return heard.type == QAccessible::NameChanged && heard.object == list && heard.row == 1 && heard.column == 1;
+    }));
+    EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("270544961"));
 }
 
 // Example 22 whose first two process data entries also have Japanese names.

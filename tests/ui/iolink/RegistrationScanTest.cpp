@@ -13,8 +13,11 @@
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CScreenReader.h"
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/ProgressScript.h"
+#include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/texts/CLanguage.h"
 
 namespace {
@@ -399,6 +402,64 @@ TEST_F(RegistrationScanTest, EachChangeOfWhatAPortsRowShowsReachesItAtTheNextTic
         change.make();
         tick();
         EXPECT_EQ(page->PortList()->GetItemText(change.row, change.column).toStdString(), change.shown);
+    }
+    GetLanguageHolder().SetUiLanguage(0x0009);
+}
+
+// The port list and the chosen port's details as a screen reader reads them: the port clicked
+// stays the chosen one while the keys move on, a name arriving is told, and the modes are read
+// in the window's language.
+TEST_F(RegistrationScanTest, ThePortListReadsAsATableWithTheChosenPortSelected) {
+    Scan();
+    ASSERT_TRUE(station.ReplyRead(0, 16, Bytes("IO-Link Community")));
+    page->Timers().Fire(200);
+    IolinkDevicePortsList* ports = page->PortList();
+    const auto rowTexts = [](QWidget* list, int row, int columns) {
+        std::vector<std::string> texts;
+        for (int column = 0; column < columns; ++column)
+            texts.push_back(CScreenReader::CellText(list, row, column).toStdString());
+        return texts;
+    };
+    QStringList headings;
+    for (int column = 0; column < ports->GetColumnCount(); ++column) headings << ports->GetColumnHeading(column);
+    EXPECT_EQ(CScreenReader::Headings(ports), headings);
+    EXPECT_EQ(rowTexts(ports, 2, ports->GetColumnCount()), ListRows(ports)[2]);
+    ClickPort(0);
+    EXPECT_EQ(rowTexts(page->DetailsList(), 0, 3), ListRows(page->DetailsList())[0]);
+    const auto name = [](QWidget* list) { return CScreenReader::Node(list)->text(QAccessible::Name).toStdString(); };
+    EXPECT_EQ(name(page->DetailsList()), "Port details");
+
+    CScreenReader reader;
+    ports->viewport()->repaint();
+    page->Window()->window()->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(page->Window()->window()));
+    TabTo(ports);
+    QTest::keyClick(ports, Qt::Key_Down);
+    ASSERT_TRUE(reader.WaitToHear([ports](const CScreenReader::Heard& heard) {
+        return heard.type == QAccessible::Focus && heard.object == ports && heard.row == 1;
+    }));
+    EXPECT_EQ(page->SelectedPort(), 0);
+    EXPECT_EQ(CScreenReader::Table(ports)->selectedRows(), QList<int>({0}));
+
+    reader.Forget();
+    page->Timers().Fire(200);
+    ports->viewport()->repaint();
+    EXPECT_TRUE(reader.HeardSoFar().empty());
+    ASSERT_TRUE(station.ReplyRead(0, 18, Bytes("All Simple Datatypes Device")));
+    page->Timers().Fire(200);
+    ASSERT_TRUE(reader.WaitToHear([ports](const CScreenReader::Heard& heard) {
+        return heard.type == QAccessible::NameChanged && heard.object == ports && heard.row == 0 && heard.column == 3;
+    }));
+    EXPECT_EQ(CScreenReader::CellText(ports, 0, 3), QStringLiteral("All Simple Datatypes Device"));
+
+    for (const auto& [language, details] : {std::pair{0x0011, "ポート詳細"}, std::pair{0x0004, "端口详细"}}) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        page->Timers().Fire(200);
+        EXPECT_EQ(CScreenReader::CellText(ports, 7, 1), ports->GetItemText(7, 1));
+        EXPECT_EQ(CScreenReader::Headings(ports).front(), ports->GetColumnHeading(0));
+        EXPECT_EQ(name(page->DetailsList()), details);
     }
     GetLanguageHolder().SetUiLanguage(0x0009);
 }

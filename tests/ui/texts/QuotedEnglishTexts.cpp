@@ -455,6 +455,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1417, "Marked"},
     {1418, "Unit %1"},
     {1419, "Units of the station"},
+    {1420, "Unit information"},
     {1950, "Connected"},
     {1951, "Connection settings"},
     {1952, "Revert changes"},

@@ -35,7 +35,10 @@ void* CListAccessible::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QString CListAccessible::text(QAccessible::Text kind) const {
-    if (kind == QAccessible::Name) return ListAccessibleName(List());
+    if (kind == QAccessible::Name) {
+        const QString own = List()->ReaderName();
+        return own.isEmpty() || !List()->accessibleName().isEmpty() ? ListAccessibleName(List()) : own;
+    }
     return QAccessibleWidget::text(kind);
 }
 
@@ -127,7 +130,11 @@ bool CListAccessible::isRowSelected(int row) const {
 }
 
 ListCellReading CListAccessible::Reading(int row, int column) const {
-    const std::vector<ListCellReading> readings = CListRowReader::Read(*List(), row);
+    CListCtrl_Base& list = *List();
+    const QRect part = list.ReaderCurrentPart();
+    if (list.hasFocus() && !part.isEmpty() && list.ReaderCurrentCell() == std::make_pair(row, column))
+        return CListRowReader::ReadIn(list, row, part);
+    const std::vector<ListCellReading> readings = CListRowReader::Read(list, row);
     return column >= 0 && column < static_cast<int>(readings.size()) ? readings[column] : ListCellReading{};
 }
 
@@ -188,8 +195,11 @@ void CListAccessible::TellCurrentCell() {
     }
     const std::pair<int, int> current = list->hasFocus() && row >= 0 && column >= 0 ? std::make_pair(row, column)
                                                                                     : std::make_pair(-1, -1);
-    if (current == m_toldCurrent) return;
+    const QRect part = current.first < 0 ? QRect() : list->ReaderCurrentPart();
+    const QPoint partPlace = part.isEmpty() ? QPoint(-1, -1) : part.topLeft() - list->GetCellRect(row, column).topLeft();
+    if (current == m_toldCurrent && partPlace == m_toldPartPlace) return;
     m_toldCurrent = current;
+    m_toldPartPlace = partPlace;
     if (current.first < 0) return;
     QAccessibleEvent focused(Cell(current.first, current.second), QAccessible::Focus);
     TellReader(focused);

@@ -20,6 +20,8 @@ class QString;
 // gets nothing for those that went, never a pointer read past a list.
 // A paint of the list tells the reader, while one listens, what changed: cells whose reading
 // differs from the last paint's, the current cell, the chosen row, the number of rows.
+// Where the keys move along the parts of one cell (the points of a unit), the focused cell reads
+// as the part the keys are on, and each move is told as the cell's focus.
 class CListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit CListAccessible(CListCtrl_Base* list);
@@ -61,7 +63,8 @@ public:
     // compares are kept by the paint that tells, never dropped here.
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    // The cell as it is drawn now, its row in view or not.
+    // The cell as it is drawn now, its row in view or not; the focused cell as its part the keys
+    // are on.
     ListCellReading Reading(int row, int column) const;
     // The column heading (row -1) or cell, made once and kept by Qt's cache while this table lives.
     QAccessibleInterface* Cell(int row, int column) const;
@@ -79,5 +82,7 @@ private:
     int m_nToldRows = -1;
     int m_nToldColumns = -1;
     std::pair<int, int> m_toldCurrent{-1, -1};
+    // Where in the current cell the part the keys are on lies, (-1, -1) for the whole cell.
+    QPoint m_toldPartPlace{-1, -1};
     int m_nToldSelected = -1;
 };

@@ -382,6 +382,14 @@ std::pair<int, int> CListCtrl_Base::ReaderCurrentCell() const {
     return column < 0 ? std::make_pair(-1, -1) : std::make_pair(m_nCurrentRow, column);
 }
 
+QRect CListCtrl_Base::ReaderCurrentPart() const {
+    const auto [row, column] = ReaderCurrentCell();
+    if (row < 0 || row != m_nCurrentRow) return {};
+    const QRect cell = GetCellRect(row, column);
+    const QRect part = CurrentCellRect();
+    return part != cell && cell.contains(part) ? part : QRect();
+}
+
 int CListCtrl_Base::CurrentColumn() const {
     if (m_nCurrentRow < 0 || m_nCurrentRow >= GetItemCount()) return -1;
     return m_pHeader->logicalIndexAt(CurrentCellRect().center().x());

@@ -119,8 +119,14 @@ public:
     virtual QString StateWordOf(const QColor& colour, ColourUse use) const;
     // The cell the keys are on (row, column), -1 and -1 for none.
     virtual std::pair<int, int> ReaderCurrentCell() const;
+    // The part of the current cell the keys are on (one point or channel among a unit's), in
+    // viewport coordinates; empty where the keys are on a whole cell.
+    QRect ReaderCurrentPart() const;
     // The row shown as chosen: the current cell's, unless the list marks another.
     virtual int ReaderSelectedRow() const { return ReaderCurrentCell().first; }
+    // The name a screen reader speaks for a list whose place names it wrongly (no label of its
+    // own above it), in the window's language; empty to name it by its place.
+    virtual QString ReaderName() const { return {}; }
 
     // Hides an in-place editor (a child of the viewport) as its edit ends. Where it held the
     // focus the list takes it back, so that the keys go on in the list and not in the next

@@ -215,15 +215,18 @@ QString CellStates(const CListCtrl_Base& list, const CellParts& parts) {
     return (whole + named).join(QStringLiteral("; "));
 }
 
+// Paints the row onto the device.
+void PaintRow(CListCtrl_Base& list, int row, CRecordingDevice& device) {
+    QPainter painter(&device);
+    list.DrawRowForReader(painter, row);
+}
+
 }  // namespace
 
 std::vector<ListCellReading> CListRowReader::Read(CListCtrl_Base& list, int row) {
     if (row < 0 || row >= list.GetItemCount()) return {};
     CRecordingDevice device(*list.viewport());
-    {
-        QPainter painter(&device);
-        list.DrawRowForReader(painter, row);
-    }
+    PaintRow(list, row, device);
     const CRecordingEngine& engine = device.Engine();
     std::vector<CellParts> cells(static_cast<size_t>(list.GetColumnCount()));
     auto columnAt = [&list](double x) { return list.Header()->logicalIndexAt(static_cast<int>(x)); };
@@ -244,4 +247,16 @@ std::vector<ListCellReading> CListRowReader::Read(CListCtrl_Base& list, int row)
     std::vector<ListCellReading> readings;
     for (const CellParts& parts : cells) readings.push_back({JoinTexts(parts.texts), CellStates(list, parts)});
     return readings;
+}
+
+ListCellReading CListRowReader::ReadIn(CListCtrl_Base& list, int row, const QRect& area) {
+    if (row < 0 || row >= list.GetItemCount() || area.isEmpty()) return {};
+    CRecordingDevice device(*list.viewport());
+    PaintRow(list, row, device);
+    CellParts parts;
+    for (const DrawnText& text : device.Engine().Texts())
+        if (QRectF(area).contains(text.centre)) parts.texts.push_back(text);
+    for (const DrawnShape& shape : device.Engine().Shapes())
+        if (shape.rect.intersects(QRectF(area))) parts.shapes.push_back(shape);
+    return {JoinTexts(parts.texts), CellStates(list, parts)};
 }

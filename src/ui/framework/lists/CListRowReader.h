@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <vector>
 
 #include "ui/framework/lists/ListCellReading.h"
@@ -14,4 +15,7 @@ class CListRowReader {
 public:
     // One reading per column; empty for a row outside the list.
     static std::vector<ListCellReading> Read(CListCtrl_Base& list, int row);
+    // What the row draws inside the area (viewport coordinates): the texts whose middle lies in
+    // it, with the words of the colours over it.
+    static ListCellReading ReadIn(CListCtrl_Base& list, int row, const QRect& area);
 };

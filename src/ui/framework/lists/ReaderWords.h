@@ -14,6 +14,7 @@ constexpr unsigned kOutsideValid = 1416;
 constexpr unsigned kMarked = 1417;
 constexpr unsigned kUnit = 1418;
 constexpr unsigned kUnitStrip = 1419;
+constexpr unsigned kUnitInformation = 1420;
 
 // The word in the window's language.
 QString Word(unsigned id);

@@ -19,6 +19,8 @@ public:
     void SetSelectedRow(uint8_t row);
     uint8_t SelectedRow() const { return m_bySelectedRow; }
     int HotRow() const { return m_nHotRow; }
+    // The port chosen, not the row the keys are on.
+    int ReaderSelectedRow() const override { return m_bySelectedRow == kNoRow ? -1 : m_bySelectedRow; }
 
 protected:
     void DrawItem(const ListDrawItem& item) override;

@@ -1,0 +1,159 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MenuPageFixture.h"
+#include "ui/kit/CScreenReader.h"
+#include "ui/kit/IolinkMailReply.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
+#include "ui/texts/CLanguage.h"
+
+namespace {
+
+using Heard = CScreenReader::Heard;
+
+constexpr int kEnglish = 0x0009;
+constexpr int kJapanese = 0x0011;
+constexpr int kChinese = 0x0004;
+constexpr int kParameterRole = 1;
+
+std::string Example16() {
+    return SharedIodd("community-examples/IO-Link-16-SimpleProcessDataDevice-20211215-IODD1.1.xml");
+}
+
+// Example 16's parameter menu as a screen reader reads it.
+class MenuListReaderTest : public MenuPageFixture {
+protected:
+    void SetUp() override {
+        MenuPageFixture::SetUp();
+        Open(0, Example16(), kParameterRole);
+        row = ChannelRow();
+        ASSERT_GE(row, 0);
+    }
+    void TearDown() override {
+        GetLanguageHolder().SetUiLanguage(kEnglish);
+        MenuPageFixture::TearDown();
+    }
+    int ChannelRow() {
+        QString name;
+        page->GetItemNameText("V_X_ParamChannel1", "1", name);
+        return RowNamed(name);
+    }
+    void ReplyChannel(const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(DeliverIsduReply(station.hub, IolinkStation::kUnit, IsduReplyMail(0, 2, 0, 0, bytes),
+                                     IndexOf("V_X_ParamChannel1"), 1));
+        page->UpdateView();
+    }
+    QWidget* Table() { return &List(); }
+    QStringList RowTexts(int listRow) {
+        QStringList texts;
+        for (int column = 0; column < List().GetColumnCount(); ++column)
+            texts << CScreenReader::CellText(Table(), listRow, column);
+        return texts;
+    }
+    QStringList ShownTexts(int listRow) {
+        QStringList texts;
+        for (int column = 0; column < List().GetColumnCount(); ++column)
+            texts << List().GetCellText(listRow, column).trimmed();
+        return texts;
+    }
+    void Press(Qt::Key key) {
+        if (QGuiApplication::focusWindow() != host->windowHandle()) {
+            host->activateWindow();
+            ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == host->windowHandle(); }));
+        }
+        QTest::keyClick(host->focusWidget(), key);
+    }
+
+    int row = -1;
+};
+
+TEST_F(MenuListReaderTest, TheMenusRowsAsShownAndTheCellTheKeysAreOn) {
+    ReplyChannel({0x01, 0xF4});
+    QStringList headings;
+    for (int column = 0; column < List().GetColumnCount(); ++column) headings << List().GetColumnHeading(column);
+    EXPECT_EQ(CScreenReader::Headings(Table()), headings);
+    EXPECT_EQ(RowTexts(row), ShownTexts(row));
+    EXPECT_EQ(CScreenReader::CellText(Table(), row, kCurrent), List().GetCellText(row, kCurrent).trimmed());
+    EXPECT_EQ(CScreenReader::CellText(Table(), row, kCurrent), QStringLiteral("5.00"));
+
+    CScreenReader reader;
+    host->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(host.get()));
+    TabTo(Table());
+    Press(Qt::Key_Down);
+    const int next = List().CurrentRow();
+    ASSERT_EQ(next, 1);
+    ASSERT_TRUE(reader.WaitToHear([this, next](const Heard& heard) {
+        return heard.type == QAccessible::Focus && heard.object == Table() && heard.row == next && heard.column == kSet;
+    }));
+    QAccessibleInterface* focused = CScreenReader::Node(Table())->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_EQ(focused->text(QAccessible::Name), List().GetCellText(next, kSet).trimmed());
+}
+
+TEST_F(MenuListReaderTest, ANewValueIsToldAndAnUnchangedRefreshIsNot) {
+    ReplyChannel({0x01, 0xF4});
+    CScreenReader reader;
+    List().viewport()->repaint();
+    reader.Forget();
+    page->UpdateView();
+    List().viewport()->repaint();
+    EXPECT_TRUE(reader.HeardSoFar().empty());
+
+    const QString before = CScreenReader::CellText(Table(), row, kCurrent);
+    ReplyChannel({0x02, 0x58});
+    ASSERT_TRUE(reader.WaitToHear([this](const Heard& heard) {
+        return heard.type == QAccessible::NameChanged && heard.object == Table() && heard.row == row &&
+               heard.column == kCurrent;
+    }));
+    EXPECT_NE(CScreenReader::CellText(Table(), row, kCurrent), before);
+    EXPECT_EQ(CScreenReader::CellText(Table(), row, kCurrent), List().GetCellText(row, kCurrent).trimmed());
+}
+
+// A value typed but not yet written is amber; the reader is told so in words, in each language.
+TEST_F(MenuListReaderTest, AValueTypedButNotSentIsToldInWordsInEveryLanguage) {
+    ReplyChannel({0x01, 0xF4});
+    auto* sequential = qobject_cast<QCheckBox*>(page->GetDlgItem(CIoddDeviceList::kSequentialCheck));
+    if (sequential->isChecked()) UserClick(sequential);
+    ASSERT_FALSE(sequential->isChecked());
+    host->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(host.get()));
+    TabTo(Table());
+    for (int step = 0; step < 50 && List().CurrentRow() < row; ++step) Press(Qt::Key_Down);
+    CScreenReader reader;
+    List().viewport()->repaint();
+    EXPECT_EQ(CScreenReader::CellStates(Table(), row, kSet), QString());
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(page->ValueEdit()->hasFocus());
+    TypeInto(page->ValueEdit(), QStringLiteral("12.5"));
+    CommitWithEnter(page->ValueEdit());
+    ASSERT_TRUE(reader.WaitToHear([this](const Heard& heard) {
+        return heard.type == QAccessible::DescriptionChanged && heard.object == Table() && heard.row == row &&
+               heard.column == kSet;
+    }));
+    EXPECT_EQ(CScreenReader::CellText(Table(), row, kSet), QStringLiteral("12.50"));
+    const std::vector<std::pair<int, QString>> languages = {
+        {kEnglish, QStringLiteral("Changed, not sent")},
+        {kJapanese, QStringLiteral("変更あり（未送信）")},
+        {kChinese, QStringLiteral("已更改（未发送）")},
+    };
+    for (const auto& [language, words] : languages) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        EXPECT_EQ(CScreenReader::CellStates(Table(), row, kSet), words);
+        EXPECT_EQ(CScreenReader::CellStates(Table(), row, kCurrent), QString());
+        EXPECT_EQ(CScreenReader::Headings(Table()).at(kSet), List().GetColumnHeading(kSet));
+    }
+}
+
+}  // namespace

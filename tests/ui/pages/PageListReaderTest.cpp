@@ -1,0 +1,374 @@
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/DisableSomeTabsCtrl.h"
+#include "ui/kit/CScreenReader.h"
+#include "ui/kit/ErrorLogFixture.h"
+#include "ui/kit/ExportStation.h"
+#include "ui/kit/StationLines.h"
+#include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
+#include "ui/pages/CErrDrow.h"
+#include "ui/pages/CForceDlg.h"
+#include "ui/pages/CForceList.h"
+#include "ui/pages/CManifoldListCtl.h"
+#include "ui/pages/CTabErr.h"
+#include "ui/pages/CTabIOMem.h"
+#include "ui/pages/CUnitPosList.h"
+#include "ui/pages/ErrorDetailList.h"
+#include "ui/pages/PageFixture.h"
+#include "ui/pages/ShownPage.h"
+#include "ui/texts/CLanguage.h"
+#include "ui/units/UnitCatalogue.h"
+#include "ui/units/UnitTextRef.h"
+#include "PageStations.h"
+#include "PageTestHost.h"
+#include "UnitConfigurationFixture.h"
+
+namespace {
+
+using namespace PageStations;
+using Heard = CScreenReader::Heard;
+
+constexpr int kEnglish = 0x0009;
+constexpr int kJapanese = 0x0011;
+constexpr int kChinese = 0x0004;
+
+QString Name(QWidget* list) {
+    QAccessibleInterface* node = CScreenReader::Node(list);
+    return node == nullptr ? QStringLiteral("<no node>") : node->text(QAccessible::Name);
+}
+
+QStringList RowTexts(QWidget* list, int row) {
+    QStringList texts;
+    QAccessibleTableInterface* table = CScreenReader::Table(list);
+    for (int column = 0; table != nullptr && column < table->columnCount(); ++column)
+        texts << CScreenReader::CellText(list, row, column);
+    return texts;
+}
+
+// The list's headings as the list holds them, to compare with what the reader hears.
+QStringList HeldHeadings(const CListCtrl_Base& list) {
+    QStringList headings;
+    for (int column = 0; column < list.GetColumnCount(); ++column) headings << list.GetColumnHeading(column);
+    return headings;
+}
+
+// The cell the reader finds focused in the list: row and column, -1 and -1 for none.
+std::pair<int, int> FocusedCell(QWidget* list) {
+    QAccessibleInterface* focused = CScreenReader::Node(list)->focusChild();
+    if (focused == nullptr || focused->tableCellInterface() == nullptr || !focused->state().focused) return {-1, -1};
+    return {focused->tableCellInterface()->rowIndex(), focused->tableCellInterface()->columnIndex()};
+}
+
+// What the reader heard of the list since it last forgot.
+long HeardOf(const CScreenReader& reader, const QWidget* list) {
+    return std::count_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(),
+                         [list](const Heard& heard) { return heard.object == list; });
+}
+
+auto FocusOn(const QWidget* list, int row, int column) {
+    return [list, row, column](const Heard& heard) {
+        return heard.type == QAccessible::Focus && heard.object == list && heard.row == row && heard.column == column;
+    };
+}
+
+auto CellChanged(const QWidget* list, int row, int column, QAccessible::Event type = QAccessible::NameChanged) {
+    return [list, row, column, type](const Heard& heard) {
+        return heard.type == type && heard.object == list && heard.row == row && heard.column == column;
+    };
+}
+
+auto RowsChanged(const QWidget* list) {
+    return [list](const Heard& heard) { return heard.type == QAccessible::TableModelChanged && heard.object == list; };
+}
+
+void Activate(QWidget* window) {
+    window->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(window));
+}
+
+// The error page's current errors and the detail under them, on their tab of the main window.
+class ErrorListReaderTest : public PageFixture {
+protected:
+    static constexpr unsigned kTabTitle = 267;
+
+    void SetUp() override {
+        PageFixture::SetUp();
+        ASSERT_TRUE(ExportStation::Load(hub, 4));
+        ASSERT_TRUE(ErrorLogFixture::DeliverCurrentErrors(hub));
+        tabs = std::make_unique<DisableSomeTabsCtrl>(nullptr);
+        tabs->resize(800, 560);
+        tabs->InsertItem(0, Text(kTabTitle));
+        page.SetDataIF(&hub);
+        page.CreateWindow(tabs.get());
+        page.Window()->setGeometry(tabs->DisplayArea());
+        page.NotifyState(0, 1);
+        tabs->show();
+        page.Window()->show();
+        ASSERT_TRUE(WaitUntilExposed(tabs.get()));
+    }
+    void TearDown() override {
+        tabs->hide();
+        PageFixture::TearDown();
+    }
+    // As the main window does: the texts, its tab's title, then the page told.
+    void SwitchTo(int language) {
+        GetLanguageHolder().SetUiLanguage(language);
+        tabs->SetItemText(0, Text(kTabTitle));
+        page.NotifyState(1, language);
+    }
+    CErrDrow* Errors() { return page.CurrentErrorList(); }
+    ErrorDetailList* Detail() { return page.DetailList(); }
+
+    std::unique_ptr<DisableSomeTabsCtrl> tabs;
+    CTabErr page;
+};
+
+TEST_F(ErrorListReaderTest, TheErrorsAndTheChosenOnesDetailAsShown) {
+    EXPECT_EQ(CScreenReader::Headings(Errors()), HeldHeadings(*Errors()));
+    EXPECT_EQ(RowTexts(Errors(), 1), QStringList({"2", "3", MakeUnitTitle(ExportStation::kWords[3]).trimmed(), "2", "0x4000",
+                                                  Text(151)}));
+    EXPECT_EQ(CScreenReader::Table(Errors())->rowCount(), 4);
+    EXPECT_EQ(CScreenReader::Table(Detail())->rowCount(), 1);
+    EXPECT_EQ(RowTexts(Detail(), 0), QStringList({Text(242), QString()}));
+    EXPECT_EQ(Name(Errors()), Text(kTabTitle).simplified());
+    EXPECT_EQ(Name(Detail()), Text(242));
+
+    // Down to the second error and Enter, as a click on it does: the reader hears the cell, the
+    // row chosen and the remedy the detail now shows.
+    CScreenReader reader;
+    Detail()->viewport()->repaint();
+    Activate(page.Window());
+    TabTo(Errors());
+    QTest::keyClick(Errors(), Qt::Key_Down);
+    ASSERT_TRUE(reader.WaitToHear(FocusOn(Errors(), 1, Errors()->GetColumnCount() - 1)));
+    EXPECT_EQ(FocusedCell(Errors()), std::make_pair(1, Errors()->GetColumnCount() - 1));
+    QTest::keyClick(Errors(), Qt::Key_Return);
+    ASSERT_TRUE(reader.WaitToHear(CellChanged(Detail(), 0, 1)));
+    EXPECT_TRUE(CScreenReader::Table(Errors())->isRowSelected(1));
+    EXPECT_EQ(CScreenReader::Table(Errors())->selectedRows(), QList<int>({1}));
+    EXPECT_FALSE(CScreenReader::CellText(Detail(), 0, 1).isEmpty());
+    EXPECT_EQ(CScreenReader::CellText(Detail(), 0, 1).simplified(), Detail()->DetailText().simplified());
+}
+
+TEST_F(ErrorListReaderTest, AClearedErrorIsToldAndAnUnchangedRefreshIsNot) {
+    CScreenReader reader;
+    Errors()->viewport()->repaint();
+    reader.Forget();
+    page.UpdateView();
+    Errors()->viewport()->repaint();
+    EXPECT_EQ(HeardOf(reader, Errors()), 0);
+
+    ASSERT_TRUE(hub.Deliver("CMD=1010,UNIT=01,DATA=0000"));
+    page.UpdateView();
+    ASSERT_TRUE(reader.WaitToHear(RowsChanged(Errors())));
+    EXPECT_EQ(CScreenReader::Table(Errors())->rowCount(), 3);
+    EXPECT_EQ(CScreenReader::CellText(Errors(), 0, 4), QStringLiteral("0x4000"));
+}
+
+TEST_F(ErrorListReaderTest, NamesAndHeadingsInEveryLanguage) {
+    const struct {
+        int language;
+        QString errors;
+        QString detail;
+        QString level;
+    } cases[] = {{kEnglish, "Error", "Details", "Risk level"},
+                 {kJapanese, "エラー", "詳細", "重要度"},
+                 {kChinese, "错误", "详细", "严重程度"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SwitchTo(c.language);
+        EXPECT_EQ(Name(Errors()), c.errors);
+        EXPECT_EQ(Name(Detail()), c.detail);
+        EXPECT_EQ(CScreenReader::Headings(Errors()).front(), c.level);
+        EXPECT_EQ(CScreenReader::Headings(Errors()), HeldHeadings(*Errors()));
+        EXPECT_EQ(CScreenReader::CellText(Detail(), 0, 0), c.detail);
+    }
+}
+
+// The forced-I/O page's two lists of one unit: what the station holds and the copy a user edits.
+class ForceListReaderTest : public GuiTest {
+protected:
+    static constexpr uint8_t kOutput32 = 1;
+    static constexpr uint32_t kWords[] = {0x07000000, 0x2D700004, 0x2B180101, 0x52080800};
+
+    CPausedTimersScope pausedTimers;
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(hub.LoadStation("forcing"));
+    }
+    void TearDown() override {
+        page.reset();
+        GetLanguageHolder().SetUiLanguage(kEnglish);
+        GuiTest::TearDown();
+    }
+    void Open(uint8_t unit) {
+        page = std::make_unique<ShownPage<CForceDlg>>(hub, kWords[unit], unit, 1);
+        ASSERT_TRUE(page->exposed);
+        Page().UpdateView();
+        Edit()->viewport()->repaint();
+        Device()->viewport()->repaint();
+    }
+    CForceDlg& Page() { return page->page; }
+    CForceList* Edit() { return Page().EditList(); }
+    CForceList* Device() { return Page().DeviceList(); }
+
+    CFakeHub hub;
+    std::unique_ptr<ShownPage<CForceDlg>> page;
+};
+
+TEST_F(ForceListReaderTest, ThePointTheKeysAreOnIsReadAndItsForcingToldInWords) {
+    Open(kOutput32);
+    EXPECT_EQ(CScreenReader::Headings(Edit()), HeldHeadings(*Edit()));
+    EXPECT_EQ(CScreenReader::Headings(Device()), HeldHeadings(*Device()));
+    EXPECT_EQ(Name(Edit()), QStringLiteral("Forced I/O setting value"));
+    EXPECT_EQ(Name(Device()), QStringLiteral("Forced I/O current value"));
+    QStringList points;
+    for (int point = 0; point < 32; ++point) points << QString::number(point);
+    EXPECT_EQ(RowTexts(Edit(), 0), QStringList({"OUT", points.join(' ')}));
+    EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), QString());
+
+    CScreenReader reader;
+    Edit()->viewport()->repaint();
+    Activate(Page().Window());
+    TabTo(Edit());
+    ASSERT_TRUE(reader.WaitToHear(FocusOn(Edit(), 0, 1)));
+    EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("0"));
+    reader.Forget();
+    QTest::keyClick(Edit(), Qt::Key_Right);
+    ASSERT_TRUE(reader.WaitToHear(FocusOn(Edit(), 0, 1)));
+    EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("1"));
+    EXPECT_EQ(FocusedCell(Edit()), std::make_pair(0, 1));
+    EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), QString());
+
+    // Enter forces the point off, F2 on; the station's copy hears nothing until it is sent.
+    reader.Forget();
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1, QAccessible::DescriptionChanged)));
+    EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), ReaderWords::Word(ReaderWords::kForced));
+    QTest::keyClick(Edit(), Qt::Key_F2);
+    ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1, QAccessible::DescriptionChanged)));
+    EXPECT_EQ(HeardOf(reader, Device()), 0);
+
+    const std::vector<std::pair<int, QString>> languages = {{kEnglish, QStringLiteral("Forced on")},
+                                                            {kJapanese, QStringLiteral("強制オン")},
+                                                            {kChinese, QStringLiteral("强制开")}};
+    for (const auto& [language, words] : languages) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        Page().NotifyState(1, language);
+        EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), words);
+        EXPECT_EQ(CScreenReader::Headings(Edit()), HeldHeadings(*Edit()));
+        EXPECT_EQ(Name(Edit()), Page().GetDlgItem(CForceDlg::kEditCaption)->property("text").toString());
+    }
+}
+
+// The I/O memory page's unit list.
+class ManifoldListReaderTest : public PageTestHost<CTabIOMem> {
+protected:
+    static constexpr unsigned kTabTitle = 266;
+
+    void SetUp() override {
+        PageTestHost::SetUp();
+        auto tabs = std::make_unique<DisableSomeTabsCtrl>(nullptr);
+        tabs->resize(host->size());
+        tabs->InsertItem(0, UnitTextRef::Text(kTabTitle));
+        host = std::move(tabs);
+    }
+    void TearDown() override {
+        GetLanguageHolder().SetUiLanguage(kEnglish);
+        PageTestHost::TearDown();
+    }
+    void ShowStation() {
+        ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput16, kOutput16, kAnalogIn2}),
+                          ProcessDataLine({0xA1, 0xA2}, {0x11, 0x12, 0x21, 0x22, 0x23, 0x24})}));
+        Show();
+        page->UpdateView();
+    }
+    CManifoldListCtl* List() { return page->UnitList(); }
+};
+
+TEST_F(ManifoldListReaderTest, TheChosenUnitStaysSelectedWhileTheKeysMoveOn) {
+    ShowStation();
+    EXPECT_EQ(CScreenReader::Headings(List()), HeldHeadings(*List()));
+    EXPECT_EQ(CScreenReader::CellText(List(), 1, 1), QStringLiteral("KS-VKGZK16K"));
+    EXPECT_EQ(Name(List()), UnitTextRef::Text(kTabTitle).simplified());
+    EXPECT_EQ(RowTexts(List(), 1),
+              QStringList({"01", "KS-VKGZK16K", MakeUnitTitle(kInput16).trimmed(), "2", "0", "", ""}));
+    Activate(host.get());
+    CScreenReader reader;
+    List()->viewport()->repaint();
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->GetItemRect(2).center());
+    ASSERT_EQ(List()->SelectedRow(), 2);
+    TabTo(List());
+    QTest::keyClick(List(), Qt::Key_Down);
+    ASSERT_TRUE(reader.WaitToHear([this](const Heard& heard) {
+        return heard.type == QAccessible::Focus && heard.object == List() && heard.row == 3;
+    }));
+    EXPECT_EQ(FocusedCell(List()).first, 3);
+    EXPECT_EQ(CScreenReader::Table(List())->selectedRows(), QList<int>({2}));
+
+    reader.Forget();
+    page->UpdateView();
+    List()->viewport()->repaint();
+    EXPECT_EQ(HeardOf(reader, List()), 0);
+    ASSERT_TRUE(Load({ForceLine(1, true, {0x00, 0x00}, {0x00, 0x01})}));
+    page->UpdateView();
+    ASSERT_TRUE(reader.WaitToHear(CellChanged(List(), 1, 6)));
+    EXPECT_EQ(CScreenReader::CellText(List(), 1, 6), UnitTextRef::Text(113));
+}
+
+// The unit configuration page's list of the chosen unit's facts.
+class UnitInfoListReaderTest : public UnitConfigurationFixture {
+protected:
+    void TearDown() override {
+        GetLanguageHolder().SetUiLanguage(kEnglish);
+        UnitConfigurationFixture::TearDown();
+    }
+    CUnitPosList* List() { return page->InfoList(); }
+};
+
+TEST_F(UnitInfoListReaderTest, TheChosenUnitsFactsAreReadAndToldWhenAnotherIsChosen) {
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8M8, kAnalogIn4})}));
+    Show();
+    Activate(host.get());
+    QWidget* strip = page->StripFocus();
+    TabTo(strip);
+    CScreenReader reader;
+    List()->viewport()->repaint();
+    QTest::keyClick(strip, Qt::Key_Right);
+    QTest::keyClick(strip, Qt::Key_Right);
+    ASSERT_TRUE(reader.WaitToHear(CellChanged(List(), 1, 1)));
+    EXPECT_EQ(RowTexts(List(), 1), QStringList({List()->RowLabel(1), QStringLiteral("KS-VKGZS08K")}));
+    EXPECT_EQ(CScreenReader::CellText(List(), 0, 1), QStringLiteral("1"));
+    EXPECT_EQ(Name(List()), QStringLiteral("Unit information"));
+
+    TabTo(List());
+    QTest::keyClick(List(), Qt::Key_Down);
+    ASSERT_TRUE(reader.WaitToHear([this](const Heard& heard) {
+        return heard.type == QAccessible::Focus && heard.object == List() && heard.row == 1;
+    }));
+    reader.Forget();
+    page->UpdateView();
+    List()->viewport()->repaint();
+    EXPECT_EQ(HeardOf(reader, List()), 0);
+    const std::vector<std::pair<int, QString>> languages = {
+        {kEnglish, QStringLiteral("Unit information")},
+        {kJapanese, QStringLiteral("ユニット情報")},
+        {kChinese, QStringLiteral("单元信息")}};
+    for (const auto& [language, name] : languages) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        EXPECT_EQ(Name(List()), name);
+        EXPECT_EQ(CScreenReader::CellText(List(), 3, 0), List()->RowLabel(3));
+    }
+}
+
+}  // namespace
