@@ -238,21 +238,35 @@ QRect CNowUnit::PictureRect() const {
     return QRect(left + 13, top + 10, width, height);
 }
 
+// A blinking LED repaints the picture at its flash rate: the picture is scaled once for its size
+// and the LEDs drawn on the scaled copy, rather than the whole picture scaled at every paint.
+QImage CNowUnit::ScaledPicture(const QSize& size) {
+    const int pictureId = DataCnv().GetPictureBitmapId(UnitIdWord());
+    if (pictureId != m_nScaledPictureId || size != m_scaledPicture.size()) {
+        const QImage picture = CPictureProvider::Instance().Picture(pictureId);
+        m_pictureSize = picture.size();
+        m_scaledPicture = picture.isNull() ? QImage()
+                                           : picture.convertToFormat(QImage::Format_ARGB32)
+                                                 .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_nScaledPictureId = pictureId;
+    }
+    return m_scaledPicture;
+}
+
 void CNowUnit::OnPaint(QPainter& painter) {
     const QRect anchor = GetDlgItem(kPictureAnchor)->geometry();
     const QRect target = PictureRect();
-    QImage picture = CPictureProvider::Instance().Picture(DataCnv().GetPictureBitmapId(UnitIdWord()));
+    QImage picture = ScaledPicture(target.size());
     if (!picture.isNull()) {
-        picture = picture.convertToFormat(QImage::Format_ARGB32);
+        // The LEDs are drawn in the picture's own measures, so that they look as on the picture.
         QPainter leds(&picture);
+        leds.setRenderHint(QPainter::Antialiasing);
+        leds.scale(static_cast<double>(picture.width()) / m_pictureSize.width(),
+                   static_cast<double>(picture.height()) / m_pictureSize.height());
         leds.setBrush(Qt::white);
-        DrawUnitLeds(leds, picture.rect(), UnitIdWord(), UnitNumber());
+        DrawUnitLeds(leds, QRect(QPoint(), m_pictureSize), UnitIdWord(), UnitNumber());
         leds.end();
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setBrushOrigin(0, 0);
-        painter.drawImage(target, picture);
-        painter.restore();
+        painter.drawImage(target.topLeft(), picture);
     }
     const QRect icon = GetDlgItem(kIconPosition)->geometry();
     DrawUnitIcon(&painter, QRect(icon.topLeft() - anchor.topLeft(), QSize(kIconSize, kIconSize)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -81,6 +82,8 @@ private:
     void RefreshPicture();
     // Where the unit's picture is drawn in the page.
     QRect PictureRect() const;
+    // The unit's picture at the size it is drawn, scaled once for that size.
+    QImage ScaledPicture(const QSize& size);
     void OnPaint(QPainter& painter);
 
     void OnResetButton();
@@ -95,4 +98,7 @@ private:
     CSelectCHDlg m_selectDlg;
     // The picture's bitmap id and its LEDs' fills as last drawn.
     std::vector<QRgb> m_pictureFills;
+    QImage m_scaledPicture;
+    QSize m_pictureSize;
+    int m_nScaledPictureId = -1;
 };
