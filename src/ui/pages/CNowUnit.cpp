@@ -239,14 +239,15 @@ QRect CNowUnit::PictureRect() const {
 }
 
 // A blinking LED repaints the picture at its flash rate: the picture is scaled once for its size
-// and the LEDs drawn on the scaled copy, rather than the whole picture scaled at every paint.
+// and the LEDs drawn on the scaled copy, rather than the whole picture scaled at every paint. It is
+// kept premultiplied, as the window's backing store is, so that drawing it converts nothing.
 QImage CNowUnit::ScaledPicture(const QSize& size) {
     const int pictureId = DataCnv().GetPictureBitmapId(UnitIdWord());
     if (pictureId != m_nScaledPictureId || size != m_scaledPicture.size()) {
         const QImage picture = CPictureProvider::Instance().Picture(pictureId);
         m_pictureSize = picture.size();
         m_scaledPicture = picture.isNull() ? QImage()
-                                           : picture.convertToFormat(QImage::Format_ARGB32)
+                                           : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                                  .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_nScaledPictureId = pictureId;
     }
