@@ -17,6 +17,7 @@
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 
 CShellRun::CShellRun()
     : m_sysfs(m_sysfsFolder.path().toStdString()), m_previousFolder(std::filesystem::current_path()) {
@@ -57,6 +58,7 @@ void CShellRun::ConnectOverNetwork(const QString& address) {
     } else {
         for (int row = dialog.KindList()->currentIndex(); row < CSoftSet::kKindNetwork; ++row)
             QTest::keyClick(dialog.KindList(), Qt::Key_Down);
+        ASSERT_TRUE(WaitUntil([&dialog] { return dialog.AddressBox()->isVisible(); })) << "no address box";
     }
     TypeInto(dialog.AddressBox()->lineEdit(), address);
     EXPECT_TRUE(dialog.ConnectButton()->isEnabled()) << "Connect for the typed address";
