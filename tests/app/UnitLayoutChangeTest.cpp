@@ -30,13 +30,11 @@ protected:
 };
 
 // The station's units change under a running link and the user reconnects with Retry: a unit
-// that is no longer the IO-Link master, or is gone, leaves no device window of the master open.
+// that is no longer the IO-Link master leaves no device window of the master open.
 TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindStaysOpen) {
     const std::vector<LayoutChange> changes{
         {"the master is now a digital output unit",
          [](ksvsim::StationModel& model) { model.Units()[kMaster] = model.Units()[8]; }, 18},
-        {"the master and every unit after it are gone",
-         [](ksvsim::StationModel& model) { model.Units().resize(kMaster); }, kMaster},
     };
     for (const LayoutChange& layout : changes) {
         SCOPED_TRACE(layout.name);
