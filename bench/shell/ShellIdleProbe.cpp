@@ -201,7 +201,7 @@ double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& meas
 bool EveryUnitsSettingsRead(CShellRun& run, CUItoDataIF* hub) {
     if (hub == nullptr) return false;
     for (int unit = 0; unit < run.Main().BoundCount(); ++unit)
-        if (hub->GetSettingsReadCount(unit) == 0) return false;
+        if (hub->GetReplyCounts(unit).settingsReads == 0) return false;
     return true;
 }
 

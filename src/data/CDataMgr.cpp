@@ -14,6 +14,7 @@
 #include "data/units/AnalogIOUnit.h"
 #include "data/units/AnalogOUTUnit.h"
 #include "data/CMakeDataforCom.h"
+#include "data/converters/ConvertData_Base.h"
 #include "data/units/DigitalINUnit.h"
 #include "data/units/DigitalIN_32Unit.h"
 #include "data/units/DigitalIOUnit.h"
@@ -183,13 +184,29 @@ uint8_t CDataMgr::GetUnitPosition(uint8_t index) { return m_pImage ? m_pImage->G
 // ---- reply intake and the post-reply step ----
 
 bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
+    NoteMailAnswer(sets, count);
     if (const auto refused = RefusedWrite::FromReply(sets, count)) {
         LogManager::GetInstance().WriteLog(WARN, "書き込みを拒否された");
         m_refusals.Refused(*refused);
         return true;
     }
     if (const auto request = RefusedIsduRequest::FromReply(sets, count)) return FailRefusedIsduRequest(*request);
+    if (IsMailAnswerWithoutData(sets, count)) return true;
     return m_pRegistry != nullptr && m_pRegistry->ConvertReply(sets, count);
+}
+
+bool CDataMgr::IsMailAnswer(const MemValSet* sets, int count) {
+    const char* code = ConvertData_Base::GetValueText(sets, count, "CMD");
+    return code != nullptr && std::strcmp(code, "E210") == 0;
+}
+
+bool CDataMgr::IsMailAnswerWithoutData(const MemValSet* sets, int count) {
+    return IsMailAnswer(sets, count) && ConvertData_Base::GetValueText(sets, count, "DATA") == nullptr;
+}
+
+void CDataMgr::NoteMailAnswer(const MemValSet* sets, int count) {
+    if (!IsMailAnswer(sets, count)) return;
+    if (CUnitInfo* unit = Unit(ConvertData_Base::GetUnitValue(sets, count, "UNIT"))) unit->NoteMailAnswered();
 }
 
 bool CDataMgr::FailRefusedIsduRequest(const RefusedIsduRequest& request) {
@@ -374,9 +391,9 @@ void CDataMgr::GetChangedItems(int32_t index, std::vector<MemMapItem>& out) {
     if (unit != nullptr) unit->GetChangedItems(out);
 }
 
-uint32_t CDataMgr::GetSettingsReadCount(int32_t index) {
+UnitReplyCounts CDataMgr::GetReplyCounts(int32_t index) {
     const CUnitInfo* unit = Unit(index);
-    return unit == nullptr ? 0 : unit->SettingsReadCount();
+    return unit == nullptr ? UnitReplyCounts{} : unit->ReplyCounts();
 }
 
 template <typename Lookup>

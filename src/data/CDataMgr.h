@@ -53,7 +53,7 @@ public:
     std::vector<UnitErrorEntry> GetErrorList() override { return m_errorList; }
     bool HasReadDiagnoses() override;
     std::vector<RefusedWrite> TakeRefusedWrites() override;
-    uint32_t GetSettingsReadCount(int32_t index) override;
+    UnitReplyCounts GetReplyCounts(int32_t index) override;
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
     bool RetrieveMemMap(int32_t index, MemMapItem* item) override;
     uint16_t SetUnitMail(int32_t index, UnitMailKind kind, UnitMailParams params) override;
@@ -115,6 +115,10 @@ private:
     CUnitInfo* Unit(int32_t index) const;
     // The unit as an IO-Link master, or null with the refusal logged for the operation.
     class IOLinkMasterUnit* IolinkMaster(uint8_t index, const char* operation, int line);
+    // Counts an answer to one of a unit's mails, refusals and answers without a reply mail included.
+    void NoteMailAnswer(const MemValSet* sets, int count);
+    static bool IsMailAnswer(const MemValSet* sets, int count);
+    static bool IsMailAnswerWithoutData(const MemValSet* sets, int count);
     bool FailRefusedIsduRequest(const RefusedIsduRequest& request);
     template <typename Lookup>
     bool RetrieveMemMapItem(int32_t index, MemMapItem* item, int line, Lookup lookup);

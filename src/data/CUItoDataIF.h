@@ -15,6 +15,7 @@
 #include "data/UnitErrorEntry.h"
 #include "data/UnitMailKind.h"
 #include "data/UnitMailParams.h"
+#include "data/UnitReplyCounts.h"
 #include "data/units/DatatypeSizeInfo.h"
 #include "data/units/IolinkDeviceQuery.h"
 #include "data/units/MemMapItem.h"
@@ -51,9 +52,9 @@ public:
     virtual bool HasReadDiagnoses() = 0;
     // The writes the station refused since the last call, in the order their replies came.
     virtual std::vector<RefusedWrite> TakeRefusedWrites() = 0;
-    // How many replies of the unit's settings have been stored since the connect; 0 for an index
-    // outside the list. Replies come in the order their requests went out.
-    virtual uint32_t GetSettingsReadCount(int32_t index) = 0;
+    // The unit's mail answers and settings reads since the connect; none for an index outside
+    // the list.
+    virtual UnitReplyCounts GetReplyCounts(int32_t index) = 0;
     virtual bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) = 0;
     virtual bool RetrieveMemMap(int32_t index, MemMapItem* item) = 0;
     // The padded mail length, 0 when no mail was stored.

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "IolinkStationFixture.h"
@@ -233,6 +234,7 @@ enum class FirstWait {
     Carried,          // the link carries one request after the other until the wait ends
     ScanMailRefused,  // the same, and the web station refuses the scan mail
     Cancelled,        // the user ends the wait before anything was carried
+    MasterReadOnTheLine,  // the master's own settings read is on the line when the user confirms
 };
 
 struct BusyScanCase {
@@ -252,15 +254,15 @@ protected:
     }
     // Sends the next queued request and takes its reply; false when nothing was queued or the
     // link failed.
-    bool CarryOne() {
+    bool CarryOne() { return StartOne() && FinishOne(); }
+    // Takes the reply to the request on the line; false when the link failed.
+    bool TakeTheReply() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         const auto busy = [this] {
             return m_road == ComMode::Http
                        ? m_webHttp.SentList().GetCount() > 0 || m_webHttp.ReceivedList().GetCount() > 0
                        : m_usb.GetSentCount() > 0 || m_usb.GetReceivedCount() > 0;
         };
-        const size_t queued = m_road == ComMode::Http ? m_webHttp.SendQueue().GetCount() : m_usb.GetReservedCount();
-        if (queued == 0 || !m_hub.SendNext()) return false;
         while (busy()) {
             m_hub.Receive();
             m_hub.AnalyzeReceived();
@@ -269,6 +271,62 @@ protected:
         }
         return true;
     }
+    // Carries the cycle until the master's own settings read is on the line: the station has it
+    // and its reply is not yet taken. Over the web the worker sends and waits in one call, so the
+    // send runs on a thread of its own and the station holds every settings reply until released.
+    bool SendUntilTheMastersSettingsReadIsOnTheLine() {
+        if (m_road == ComMode::Http)
+            m_webStation->AddFault(ksvsim::WebFault{ksvsim::WebFaultKind::Late, 0x3010, -1, 0, 60000});
+        for (size_t seen = RequestsSeen(); StartOne(); ) {
+            if (!WaitForRequests(++seen)) return false;
+            const std::string request = LastRequest();
+            if (request == "3010 01") {
+                if (m_road == ComMode::Http) m_webStation->ClearFaults();
+                return true;
+            }
+            if (m_road == ComMode::Http && request.starts_with("3010")) m_webStation->ReleaseHeldReplies();
+            if (!FinishOne()) return false;
+        }
+        return false;
+    }
+    bool StartOne() {
+        const size_t queued = m_road == ComMode::Http ? m_webHttp.SendQueue().GetCount() : m_usb.GetReservedCount();
+        if (queued == 0) return false;
+        if (m_road == ComMode::Usb) return m_hub.SendNext();
+        m_sending = std::thread([this] { m_sent = m_hub.SendNext(); });
+        return true;
+    }
+    // Ends the send of StartOne and takes its reply; false when the link failed.
+    bool FinishOne() {
+        if (m_sending.joinable()) m_sending.join();
+        return m_sent && TakeTheReply();
+    }
+    size_t RequestsSeen() const {
+        return m_road == ComMode::Http ? m_webStation->Exchanges().size() : m_station->ReceivedLines().size();
+    }
+    bool WaitForRequests(size_t count) const {
+        const auto timeout = std::chrono::seconds(10);
+        return m_road == ComMode::Http ? m_webStation->WaitForExchanges(count, timeout)
+                                       : m_station->WaitForReceived(count, timeout);
+    }
+    // The command code and unit of the last request the station saw, as "3010 01".
+    std::string LastRequest() const {
+        if (m_road == ComMode::Usb) {
+            const std::string line = m_station->ReceivedLines().back();
+            return Member(line, "CMD") + " " + Member(line, "UNIT");
+        }
+        const std::string path = m_webStation->Exchanges().back().path;
+        const size_t config = path.rfind("config/");
+        return config == std::string::npos ? path : "3010 " + path.substr(config + 7);
+    }
+    void TearDown() override {
+        if (m_road == ComMode::Http) m_webStation->ReleaseHeldReplies();
+        if (m_sending.joinable()) m_sending.join();
+        IolinkScanFixture::TearDown();
+    }
+
+    std::thread m_sending;
+    bool m_sent = true;
     // One request at a time, the page's and the dialog's timers ticking after each, until the
     // dialog ends by itself.
     void CarryUntilTheFirstWaitEnds() {
@@ -291,11 +349,23 @@ TEST_P(IolinkScanWhileBusy, EveryPortIsIdentifiedOrNamedInOneMessage) {
     if (c.firstWait == FirstWait::ScanMailRefused)
         m_webStation->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, 0xE210, 503));
     m_hub.RequestSequence(kGroupCyclic);
+    if (c.firstWait == FirstWait::MasterReadOnTheLine) {
+        ASSERT_TRUE(SendUntilTheMastersSettingsReadIsOnTheLine());
+    }
     ProgressScript progress(page.Progress(), CProgDlg::kPollTimer);
     CMsgBoxAnswerer answerer;
     answerer.Answer(6);
     if (c.firstWait == FirstWait::Cancelled)
         progress.Then([this] { page.Progress().EndDialog(2); });
+    else if (c.firstWait == FirstWait::MasterReadOnTheLine)
+        progress.Then([this] {
+            // That reply tells the settings as they were before the scan.
+            if (m_road == ComMode::Http) m_webStation->ReleaseHeldReplies();
+            ASSERT_TRUE(FinishOne());
+            FireScanTimer();
+            page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+            CarryUntilTheFirstWaitEnds();
+        });
     else
         progress.Then([this] { CarryUntilTheFirstWaitEnds(); });
     // The port steps come while the rest of the cycle still waits to be carried.
@@ -329,6 +399,10 @@ INSTANTIATE_TEST_SUITE_P(
                      FirstWait::Carried, {0, 1}, std::string(kPort2NotRegistered) + "\n\n" + NotIdentified("5")},
         BusyScanCase{"WebADeviceThatDoesNotAnswer", ComMode::Http, "iolink-scan-silent-port.json",
                      FirstWait::Carried, {0, 1}, std::string(kPort2NotRegistered) + "\n\n" + NotIdentified("5")},
+        BusyScanCase{"UsbTheMastersOwnSettingsReadOnTheLine", ComMode::Usb, "iolink-scan.json",
+                     FirstWait::MasterReadOnTheLine, {0, 1}, kPort2NotRegistered},
+        BusyScanCase{"WebTheMastersOwnSettingsReadOnTheLine", ComMode::Http, "iolink-scan.json",
+                     FirstWait::MasterReadOnTheLine, {0, 1}, kPort2NotRegistered},
         BusyScanCase{"WebTheScanMailRefused", ComMode::Http, "iolink-scan.json", FirstWait::ScanMailRefused, {},
                      NotIdentified("0,1,2")},
         BusyScanCase{"UsbTheWaitGivenUpWhileTheLinkIsBusy", ComMode::Usb, "iolink-scan.json",

@@ -93,6 +93,11 @@ bool WebStation::WaitForHeld(size_t count, std::chrono::milliseconds timeout) co
     return m_changed.wait_for(lock, timeout, [&] { return m_held >= count; });
 }
 
+bool WebStation::WaitForExchanges(size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_exchanges.size() >= count; });
+}
+
 std::vector<WebStation::Exchange> WebStation::Exchanges() const {
     std::lock_guard lock(m_mutex);
     return m_exchanges;
@@ -169,6 +174,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
     if (!exchange.loginAccepted) {
         exchange.status = 401;
         m_exchanges.push_back(exchange);
+        m_changed.notify_all();
         if (m_refusalDelayMs > 0) HoldReply(lock, m_refusalDelayMs);
         response.status = 401;
         response.set_header("WWW-Authenticate", m_login.Challenge(staleNonce));
@@ -206,6 +212,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
     }
     exchange.status = reply.status;
     m_exchanges.push_back(exchange);
+    m_changed.notify_all();
     if (late) HoldReply(lock, delayMs);
     response.status = reply.status;
     if (close) {

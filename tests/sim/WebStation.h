@@ -93,6 +93,8 @@ public:
     void ReleaseHeldReplies();
     // Waits until count replies are being held back by a Late fault; false on time-out.
     bool WaitForHeld(size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until count requests have come, answered or held; false on time-out.
+    bool WaitForExchanges(size_t count, std::chrono::milliseconds timeout) const;
 
     std::vector<Exchange> Exchanges() const;
     std::string CurrentNonce() const;

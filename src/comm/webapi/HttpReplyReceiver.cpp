@@ -140,31 +140,35 @@ bool HttpReplyReceiver::HandOverRefusedWrite(uint16_t code, const HttpRequestRec
     return hub != nullptr && hub->ReceiveReply(table, 4);
 }
 
-bool HttpReplyReceiver::HandOverRefusedIsduRequest(uint16_t code, const HttpRequestRecord& reply,
-                                                   const HttpRequestRecord& request, CComToDataIF* hub) {
+bool HttpReplyReceiver::HandOverMailAnswer(const HttpRequestRecord& request, int status, CComToDataIF* hub) {
     RequestTable body;
-    if (code != kSendMailCode || StatusOf(reply.url) < 400 || !FlattenRequest(request, body)) return false;
-    // The mail in hexadecimal: "IS", the port with the write flag, the index, the subindex.
-    const std::string_view mail = BodyMember(body, "data");
-    if (!mail.starts_with("4953") || mail.size() < 12) return false;
-    const std::string status = std::to_string(StatusOf(reply.url));
+    if (!FlattenRequest(request, body)) return false;
+    const bool refused = status >= 400;
     MemValSet table[7];
-    if (!table[0].SetMemVal("CMD", "E210") || !table[1].SetMemVal("UNIT", BodyMember(body, "unit")) ||
-        !table[2].SetMemVal("RES", "NG") || !table[3].SetMemVal(CComToDataIF::kHttpStatusMember, status) ||
-        !table[4].SetMemVal("PORT", mail.substr(4, 2)) || !table[5].SetMemVal("INDEX", mail.substr(6, 4)) ||
-        !table[6].SetMemVal("SUBINDEX", mail.substr(10, 2))) {
-        return false;
+    int count = 0;
+    bool built = table[count++].SetMemVal("CMD", "E210") && table[count++].SetMemVal("UNIT", BodyMember(body, "unit")) &&
+                 table[count++].SetMemVal("RES", refused ? "NG" : "OK");
+    if (refused) built = built && table[count++].SetMemVal(CComToDataIF::kHttpStatusMember, std::to_string(status));
+    // An ISDU request mail in hexadecimal: "IS", the port with the write flag, the index, the subindex.
+    const std::string_view mail = BodyMember(body, "data");
+    if (refused && mail.starts_with("4953") && mail.size() >= 12) {
+        built = built && table[count++].SetMemVal("PORT", mail.substr(4, 2)) &&
+                table[count++].SetMemVal("INDEX", mail.substr(6, 4)) &&
+                table[count++].SetMemVal("SUBINDEX", mail.substr(10, 2));
     }
-    LogManager::GetInstance().SetComError("E210", ComErrInfo::kNoUnit, ComErrInfo::kResultNg);
-    DebugTrace("ISDU要求がHTTPエラー %s で拒否された データ管理に知らせる\r\n", status.c_str());
-    return hub != nullptr && hub->ReceiveReply(table, 7);
+    if (!built) return false;
+    if (refused) {
+        LogManager::GetInstance().SetComError("E210", ComErrInfo::kNoUnit, ComErrInfo::kResultNg);
+        DebugTrace("メールがHTTPエラー %d で拒否された データ管理に知らせる\r\n", status);
+    }
+    return hub != nullptr && hub->ReceiveReply(table, count);
 }
 
 bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request,
                                  CComToDataIF* hub) const {
     const uint16_t code = FindCode(request.url, request.method);
-    if (HandOverRefusedWrite(code, reply, request, hub) || HandOverRefusedIsduRequest(code, reply, request, hub))
-        return true;
+    if (HandOverRefusedWrite(code, reply, request, hub)) return true;
+    if (code == kSendMailCode && StatusOf(reply.url) >= 400) return HandOverMailAnswer(request, StatusOf(reply.url), hub);
     bool failureTold = false;
     const auto tellFailedRead = [&](ReadFailure why) {
         if (failureTold || hub == nullptr || code == kNoCode) return;
@@ -200,6 +204,8 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
         return false;
     }
     DebugTrace("データ管理に渡す用の変換 OK\r\n");
+    // A mail answered without a reply mail is still an answer: the hub counts it.
+    if (count == 0 && code == kSendMailCode) return HandOverMailAnswer(request, StatusOf(reply.url), hub);
     if (count != 0 && (hub == nullptr || !hub->ReceiveReply(table, count))) {
         DebugTrace("データ管理に渡す NG \r\n");
         return false;

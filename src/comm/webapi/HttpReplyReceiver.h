@@ -44,9 +44,10 @@ private:
     // the hub as the refusal a RES:NG reply line gives; false when the reply is not one.
     static bool HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
                                      const HttpRequestRecord& request, CComToDataIF* hub);
-    // Likewise an ISDU request mail, with the port, index and subindex of the request it carried.
-    static bool HandOverRefusedIsduRequest(uint16_t code, const HttpRequestRecord& reply,
-                                           const HttpRequestRecord& request, CComToDataIF* hub);
+    // A mail's answer that brings no reply mail goes to the hub as the RES:OK or RES:NG reply line
+    // would, a refused ISDU request mail with the port, index and subindex it carried; false when
+    // the hub did not take it.
+    static bool HandOverMailAnswer(const HttpRequestRecord& request, int status, CComToDataIF* hub);
 
     const CommandTable& m_commands;
     JsonReplyChecker m_checker;

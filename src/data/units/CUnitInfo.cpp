@@ -332,7 +332,8 @@ bool CUnitInfo::StoreReply(DataBlock block) {
                            block.wLength, block.wOffset);
                 return false;
             }
-            ++m_dwSettingsReads;
+            ++m_replyCounts.settingsReads;
+            ++m_replyCounts.settingsReadsSinceMail;
             break;
         case kStoreDiagnosis:
             if (block.nMode == DataBlock::kModePerChannel) {

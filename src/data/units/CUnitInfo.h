@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DataBlock.h"
+#include "data/UnitReplyCounts.h"
 #include "data/units/MemMapItem.h"
 #include "data/units/SettingsResetTable.h"
 #include "data/units/UnitIdWord.h"
@@ -57,9 +58,11 @@ public:
     bool SetData(DataBlock* block);
     bool StoreReply(DataBlock block);
     void CommitReceived();
-    // The settings replies stored since the unit was built: a reader that noted the count before
-    // it asked knows when an answer came after its question.
-    uint32_t SettingsReadCount() const { return m_dwSettingsReads; }
+    const UnitReplyCounts& ReplyCounts() const { return m_replyCounts; }
+    void NoteMailAnswered() {
+        ++m_replyCounts.mailAnswers;
+        m_replyCounts.settingsReadsSinceMail = 0;
+    }
     // Both diagnoses known to be clear, as the station reports when no unit has one.
     void ClearDiagnosis();
     // True once the unit's diagnosis word and, for a unit with channels, its channel words have
@@ -119,7 +122,7 @@ protected:
     std::array<uint32_t, 2> m_previousCheck{};
     std::array<uint32_t, 2> m_currentCheck{};
     UnitSettingsMemory m_settings;
-    uint32_t m_dwSettingsReads = 0;
+    UnitReplyCounts m_replyCounts;
     UnitSettingsMemory m_inputForce;
     UnitSettingsMemory m_outputForce;
     std::array<uint8_t, kMailSize> m_requestMail{};

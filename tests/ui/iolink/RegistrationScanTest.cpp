@@ -60,7 +60,7 @@ protected:
         CMsgBoxAnswerer answerer;
         answerer.Answer(answer);
         if (answer == 6) {
-            progress.Then([this] { AnswerTheSettingsRead(); });
+            progress.Then([this] { AnswerTheScan(); });
             progress.Then([this] { StepPortsAndEnd(); });
             progress.Tick();
             answerer.Answer(1);
@@ -69,9 +69,10 @@ protected:
         EXPECT_EQ(progress.Pending(), 0u);
         return answerer.Seen();
     }
-    // The station answers the scan's settings read; the first wait ends at the page's next tick.
-    void AnswerTheSettingsRead() {
-        EXPECT_TRUE(station.hub.AnswerSettingsRead(IolinkStation::kUnit));
+    // The station answers the scan mail and the settings read behind it; the first wait ends at
+    // the page's next tick.
+    void AnswerTheScan() {
+        EXPECT_TRUE(station.hub.AnswerScan(IolinkStation::kUnit));
         page->Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
         page->Progress().Timers().Fire(CProgDlg::kPollTimer);
     }
@@ -169,7 +170,7 @@ TEST_F(RegistrationScanTest, ARefreshBeforeThePortStepsSendsNoMailForThePortsNot
     answerer.Answer(6).Answer(1);
     progress.Then([this] {
         page->Timers().Fire(200);
-        AnswerTheSettingsRead();
+        AnswerTheScan();
     });
     progress.Then([this] { StepPortsAndEnd(); });
     progress.Tick();

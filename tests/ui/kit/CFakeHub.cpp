@@ -45,7 +45,11 @@ bool CFakeHub::Deliver(const std::string& line) {
     return m_model.ReceiveReply(sets.data(), static_cast<int>(sets.size()));
 }
 
-bool CFakeHub::AnswerSettingsRead(int32_t index) {
+bool CFakeHub::AnswerScan(int32_t index) {
+    char mailAnswer[32];
+    std::snprintf(mailAnswer, sizeof(mailAnswer), "CMD=E210,UNIT=%02X,RES=OK", static_cast<unsigned>(index));
+    // The model converts no reply mail from a mail sent without one; the answer counts all the same.
+    Deliver(mailAnswer);
     DataBlock block(nullptr, 256, kUnitSettings, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
     m_model.GetUnitData(index, &block);
     if (block.pData == nullptr || block.wLength == 0) return false;

@@ -23,8 +23,9 @@ public:
     bool LoadStation(const std::string& name);
     // One reply, as a fixture line.
     bool Deliver(const std::string& line);
-    // The unit's settings read answered with the settings the model holds for it.
-    bool AnswerSettingsRead(int32_t index);
+    // The unit's scan mail answered, then the settings read queued behind it with the settings
+    // the model holds for the unit.
+    bool AnswerScan(int32_t index);
     CDataMgr& Model() { return m_model; }
 
     // A copy: the main window's worker thread records its send and receive steps meanwhile.
@@ -81,7 +82,7 @@ public:
                                   int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
     bool SetIolinkPortDevice(uint8_t unit, uint8_t port, const std::string& device) override;
     // Asked every refresh tick: not recorded.
-    uint32_t GetSettingsReadCount(int32_t index) override { return m_model.GetSettingsReadCount(index); }
+    UnitReplyCounts GetReplyCounts(int32_t index) override { return m_model.GetReplyCounts(index); }
     uint64_t GetIsduChangeCount(uint8_t unit, uint8_t port) override { return m_model.GetIsduChangeCount(unit, port); }
     bool GetIsduNamesChangedSince(uint8_t unit, uint8_t port, uint64_t count,
                                   std::vector<std::string>& names) override {

@@ -138,7 +138,7 @@ void ShowRegistrationPage(const ShotSample::Capture& capture) {
         CMsgBoxAnswerer answerer;
         answerer.Answer(6).Answer(1);
         progress.Then([&page, &hub] {
-            hub.AnswerSettingsRead(kMaster);
+            hub.AnswerScan(kMaster);
             page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
             page.Progress().Timers().Fire(CProgDlg::kPollTimer);
         });

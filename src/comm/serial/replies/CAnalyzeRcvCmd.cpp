@@ -170,7 +170,8 @@ REPLYKIND_ENUM CAnalyzeRcvCmd::ClassifyReply(const MemValSet* sets, int count) {
         }
         if (ValueIs(sets[res], "OK") && !hasData) {
             const bool manifold = code == kCodeManifoldForceInput || code == kCodeManifoldForceOutput;
-            return manifold ? eREPLY_DATA : eREPLY_DONE;
+            // The hub counts a unit's mail answers, those without a reply mail too.
+            return manifold || code == kCodeSendMail ? eREPLY_DATA : eREPLY_DONE;
         }
     }
     if (res < 0 && !hasData) return eREPLY_DONE;

@@ -346,7 +346,7 @@ bool IolinkDeviceSubDlg::SendScanRequest() {
     const uint16_t mailLength = DataIF()->SetUnitMail(UnitNumber(), kMailDeviceScan, params);
     // No mail stored: E210 would carry the unit's previous mail again.
     if (mailLength == 0) return false;
-    m_dwSettingsReadsBeforeScan = DataIF()->GetSettingsReadCount(UnitNumber());
+    m_dwMailAnswersBeforeScan = DataIF()->GetReplyCounts(UnitNumber()).mailAnswers;
     SendCmdParams scan;
     scan.dwP2 = UnitNumber();
     scan.dwP4 = 1;
@@ -365,8 +365,11 @@ void IolinkDeviceSubDlg::OnTimer(int id) {
 
 void IolinkDeviceSubDlg::AwaitScanSettings() {
     // The settings read is queued right behind the scan mail with no copy of it waiting further
-    // back, and replies come in the order their requests went out.
-    if (DataIF() == nullptr || DataIF()->GetSettingsReadCount(UnitNumber()) == m_dwSettingsReadsBeforeScan) return;
+    // back. One already on the line when the scan was confirmed is answered before the mail and
+    // tells the settings as they were.
+    if (DataIF() == nullptr) return;
+    const UnitReplyCounts counts = DataIF()->GetReplyCounts(UnitNumber());
+    if (counts.mailAnswers == m_dwMailAnswersBeforeScan || counts.settingsReadsSinceMail == 0) return;
     KillTimer(kStepTimer);
     m_bAwaitingScanSettings = false;
     CommCounter::GetInstance().AddManualDone();

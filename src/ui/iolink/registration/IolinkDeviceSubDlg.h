@@ -146,9 +146,10 @@ private:
     std::vector<uint8_t> m_missingPorts;
     // Ports of the running scan that talk IO-Link but whose device the master's settings do not name.
     std::vector<uint8_t> m_unidentifiedPorts;
-    // The first wait runs until the settings read count of the master moves past this.
+    // The first wait runs until the master has answered a mail after this count and its settings
+    // were read after that answer.
     bool m_bAwaitingScanSettings = false;
-    uint32_t m_dwSettingsReadsBeforeScan = 0;
+    uint32_t m_dwMailAnswersBeforeScan = 0;
     // Per port: the product name was asked since the last scan, connection or click on the port.
     std::array<bool, kPortCount> m_productNameAsked{};
     // Per port: the inputs of the row as last written; none while it must be written.

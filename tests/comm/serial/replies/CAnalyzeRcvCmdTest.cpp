@@ -387,6 +387,21 @@ TEST_F(ReplyAnalysis, IsduMailReplyGainsIndexAndSubindex) {
     EXPECT_EQ(handed[7], (std::pair<std::string, std::string>{"SUBINDEX", "05"}));
 }
 
+// A unit's mail answered without a reply mail (a Device scan) still reaches the hub, which counts
+// the answers: a settings read after one was asked after that mail.
+TEST_F(ReplyAnalysis, AMailAnsweredWithoutAReplyMailReachesTheHub) {
+    Send("CMD:E210,CNT:01,UNIT:01,RES:OFF,DATA:5343FF,", 0x01, 0xE210);
+    MemberValues handed;
+    EXPECT_CALL(hub, ReceiveReply(_, _)).WillOnce([&](const MemValSet* sets, int count) {
+        handed = MembersOf(sets, static_cast<size_t>(count));
+        return true;
+    });
+    EXPECT_TRUE(Receive({"CMD:E210,CNT:01,UNIT:01,RES:OK,"}));
+    EXPECT_THAT(handed, testing::Contains(std::pair<std::string, std::string>{"UNIT", "01"}));
+    EXPECT_THAT(handed, testing::Contains(std::pair<std::string, std::string>{"RES", "OK"}));
+    EXPECT_EQ(Listed(), 0u);
+}
+
 TEST_F(ReplyAnalysis, EmptyQueueGivesTrueWithoutTrace) {
     EXPECT_TRUE(Receive({}));
     EXPECT_EQ(trace, "");
