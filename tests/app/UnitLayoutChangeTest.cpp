@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "ShellStationTest.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
+#include "platform/Clock.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
@@ -15,6 +17,10 @@
 namespace {
 
 constexpr int kMaster = 5;
+// A step of the tick count, well below any request's time-out, so that a reply on its way is
+// still taken; one every 150 ms once the station's units have changed.
+constexpr uint32_t kClockStepMs = 400;
+constexpr int kClockStepEveryMs = 150;
 
 struct LayoutChange {
     const char* name;
@@ -30,11 +36,13 @@ protected:
 };
 
 // The station's units change under a running link and the user reconnects with Retry: a unit
-// that is no longer the IO-Link master leaves no device window of the master open.
+// that is no longer the IO-Link master, or is gone, leaves no device window of the master open.
 TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindStaysOpen) {
     const std::vector<LayoutChange> changes{
         {"the master is now a digital output unit",
          [](ksvsim::StationModel& model) { model.Units()[kMaster] = model.Units()[8]; }, 18},
+        {"the master and every unit after it are gone",
+         [](ksvsim::StationModel& model) { model.Units().resize(kMaster); }, kMaster},
     };
     for (const LayoutChange& layout : changes) {
         SCOPED_TRACE(layout.name);
@@ -43,6 +51,8 @@ TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindStaysOpen
         CShellRun& run = *m_run;
         CIolinkMasterSteps master(run, kMaster);
         QPointer<QWidget> deviceWindow;
+        QTimer clockSteps;
+        QObject::connect(&clockSteps, &QTimer::timeout, [] { platform::Clock::AdvanceFakeTick(kClockStepMs); });
         // Registered, the scan confirmed, then the change told and Retry.
         run.Boxes().Answer(IDOK).Answer(IDYES).Answer(IDRETRY);
         run.Script()
@@ -59,6 +69,10 @@ TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindStaysOpen
                 [&] {
                     deviceWindow = master.DeviceWindow(0).Window();
                     m_station->UpdateModel(layout.change);
+                    // The station refuses every read of a unit it no longer has, and only the
+                    // time-outs of such a read lead the link to read the unit order again: the
+                    // tick count, still until now, runs from here on.
+                    clockSteps.start(kClockStepEveryMs);
                     // The clock's checksum pass reads the unit order again.
                     run.Main().Timers().Fire(CUIModShowDlg::kGroup1Timer);
                 })
