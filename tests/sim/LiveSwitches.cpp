@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -99,12 +100,8 @@ std::string LiveSwitches::SetDiagnosis(const std::string& unit, const std::strin
     const auto index = ParseHexNumber(unit);
     const auto bits = ParseHexNumber(word);
     if (!index || !bits || *bits > 0xFFFF) return "error: diag needs a unit and a word of four hex digits";
-    bool known = true;
-    const auto change = [&](StationModel& model) {
-        StationUnit* target = model.Unit(*index);
-        known = target != nullptr;
-        if (!known) return;
-        target->diagnosis = static_cast<std::uint16_t>(*bits);
+    return ChangeUnitAt(unit, *index, [&](StationModel& model, size_t place) {
+        model.Units()[place].diagnosis = static_cast<std::uint16_t>(*bits);
         // As a station does, the flag stays raised while any unit reports a diagnosis.
         const auto reports = [](const StationUnit& unit) {
             const auto& channels = unit.channelDiagnosis;
@@ -112,10 +109,8 @@ std::string LiveSwitches::SetDiagnosis(const std::string& unit, const std::strin
             return unit.diagnosis != 0 || std::any_of(channels.begin(), channels.end(), raised);
         };
         model.SetDiagnosis(std::any_of(model.Units().begin(), model.Units().end(), reports) ? 1 : 0);
-    };
-    if (m_serial != nullptr) m_serial->UpdateModel(change);
-    if (m_web != nullptr) m_web->UpdateModel(change);
-    return known ? "ok" : "error: no unit " + unit;
+        return std::string("ok");
+    });
 }
 
 std::string LiveSwitches::Delay(const std::string& milliseconds) {
@@ -167,42 +162,28 @@ std::string LiveSwitches::ChangeUnits(const std::string& change, const std::stri
     if (change != "drop" && change != "add") return "error: units takes drop, add or swap, not \"" + change + "\"";
     const auto index = ParseHexNumber(unit);
     if (!index) return "error: units " + change + " needs a unit place in hex";
-    std::string answer = "ok";
-    const auto apply = [&](StationModel& model) {
+    return ChangeUnitAt(unit, *index, [&](StationModel& model, size_t place) -> std::string {
         std::vector<StationUnit>& units = model.Units();
-        if (*index >= units.size()) {
-            answer = "error: no unit " + unit;
-            return;
-        }
         if (change == "drop") {
-            units.erase(units.begin() + static_cast<std::ptrdiff_t>(*index));
-        } else if (units.size() < kMostUnits) {
-            units.push_back(units[*index]);
-        } else {
-            answer = "error: the station has its most units already";
+            units.erase(units.begin() + static_cast<std::ptrdiff_t>(place));
+            return "ok";
         }
-    };
-    if (m_serial != nullptr) m_serial->UpdateModel(apply);
-    if (m_web != nullptr) m_web->UpdateModel(apply);
-    return answer;
+        if (units.size() >= kMostUnits) return "error: the station has its most units already";
+        units.push_back(units[place]);
+        return "ok";
+    });
 }
 
 std::string LiveSwitches::SwapUnits(const std::string& first, const std::string& second) {
     const auto one = ParseHexNumber(first);
     const auto other = ParseHexNumber(second);
     if (!one || !other) return "error: units swap needs two unit places in hex";
-    std::string answer = "ok";
-    const auto apply = [&](StationModel& model) {
+    return ChangeUnitAt(first, *one, [&](StationModel& model, size_t place) -> std::string {
         std::vector<StationUnit>& units = model.Units();
-        if (*one >= units.size() || *other >= units.size()) {
-            answer = "error: no unit " + (*one >= units.size() ? first : second);
-            return;
-        }
-        std::swap(units[*one], units[*other]);
-    };
-    if (m_serial != nullptr) m_serial->UpdateModel(apply);
-    if (m_web != nullptr) m_web->UpdateModel(apply);
-    return answer;
+        if (*other >= units.size()) return "error: no unit " + second;
+        std::swap(units[place], units[*other]);
+        return "ok";
+    });
 }
 
 std::string LiveSwitches::SwapPorts(const std::string& unit, const std::string& first, const std::string& second) {
@@ -210,19 +191,21 @@ std::string LiveSwitches::SwapPorts(const std::string& unit, const std::string& 
     const auto one = ParseHexNumber(first);
     const auto other = ParseHexNumber(second);
     if (!place || !one || !other) return "error: ports swap needs a unit place and two ports";
+    return ChangeUnitAt(unit, *place, [&](StationModel& model, size_t at) -> std::string {
+        std::vector<IolinkPort>& ports = model.Units()[at].ports;
+        if (*one >= ports.size() || *other >= ports.size())
+            return "error: no port " + (*one >= ports.size() ? first : second) + " on unit " + unit;
+        std::swap(ports[*one], ports[*other]);
+        return "ok";
+    });
+}
+
+std::string LiveSwitches::ChangeUnitAt(const std::string& unit, size_t place,
+                                       const std::function<std::string(StationModel&, size_t)>& change) {
     std::string answer = "ok";
     const auto apply = [&](StationModel& model) {
-        std::vector<StationUnit>& units = model.Units();
-        if (*place >= units.size()) {
-            answer = "error: no unit " + unit;
-            return;
-        }
-        std::vector<IolinkPort>& ports = units[*place].ports;
-        if (*one >= ports.size() || *other >= ports.size()) {
-            answer = "error: no port " + (*one >= ports.size() ? first : second) + " on unit " + unit;
-            return;
-        }
-        std::swap(ports[*one], ports[*other]);
+        const std::string result = place < model.Units().size() ? change(model, place) : "error: no unit " + unit;
+        if (answer == "ok") answer = result;
     };
     if (m_serial != nullptr) m_serial->UpdateModel(apply);
     if (m_web != nullptr) m_web->UpdateModel(apply);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace ksvsim {
 
 class SerialStation;
+class StationModel;
 class WebStation;
 
 // The fault switches a person or a test turns while the stations run, one command line at a
@@ -53,6 +56,10 @@ private:
     std::string ChangeUnits(const std::string& change, const std::string& unit);
     std::string SwapUnits(const std::string& first, const std::string& second);
     std::string SwapPorts(const std::string& unit, const std::string& first, const std::string& second);
+    // Runs the change on each station's model once it holds a unit at the place (named "unit" in
+    // the answer). The answer is "ok", else the first error either station gave.
+    std::string ChangeUnitAt(const std::string& unit, size_t place,
+                             const std::function<std::string(StationModel&, size_t)>& change);
     // Drops the faults of both sides that apply to every code (nullopt) or to this one only.
     void DropFaultsFor(std::optional<std::uint16_t> code, bool lateOnly);
     void ClearAll();

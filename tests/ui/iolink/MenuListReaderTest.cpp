@@ -13,15 +13,14 @@
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
+#include "ui/lists/ReaderLanguages.h"
 #include "ui/texts/CLanguage.h"
 
 namespace {
 
 using Heard = CScreenReader::Heard;
 
-constexpr int kEnglish = 0x0009;
-constexpr int kJapanese = 0x0011;
-constexpr int kChinese = 0x0004;
+using namespace ReaderLanguages;
 constexpr int kParameterRole = 1;
 
 std::string Example16() {
@@ -141,12 +140,7 @@ TEST_F(MenuListReaderTest, AValueTypedButNotSentIsToldInWordsInEveryLanguage) {
                heard.column == kSet;
     }));
     EXPECT_EQ(CScreenReader::CellText(Table(), row, kSet), QStringLiteral("12.50"));
-    const std::vector<std::pair<int, QString>> languages = {
-        {kEnglish, QStringLiteral("Changed, not sent")},
-        {kJapanese, QStringLiteral("変更あり（未送信）")},
-        {kChinese, QStringLiteral("已更改（未发送）")},
-    };
-    for (const auto& [language, words] : languages) {
+    for (const auto& [language, words] : ChangedNotSentWords()) {
         SCOPED_TRACE(language);
         GetLanguageHolder().SetUiLanguage(language);
         page->NotifyState(1, language);

@@ -16,13 +16,12 @@
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/WaitUntil.h"
+#include "ui/lists/ReaderLanguages.h"
 #include "ui/texts/CLanguage.h"
 
 namespace {
 
-constexpr int kEnglish = 0x0009;
-constexpr int kJapanese = 0x0011;
-constexpr int kChinese = 0x0004;
+using namespace ReaderLanguages;
 
 using Heard = CScreenReader::Heard;
 
@@ -229,12 +228,7 @@ TEST_F(ListReaderTest, NoRowIsReadWhileNoReaderListens) {
 
 // The settings list's amber cell, a changed value not yet sent, is told in words in each language.
 TEST_F(ListReaderTest, ChangedSettingInWordsInEveryLanguage) {
-    const std::vector<std::pair<int, QString>> languages = {
-        {kEnglish, QStringLiteral("Changed, not sent")},
-        {kJapanese, QStringLiteral("変更あり（未送信）")},
-        {kChinese, QStringLiteral("已更改（未发送）")},
-    };
-    for (const auto& [language, words] : languages) {
+    for (const auto& [language, words] : ChangedNotSentWords()) {
         SCOPED_TRACE(language);
         GetLanguageHolder().SetUiLanguage(language);
         CSetList list;

@@ -1,32 +1,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <memory>
 #include <vector>
 
-#include "data/DataBlock.h"
-#include "ui/kit/CFakeHub.h"
-#include "ui/kit/CPausedTimersScope.h"
-#include "ui/kit/GuiTest.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
-#include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceList.h"
-#include "ui/pages/ShownPage.h"
+#include "ForcedIoFixture.h"
 
 namespace {
-
-// The units of the forced-I/O station, by index: 32 output points on two lines of 16, 8 input
-// points above 8 output points, four analog input channels on one line, two analog input
-// channels of which the second is disabled.
-constexpr uint8_t kOutput32 = 1;
-constexpr uint8_t kInOut8 = 2;
-constexpr uint8_t kAnalogIn4 = 3;
-constexpr uint8_t kAnalogIn2 = 4;
-constexpr uint32_t kWords[] = {0x07000000, 0x2D700004, 0x2B180101, 0x52080800,
-                               0x51080400, 0x51180202, 0xD3000C04, 0x2C100002};
-
-using Bytes = std::vector<uint8_t>;
 
 // A point or channel of the edit list: its index on its side.
 struct Cell {
@@ -40,26 +22,8 @@ std::ostream& operator<<(std::ostream& out, const Cell& cell) {
 }
 
 // The forced-I/O page driven by the keyboard alone: nothing is clicked.
-class ForcedIoKeyboardTest : public GuiTest {
+class ForcedIoKeyboardTest : public ForcedIoFixture {
 protected:
-    CPausedTimersScope pausedTimers;
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(hub.LoadStation("forcing"));
-    }
-    void TearDown() override {
-        page.reset();
-        GuiTest::TearDown();
-    }
-    void Open(uint8_t unit) {
-        page = std::make_unique<ShownPage<CForceDlg>>(hub, kWords[unit], unit, 1);
-        ASSERT_TRUE(page->exposed);
-        Page().UpdateView();
-        // The cells are recorded as the list draws them.
-        List()->viewport()->repaint();
-        hub.ClearCalls();
-    }
-    CForceDlg& Page() { return page->page; }
     CForceList* List() { return Page().EditList(); }
     // A key to whatever has the focus in the page's window.
     void Press(Qt::Key key) {
@@ -78,15 +42,6 @@ protected:
         ADD_FAILURE() << "the current cell is no point or channel";
         return {};
     }
-    Bytes Block(uint8_t unit, bool input) {
-        DataBlock block(nullptr, 3000, input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModePlain, 0,
-                        DataBlock::kSelectorEdit);
-        hub.Model().GetUnitData(unit, &block);
-        return block.pData == nullptr ? Bytes() : Bytes(block.pData, block.pData + block.wLength);
-    }
-
-    CFakeHub hub;
-    std::unique_ptr<ShownPage<CForceDlg>> page;
 };
 
 TEST_F(ForcedIoKeyboardTest, TabReachesTheEditListAndTheKeysWalkItsCellsLineByLine) {

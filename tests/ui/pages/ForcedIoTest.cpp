@@ -5,16 +5,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/DataBlock.h"
 #include "ui/framework/MsgBoxResult.h"
-#include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
-#include "ui/kit/CPausedTimersScope.h"
-#include "ui/kit/GuiTest.h"
 #include "ui/kit/StationLines.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
@@ -22,64 +18,18 @@
 #include "ui/kit/WhenOpen.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceList.h"
-#include "ui/pages/ShownPage.h"
 #include "ui/texts/LoadStringById.h"
+#include "ForcedIoFixture.h"
 
 namespace {
-
-// Room for any unit's force block (values and masks) as the hub hands it out.
-constexpr uint16_t kLargestBlock = 3000;
-
-// The units of the forced-I/O station, by index.
-constexpr uint8_t kOutput32 = 1;
-constexpr uint8_t kInOut8 = 2;
-constexpr uint8_t kAnalogIn4 = 3;
-constexpr uint8_t kAnalogIn2 = 4;
-constexpr uint8_t kAnalogInOut = 5;
-constexpr uint8_t kIolinkWaiting = 6;
-constexpr uint8_t kOutput16 = 7;
-constexpr uint32_t kWords[] = {0x07000000, 0x2D700004, 0x2B180101, 0x52080800,
-                               0x51080400, 0x51180202, 0xD3000C04, 0x2C100002};
-
-using Bytes = std::vector<uint8_t>;
 
 QString Text(unsigned id) {
     QString text;
     return LoadStringById(text, id);
 }
 
-class ForcedIoTest : public GuiTest {
+class ForcedIoTest : public ForcedIoFixture {
 protected:
-    CPausedTimersScope pausedTimers;
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(hub.LoadStation("forcing"));
-    }
-    void TearDown() override {
-        page.reset();
-        GuiTest::TearDown();
-    }
-
-    void Open(uint8_t unit, int connection = 1) {
-        page = std::make_unique<ShownPage<CForceDlg>>(hub, kWords[unit], unit, connection);
-        ASSERT_TRUE(page->exposed);
-        Refresh();
-        hub.ClearCalls();
-    }
-    CForceDlg& Page() { return page->page; }
-    // A refresh and a paint, which records the cells of the edit list.
-    void Refresh() {
-        Page().UpdateView();
-        Page().EditList()->viewport()->repaint();
-        Page().DeviceList()->viewport()->repaint();
-    }
-    // The side's block of the copy (values, then masks), as the hub hands it out.
-    Bytes Block(uint8_t unit, bool input, bool device = false) {
-        DataBlock block(nullptr, kLargestBlock, input ? kUnitInputForce : kUnitOutputForce, DataBlock::kModePlain, 0,
-                        device ? DataBlock::kSelectorDevice : DataBlock::kSelectorEdit);
-        hub.Model().GetUnitData(unit, &block);
-        return block.pData == nullptr ? Bytes() : Bytes(block.pData, block.pData + block.wLength);
-    }
     ForceCellArea Cell(uint32_t index, bool input) {
         for (const ForceCellArea& area : Page().EditList()->GetCellAreas())
             if (area.index == index && (area.isInput != 0) == input) return area;
@@ -104,9 +54,6 @@ protected:
         CommitWithEnter(editor);
         Refresh();
     }
-
-    CFakeHub hub;
-    std::unique_ptr<ShownPage<CForceDlg>> page;
 };
 
 TEST_F(ForcedIoTest, ClicksStepAPointThroughItsStatesInTheEditCopy) {

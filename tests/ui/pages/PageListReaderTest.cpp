@@ -22,10 +22,10 @@
 #include "ui/pages/CUnitPosList.h"
 #include "ui/pages/ErrorDetailList.h"
 #include "ui/pages/PageFixture.h"
-#include "ui/pages/ShownPage.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/units/UnitCatalogue.h"
 #include "ui/units/UnitTextRef.h"
+#include "ForcedIoFixture.h"
 #include "PageStations.h"
 #include "PageTestHost.h"
 #include "UnitConfigurationFixture.h"
@@ -193,34 +193,15 @@ TEST_F(ErrorListReaderTest, NamesAndHeadingsInEveryLanguage) {
 }
 
 // The forced-I/O page's two lists of one unit: what the station holds and the copy a user edits.
-class ForceListReaderTest : public GuiTest {
+class ForceListReaderTest : public ForcedIoFixture {
 protected:
-    static constexpr uint8_t kOutput32 = 1;
-    static constexpr uint32_t kWords[] = {0x07000000, 0x2D700004, 0x2B180101, 0x52080800};
-
-    CPausedTimersScope pausedTimers;
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(hub.LoadStation("forcing"));
-    }
     void TearDown() override {
         page.reset();
         GetLanguageHolder().SetUiLanguage(kEnglish);
-        GuiTest::TearDown();
+        ForcedIoFixture::TearDown();
     }
-    void Open(uint8_t unit) {
-        page = std::make_unique<ShownPage<CForceDlg>>(hub, kWords[unit], unit, 1);
-        ASSERT_TRUE(page->exposed);
-        Page().UpdateView();
-        Edit()->viewport()->repaint();
-        Device()->viewport()->repaint();
-    }
-    CForceDlg& Page() { return page->page; }
     CForceList* Edit() { return Page().EditList(); }
     CForceList* Device() { return Page().DeviceList(); }
-
-    CFakeHub hub;
-    std::unique_ptr<ShownPage<CForceDlg>> page;
 };
 
 TEST_F(ForceListReaderTest, ThePointTheKeysAreOnIsReadAndItsForcingToldInWords) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+// The window languages the list reader tests switch between, and what the reader says in each.
+namespace ReaderLanguages {
+
+constexpr int kEnglish = 0x0009;
+constexpr int kJapanese = 0x0011;
+constexpr int kChinese = 0x0004;
+
+// The words for an amber cell: a value changed but not yet sent, by language.
+inline std::vector<std::pair<int, QString>> ChangedNotSentWords() {
+    return {
+        {kEnglish, QStringLiteral("Changed, not sent")},
+        {kJapanese, QStringLiteral("変更あり（未送信）")},
+        {kChinese, QStringLiteral("已更改（未发送）")},
+    };
+}
+
+}  // namespace ReaderLanguages
