@@ -462,6 +462,41 @@ TEST_F(CurrentStatusTest, ATickRedrawsThePictureOnlyWhenAnLedChanged) {
     }
 }
 
+// A flashing LED redraws itself and the pixels its smoothed edge reaches, not the whole picture:
+// over the web the terminal's access LED flashes fast, at every refresh, and a real display
+// copies every pixel a paint covers. One LED is about a hundredth of the picture.
+TEST_F(CurrentStatusTest, AFlashingLedRedrawsItselfAloneNotThePicture) {
+    const struct {
+        const char* name;
+        uint8_t unit;
+        int connection;
+    } cases[] = {
+        {"the terminal's access LED over the web", kTerminal, 2},
+        {"the terminal's access LED over USB", kTerminal, 1},
+        {"the input unit's point in error", kInput16, 1},
+    };
+    for (const auto& flashing : cases) {
+        auto shown = Open(flashing.unit, flashing.connection);
+        CNowUnit& page = **shown;
+        const QRect frame = page.GetDlgItem(CNowUnit::kPictureFrame)->geometry();
+        const int pictureArea = frame.height() * frame.height() / 2;
+        const auto tick = [&page] { page.Timers().Fire(CDlgTmpTab::kRefreshTimer); };
+        CKeptScreen screen(*page.Window());
+        // The lists fit their columns after their first drawings.
+        screen.Tick(tick);
+        int flashes = 0;
+        for (int phase = 0; phase < 8; ++phase) {
+            if (!screen.Tick(tick)) continue;
+            ++flashes;
+            int painted = 0;
+            for (const QRect& rect : screen.LastPainted()) painted += rect.width() * rect.height();
+            EXPECT_LT(painted * 20, pictureArea) << flashing.name << ", phase " << phase;
+            EXPECT_EQ(screen.Stale(), QRect()) << flashing.name << ", phase " << phase;
+        }
+        EXPECT_GT(flashes, 0) << flashing.name;
+    }
+}
+
 TEST_F(CurrentStatusTest, WithoutAConnectionTheButtonsAreDisabledWithTheTip) {
     auto page = Open(kInput16, 0);
     for (int id :
