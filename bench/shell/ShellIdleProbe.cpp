@@ -206,13 +206,14 @@ double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& meas
 // The start-up reads every unit's settings, one request each, well after the main window shows
 // the units; then the periodic poll reads them again every 2.5 s until two equal check values of
 // the unit were stored, the second at about 30 s (the check values are read every 15 s). The
-// idle program is measured once no unit's settings are read again.
-bool EveryUnitsSettingsSettled(CShellRun& run, CDataMgr* hub) {
-    if (hub == nullptr) return false;
+// idle program is measured once no unit's settings are read again, and the reads the poll
+// queued with the last check values are answered.
+bool EveryUnitsSettingsSettled(CShellRun& run, CStationComm* comm, CDataMgr* hub) {
+    if (comm == nullptr || hub == nullptr) return false;
     for (int unit = 0; unit < run.Main().BoundCount(); ++unit)
         if (hub->GetSettingsReadCount(unit) == 0 || !hub->AreCheckValuesEqual(static_cast<uint8_t>(unit)))
             return false;
-    return true;
+    return comm->ListedCount() == 0;
 }
 
 // One connected run: after connect, each window set is opened as a user opens it and measured
@@ -221,6 +222,7 @@ bool EveryUnitsSettingsSettled(CShellRun& run, CDataMgr* hub) {
 SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<void()>& connect) {
     SetShares shares;
     shares.fill(-1);
+    CStationComm* comm = nullptr;
     CDataMgr* hub = nullptr;
     const SettingsReads settingsReads = [&run, &hub] {
         uint32_t reads = 0;
@@ -284,10 +286,11 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
                 });
             });
     };
-    run.Environment().makeCommStack = [&hub] {
-        auto comm = std::make_unique<CStationComm>();
-        hub = dynamic_cast<CDataMgr*>(&comm->Hub());
-        return comm;
+    run.Environment().makeCommStack = [&comm, &hub] {
+        auto made = std::make_unique<CStationComm>();
+        comm = made.get();
+        hub = dynamic_cast<CDataMgr*>(&made->Hub());
+        return made;
     };
     // Registered, and the scan confirmed.
     run.Boxes().Answer(IDOK).Answer(IDYES);
@@ -295,7 +298,7 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, connect)
         .When(
-            "started up", [&] { return run.StartedUp() && EveryUnitsSettingsSettled(run, hub); },
+            "started up", [&] { return run.StartedUp() && EveryUnitsSettingsSettled(run, comm, hub); },
             [&] { measureThen(0, [&] { openUnit(0); }); });
     run.Run();
     return shares;
