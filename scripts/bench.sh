@@ -29,4 +29,4 @@ done
 
 # The probe runs through the tests' harness, which is offscreen unless KSV_TEST_PLATFORM says.
 if [ -n "${DISPLAY:-}" ]; then export KSV_TEST_PLATFORM=${KSV_TEST_PLATFORM:-xcb}; fi
-"$build_dir/bench/shell/ShellIdleProbe" 10 2>/dev/null | grep -v '^    thread'
+"$build_dir/bench/shell/ShellIdleProbe" 10 2>/dev/null | grep -v -E '^    (thread|units)'

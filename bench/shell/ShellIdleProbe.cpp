@@ -1,13 +1,14 @@
 // ShellIdleProbe: how much processor the program uses while it waits. The program's start-up
 // runs in this process (the tests' shell harness) against a simulated station of 18 units, which
 // runs as a process of its own (on a pseudo-terminal, or over HTTP on 127.0.0.1); the run time of
-// this process's threads (from /proc/self/task/*/schedstat) is read over 10 s of wall time, each
-// time after 2 s to settle: at the connection dialog, not connected, and connected over each road
-// with every unit bound, idle between the periodic polls, with these windows open in turn: the
-// main window; with the sub-window of one unit of each kind on the page it opens on, one at a
-// time; with the IO-Link master's sub-window on its registration page (its IODD files registered
-// and its ports scanned); with the sensor's device window on its process data; and with the hub's
-// device window on its parameters as well.
+// this process's threads (from /proc/self/task/*/schedstat), their wake-ups and the units'
+// settings reads are read over 10 s of wall time, each time after 2 s to settle: at the
+// connection dialog, not connected, and connected over each road with every unit bound and its
+// settings no longer read again, idle between the periodic polls, with these windows open in
+// turn: the main window; with the sub-window of one unit of each kind on the page it opens on,
+// one at a time; with the IO-Link master's sub-window on its registration page (its IODD files
+// registered and its ports scanned); with the sensor's device window on its process data; and
+// with the hub's device window on its parameters as well.
 //
 //   ShellIdleProbe [seconds]
 #include <sys/wait.h>
@@ -32,8 +33,8 @@
 
 #include "app/CStationComm.h"
 #include "app/CSubDlg.h"
-#include "data/CUItoDataIF.h"
 #include "app/CUIModShowDlg.h"
+#include "data/CDataMgr.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CDlgTmpTab.h"
@@ -109,15 +110,21 @@ std::map<std::string, ThreadUse> ThreadsUse() {
     return threads;
 }
 
+// The count of every unit's settings reads, when connected.
+using SettingsReads = std::function<uint32_t()>;
+
 // After the settle time (the first paints and the work the step just began are not idle), measures
 // over the seconds while the run goes on, then calls done with the share of one core.
-void Measure(int seconds, std::function<void(double)> done) {
+void Measure(int seconds, const SettingsReads& settingsReads, std::function<void(double)> done) {
     QTimer::singleShot(kSettleMs, [=] {
         const auto before = ThreadsUse();
+        const uint32_t readsBefore = settingsReads ? settingsReads() : 0;
         const auto wallBefore = std::chrono::steady_clock::now();
         QTimer::singleShot(seconds * 1000, [=] {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+            if (settingsReads)
+                std::printf("    units' settings read: %.1f a second\n", (settingsReads() - readsBefore) / wall);
             double used = 0;
             for (const auto& [thread, now] : ThreadsUse()) {
                 const auto earlier = before.find(thread);
@@ -187,7 +194,7 @@ double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& meas
                   const std::function<void()>& end) {
     double share = -1;
     run.Script().When("measured", measured, [&] {
-        Measure(seconds, [&](double used) {
+        Measure(seconds, {}, [&](double used) {
             share = used;
             end();
         });
@@ -197,12 +204,16 @@ double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& meas
 }
 
 // The start-up reads every unit's settings, one request each, well after the main window shows
-// the units; the idle program is measured once each unit's settings were read.
-bool EveryUnitsSettingsRead(CShellRun& run, CUItoDataIF* hub) {
-    if (hub == nullptr) return false;
+// the units; then the periodic poll reads them again every 2.5 s until two equal check values of
+// the unit were stored, the second at about 30 s (the check values are read every 15 s). The
+// idle program is measured once no unit's settings are read again, and the reads the poll
+// queued with the last check values are answered.
+bool EveryUnitsSettingsSettled(CShellRun& run, CStationComm* comm, CDataMgr* hub) {
+    if (comm == nullptr || hub == nullptr) return false;
     for (int unit = 0; unit < run.Main().BoundCount(); ++unit)
-        if (hub->GetReplyCounts(unit).settingsReads == 0) return false;
-    return true;
+        if (hub->GetReplyCounts(unit).settingsReads == 0 || !hub->AreCheckValuesEqual(static_cast<uint8_t>(unit)))
+            return false;
+    return comm->ListedCount() == 0;
 }
 
 // One connected run: after connect, each window set is opened as a user opens it and measured
@@ -211,8 +222,15 @@ bool EveryUnitsSettingsRead(CShellRun& run, CUItoDataIF* hub) {
 SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<void()>& connect) {
     SetShares shares;
     shares.fill(-1);
+    CStationComm* comm = nullptr;
+    CDataMgr* hub = nullptr;
+    const SettingsReads settingsReads = [&run, &hub] {
+        uint32_t reads = 0;
+        for (int unit = 0; unit < run.Main().BoundCount(); ++unit) reads += hub->GetReplyCounts(unit).settingsReads;
+        return reads;
+    };
     const auto measureThen = [&](size_t set, std::function<void()> next) {
-        Measure(seconds, [&shares, set, next](double used) {
+        Measure(seconds, settingsReads, [&shares, set, next](double used) {
             shares[set] = used;
             next();
         });
@@ -268,11 +286,11 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
                 });
             });
     };
-    CUItoDataIF* hub = nullptr;
-    run.Environment().makeCommStack = [&hub] {
-        auto comm = std::make_unique<CStationComm>();
-        hub = &comm->Hub();
-        return comm;
+    run.Environment().makeCommStack = [&comm, &hub] {
+        auto made = std::make_unique<CStationComm>();
+        comm = made.get();
+        hub = dynamic_cast<CDataMgr*>(&made->Hub());
+        return made;
     };
     // Registered, and the scan confirmed.
     run.Boxes().Answer(IDOK).Answer(IDYES);
@@ -280,7 +298,7 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, connect)
         .When(
-            "started up", [&] { return run.StartedUp() && EveryUnitsSettingsRead(run, hub); },
+            "started up", [&] { return run.StartedUp() && EveryUnitsSettingsSettled(run, comm, hub); },
             [&] { measureThen(0, [&] { openUnit(0); }); });
     run.Run();
     return shares;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -24,8 +25,10 @@
 #include "ui/pages/CPageLayout.h"
 #include "ui/pages/CUnitPosList.h"
 #include "ui/pages/SendCommand.h"
+#include "ui/units/LedSpot.h"
 #include "ui/units/UnitIoSizeTable.h"
 #include "ui/units/UnitTextRef.h"
+#include "ui/units/widgets/LedRect.h"
 
 namespace {
 
@@ -184,14 +187,40 @@ void CNowUnit::UpdateView() {
     RefreshVersion();
 }
 
-// The picture is drawn again only when one of its LEDs shows another colour: a whole page drawn
-// on every refresh costs a real display about a hundredth of a processor for each open page.
+// The picture is drawn again only where one of its LEDs shows another colour: a whole page drawn
+// on every refresh costs a real display about a hundredth of a processor for each open page, and
+// a fast-flashing LED (the terminal's access LED over the web) changes at every refresh.
 void CNowUnit::RefreshPicture() {
     std::vector<QRgb> fills{static_cast<QRgb>(DataCnv().GetPictureBitmapId(UnitIdWord()))};
     AppendLedFills(fills, UnitIdWord(), UnitNumber());
     if (fills == m_pictureFills) return;
+    Window()->update(ChangedPicturePart(fills));
     m_pictureFills = std::move(fills);
-    Window()->update(PictureRect());
+}
+
+QRegion CNowUnit::ChangedPicturePart(const std::vector<QRgb>& fills) const {
+    const QRect target = PictureRect();
+    // Before the first drawing, or for another picture, all of it.
+    if (m_pictureSize.isEmpty() || fills.size() != m_pictureFills.size() || fills.front() != m_pictureFills.front())
+        return target;
+    std::vector<LedSpot> spots;
+    DataCnv().GetLedLayout(UnitIdWord(), spots);
+    if (spots.size() != fills.size() - 1) return target;
+    // The LEDs are drawn in the picture's own measures onto its copy scaled to the target.
+    const double scaleX = static_cast<double>(target.width()) / m_pictureSize.width();
+    const double scaleY = static_cast<double>(target.height()) / m_pictureSize.height();
+    // The outline's half width, scaled, and the smoothed pixel around it.
+    const int edge = 1 + static_cast<int>(std::ceil(std::max(scaleX, scaleY) / 2));
+    QRegion leds;
+    for (size_t spot = 0; spot < spots.size(); ++spot) {
+        if (fills[spot + 1] == m_pictureFills[spot + 1]) continue;
+        const QRect led = LedRect(m_pictureSize, UnitIdWord(), spots[spot]);
+        const QRect drawn = QRectF(led.x() * scaleX, led.y() * scaleY, led.width() * scaleX, led.height() * scaleY)
+                                .toAlignedRect()
+                                .translated(target.topLeft());
+        leds += drawn.adjusted(-edge, -edge, edge, edge) & target;
+    }
+    return leds;
 }
 
 void CNowUnit::RefreshDetailRows() {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -80,6 +81,9 @@ private:
     void RefreshDetailRows();
     void RefreshVersion();
     void RefreshPicture();
+    // Where the picture drawn with these fills differs from the one drawn last: the LEDs whose
+    // fill changed, or the whole picture.
+    QRegion ChangedPicturePart(const std::vector<QRgb>& fills) const;
     // Where the unit's picture is drawn in the page.
     QRect PictureRect() const;
     // The unit's picture at the size it is drawn, scaled once for that size.

@@ -433,11 +433,13 @@ TEST_F(CurrentStatusTest, ARefusedMailIsNotSent) {
 }
 
 // A refresh tick redraws the page only where an LED changed: nothing while the unit's LEDs keep
-// their colours, the picture alone while one flashes (the input unit's point 3 reports an error,
-// the terminal's access LED tells the link); what the paints leave on the screen is what a whole
-// drawing shows. The lists fit their columns to the texts their first drawings measured, so the
-// refresh after the kept screen's first drawing is left out.
-TEST_F(CurrentStatusTest, ATickRedrawsThePictureOnlyWhenAnLedChanged) {
+// their colours, the flashing LED alone while one flashes (the input unit's point 3 reports an
+// error, the terminal's access LED tells the link: slowly over USB, at every refresh over the
+// web), for a real display copies every pixel a paint covers; one LED is about a hundredth of the
+// picture. What the paints leave on the screen is what a whole drawing shows. The lists fit their
+// columns to the texts their first drawings measured, so the refresh after the kept screen's
+// first drawing is left out.
+TEST_F(CurrentStatusTest, ATickRedrawsOnlyTheLedsThatChanged) {
     const auto tick = [](CNowUnit& page) { page.Timers().Fire(CDlgTmpTab::kRefreshTimer); };
     {
         auto steady = Open(kInOut8);
@@ -445,20 +447,34 @@ TEST_F(CurrentStatusTest, ATickRedrawsThePictureOnlyWhenAnLedChanged) {
         screen.Tick([&] { tick(**steady); });
         for (int idle = 0; idle < 8; ++idle) EXPECT_FALSE(screen.Tick([&] { tick(**steady); })) << "idle tick " << idle;
     }
-    for (const uint8_t unit : {kInput16, kTerminal}) {
-        auto flashing = Open(unit);
-        CNowUnit& page = **flashing;
+    const struct {
+        const char* name;
+        uint8_t unit;
+        int connection;
+    } flashingLeds[] = {
+        {"the input unit's point in error", kInput16, 1},
+        {"the terminal's access LED over USB", kTerminal, 1},
+        {"the terminal's access LED over the web", kTerminal, 2},
+    };
+    for (const auto& flashing : flashingLeds) {
+        auto shown = Open(flashing.unit, flashing.connection);
+        CNowUnit& page = **shown;
         const QRegion lists = QRegion(page.UnitList()->geometry()) + page.DetailList()->geometry();
+        const QRect frame = page.GetDlgItem(CNowUnit::kPictureFrame)->geometry();
+        const int pictureArea = frame.height() * frame.height() / 2;
         CKeptScreen screen(*page.Window());
         screen.Tick([&] { tick(page); });
         int flashes = 0;
         for (int phase = 0; phase < 8; ++phase) {
             if (!screen.Tick([&] { tick(page); })) continue;
             ++flashes;
-            EXPECT_FALSE(screen.LastPainted().intersects(lists)) << "unit " << int{unit} << ", phase " << phase;
-            EXPECT_EQ(screen.Stale(), QRect()) << "unit " << int{unit} << ", phase " << phase;
+            int painted = 0;
+            for (const QRect& rect : screen.LastPainted()) painted += rect.width() * rect.height();
+            EXPECT_LT(painted * 20, pictureArea) << flashing.name << ", phase " << phase;
+            EXPECT_FALSE(screen.LastPainted().intersects(lists)) << flashing.name << ", phase " << phase;
+            EXPECT_EQ(screen.Stale(), QRect()) << flashing.name << ", phase " << phase;
         }
-        EXPECT_GT(flashes, 0) << "unit " << int{unit};
+        EXPECT_GT(flashes, 0) << flashing.name;
     }
 }
 
