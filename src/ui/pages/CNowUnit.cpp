@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
@@ -137,7 +138,7 @@ bool CNowUnit::OnInitDialog() {
     auto* hook = new CEventHook(Window(), [this](QObject* watched, QEvent* event) {
         if (watched == Window() && event->type() == QEvent::Paint) {
             QPainter painter(Window());
-            OnPaint(painter);
+            OnPaint(painter, static_cast<QPaintEvent*>(event)->region());
         }
         return false;
     });
@@ -206,7 +207,7 @@ QRegion CNowUnit::ChangedPicturePart(const std::vector<QRgb>& fills) const {
     std::vector<LedSpot> spots;
     DataCnv().GetLedLayout(UnitIdWord(), spots);
     if (spots.size() != fills.size() - 1) return target;
-    // The LEDs are drawn in the picture's own measures onto its copy scaled to the target.
+    // The LEDs are drawn in the picture's own measures, scaled to the target.
     const double scaleX = static_cast<double>(target.width()) / m_pictureSize.width();
     const double scaleY = static_cast<double>(target.height()) / m_pictureSize.height();
     // The outline's half width, scaled, and the smoothed pixel around it.
@@ -268,9 +269,9 @@ QRect CNowUnit::PictureRect() const {
 }
 
 // A blinking LED repaints the picture at its flash rate: the picture is scaled once for its size
-// and the LEDs drawn on the scaled copy, rather than the whole picture scaled at every paint. It is
-// kept premultiplied, as the window's backing store is, so that drawing it converts nothing.
-QImage CNowUnit::ScaledPicture(const QSize& size) {
+// rather than at every paint. It is kept premultiplied, as the window's backing store is, so that
+// drawing it converts nothing.
+const QImage& CNowUnit::ScaledPicture(const QSize& size) {
     const int pictureId = DataCnv().GetPictureBitmapId(UnitIdWord());
     if (pictureId != m_nScaledPictureId || size != m_scaledPicture.size()) {
         const QImage picture = CPictureProvider::Instance().Picture(pictureId);
@@ -283,20 +284,22 @@ QImage CNowUnit::ScaledPicture(const QSize& size) {
     return m_scaledPicture;
 }
 
-void CNowUnit::OnPaint(QPainter& painter) {
+// A blinking LED repaints a few pixels of the picture: only the LEDs that reach them are drawn.
+void CNowUnit::OnPaint(QPainter& painter, const QRegion& exposed) {
     const QRect anchor = GetDlgItem(kPictureAnchor)->geometry();
     const QRect target = PictureRect();
-    QImage picture = ScaledPicture(target.size());
-    if (!picture.isNull()) {
-        // The LEDs are drawn in the picture's own measures, so that they look as on the picture.
-        QPainter leds(&picture);
-        leds.setRenderHint(QPainter::Antialiasing);
-        leds.scale(static_cast<double>(picture.width()) / m_pictureSize.width(),
-                   static_cast<double>(picture.height()) / m_pictureSize.height());
-        leds.setBrush(Qt::white);
-        DrawUnitLeds(leds, QRect(QPoint(), m_pictureSize), UnitIdWord(), UnitNumber());
-        leds.end();
+    const QImage& picture = ScaledPicture(target.size());
+    if (!picture.isNull() && exposed.intersects(target)) {
         painter.drawImage(target.topLeft(), picture);
+        // The LEDs are drawn in the picture's own measures, so that they look as on the picture.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(target.topLeft());
+        painter.scale(static_cast<double>(picture.width()) / m_pictureSize.width(),
+                      static_cast<double>(picture.height()) / m_pictureSize.height());
+        painter.setBrush(Qt::white);
+        DrawUnitLeds(painter, QRect(QPoint(), m_pictureSize), UnitIdWord(), UnitNumber(), exposed);
+        painter.restore();
     }
     const QRect icon = GetDlgItem(kIconPosition)->geometry();
     DrawUnitIcon(&painter, QRect(icon.topLeft() - anchor.topLeft(), QSize(kIconSize, kIconSize)),

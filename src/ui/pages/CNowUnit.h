@@ -87,8 +87,8 @@ private:
     // Where the unit's picture is drawn in the page.
     QRect PictureRect() const;
     // The unit's picture at the size it is drawn, scaled once for that size.
-    QImage ScaledPicture(const QSize& size);
-    void OnPaint(QPainter& painter);
+    const QImage& ScaledPicture(const QSize& size);
+    void OnPaint(QPainter& painter, const QRegion& exposed);
 
     void OnResetButton();
     void OnLatchReset();

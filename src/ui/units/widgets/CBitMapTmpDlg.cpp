@@ -60,6 +60,12 @@ DataBlock KeptCopy(DataBlock block, std::vector<uint8_t>& bytes) {
     return block;
 }
 
+// Where an LED's ellipse can touch the device: its outline, a unit wide, and the smoothed pixel
+// beyond.
+QRect DrawnLedBounds(const QTransform& toDevice, const QRect& led) {
+    return toDevice.mapRect(QRectF(led).adjusted(-1, -1, 1, 1)).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
 }  // namespace
 
 CBitMapTmpDlg::CBitMapTmpDlg(int templateId, CTmplDlg* parent) : CDlgTmpTab(templateId, parent) {
@@ -72,17 +78,19 @@ void CBitMapTmpDlg::DrawUnitIcon(QPainter* painter, const QRect& rect, uint32_t 
                         DataCnv().GetIconBitmapId(unitCode));
 }
 
-void CBitMapTmpDlg::DrawUnitLeds(QPainter& painter, const QRect& picture, uint32_t unitCode,
-                                 uint8_t unitNumber) {
+void CBitMapTmpDlg::DrawUnitLeds(QPainter& painter, const QRect& picture, uint32_t unitCode, uint8_t unitNumber,
+                                 const std::optional<QRegion>& exposed) {
     DataCnv().GetLedLayout(unitCode, m_spots);
     const UnitLedReads reads = ReadUnitLeds(unitCode, unitNumber);
     painter.save();
     painter.setPen(QPen(Qt::black, 1));
     const QBrush ownBrush = painter.brush();
     for (const LedSpot& spot : m_spots) {
+        const QRect led = LedRect(picture.size(), unitCode, spot);
+        if (exposed && !exposed->intersects(DrawnLedBounds(painter.transform(), led))) continue;
         const std::optional<QColor> fill = SpotFill(spot, unitCode, unitNumber, reads);
         painter.setBrush(fill ? QBrush(*fill) : ownBrush);
-        painter.drawEllipse(LedRect(picture.size(), unitCode, spot));
+        painter.drawEllipse(led);
     }
     painter.restore();
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -34,8 +35,9 @@ public:
     void DrawUnitIcon(QPainter* painter, const QRect& rect, uint32_t unitCode);
     // Every LED of the unit's layout onto its picture, which fills the picture rectangle's size
     // from the painter's origin. Dark LEDs keep the painter's brush; the pages hand over a white
-    // one.
-    void DrawUnitLeds(QPainter& painter, const QRect& picture, uint32_t unitCode, uint8_t unitNumber);
+    // one. Given the part of the device being painted, the LEDs wholly outside it are left out.
+    void DrawUnitLeds(QPainter& painter, const QRect& picture, uint32_t unitCode, uint8_t unitNumber,
+                      const std::optional<QRegion>& exposed = std::nullopt);
     // What DrawUnitLeds would paint now, LED by LED: each fill's colour, 0 for a dark LED. Pages
     // compare it between refreshes to leave out redraws that would change nothing.
     void AppendLedFills(std::vector<QRgb>& fills, uint32_t unitCode, uint8_t unitNumber);

@@ -110,6 +110,47 @@ TEST_F(LedDrawingTest, AForcedOnInputIsGreenInEveryPhase) {
         EXPECT_EQ(Drawn(kBasicCodes[1], 1, Qt::white).pixelColor(point0.center()), kLedGreen);
 }
 
+// A page repaints one flashing LED: given the part being painted, every LED that reaches it is
+// drawn, its smoothed outline included, and the LEDs well away from it are left out. The picture
+// is drawn scaled and moved, as a page draws it.
+TEST_F(LedDrawingTest, OnlyTheLedsReachingThePaintedPartAreDrawn) {
+    const uint32_t terminal = kBasicCodes[0];
+    const QSize picture(460, 1050);
+    const auto draw = [&](const std::optional<QRegion>& exposed) {
+        QImage image(120, 240, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(7, 5);
+        painter.scale(0.22, 0.21);
+        painter.setBrush(Qt::white);
+        page.DrawUnitLeds(painter, QRect(QPoint(), picture), terminal, 0, exposed);
+        return image;
+    };
+    const QImage whole = draw(std::nullopt);
+    const QTransform toImage = QTransform::fromTranslate(7, 5).scale(0.22, 0.21);
+    std::vector<LedSpot> spots;
+    page.DataCnv().GetLedLayout(terminal, spots);
+    ASSERT_GT(spots.size(), 2u);
+    for (const LedSpot& spot : spots) {
+        const QRect led = toImage.mapRect(QRectF(LedRect(picture, terminal, spot))).toAlignedRect();
+        // The first row above the LED that its drawing changed: the outer edge of its outline.
+        int edgeRow = led.top();
+        QImage blankRow(led.width(), 1, QImage::Format_RGB32);
+        blankRow.fill(Qt::white);
+        while (edgeRow > 0 && whole.copy(led.left(), edgeRow - 1, led.width(), 1) != blankRow) --edgeRow;
+        const QRect edge(led.left(), edgeRow, led.width(), 1);
+        const QImage drawn = draw(QRegion(edge));
+        EXPECT_EQ(drawn.copy(edge), whole.copy(edge)) << "LED " << spot.ledId << " index " << spot.index;
+        for (const LedSpot& other : spots) {
+            const QRect otherLed = toImage.mapRect(QRectF(LedRect(picture, terminal, other))).toAlignedRect();
+            if (otherLed.adjusted(-4, -4, 4, 4).intersects(edge)) continue;
+            EXPECT_EQ(drawn.pixelColor(otherLed.center()), QColor(Qt::white))
+                << "LED " << other.ledId << " drawn for LED " << spot.ledId;
+        }
+    }
+}
+
 TEST_F(LedDrawingTest, ACodeWithoutADisplayObjectDrawsNothing) {
     const QImage image = Drawn(0x80000000, 0, Qt::blue);
     QImage blank(image.size(), QImage::Format_RGB32);
