@@ -133,7 +133,7 @@ long HttpClient::ReadReply(std::string& headers, std::string& body) {
     headers = std::move(response.headers);
     body = std::move(response.body);
     DebugTrace("%s\r\n", headers.c_str());
-    DebugTrace("%s\r\n", HttpTraceMask::MaskBody(body).c_str());
+    if (IsDebugTraceOn()) DebugTrace("%s\r\n", HttpTraceMask::MaskBody(body).c_str());
     EvaluateChallenge(headers);
     return response.status;
 }

@@ -120,7 +120,7 @@ bool HttpComManager::SendNext() {
     DebugTrace("Send-------------\r\n");
     DebugTrace("%s\r\n", headers.c_str());
     DebugTrace("%s\r\n", path.c_str());
-    DebugTrace("%s\r\n", HttpTraceMask::MaskBody(body).c_str());
+    if (IsDebugTraceOn()) DebugTrace("%s\r\n", HttpTraceMask::MaskBody(body).c_str());
     DebugTrace("-------------End\r\n");
     {
         std::lock_guard lock(m_credentialsMutex);
