@@ -2,15 +2,16 @@
 // runs in this process (the tests' shell harness) against a simulated station of 18 units, which
 // runs as a process of its own (on a pseudo-terminal, or over HTTP on 127.0.0.1); the run time of
 // this process's threads (from /proc/self/task/*/schedstat), their wake-ups and the units'
-// settings reads are read over 10 s of wall time, each time after 2 s to settle: at the
-// connection dialog, not connected, and connected over each road with every unit bound and its
-// settings no longer read again, idle between the periodic polls, with these windows open in
-// turn: the main window; with the sub-window of one unit of each kind on the page it opens on,
-// one at a time; with the IO-Link master's sub-window on its registration page (its IODD files
-// registered and its ports scanned); with the sensor's device window on its process data; and
-// with the hub's device window on its parameters as well.
+// settings reads are read over three windows of 10 s of wall time each, after 2 s to settle, and
+// the median window's share is the figure: at the connection dialog, not connected, and
+// connected over each road with every unit bound and its settings no longer read again, idle
+// between the periodic polls, with these windows open in turn: the main window; with the
+// sub-window of one unit of each kind on the page it opens on, one at a time; with the IO-Link
+// master's sub-window on its registration page (its IODD files registered and its ports
+// scanned); with the sensor's device window on its process data; and with the hub's device
+// window on its parameters as well.
 //
-//   ShellIdleProbe [seconds]
+//   ShellIdleProbe [seconds of each window]
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -28,6 +30,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +51,7 @@
 namespace {
 
 constexpr int kSettleMs = 2000;
+constexpr size_t kWindows = 3;
 constexpr int kMaster = 5;  // the IO-Link master of the station of 18 units
 // The probe's station is the sample station of 18 units with its last unit, a second analog
 // input unit, made the end unit that closes a real station.
@@ -78,7 +82,9 @@ constexpr std::array<const char*, 3> kIolinkSets = {
 constexpr size_t kFirstUnitSet = 1;
 constexpr size_t kFirstIolinkSet = kFirstUnitSet + kUnitKinds.size();
 constexpr size_t kSetCount = kFirstIolinkSet + kIolinkSets.size();
-using SetShares = std::array<double, kSetCount>;
+// Each window's share of one core, in the order measured; empty until measured.
+using WindowShares = std::vector<double>;
+using SetShares = std::array<WindowShares, kSetCount>;
 
 std::string SetName(size_t set) {
     if (set == 0) return "the main window";
@@ -113,32 +119,67 @@ std::map<std::string, ThreadUse> ThreadsUse() {
 // The count of every unit's settings reads, when connected.
 using SettingsReads = std::function<uint32_t()>;
 
-// After the settle time (the first paints and the work the step just began are not idle), measures
-// over the seconds while the run goes on, then calls done with the share of one core.
-void Measure(int seconds, const SettingsReads& settingsReads, std::function<void(double)> done) {
-    QTimer::singleShot(kSettleMs, [=] {
-        const auto before = ThreadsUse();
-        const uint32_t readsBefore = settingsReads ? settingsReads() : 0;
-        const auto wallBefore = std::chrono::steady_clock::now();
-        QTimer::singleShot(seconds * 1000, [=] {
-            const double wall =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-            if (settingsReads)
-                std::printf("    units' settings read: %.1f a second\n", (settingsReads() - readsBefore) / wall);
-            double used = 0;
-            for (const auto& [thread, now] : ThreadsUse()) {
-                const auto earlier = before.find(thread);
-                const ThreadUse start = earlier == before.end() ? ThreadUse{} : earlier->second;
-                const double threadUsed = now.cpuSeconds - start.cpuSeconds;
-                if (threadUsed > 0)
-                    std::printf("    thread %s: %.2f %% of one core, %.1f wake-ups a second\n",
-                                now.name.c_str(), 100.0 * threadUsed / wall,
-                                static_cast<double>(now.wakes - start.wakes) / wall);
-                used += threadUsed;
-            }
-            done(100.0 * used / wall);
-        });
+// One window: the threads' use over the seconds while the run goes on, each thread's line
+// printed; then done with the share of one core.
+void MeasureWindow(int seconds, const SettingsReads& settingsReads, std::function<void(double)> done) {
+    const auto before = ThreadsUse();
+    const uint32_t readsBefore = settingsReads ? settingsReads() : 0;
+    const auto wallBefore = std::chrono::steady_clock::now();
+    QTimer::singleShot(seconds * 1000, [=] {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        if (settingsReads)
+            std::printf("    units' settings read: %.1f a second\n", (settingsReads() - readsBefore) / wall);
+        double used = 0;
+        for (const auto& [thread, now] : ThreadsUse()) {
+            const auto earlier = before.find(thread);
+            const ThreadUse start = earlier == before.end() ? ThreadUse{} : earlier->second;
+            const double threadUsed = now.cpuSeconds - start.cpuSeconds;
+            if (threadUsed > 0)
+                std::printf("    thread %s: %.2f %% of one core, %.1f wake-ups a second\n", now.name.c_str(),
+                            100.0 * threadUsed / wall, static_cast<double>(now.wakes - start.wakes) / wall);
+            used += threadUsed;
+        }
+        done(100.0 * used / wall);
     });
+}
+
+// Windows one after the other until there are kWindows, then done with them.
+void MeasureWindows(int seconds, const SettingsReads& settingsReads, WindowShares shares,
+                    std::function<void(const WindowShares&)> done) {
+    MeasureWindow(seconds, settingsReads, [=](double share) mutable {
+        shares.push_back(share);
+        if (shares.size() < kWindows) return MeasureWindows(seconds, settingsReads, std::move(shares), done);
+        done(shares);
+    });
+}
+
+// After the settle time (the first paints and the work the step just began are not idle),
+// measures kWindows windows of the seconds each while the run goes on, then calls done with
+// their shares of one core.
+void Measure(int seconds, const SettingsReads& settingsReads, std::function<void(const WindowShares&)> done) {
+    QTimer::singleShot(kSettleMs, [=] { MeasureWindows(seconds, settingsReads, {}, done); });
+}
+
+// The figure of a set. A shared machine now and then runs every thread of the process at half
+// its speed for some seconds: the median keeps such a window from standing for the program's own
+// cost, and the table prints every window beside it.
+double Median(WindowShares shares) {
+    if (shares.empty()) return -1;
+    std::sort(shares.begin(), shares.end());
+    return shares[shares.size() / 2];
+}
+
+// "0.62 (0.61 0.62 1.28)": the median, then each window.
+std::string FigureText(const WindowShares& shares) {
+    char number[32] = {};
+    std::snprintf(number, sizeof number, "%.2f (", Median(shares));
+    std::string text = number;
+    for (size_t window = 0; window < shares.size(); ++window) {
+        std::snprintf(number, sizeof number, "%.2f", shares[window]);
+        if (window > 0) text += ' ';
+        text += number;
+    }
+    return text + ")";
 }
 
 // A process of the station's own, started before this process has threads: its first line (the
@@ -189,18 +230,24 @@ void WebStationProcess(const std::string& description) {
     for (;;) pause();
 }
 
+// The harness's bound against a run that hangs, plus the time the run's measurements wait.
+int RunDeadlineMs(int seconds, size_t measurements) {
+    return CShellRun::kDeadlineMs +
+           static_cast<int>(measurements) * (kSettleMs + static_cast<int>(kWindows) * seconds * 1000);
+}
+
 // One run of the program: the script's steps take it to where it is measured; then it ends.
-double MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& measured,
-                  const std::function<void()>& end) {
-    double share = -1;
+WindowShares MeasureRun(int seconds, CShellRun& run, const std::function<bool()>& measured,
+                        const std::function<void()>& end) {
+    WindowShares shares;
     run.Script().When("measured", measured, [&] {
-        Measure(seconds, {}, [&](double used) {
-            share = used;
+        Measure(seconds, {}, [&](const WindowShares& measuredShares) {
+            shares = measuredShares;
             end();
         });
     });
     run.Run();
-    return share;
+    return shares;
 }
 
 // The start-up reads every unit's settings, one request each, well after the main window shows
@@ -221,7 +268,6 @@ bool EveryUnitsSettingsSettled(CShellRun& run, CStationComm* comm, CDataMgr* hub
 // polling adds no wake-ups: the steps to the next set are added once the measurement is done.
 SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<void()>& connect) {
     SetShares shares;
-    shares.fill(-1);
     CStationComm* comm = nullptr;
     CDataMgr* hub = nullptr;
     const SettingsReads settingsReads = [&run, &hub] {
@@ -230,8 +276,8 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
         return reads;
     };
     const auto measureThen = [&](size_t set, std::function<void()> next) {
-        Measure(seconds, settingsReads, [&shares, set, next](double used) {
-            shares[set] = used;
+        Measure(seconds, settingsReads, [&shares, set, next](const WindowShares& measured) {
+            shares[set] = measured;
             next();
         });
     };
@@ -305,9 +351,7 @@ SetShares MeasureWindowSets(int seconds, CShellRun& run, const std::function<voi
 }
 
 bool AllMeasured(const SetShares& shares) {
-    for (double share : shares)
-        if (share < 0) return false;
-    return true;
+    return std::none_of(shares.begin(), shares.end(), [](const WindowShares& set) { return set.empty(); });
 }
 
 }  // namespace
@@ -328,11 +372,12 @@ int main(int argc, char** argv) {
     // On a real display the pointer is parked in the screen's corner: resting over a list that
     // opens under it, it would move that list's current item while the probe clicks another.
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
-    double notConnected = -1;
+    WindowShares notConnected;
     SetShares usb;
     SetShares web;
     {
         CShellRun run;
+        run.SetDeadline(RunDeadlineMs(seconds, 1));
         run.AddStationPort(pty);
         notConnected = MeasureRun(
             seconds, run, [&] { return run.AtConnectionDialog(); },
@@ -340,11 +385,13 @@ int main(int argc, char** argv) {
     }
     {
         CShellRun run;
+        run.SetDeadline(RunDeadlineMs(seconds, kSetCount));
         run.AddStationPort(pty);
         usb = MeasureWindowSets(seconds, run, [&] { run.ConnectOverUsb(); });
     }
     {
         CShellRun run;
+        run.SetDeadline(RunDeadlineMs(seconds, kSetCount));
         run.AddStationPort(pty);
         run.Environment().webPort = static_cast<uint16_t>(std::stoi(webPort));
         web = MeasureWindowSets(seconds, run, [&] { run.ConnectOverNetwork(); });
@@ -354,12 +401,15 @@ int main(int argc, char** argv) {
         waitpid(stationProcess, nullptr, 0);
     }
     std::filesystem::remove(station);
-    std::printf("CPU use over %d s of wall time, %% of one core (goal: under 1):\n", seconds);
-    std::printf("  at the connection dialog, not connected: %.2f\n", notConnected);
     std::printf(
-        "  connected to the simulated station of 18 units, idle between polls:   over USB   over the web "
-        "API\n");
+        "CPU use, %% of one core (goal: under 1): the median of %zu windows of %d s of wall time, and each "
+        "window\n",
+        kWindows, seconds);
+    std::printf("  at the connection dialog, not connected: %s\n", FigureText(notConnected).c_str());
+    std::printf("  connected to the simulated station of 18 units, idle between polls:\n");
+    std::printf("    %-56s %-24s %s\n", "", "over USB", "over the web API");
     for (size_t set = 0; set < kSetCount; ++set)
-        std::printf("    %-52s %8.2f %17.2f\n", SetName(set).c_str(), usb[set], web[set]);
-    return notConnected < 0 || !AllMeasured(usb) || !AllMeasured(web) ? 1 : 0;
+        std::printf("    %-56s %-24s %s\n", SetName(set).c_str(), FigureText(usb[set]).c_str(),
+                    FigureText(web[set]).c_str());
+    return notConnected.empty() || !AllMeasured(usb) || !AllMeasured(web) ? 1 : 0;
 }

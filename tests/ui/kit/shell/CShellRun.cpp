@@ -88,7 +88,7 @@ void CShellRun::Run() {
             if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible()) dialog->reject();
         if (m_pMain != nullptr) m_pMain->EndDialog(IDCANCEL);
     });
-    deadline.start(kDeadlineMs);
+    deadline.start(m_deadlineMs);
     CKSVToolsApp(std::move(environment)).InitInstance();
     m_pMain = nullptr;
     m_subWindows = {};

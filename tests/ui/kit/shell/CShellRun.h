@@ -45,8 +45,10 @@ public:
     CUiScript& Script() { return *m_pScript; }
     CMsgBoxAnswerer& Boxes() { return *m_pBoxes; }
 
-    // A bound against a run that hangs, never a speed goal.
+    // A bound against a run that hangs, never a speed goal; a run that waits on purpose for
+    // longer sets its own.
     static constexpr int kDeadlineMs = 180000;
+    void SetDeadline(int deadlineMs) { m_deadlineMs = deadlineMs; }
 
     // The whole run; returns when the program has shut down.
     void Run();
@@ -69,6 +71,7 @@ private:
     FakeSysfsTree m_sysfs;
     std::filesystem::path m_previousFolder;
     CKSVToolsApp::Environment m_environment;
+    int m_deadlineMs = kDeadlineMs;
     std::unique_ptr<CUiScript> m_pScript;
     std::unique_ptr<CMsgBoxAnswerer> m_pBoxes;
     CUIModShowDlg* m_pMain = nullptr;
