@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -207,19 +206,11 @@ QRegion CNowUnit::ChangedPicturePart(const std::vector<QRgb>& fills) const {
     std::vector<LedSpot> spots;
     DataCnv().GetLedLayout(UnitIdWord(), spots);
     if (spots.size() != fills.size() - 1) return target;
-    // The LEDs are drawn in the picture's own measures, scaled to the target.
-    const double scaleX = static_cast<double>(target.width()) / m_pictureSize.width();
-    const double scaleY = static_cast<double>(target.height()) / m_pictureSize.height();
-    // The outline's half width, scaled, and the smoothed pixel around it.
-    const int edge = 1 + static_cast<int>(std::ceil(std::max(scaleX, scaleY) / 2));
+    const QTransform toPage = PictureToPage();
     QRegion leds;
     for (size_t spot = 0; spot < spots.size(); ++spot) {
         if (fills[spot + 1] == m_pictureFills[spot + 1]) continue;
-        const QRect led = LedRect(m_pictureSize, UnitIdWord(), spots[spot]);
-        const QRect drawn = QRectF(led.x() * scaleX, led.y() * scaleY, led.width() * scaleX, led.height() * scaleY)
-                                .toAlignedRect()
-                                .translated(target.topLeft());
-        leds += drawn.adjusted(-edge, -edge, edge, edge) & target;
+        leds += DrawnLedBounds(toPage, LedRect(m_pictureSize, UnitIdWord(), spots[spot])) & target;
     }
     return leds;
 }
@@ -268,6 +259,14 @@ QRect CNowUnit::PictureRect() const {
     return QRect(left + 13, top + 10, width, height);
 }
 
+// The LEDs are placed in the picture's own measures, so that they look as on the picture.
+QTransform CNowUnit::PictureToPage() const {
+    const QRect target = PictureRect();
+    return QTransform::fromTranslate(target.left(), target.top())
+        .scale(static_cast<double>(target.width()) / m_pictureSize.width(),
+               static_cast<double>(target.height()) / m_pictureSize.height());
+}
+
 // A blinking LED repaints the picture at its flash rate: the picture is scaled once for its size
 // rather than at every paint. It is kept premultiplied, as the window's backing store is, so that
 // drawing it converts nothing.
@@ -291,12 +290,9 @@ void CNowUnit::OnPaint(QPainter& painter, const QRegion& exposed) {
     const QImage& picture = ScaledPicture(target.size());
     if (!picture.isNull() && exposed.intersects(target)) {
         painter.drawImage(target.topLeft(), picture);
-        // The LEDs are drawn in the picture's own measures, so that they look as on the picture.
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(target.topLeft());
-        painter.scale(static_cast<double>(picture.width()) / m_pictureSize.width(),
-                      static_cast<double>(picture.height()) / m_pictureSize.height());
+        painter.setTransform(PictureToPage(), true);
         painter.setBrush(Qt::white);
         DrawUnitLeds(painter, QRect(QPoint(), m_pictureSize), UnitIdWord(), UnitNumber(), exposed);
         painter.restore();

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QString>
+#include <QTransform>
 #include <cstdint>
 #include <vector>
 
@@ -86,6 +87,7 @@ private:
     QRegion ChangedPicturePart(const std::vector<QRgb>& fills) const;
     // Where the unit's picture is drawn in the page.
     QRect PictureRect() const;
+    QTransform PictureToPage() const;
     // The unit's picture at the size it is drawn, scaled once for that size.
     const QImage& ScaledPicture(const QSize& size);
     void OnPaint(QPainter& painter, const QRegion& exposed);

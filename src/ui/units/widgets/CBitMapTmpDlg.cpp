@@ -60,12 +60,6 @@ DataBlock KeptCopy(DataBlock block, std::vector<uint8_t>& bytes) {
     return block;
 }
 
-// Where an LED's ellipse can touch the device: its outline, a unit wide, and the smoothed pixel
-// beyond.
-QRect DrawnLedBounds(const QTransform& toDevice, const QRect& led) {
-    return toDevice.mapRect(QRectF(led).adjusted(-1, -1, 1, 1)).toAlignedRect().adjusted(-1, -1, 1, 1);
-}
-
 }  // namespace
 
 CBitMapTmpDlg::CBitMapTmpDlg(int templateId, CTmplDlg* parent) : CDlgTmpTab(templateId, parent) {

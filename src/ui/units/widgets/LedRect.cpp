@@ -25,3 +25,7 @@ QRect LedRect(const QSize& picture, uint32_t unitCode, const LedSpot& spot) {
     const double centreY = unitY * spot.y;
     return QRect(RoundAway(centreX - width / 2.0), RoundAway(centreY - height / 2.0), width, height);
 }
+
+QRect DrawnLedBounds(const QTransform& toDevice, const QRect& led) {
+    return toDevice.mapRect(QRectF(led).adjusted(-1, -1, 1, 1)).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
