@@ -34,6 +34,7 @@ protected:
                      uint32_t word) override;
     void DrawChannelCell(const ListDrawItem& item, const QRect& rect, bool forced, uint8_t channel,
                          bool enabled, uint8_t unitNumber) override;
+    const IoListRow& DrawnRow(int) const override { return m_row; }
 
 private:
     void DrawCells(const ListDrawItem& item);

@@ -435,6 +435,16 @@ int CIOList::AnalogChannelWidth(const QFontMetrics& metrics,
            metrics.horizontalAdvance(QStringLiteral("[0x0000]")) + limitsWidth + kAnalogChannelGaps;
 }
 
+QString CIOList::ReaderGroupAt(int row, const QPointF& place) const {
+    if (row < 0 || row >= std::min(GetItemCount(), kMaxRows)) return {};
+    const IoListRow& drawn = DrawnRow(row);
+    const QRect values = GetCellRect(row, ValuesColumn());
+    if (!drawn.parts[1].IsUsed() || !QRectF(values).contains(place)) return {};
+    const int32_t kind = drawn.parts[place.y() < QRectF(values).center().y() ? 0 : 1].nKind;
+    const QString name = GetPortStatusName(kind).trimmed();
+    return name.isEmpty() ? IoLabel(kind) : name;
+}
+
 QString CIOList::GetPortStatusName(int32_t kind) {
     switch (kind) {
         case kIoPartDi1:

@@ -64,6 +64,8 @@ public:
     std::vector<QRect> ValueCells() const override { return m_channelCells; }
     // The wash of values not refreshed for a while, besides the palette.
     QString StateWordOf(const QColor& colour, ColourUse use) const override;
+    // In a values cell of two lines, the line's part: its port status name, else IN or OUT.
+    QString ReaderGroupAt(int row, const QPointF& place) const override;
 
 protected:
     void DrawItem(const ListDrawItem& item) override;
@@ -74,6 +76,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
     bool HasError(uint8_t unitNumber, int channel) const;
+    // The row the list draws at the index.
+    virtual const IoListRow& DrawnRow(int index) const { return Row(index); }
     // Whether the owner said, as this paint began, that the rows no longer match the station.
     bool AreRowsStale() const { return m_bRowsStale; }
     // The part's bytes bit-mirrored (or as they are), each merged with its force value where

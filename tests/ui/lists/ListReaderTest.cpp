@@ -153,7 +153,10 @@ TEST_F(ListReaderTest, KeysMoveTheFocusedCellAndTheReaderHearsIt) {
     list->setFocus();
     ASSERT_TRUE(WaitUntil([&] { return list->hasFocus(); }));
     QTest::keyClick(list.get(), Qt::Key_Down);
-    ASSERT_TRUE(reader.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::Focus && heard.row == 1; }));
+    QTest::keyClick(list.get(), Qt::Key_Right);
+    ASSERT_TRUE(reader.WaitToHear([](const Heard& heard) {
+        return heard.type == QAccessible::Focus && heard.row == 1 && heard.column == 1;
+    }));
     QAccessibleInterface* focused = CScreenReader::Node(list.get())->focusChild();
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(focused->state().focused);

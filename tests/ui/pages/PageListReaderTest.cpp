@@ -26,6 +26,7 @@
 #include "ui/units/UnitCatalogue.h"
 #include "ui/units/UnitTextRef.h"
 #include "ForcedIoFixture.h"
+#include "IoMonitorFixture.h"
 #include "PageStations.h"
 #include "PageTestHost.h"
 #include "UnitConfigurationFixture.h"
@@ -147,8 +148,8 @@ TEST_F(ErrorListReaderTest, TheErrorsAndTheChosenOnesDetailAsShown) {
     Activate(page.Window());
     TabTo(Errors());
     QTest::keyClick(Errors(), Qt::Key_Down);
-    ASSERT_TRUE(reader.WaitToHear(FocusOn(Errors(), 1, Errors()->GetColumnCount() - 1)));
-    EXPECT_EQ(FocusedCell(Errors()), std::make_pair(1, Errors()->GetColumnCount() - 1));
+    ASSERT_TRUE(reader.WaitToHear(FocusOn(Errors(), 1, 0)));
+    EXPECT_EQ(FocusedCell(Errors()), std::make_pair(1, 0));
     QTest::keyClick(Errors(), Qt::Key_Return);
     ASSERT_TRUE(reader.WaitToHear(CellChanged(Detail(), 0, 1)));
     EXPECT_TRUE(CScreenReader::Table(Errors())->isRowSelected(1));
@@ -223,8 +224,8 @@ TEST_F(ForceListReaderTest, ThePointTheKeysAreOnIsReadAndItsForcingToldInWords) 
     EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("0"));
     reader.Forget();
     QTest::keyClick(Edit(), Qt::Key_Right);
-    ASSERT_TRUE(reader.WaitToHear(FocusOn(Edit(), 0, 1)));
-    EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("1"));
+    ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1)));
+    EXPECT_EQ(CScreenReader::CellText(Edit(), 0, 1), QStringLiteral("1"));
     EXPECT_EQ(FocusedCell(Edit()), std::make_pair(0, 1));
     EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), QString());
 
@@ -247,6 +248,96 @@ TEST_F(ForceListReaderTest, ThePointTheKeysAreOnIsReadAndItsForcingToldInWords) 
         EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), words);
         EXPECT_EQ(CScreenReader::Headings(Edit()), HeldHeadings(*Edit()));
         EXPECT_EQ(Name(Edit()), Page().GetDlgItem(CForceDlg::kEditCaption)->property("text").toString());
+    }
+}
+
+// Each move between the points of one cell renames the focused cell, as the point and its group
+// (the cell holds the unit's inputs above its outputs), never as a new focus; the cell the keys
+// leave is renamed back to all its points.
+TEST_F(ForceListReaderTest, EachMoveBetweenPointsRenamesTheFocusedCellInEveryLanguage) {
+    Open(kInOut8);
+    CScreenReader reader;
+    Edit()->viewport()->repaint();
+    Activate(Page().Window());
+    TabTo(Edit());
+    ASSERT_TRUE(reader.WaitToHear(FocusOn(Edit(), 0, 1)));
+    EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("IN: 0"));
+    // Input point 1 forced, and back to point 0.
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_F2, Qt::Key_Left}) QTest::keyClick(Edit(), key);
+    ASSERT_TRUE(reader.WaitToHear([this](const Heard& heard) {
+        return heard.type == QAccessible::NameChanged && heard.object == Edit() && heard.text == QStringLiteral("IN: 0");
+    }));
+
+    const std::vector<std::pair<int, QString>> languages = {
+        {kEnglish, QStringLiteral("Forced")}, {kJapanese, QStringLiteral("強制")}, {kChinese, QStringLiteral("强制")}};
+    for (const auto& [language, forced] : languages) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        Page().NotifyState(1, language);
+        const struct {
+            Qt::Key key;
+            QString name;
+            QString states;
+        } moves[] = {{Qt::Key_Right, QStringLiteral("IN: 1"), forced},
+                     {Qt::Key_Down, QStringLiteral("OUT: 1"), QString()},
+                     {Qt::Key_Left, QStringLiteral("OUT: 0"), QString()},
+                     {Qt::Key_Up, QStringLiteral("IN: 0"), QString()}};
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.name.toStdString());
+            reader.Forget();
+            QTest::keyClick(Edit(), move.key);
+            ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1)));
+            ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1, QAccessible::DescriptionChanged)));
+            const auto renamed = std::find_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(),
+                                              CellChanged(Edit(), 0, 1));
+            EXPECT_EQ(renamed->text, move.name);
+            EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), move.states);
+            EXPECT_EQ(FocusedCell(Edit()), std::make_pair(0, 1));
+            EXPECT_EQ(std::count_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(),
+                                    [](const Heard& heard) { return heard.type == QAccessible::Focus; }),
+                      0);
+        }
+    }
+
+    // Off the list: the cell reads all its points again, and says so.
+    reader.Forget();
+    QTest::keyClick(Edit(), Qt::Key_Tab);
+    ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1)));
+    QStringList points;
+    for (int point = 0; point < 8; ++point) points << QString::number(point);
+    const QString whole = points.join(' ') + ' ' + points.join(' ');
+    EXPECT_EQ(std::find_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(), CellChanged(Edit(), 0, 1))->text,
+              whole);
+    EXPECT_EQ(CScreenReader::CellText(Edit(), 0, 1), whole);
+}
+
+// The I/O monitor's IO-Link master: two groups of points in one cell, each lit point told with its
+// group.
+class IoMonitorGroupReaderTest : public IoMonitorFixture {
+protected:
+    void TearDown() override {
+        GetLanguageHolder().SetUiLanguage(kEnglish);
+        IoMonitorFixture::TearDown();
+    }
+};
+
+TEST_F(IoMonitorGroupReaderTest, EachLitPointIsToldWithItsGroupInEveryLanguage) {
+    // DI 2 and IO-Link Error lit, DI 1 and Port Error Flag dark.
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput16, Iolink(10, 2)}),
+                      SettingsLine(2, IolinkSettings({{0, 1, 2, 0}, {2, 1, 2, 0}, {1, 2, 8, 8}})),
+                      ProcessDataLine({0x00, 0x00}, {0x00, 0x00, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00, 0x12, 0x34,
+                                                     0x56, 0x78})}));
+    CIOList& list = ShowList();
+    ASSERT_TRUE(RowTexts(&list, 3)[4].startsWith(QStringLiteral("Port Error Flag 0 1")));
+    const std::vector<std::pair<int, QString>> languages = {
+        {kEnglish, QStringLiteral("On")}, {kJapanese, QStringLiteral("オン")}, {kChinese, QStringLiteral("开")}};
+    for (const auto& [language, on] : languages) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        EXPECT_EQ(CScreenReader::CellStates(&list, 2, 4), on + QStringLiteral(": DI 2: 0"));
+        EXPECT_EQ(CScreenReader::CellStates(&list, 3, 4), on + QStringLiteral(": IO-Link Error: 0 1"));
+        EXPECT_EQ(CScreenReader::CellStates(&list, 4, 4), QString());
     }
 }
 
@@ -303,6 +394,59 @@ TEST_F(ManifoldListReaderTest, TheChosenUnitStaysSelectedWhileTheKeysMoveOn) {
     page->UpdateView();
     ASSERT_TRUE(reader.WaitToHear(CellChanged(List(), 1, 6)));
     EXPECT_EQ(CScreenReader::CellText(List(), 1, 6), UnitTextRef::Text(113));
+}
+
+// The keys start a row in its first column, Up and Down keep the column, Left and Right move
+// between the columns; a change is told on its own cell, the one the keys are on.
+TEST_F(ManifoldListReaderTest, TheFocusedCellIsTheCellTheKeysAreOnInEveryLanguage) {
+    ShowStation();
+    Activate(host.get());
+    CScreenReader reader;
+    List()->viewport()->repaint();
+    TabTo(List());
+    ASSERT_TRUE(reader.WaitToHear(FocusOn(List(), 0, 0)));
+    const std::vector<int> languages = {kEnglish, kJapanese, kChinese};
+    for (const int language : languages) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        page->UpdateView();
+        // The last Left is at the first column: nothing moves, nothing is told.
+        const struct {
+            Qt::Key key;
+            int row;
+            int column;
+        } steps[] = {{Qt::Key_Down, 1, 0}, {Qt::Key_Right, 1, 1}, {Qt::Key_Right, 1, 2}, {Qt::Key_Down, 2, 2},
+                     {Qt::Key_Left, 2, 1}, {Qt::Key_Up, 1, 1},    {Qt::Key_Left, 1, 0},  {Qt::Key_Up, 0, 0},
+                     {Qt::Key_Left, 0, 0}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(static_cast<int>(step.key));
+            const std::pair<int, int> before = FocusedCell(List());
+            reader.Forget();
+            QTest::keyClick(List(), step.key);
+            EXPECT_EQ(FocusedCell(List()), std::make_pair(step.row, step.column));
+            if (before == FocusedCell(List())) continue;
+            ASSERT_TRUE(reader.WaitToHear(FocusOn(List(), step.row, step.column)));
+            const auto told = std::find_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(),
+                                           FocusOn(List(), step.row, step.column));
+            EXPECT_EQ(told->text, CScreenReader::CellText(List(), step.row, step.column));
+        }
+        EXPECT_EQ(CScreenReader::CellText(List(), 2, 2), MakeUnitTitle(kOutput16).trimmed());
+        EXPECT_EQ(HeardOf(reader, List()), 0);
+    }
+
+    // Onto unit 1's forcing cell; its forcing arrives and is told on the cell the keys are on.
+    QTest::keyClick(List(), Qt::Key_Down);
+    for (int step = 0; step < 6; ++step) QTest::keyClick(List(), Qt::Key_Right);
+    ASSERT_EQ(FocusedCell(List()), std::make_pair(1, 6));
+    List()->viewport()->repaint();
+    reader.Forget();
+    ASSERT_TRUE(Load({ForceLine(1, true, {0x00, 0x00}, {0x00, 0x01})}));
+    page->UpdateView();
+    ASSERT_TRUE(reader.WaitToHear(CellChanged(List(), 1, 6)));
+    EXPECT_EQ(std::find_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(), CellChanged(List(), 1, 6))->text,
+              UnitTextRef::Text(113));
+    EXPECT_EQ(FocusedCell(List()), std::make_pair(1, 6));
 }
 
 // The unit configuration page's list of the chosen unit's facts.

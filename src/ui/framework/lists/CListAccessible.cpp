@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <cstdlib>
 
 #include "ui/framework/lists/CListCellAccessible.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
@@ -23,6 +24,12 @@ QAccessibleInterface* CListAccessible::Factory(const QString&, QObject* object) 
 void CListAccessible::ListPainted(CListCtrl_Base* list, int first, int last, const QRect& exposed) {
     if (auto* table = dynamic_cast<CListAccessible*>(QAccessible::queryAccessibleInterface(list)))
         table->AfterPaint(first, last, exposed);
+}
+
+void CListAccessible::GroupToggled(CListCtrl_Base* list, int row, int count) {
+    if (!IsReaderListening()) return;
+    if (auto* table = dynamic_cast<CListAccessible*>(QAccessible::queryAccessibleInterface(list)))
+        table->TellGroupToggled(row, count);
 }
 
 CListCtrl_Base* CListAccessible::List() const {
@@ -198,9 +205,47 @@ void CListAccessible::TellCurrentCell() {
     const QRect part = current.first < 0 ? QRect() : list->ReaderCurrentPart();
     const QPoint partPlace = part.isEmpty() ? QPoint(-1, -1) : part.topLeft() - list->GetCellRect(row, column).topLeft();
     if (current == m_toldCurrent && partPlace == m_toldPartPlace) return;
+    const std::pair<int, int> left = m_toldCurrent;
+    const bool leftPart = m_toldPartPlace != QPoint(-1, -1);
     m_toldCurrent = current;
     m_toldPartPlace = partPlace;
+    if (leftPart && left != current && left.first < rowCount() && left.second < columnCount()) TellRenamed(left);
     if (current.first < 0) return;
+    if (current == left) {
+        TellRenamed(current);
+        return;
+    }
     QAccessibleEvent focused(Cell(current.first, current.second), QAccessible::Focus);
     TellReader(focused);
+}
+
+void CListAccessible::TellRenamed(std::pair<int, int> cell) {
+    QAccessibleInterface* node = Cell(cell.first, cell.second);
+    QAccessibleEvent named(node, QAccessible::NameChanged);
+    TellReader(named);
+    QAccessibleEvent described(node, QAccessible::DescriptionChanged);
+    TellReader(described);
+}
+
+void CListAccessible::TellGroupToggled(int row, int count) {
+    if (row < 0 || row >= rowCount() || columnCount() == 0) return;
+    // The rows after the group's move: what a paint kept of them is read anew.
+    m_readings.clear();
+    m_nToldRows = rowCount();
+    m_nToldColumns = columnCount();
+    if (count != 0) {
+        QAccessibleTableModelChangeEvent rows(List(), count > 0 ? QAccessibleTableModelChangeEvent::RowsInserted
+                                                                : QAccessibleTableModelChangeEvent::RowsRemoved);
+        rows.setFirstRow(row + 1);
+        rows.setLastRow(row + std::abs(count));
+        rows.setFirstColumn(0);
+        rows.setLastColumn(columnCount() - 1);
+        TellReader(rows);
+    }
+    const auto [keysRow, keysColumn] = List()->ReaderCurrentCell();
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent toggled(Cell(row, keysRow == row ? keysColumn : 0), changed);
+    TellReader(toggled);
 }

@@ -21,7 +21,10 @@ class QString;
 // A paint of the list tells the reader, while one listens, what changed: cells whose reading
 // differs from the last paint's, the current cell, the chosen row, the number of rows.
 // Where the keys move along the parts of one cell (the points of a unit), the focused cell reads
-// as the part the keys are on, and each move is told as the cell's focus.
+// as the part the keys are on: a move onto the cell is told as its focus, each move within it as
+// a change of its name and description, and a move off it as the same change of the cell it
+// left, which reads whole again.
+// Rows a group opens or closes are told as rows inserted or removed, with the group row's state.
 class CListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit CListAccessible(CListCtrl_Base* list);
@@ -31,6 +34,9 @@ public:
     static QAccessibleInterface* Factory(const QString& className, QObject* object);
     // After a paint of the rows first to last over the exposed rectangle; only while a reader listens.
     static void ListPainted(CListCtrl_Base* list, int first, int last, const QRect& exposed);
+    // After the group on the row opened or closed, count rows after it shown or hidden (as the
+    // group opened or closed); only while a reader listens.
+    static void GroupToggled(CListCtrl_Base* list, int row, int count);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text kind) const override;
@@ -75,6 +81,8 @@ private:
     void TellChangedCells(int row, const std::vector<ListCellReading>& before,
                           const std::vector<ListCellReading>& now);
     void TellCurrentCell();
+    void TellRenamed(std::pair<int, int> cell);
+    void TellGroupToggled(int row, int count);
 
     mutable std::map<std::pair<int, int>, QAccessible::Id> m_cellIds;
     // The readings of the rows in view at the last paint, to tell what the next one changed.

@@ -80,6 +80,10 @@ QAccessible::State CListCellAccessible::state() const {
     state.focused = m_pList->hasFocus() && m_pList->ReaderCurrentCell() == std::make_pair(m_nRow, m_nColumn);
     state.offscreen = !m_pList->GetCellRect(m_nRow, m_nColumn).intersects(shown);
     state.invisible = !m_pList->isVisible();
+    const CListCtrl_Base::RowExpansion expansion = m_pList->ReaderRowExpansion(m_nRow);
+    state.expandable = expansion != CListCtrl_Base::RowExpansion::None;
+    state.expanded = expansion == CListCtrl_Base::RowExpansion::Expanded;
+    state.collapsed = expansion == CListCtrl_Base::RowExpansion::Collapsed;
     return state;
 }
 

@@ -8,7 +8,8 @@ class CListCtrl_Base;
 
 // One cell of a list for a screen reader, or the heading of its column (row -1): its text, its
 // states shown only by colour as its description, focused while the keys are on it, selected
-// with its row. Valid only while its list has the row and column.
+// with its row, expanded or collapsed with a group row. Valid only while its list has the row and
+// column.
 class CListCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     CListCellAccessible(CListCtrl_Base* list, int row, int column);

@@ -392,7 +392,28 @@ QRect CListCtrl_Base::ReaderCurrentPart() const {
 
 int CListCtrl_Base::CurrentColumn() const {
     if (m_nCurrentRow < 0 || m_nCurrentRow >= GetItemCount()) return -1;
+    if (RowValueCells(m_nCurrentRow).empty()) return KeysColumn();
     return m_pHeader->logicalIndexAt(CurrentCellRect().center().x());
+}
+
+int CListCtrl_Base::KeysColumn() const {
+    if (m_nCurrentColumn >= 0 && m_nCurrentColumn < GetColumnCount()) return m_nCurrentColumn;
+    if (KeyColumn() >= 0 && KeyColumn() < GetColumnCount()) return KeyColumn();
+    return NextShownColumn(-1, 1);
+}
+
+int CListCtrl_Base::NextShownColumn(int column, int step) const {
+    for (int next = column + step; next >= 0 && next < GetColumnCount(); next += step)
+        if (GetColumnWidth(next) > 0) return next;
+    return -1;
+}
+
+void CListCtrl_Base::ScrollToColumn(int column) {
+    const int left = m_pHeader->sectionViewportPosition(column);
+    const int right = left + m_pHeader->sectionSize(column);
+    QScrollBar* bar = horizontalScrollBar();
+    if (right > viewport()->width()) bar->setValue(bar->value() + std::min(left, right - viewport()->width()));
+    else if (left < 0) bar->setValue(bar->value() + left);
 }
 
 QRect CListCtrl_Base::ItemTextRect(int row, int column) const {
@@ -489,6 +510,7 @@ void CListCtrl_Base::mousePressEvent(QMouseEvent* event) {
         const std::vector<QRect> cells = RowValueCells(row);
         const auto clicked = std::find_if(cells.begin(), cells.end(), [&](const QRect& cell) { return cell.contains(point); });
         m_nCurrentCell = clicked == cells.end() ? 0 : static_cast<int>(clicked - cells.begin());
+        if (column >= 0) m_nCurrentColumn = column;
         // Not scrolled: the release must find the row the press found.
         m_nCurrentRow = row;
         viewport()->update();
@@ -510,7 +532,7 @@ void CListCtrl_Base::contextMenuEvent(QContextMenuEvent* event) {
         event->ignore();
         return;
     }
-    emit itemRightClicked(m_nCurrentRow, KeyColumn(), cell.center());
+    emit itemRightClicked(m_nCurrentRow, CurrentColumn(), cell.center());
     event->accept();
 }
 
@@ -599,10 +621,18 @@ bool CListCtrl_Base::MoveCurrent(int key) {
         }
         case Qt::Key_Left:
         case Qt::Key_Right: {
-            // A row of one cell leaves the key to the scroll bar.
+            const int step = key == Qt::Key_Left ? -1 : 1;
             const int cells = static_cast<int>(RowValueCells(row).size());
-            if (m_nCurrentRow < 0 || cells < 2) return false;
-            m_nCurrentCell = std::clamp(CurrentCellIndex(cells) + (key == Qt::Key_Left ? -1 : 1), 0, cells - 1);
+            if (m_nCurrentRow < 0 || cells == 1) return false;
+            if (cells == 0) {
+                // At the first or last column the keys stay where they are.
+                const int next = NextShownColumn(KeysColumn(), step);
+                if (next < 0) return true;
+                m_nCurrentColumn = next;
+                ScrollToColumn(next);
+            } else {
+                m_nCurrentCell = std::clamp(CurrentCellIndex(cells) + step, 0, cells - 1);
+            }
             viewport()->update();
             return true;
         }
@@ -678,7 +708,7 @@ QRect CListCtrl_Base::CurrentCellRect() const {
     if (m_nCurrentRow < 0 || m_nCurrentRow >= GetItemCount()) return {};
     const std::vector<QRect> cells = RowValueCells(m_nCurrentRow);
     if (!cells.empty()) return cells[CurrentCellIndex(static_cast<int>(cells.size()))];
-    return GetCellRect(m_nCurrentRow, KeyColumn());
+    return GetCellRect(m_nCurrentRow, KeysColumn());
 }
 
 bool CListCtrl_Base::HasOpenEditor() const {

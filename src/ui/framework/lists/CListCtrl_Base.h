@@ -21,8 +21,9 @@ class CListHeadr;
 // Clicks, double clicks, right clicks, scroll starts and keys are reported as signals to the
 // page and through virtual hooks to subclasses; the mouse is tracked without a button pressed.
 // The keyboard reaches every list: Tab stops on it; Up, Down, Home, End, Page Up and Page Down
-// move the current row, Left and Right move between the value cells of a row that has several,
-// in reading order. Where a row's cells lie on several lines (the points of a unit), Up and Down
+// move the current row and keep the column the keys are in, Left and Right move between the value
+// cells of a row that has several, in reading order, and between the columns of a row that has
+// none. Where a row's cells lie on several lines (the points of a unit), Up and Down
 // move between those lines first, Page Up and Page Down go to its first or last line when no
 // other row is left, and Home and End go to the first and last cell of the list;
 // Enter and F2 act on the current cell as a left click on it does, so a list that edits on a
@@ -99,12 +100,12 @@ public:
     virtual std::vector<QRect> ValueCells() const { return {}; }
     // The row the keys act on, -1 when none; set by the keys and by a click on a row.
     int CurrentRow() const { return m_nCurrentRow; }
-    // Where Enter and F2 act on the current row: its current value cell, else its cell of the
-    // key column; empty without a current row.
+    // The cell the keys are on, where Enter and F2 act: the row's current value cell, else its
+    // cell of the column the keys are in; empty without a current row.
     QRect CurrentCellRect() const;
-    // The column Enter and F2 act on in a row without value cells: the last one, unless the list
-    // edits another.
-    virtual int KeyColumn() const { return GetColumnCount() - 1; }
+    // The column the keys start in, in a row without value cells, for a list that edits one
+    // column; -1 where a row acts as a whole, and the keys start in its first column.
+    virtual int KeyColumn() const { return -1; }
     // The column of the current cell, -1 without a current row.
     int CurrentColumn() const;
 
@@ -122,6 +123,13 @@ public:
     // The part of the current cell the keys are on (one point or channel among a unit's), in
     // viewport coordinates; empty where the keys are on a whole cell.
     QRect ReaderCurrentPart() const;
+    // The name of the group of points a point drawn at the place (viewport coordinates) in the
+    // row belongs to, where the point's cell holds points of several groups; empty where it holds
+    // one.
+    virtual QString ReaderGroupAt(int, const QPointF&) const { return {}; }
+    // Whether the row opens and closes the rows under it (a group), and whether they are shown.
+    enum class RowExpansion { None, Expanded, Collapsed };
+    virtual RowExpansion ReaderRowExpansion(int) const { return RowExpansion::None; }
     // The row shown as chosen: the current cell's, unless the list marks another.
     virtual int ReaderSelectedRow() const { return ReaderCurrentCell().first; }
     // The name a screen reader speaks for a list whose place names it wrongly (no label of its
@@ -203,6 +211,12 @@ private:
     bool HasOpenEditor() const;
     // A left click on the current cell, as the mouse gives one.
     void ClickCurrentCell();
+    // The column the keys are in, in a row without value cells.
+    int KeysColumn() const;
+    // The next column sideways (step -1 or 1) that is not hidden at zero width; -1 for none.
+    int NextShownColumn(int column, int step) const;
+    // Scrolls sideways so that the column is in view, as far as the list is wide enough for it.
+    void ScrollToColumn(int column);
     // The row's value cells as last drawn, line by line from the top, each line left to right.
     std::vector<std::vector<QRect>> RowValueLines(int row) const;
     // The same cells in that reading order.
@@ -222,5 +236,7 @@ private:
     bool m_bOwnerDraw = false;
     int m_nCurrentRow = -1;
     int m_nCurrentCell = 0;
+    // The column the keys are in, in a row without value cells; -1 until they choose one.
+    int m_nCurrentColumn = -1;
     bool m_bDrawingForReader = false;
 };

@@ -166,11 +166,13 @@ struct CellParts {
 
 // The texts joined line by line from the top, each line left to right; the pieces of one text
 // joined without a space.
+bool ReadsBefore(const DrawnText& a, const DrawnText& b) {
+    if (std::abs(a.centre.y() - b.centre.y()) > kSameLine) return a.centre.y() < b.centre.y();
+    return a.left < b.left;
+}
+
 QString JoinTexts(std::vector<DrawnText> texts) {
-    std::stable_sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) {
-        if (std::abs(a.centre.y() - b.centre.y()) > kSameLine) return a.centre.y() < b.centre.y();
-        return a.left < b.left;
-    });
+    std::stable_sort(texts.begin(), texts.end(), ReadsBefore);
     QString joined;
     const DrawnText* previous = nullptr;
     for (const DrawnText& text : texts) {
@@ -183,8 +185,32 @@ QString JoinTexts(std::vector<DrawnText> texts) {
     return joined;
 }
 
+// Texts after the name of the group they belong to, where they belong to one.
+QString InGroup(const QString& group, const QString& texts) {
+    return group.isEmpty() || texts.isEmpty() ? texts : group + QStringLiteral(": ") + texts;
+}
+
+// The texts in reading order, each run of one group after the group's name, the runs apart.
+QString JoinTextsInGroups(const CListCtrl_Base& list, int row, std::vector<DrawnText> texts) {
+    std::stable_sort(texts.begin(), texts.end(), ReadsBefore);
+    std::vector<std::pair<QString, std::vector<DrawnText>>> groups;
+    for (const DrawnText& text : texts) {
+        const QString group = list.ReaderGroupAt(row, text.centre);
+        const auto kept = std::find_if(groups.begin(), groups.end(), [&group](const auto& held) { return held.first == group; });
+        if (kept == groups.end()) {
+            groups.push_back({group, {text}});
+        } else {
+            kept->second.push_back(text);
+        }
+    }
+    QStringList runs;
+    for (const auto& [group, members] : groups)
+        runs.append(InGroup(group, JoinTexts(members)));
+    return runs.join(QStringLiteral(", "));
+}
+
 // The cell's states: words every text shows, then each other word with the texts it lies under.
-QString CellStates(const CListCtrl_Base& list, const CellParts& parts) {
+QString CellStates(const CListCtrl_Base& list, int row, const CellParts& parts) {
     QStringList whole;
     std::vector<std::pair<QString, std::vector<DrawnText>>> partial;
     std::vector<DrawnShape> bare;
@@ -209,7 +235,7 @@ QString CellStates(const CListCtrl_Base& list, const CellParts& parts) {
         if (under.size() == parts.texts.size()) {
             AddWord(whole, word);
         } else {
-            named.append(word + QStringLiteral(": ") + JoinTexts(under));
+            named.append(word + QStringLiteral(": ") + JoinTextsInGroups(list, row, under));
         }
     }
     return (whole + named).join(QStringLiteral("; "));
@@ -245,7 +271,7 @@ std::vector<ListCellReading> CListRowReader::Read(CListCtrl_Base& list, int row)
         }
     }
     std::vector<ListCellReading> readings;
-    for (const CellParts& parts : cells) readings.push_back({JoinTexts(parts.texts), CellStates(list, parts)});
+    for (const CellParts& parts : cells) readings.push_back({JoinTexts(parts.texts), CellStates(list, row, parts)});
     return readings;
 }
 
@@ -258,5 +284,5 @@ ListCellReading CListRowReader::ReadIn(CListCtrl_Base& list, int row, const QRec
         if (QRectF(area).contains(text.centre)) parts.texts.push_back(text);
     for (const DrawnShape& shape : device.Engine().Shapes())
         if (shape.rect.intersects(QRectF(area))) parts.shapes.push_back(shape);
-    return {JoinTexts(parts.texts), CellStates(list, parts)};
+    return {InGroup(list.ReaderGroupAt(row, QRectF(area).center()), JoinTexts(parts.texts)), CellStates(list, row, parts)};
 }

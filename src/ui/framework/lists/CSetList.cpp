@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/framework/ParseNumberText.h"
+#include "ui/framework/lists/CListAccessible.h"
 #include "ui/framework/lists/ReaderWords.h"
 
 CSetList::CSetList(QWidget* parent) : COwnerDrw_List(parent) {}
@@ -38,10 +39,12 @@ bool CSetList::OnRowClick(int listRow, int* element, int* itemIndex) {
     if (dataRow < 0) return false;
     if (m_attrs.empty()) return true;
     if (m_attrs[dataRow].byGroupHeader) {
+        const int shownBefore = GetItemCount();
         for (int row = dataRow + 1; row < GroupEnd(dataRow); ++row)
             m_attrs[row].byShown = !m_attrs[row].byShown;
         RebuildRowMap();
         viewport()->update();
+        CListAccessible::GroupToggled(this, listRow, GetItemCount() - shownBefore);
         return false;
     }
     if (m_bParamList) {
@@ -62,6 +65,13 @@ QString CSetList::StateWordOf(const QColor& colour, ColourUse use) const {
     if (colour.rgba() == kAmber.rgba()) return ReaderWords::Word(ReaderWords::kChanged);
     if (colour.rgba() == kForced.rgba()) return {};
     return COwnerDrw_List::StateWordOf(colour, use);
+}
+
+CListCtrl_Base::RowExpansion CSetList::ReaderRowExpansion(int listRow) const {
+    const int dataRow = DataRowOf(listRow);
+    if (dataRow < 0 || m_attrs.empty() || !m_attrs[dataRow].byGroupHeader || GroupEnd(dataRow) == dataRow + 1)
+        return RowExpansion::None;
+    return m_attrs[dataRow + 1].byShown ? RowExpansion::Expanded : RowExpansion::Collapsed;
 }
 
 void CSetList::DrawValueCellBack(const ListDrawItem& item, int column) {

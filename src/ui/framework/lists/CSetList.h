@@ -58,6 +58,8 @@ public:
     QString CellToolTip(int row, int column) const override;
     // Amber: changed and not sent. The light blue under the mouse tells nothing.
     QString StateWordOf(const QColor& colour, ColourUse use) const override;
+    // A group header with rows under it opens and closes them.
+    RowExpansion ReaderRowExpansion(int listRow) const override;
 
     static constexpr const char* kMaskText = "********";
 

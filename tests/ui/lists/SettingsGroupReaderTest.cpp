@@ -1,0 +1,104 @@
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <vector>
+
+#include "ui/framework/lists/CSetList.h"
+#include "ui/kit/CScreenReader.h"
+#include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
+#include "ui/lists/ReaderLanguages.h"
+#include "ui/lists/SettingsPageFixture.h"
+#include "ui/lists/pages/SettingsStation.h"
+#include "ui/texts/CLanguage.h"
+
+namespace {
+
+using namespace ReaderLanguages;
+using namespace SettingsStation;
+using Heard = CScreenReader::Heard;
+
+// Keeps the kind of each change of a table's rows it hears, and passes every event on to the
+// reader it was installed over.
+class CRowChangeKinds {
+public:
+    CRowChangeKinds() { s_previous = QAccessible::installUpdateHandler(&Hear); }
+    ~CRowChangeKinds() { QAccessible::installUpdateHandler(s_previous); }
+    CRowChangeKinds(const CRowChangeKinds&) = delete;
+    CRowChangeKinds& operator=(const CRowChangeKinds&) = delete;
+
+    static inline std::vector<QAccessibleTableModelChangeEvent::ModelChangeType> kinds;
+
+private:
+    static void Hear(QAccessibleEvent* event) {
+        if (event->type() == QAccessible::TableModelChanged)
+            kinds.push_back(static_cast<QAccessibleTableModelChangeEvent*>(event)->modelChangeType());
+        if (s_previous != nullptr) s_previous(event);
+    }
+    static inline QAccessible::UpdateHandler s_previous = nullptr;
+};
+
+// A settings group opened and closed by Enter on its header row, as a reader hears it.
+class SettingsGroupReaderTest : public SettingsPageFixture {
+protected:
+    void TearDown() override {
+        SettingsPageFixture::TearDown();
+        GetLanguageHolder().SetUiLanguage(kEnglish);
+    }
+    QAccessible::State HeaderState(int column) {
+        return CScreenReader::Table(&List())->cellAt(0, column)->state();
+    }
+    const Heard* Told(const CScreenReader& reader, QAccessible::Event type) {
+        const auto told = std::find_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(),
+                                       [type](const Heard& heard) { return heard.type == type; });
+        return told == reader.HeardSoFar().end() ? nullptr : &*told;
+    }
+};
+
+TEST_F(SettingsGroupReaderTest, EnterOnAGroupTellsItsRowsAndItsStateInEveryLanguage) {
+    for (const int language : {kEnglish, kJapanese, kChinese}) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        Open(2, kIolinkMaster);
+        CScreenReader reader;
+        CRowChangeKinds kinds;
+        List().viewport()->repaint();
+        TabTo(&List());
+        QTest::keyClick(&List(), Qt::Key_Home);
+        ASSERT_EQ(List().CurrentRow(), 0);
+        const int closedRows = List().GetItemCount();
+        EXPECT_TRUE(HeaderState(0).expandable);
+        EXPECT_TRUE(HeaderState(0).collapsed);
+        EXPECT_FALSE(HeaderState(0).expanded);
+
+        const struct {
+            QAccessibleTableModelChangeEvent::ModelChangeType change;
+            bool expanded;
+        } presses[] = {{QAccessibleTableModelChangeEvent::RowsInserted, true},
+                       {QAccessibleTableModelChangeEvent::RowsRemoved, false}};
+        for (const auto& press : presses) {
+            SCOPED_TRACE(press.expanded ? "opened" : "closed");
+            reader.Forget();
+            CRowChangeKinds::kinds.clear();
+            QTest::keyClick(&List(), Qt::Key_Return);
+            ASSERT_TRUE(reader.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::StateChanged; }));
+            const Heard* rows = Told(reader, QAccessible::TableModelChanged);
+            ASSERT_NE(rows, nullptr);
+            EXPECT_EQ(rows->row, 1);
+            EXPECT_EQ(CRowChangeKinds::kinds, decltype(CRowChangeKinds::kinds)({press.change}));
+            const Heard* state = Told(reader, QAccessible::StateChanged);
+            EXPECT_EQ(state->row, 0);
+            EXPECT_EQ(state->text, CScreenReader::CellText(&List(), 0, state->column));
+            EXPECT_EQ(HeaderState(state->column).expanded, press.expanded);
+            EXPECT_EQ(HeaderState(state->column).collapsed, !press.expanded);
+            EXPECT_EQ(CScreenReader::Table(&List())->rowCount(), List().GetItemCount());
+            EXPECT_EQ(CScreenReader::Table(&List())->rowCount() > closedRows, press.expanded);
+            // A row of the group itself neither opens nor closes anything.
+            if (press.expanded) {
+                EXPECT_FALSE(CScreenReader::Table(&List())->cellAt(1, 0)->state().expandable);
+            }
+        }
+    }
+}
+
+}  // namespace
