@@ -164,13 +164,13 @@ struct CellParts {
     std::vector<DrawnShape> shapes;
 };
 
-// The texts joined line by line from the top, each line left to right; the pieces of one text
-// joined without a space.
+// Whether a text is read before another: line by line from the top, each line left to right.
 bool ReadsBefore(const DrawnText& a, const DrawnText& b) {
     if (std::abs(a.centre.y() - b.centre.y()) > kSameLine) return a.centre.y() < b.centre.y();
     return a.left < b.left;
 }
 
+// The texts joined in reading order; the pieces of one text joined without a space.
 QString JoinTexts(std::vector<DrawnText> texts) {
     std::stable_sort(texts.begin(), texts.end(), ReadsBefore);
     QString joined;
