@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,4 +58,6 @@ private:
     ReceivedLineQueue m_rcvQueue;
     CSentCmdList m_sentList;
     CMakeCmdMng m_cmdMaker;
+    // Held by the worker from taking a request to writing it, and by a close from its start.
+    std::mutex m_sendStepMutex;
 };
