@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <future>
 #include <string>
 
 #include "comm/serial/CSaveComList.h"
 #include "comm/serial/CSentCmdList.h"
+#include "comm/serial/CmdLineFixtures.h"
 #include "comm/serial/ComManager.h"
 #include "comm/serial/PtyPair.h"
 #include "comm/serial/ReceivedLineQueue.h"
@@ -28,15 +28,9 @@ constexpr auto kGenerous = std::chrono::seconds(30);  // a bound against hanging
 // bytes last 3 x (100 ms + 10 ms a byte), about a minute, twice the guard above. A close that
 // waited for them would not come back within the guard.
 SendCmdInfo LongestRecord() {
-    SendCmdInfo record;
-    std::string line = "CMD:5100,CNT:01,DATA:";
-    line.append(2048 - line.size() - std::string(",SUM:00\r\n").size(), '0');
-    line += ",SUM:00\r\n";
-    std::snprintf(record.szLine, sizeof(record.szLine), "%s", line.c_str());
-    record.wCmdCode = 0x5100;
-    record.byCnt = 1;
-    record.nRemainReplies = 1;
-    return record;
+    std::string body = "CMD:5100,CNT:01,DATA:";
+    body.append(2048 - body.size() - std::string(",SUM:00\r\n").size(), '0');
+    return RecordOf(WithSum(body + ","), 1, 0x5100);
 }
 
 class StuckWriteCloseTest : public testing::Test {
@@ -92,11 +86,7 @@ TEST_F(StuckWriteCloseTest, ACloseEndsAWriteTheStationTakesNoBytesOfAndTellsNoFa
     EXPECT_EQ(sentList.GetCount(), 0u);
 
     ASSERT_TRUE(port.OpenPort(m_next.Path()));
-    SendCmdInfo next;
-    std::snprintf(next.szLine, sizeof(next.szLine), "%s", "CMD:0004,CNT:02,SUM:AB\r\n");
-    next.wCmdCode = 0x0004;
-    next.byCnt = 2;
-    next.nRemainReplies = 1;
+    const SendCmdInfo next = RecordOf("CMD:0004,CNT:02,SUM:AB\r\n", 2, 0x0004);
     EXPECT_TRUE(port.SendCmd(next));
     EXPECT_EQ(m_next.Receive(24), "CMD:0004,CNT:02,SUM:AB\r\n");
     EXPECT_EQ(sentList.GetCount(), 1u);
