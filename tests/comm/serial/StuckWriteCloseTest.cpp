@@ -94,44 +94,61 @@ TEST_F(StuckWriteCloseTest, ACloseEndsAWriteTheStationTakesNoBytesOfAndTellsNoFa
     EXPECT_TRUE(port.ClosePort());
 }
 
-// Disconnect, as the main window makes it (the user's, or its own after the resends gave up or
-// the units changed), while the worker's pass writes to a station that reads nothing: the pass
-// ends without a failed send or a lost link to tell, no request or reply of the closed link is
-// left, and the next link, on another station, carries its own request only.
-TEST_F(StuckWriteCloseTest, DisconnectDuringAStuckWriteLeavesNothingToTellAndNothingForTheNextLink) {
-    UsbComMng usb;
-    NiceMock<MockHttpComMng> http;
-    ComManager link;
-    link.SetTransport(&usb, &http);
-    ASSERT_TRUE(link.Connect(m_stuck.Path(), ComMode::Usb));
-    ASSERT_TRUE(m_stuck.TakeNoBytes());
-    ASSERT_TRUE(link.ReserveSend(0x2000, {}, SendQueuePosition::Back));
-    ASSERT_TRUE(link.ReserveSend(0x0004, {}, SendQueuePosition::Back));
-    // One pass of the worker, as the main window runs it.
-    auto pass = RunUntilAsleep([&link] {
-        const bool sent = link.SendNext();
-        link.Receive();
-        return sent;
-    });
+// The closes the link makes while the worker's pass writes to a station that reads nothing: a
+// Disconnect (the user's, or the main window's own after the resends gave up or the units
+// changed) and a connect over the network, which closes the port first.
+struct LinkClose {
+    const char* name;
+    void (*close)(ComManager& link);
+};
+const LinkClose kLinkCloses[] = {
+    {"Disconnect", [](ComManager& link) { link.Disconnect(); }},
+    {"a connect over the network", [](ComManager& link) { link.Connect("127.0.0.1:80", ComMode::Http); }},
+};
 
-    auto closing = std::async(std::launch::async, [&link] { link.Disconnect(); });
-    ASSERT_EQ(closing.wait_for(kGenerous), std::future_status::ready) << "the close waited for the write";
-    ASSERT_EQ(pass.wait_for(kGenerous), std::future_status::ready);
-    pass.get();
-    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0) << "the user would be asked to retry a link he closed";
-    EXPECT_EQ(LogManager::GetInstance().m_linkLost, 0);
-    EXPECT_EQ(usb.GetSentCount(), 0u);
-    EXPECT_EQ(usb.GetReservedCount(), 0u);
-    EXPECT_EQ(usb.GetReceivedCount(), 0u);
+// Each ends the pass without a failed send or a lost link to tell, leaves no request or reply of
+// the closed link, and the next link, on another station, carries its own request only.
+TEST_F(StuckWriteCloseTest, ACloseDuringAStuckWriteLeavesNothingToTellAndNothingForTheNextLink) {
+    for (const LinkClose& linkClose : kLinkCloses) {
+        SCOPED_TRACE(linkClose.name);
+        ClearLinkFlags();
+        PtyPair stuck;
+        PtyPair next;
+        UsbComMng usb;
+        NiceMock<MockHttpComMng> http;
+        ComManager link;
+        link.SetTransport(&usb, &http);
+        ASSERT_TRUE(link.Connect(stuck.Path(), ComMode::Usb));
+        ASSERT_TRUE(stuck.TakeNoBytes());
+        ASSERT_TRUE(link.ReserveSend(0x2000, {}, SendQueuePosition::Back));
+        ASSERT_TRUE(link.ReserveSend(0x0004, {}, SendQueuePosition::Back));
+        // One pass of the worker, as the main window runs it.
+        auto pass = RunUntilAsleep([&link] {
+            const bool sent = link.SendNext();
+            link.Receive();
+            return sent;
+        });
 
-    ASSERT_TRUE(link.Connect(m_next.Path(), ComMode::Usb));
-    ASSERT_TRUE(link.ReserveSend(0x2000, {}, SendQueuePosition::Back));
-    EXPECT_TRUE(link.SendNext());
-    // The closed link's requests were numbered 01 and 02.
-    EXPECT_EQ(m_next.Receive(24), "CMD:2000,CNT:03,SUM:AA\r\n");
-    EXPECT_FALSE(m_next.HasPendingBytes(50));
-    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
-    link.Disconnect();
+        auto closing = std::async(std::launch::async, [&link, &linkClose] { linkClose.close(link); });
+        ASSERT_EQ(closing.wait_for(kGenerous), std::future_status::ready) << "the close waited for the write";
+        ASSERT_EQ(pass.wait_for(kGenerous), std::future_status::ready);
+        pass.get();
+        EXPECT_FALSE(usb.IsPortOpen());
+        EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0) << "the user would be asked to retry a link he closed";
+        EXPECT_EQ(LogManager::GetInstance().m_linkLost, 0);
+        EXPECT_EQ(usb.GetSentCount(), 0u);
+        EXPECT_EQ(usb.GetReservedCount(), 0u);
+        EXPECT_EQ(usb.GetReceivedCount(), 0u);
+
+        ASSERT_TRUE(link.Connect(next.Path(), ComMode::Usb));
+        ASSERT_TRUE(link.ReserveSend(0x2000, {}, SendQueuePosition::Back));
+        EXPECT_TRUE(link.SendNext());
+        // The closed link's requests were numbered 01 and 02.
+        EXPECT_EQ(next.Receive(24), "CMD:2000,CNT:03,SUM:AA\r\n");
+        EXPECT_FALSE(next.HasPendingBytes(50));
+        EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
+        link.Disconnect();
+    }
 }
 
 }  // namespace
