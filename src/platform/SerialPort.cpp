@@ -19,8 +19,11 @@ constexpr int kWriteMsPerByte = 10;
 constexpr int kWriteConstantMs = 100;
 
 // Gives back the exclusive mode and the lock with the file, so that a reconnect can open the
-// device at once.
+// device at once. What the device has not taken yet is dropped first: a serial driver's close
+// would otherwise wait for it to drain (up to half a minute) when the device takes no bytes, and
+// none of it belongs to the next link.
 bool Release(int fd) {
+    ::tcflush(fd, TCOFLUSH);
     ::ioctl(fd, TIOCNXCL);
     ::flock(fd, LOCK_UN);
     return ::close(fd) == 0;
@@ -94,9 +97,13 @@ bool SerialPort::Configure() {
     return true;
 }
 
-bool SerialPort::Close() {
+void SerialPort::BeginClose() {
     m_closing = true;
     m_closeWake.Signal();
+}
+
+bool SerialPort::Close() {
+    BeginClose();
     const std::lock_guard<std::mutex> lock(m_useMutex);
     m_closeWake.Clear();
     m_closing = false;

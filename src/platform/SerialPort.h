@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -25,7 +26,12 @@ public:
     static std::string DevicePath(const std::string& name);
 
     bool Open(const std::string& name);
+    // Begins with BeginClose, then waits for the read or write in another thread to end.
     bool Close();
+    // Any thread: ends the read or write that waits in another thread at once and keeps every
+    // later one off the port until Close has ended, so that an owner can wake its worker before
+    // it waits for it.
+    void BeginClose();
     bool IsOpen() const { return m_fd >= 0; }
 
     // Reads what has arrived, waiting at most waitMs for a first byte or a signal of wake: the
@@ -46,6 +52,8 @@ public:
     bool TakeErrorFlags(uint32_t& flags);
 
     int LastError() const { return m_lastError; }
+    // The last write ended because a close began, not because the device failed.
+    bool WasCancelled() const { return m_lastError == ECANCELED; }
     // The last read or write failed because the other side hung up or the device went away.
     bool IsGone() const;
     std::string LastErrorText() const;

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/CCommStack.h"
+#include "TraceRecorder.h"
 #include "app/CUIModShowDlg.h"
 #include "comm/serial/trace/DebugTrace.h"
-#include "comm/serial/trace/DebugTraceSink.h"
 #include "platform/ProgramFolder.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -28,28 +28,6 @@
 namespace {
 
 const std::string kBuildTree = std::string(KSV_BINARY_DIR) + "/";
-
-// The debug trace's lines while it lives.
-class TraceRecorder : public DebugTraceSink {
-public:
-    TraceRecorder() { SetDebugTraceSink(this); }
-    ~TraceRecorder() override { SetDebugTraceSink(nullptr); }
-    bool IsListening() const override { return true; }
-    void Write(std::string_view, std::string_view message, bool) override {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.emplace_back(message);
-    }
-    int CountContaining(const std::string& text) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        int count = 0;
-        for (const std::string& line : m_lines) count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
 
 struct EndingCase {
     const char* name;

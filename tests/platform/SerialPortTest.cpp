@@ -4,12 +4,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <future>
 #include <string>
-#include <thread>
 
 #include "platform/SerialPort.h"
+#include "platform/ThreadState.h"
 #include "platform/WakeEvent.h"
 
 namespace {
@@ -131,14 +130,6 @@ TEST(SerialPortTest, OpeningAMissingDeviceOrAnOpenOneFails) {
 }
 
 // True once the thread is asleep in the kernel, which a reader does only in its wait for bytes.
-bool IsAsleep(pid_t thread) {
-    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t nameEnd = line.rfind(')');
-    return nameEnd != std::string::npos && line.compare(nameEnd, 3, ") S") == 0;
-}
-
 // The worker may still wait in a read of the port when the UI thread closes it: the close ends
 // that read before it gives the file number back, and a reconnect right after finds the device
 // free.
@@ -153,10 +144,7 @@ TEST(SerialPortTest, APortClosedWhileAReadWaitsOnItCanBeOpenedAgainAtOnce) {
         readerThread = ::gettid();
         return port.Read(buffer, sizeof buffer, 60000, &wake);
     });
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((readerThread == 0 || !IsAsleep(readerThread)) && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::yield();
-    ASSERT_TRUE(IsAsleep(readerThread)) << "the read never started waiting";
+    ASSERT_TRUE(AwaitAsleep(readerThread, std::chrono::seconds(30))) << "the read never started waiting";
 
     EXPECT_TRUE(port.Close());
     ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the close left the read waiting";

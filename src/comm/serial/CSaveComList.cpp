@@ -65,9 +65,13 @@ bool CSaveComList::OpenPort(const std::string& portName) {
     return true;
 }
 
-bool CSaveComList::ClosePort() {
+void CSaveComList::BeginClose() {
     m_closing = true;
-    WakeRead();
+    BeginClosePort();
+}
+
+bool CSaveComList::ClosePort() {
+    BeginClose();
     const std::lock_guard<std::mutex> lock(m_linkMutex);
     const bool closed = CSendRcv::ClosePort();
     if (closed) DropHeld(m_heldCount);

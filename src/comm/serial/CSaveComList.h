@@ -16,8 +16,8 @@ class ReceivedLineQueue;
 // The serial port with its receive side: received bytes are held until framing cuts whole lines
 // out of them for the received-line queue, and every written line is registered in the sent list.
 // Receiving and sending (worker thread) never overlap opening and closing (UI thread): a close
-// wakes a waiting read and waits for the worker to leave the port, so that once it returns
-// nothing of the closed link reaches the queue or the sent list.
+// ends a waiting read or write at once and waits for the worker to leave the port, so that once
+// it returns nothing of the closed link reaches the queue or the sent list.
 class CSaveComList : public CSendRcv {
 public:
     static constexpr size_t kLineBufferSize = 2049;
@@ -31,7 +31,11 @@ public:
 
     // Opening and closing start the next connection without the bytes of an unfinished line.
     bool OpenPort(const std::string& portName);
+    // Begins with BeginClose.
     bool ClosePort();
+    // Any thread: the worker's read or write ends at once, and the worker keeps off the port
+    // until ClosePort has ended. For an owner that waits for its worker elsewhere first.
+    void BeginClose();
 
     // Reads what has arrived and queues every complete line. False when the read failed, a close
     // is under way, or a line outgrew the receive buffer: that line is dropped and the link is

@@ -75,6 +75,10 @@ bool CSendRcv::SendPortData(SendCmdInfo& record) {
             LogManager::GetInstance().m_linkLost = 0;
             return true;
         }
+        if (m_hPort.WasCancelled()) {
+            DebugTrace("ポートを閉じるので書き込みをやめた : %s\r\n", WriteLockSetting::MaskIn(std::string(line)).c_str());
+            return false;
+        }
         DebugTrace("SEND CMD ERROR : %s   ,m_hPort = %X\r\n", WriteLockSetting::MaskIn(std::string(line)).c_str(),
                    static_cast<unsigned>(m_hPort.IsOpen()));
         DebugTrace("GETLstError  = %d\r\n", m_hPort.LastError());

@@ -23,6 +23,8 @@ public:
     bool OpenPort(const std::string& portName);
     // Fails when no port is open.
     bool ClosePort();
+    // Any thread: ends the worker's read or write at once; no other starts until ClosePort ends.
+    void BeginClosePort() { m_hPort.BeginClose(); }
     bool IsPortOpen() const { return m_hPort.IsOpen(); }
 
     // The longest wait of one read for its first byte, unless set otherwise. A read waits no
@@ -41,6 +43,7 @@ protected:
     int RecPortData(char (&buffer)[kReadBufferSize]);
     // Writes the record's line, stamping the send tick into the record before each attempt.
     // After kWriteAttempts failed attempts the send-failed flag of the communication status is set.
+    // A write ended by a close fails at once and sets nothing: the owner ended the link.
     bool SendPortData(SendCmdInfo& record);
     // The link cannot go on: the owner ends it as after a failed write, and says it was lost.
     void NoteLinkLost();

@@ -31,8 +31,12 @@ bool UsbComMng::OpenPort(const std::string& portName) {
 }
 
 bool UsbComMng::ClosePort() {
-    // Nothing more is taken to be written; the port's close waits for the worker to leave it, so
-    // that what the worker wrote or read up to then is in the lists emptied after it.
+    // The worker's write or read ends at once. Its send step is waited for, so that a request it
+    // took from the queue is never written after the close, nor on the next link; then nothing
+    // more is taken, and the port's close waits for the worker to leave it, so that what it
+    // wrote or read up to then is in the lists emptied after it.
+    m_port.BeginClose();
+    const std::lock_guard<std::mutex> sendStep(m_sendStepMutex);
     m_cmdMaker.ClearQueues();
     const bool closed = m_port.ClosePort();
     m_sentList.Clear();
@@ -73,6 +77,7 @@ void UsbComMng::SetDataIF(CComToDataIF* dataIF) { m_pDataIF = dataIF; }
 bool UsbComMng::SendNext() {
     // The worker asks many times a second; an idle link builds no empty record.
     if (m_sentList.GetCount() > 0 || m_cmdMaker.GetReservedCount() == 0) return true;
+    const std::lock_guard<std::mutex> sendStep(m_sendStepMutex);
     const SendCmdInfo record = m_cmdMaker.TakeNext();
     if (record.szLine[0] == '\0') return true;
     if (!m_port.SendCmd(record)) return false;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,4 +58,7 @@ private:
     ReceivedLineQueue m_rcvQueue;
     CSentCmdList m_sentList;
     CMakeCmdMng m_cmdMaker;
+    // Held by the worker from taking a request to the end of its write, and by a close once it has
+    // ended that write.
+    std::mutex m_sendStepMutex;
 };

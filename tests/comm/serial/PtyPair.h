@@ -48,6 +48,10 @@ public:
         }
         return data;
     }
+    // The station takes no more bytes, as one that reads nothing: output on the program's side
+    // is stopped, so that its writes wait for room that never comes. A full buffer would do the
+    // same, but the station's side drains into it for a while after it seems full.
+    bool TakeNoBytes() const { return ::tcflow(m_slave, TCOOFF) == 0; }
     // Whether anything was written, looking for a short while only.
     bool HasPendingBytes(int waitMs) const {
         pollfd waiting{m_master, POLLIN, 0};
