@@ -68,6 +68,8 @@ constexpr unsigned kTextConnectRefused = 1064;
 constexpr unsigned kTextValuesOldStationError = 1181;
 constexpr unsigned kTextValuesOldUnreadable = 1182;
 constexpr unsigned kTextUnitsChanged = 1183;
+constexpr unsigned kTextSettingsNotWritten = 1190;
+constexpr unsigned kTextForcedIoNotWritten = 1191;
 constexpr unsigned kTextConnected = 1950;
 constexpr unsigned kTextConnectionButton = 1951;
 
@@ -636,8 +638,18 @@ bool CUIModShowDlg::TellUnitsChanged() {
     if (!m_pHub->TakeUnitsChanged()) return false;
     DebugTrace("ユニット構成が変わったので切断\r\n");
     Disconnect();
+    DropFormerUnits();
     AskReconnect(kTextUnitsChanged);
     return true;
+}
+
+// Which of the units read at the connect are still there is not known (a size that no longer fits
+// names no unit, and a unit gone moves every one after it), so the windows of them all go, their
+// device windows with them, and the station pages show none of them until a connect reads them.
+void CUIModShowDlg::DropFormerUnits() {
+    ForEachBoundSubWindow([](CSubDlg& sub) { sub.Unbind(); });
+    m_nBoundCount = 0;
+    ShowUnitsUnread(kTextUnitsChanged);
 }
 
 // One box for every refusal the analysis just found, each named once, over the window that
@@ -845,7 +857,20 @@ void CUIModShowDlg::OnAuthLost() {
 
 void CUIModShowDlg::AskReconnect(unsigned textId) {
     if (m_pHub->GetUnitCount() > 0) ShowMainWindow();
-    PostMsgBox(*this, Text(textId), kRetryCancel | kExclamation, [this](int answer) { AnswerReconnect(answer); });
+    PostMsgBox(*this, LinkEndText(textId), kRetryCancel | kExclamation,
+               [this](int answer) { AnswerReconnect(answer); });
+}
+
+// Why the link ended, and every write the user made that went with it unanswered: a Retry
+// connects anew and never sends them.
+QString CUIModShowDlg::LinkEndText(unsigned textId) {
+    QStringList lines{Text(textId)};
+    for (const RefusedWrite& write : m_pHub->TakeUnansweredWrites()) {
+        const bool settings = write.what == RefusedWrite::What::Settings;
+        lines.append(Text(settings ? kTextSettingsNotWritten : kTextForcedIoNotWritten)
+                         .arg(QString::asprintf("%02d", write.unit)));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void CUIModShowDlg::AnswerReconnect(int answer) {
@@ -868,13 +893,13 @@ bool CUIModShowDlg::Reconnect() {
         LogManager::GetInstance().WriteLog(TRACE, "再接続した");
         return true;
     }
-    ShowUnitInfoFailed();
+    ShowUnitsUnread(kTextUnitInfoFailed);
     ShowMainWindow();
     return false;
 }
 
-void CUIModShowDlg::ShowUnitInfoFailed() {
-    if (QLabel* line = Control(kStatusLine2Id)) line->setText(Text(kTextUnitInfoFailed));
+void CUIModShowDlg::ShowUnitsUnread(unsigned textId) {
+    if (QLabel* line = Control(kStatusLine2Id)) line->setText(Text(textId));
     TabCtrl()->SetCurSel(0);
     ShowSelectedPage();
     if (CDlgTmpTab* page = Page(0); page != nullptr && page->HasWindow()) page->Window()->hide();
@@ -884,7 +909,7 @@ void CUIModShowDlg::ShowUnitInfoFailed() {
 bool CUIModShowDlg::RunConnectDialog() {
     const int result = RunModal(*m_pSoftSet);
     if (result == IDCANCEL) {
-        if (m_pSoftSet->IsConnected()) ShowUnitInfoFailed();
+        if (m_pSoftSet->IsConnected()) ShowUnitsUnread(kTextUnitInfoFailed);
         return false;
     }
     return true;

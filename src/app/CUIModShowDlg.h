@@ -156,13 +156,16 @@ private:
     // True when the station's units changed under the program: the link is ended and a
     // reconnect offered, since every unit read would go to the wrong unit.
     bool TellUnitsChanged();
+    void DropFormerUnits();
     void ShowRefusedWrites();
     void OnAuthLost();
     // The box that offers Retry, with the text saying why the link ended, shown after the tick.
     void AskReconnect(unsigned textId);
+    QString LinkEndText(unsigned textId);
     void AnswerReconnect(int answer);
     bool Reconnect();
-    void ShowUnitInfoFailed();
+    // No station page shown, and the second status line says why: the station's units are unread.
+    void ShowUnitsUnread(unsigned textId);
     void ShowMainWindow();
     bool OnClose();
     bool HasForcedUnit();

@@ -104,6 +104,8 @@ bool CDataMgr::Connect(const std::string& target, ComMode mode) {
 }
 
 bool CDataMgr::ConnectOnly(const std::string& target, ComMode mode) {
+    // The writes of a former link went with its queue.
+    m_unanswered.Clear();
     return m_pComManager != nullptr && m_pComManager->Connect(target, mode);
 }
 
@@ -188,8 +190,11 @@ bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
     if (const auto refused = RefusedWrite::FromReply(sets, count)) {
         LogManager::GetInstance().WriteLog(WARN, "書き込みを拒否された");
         m_refusals.Refused(*refused);
+        const int32_t code = ConvertData_Base::GetUnitValue(sets, count, "CMD");
+        m_unanswered.Refused(static_cast<uint16_t>(code), refused->unit);
         return true;
     }
+    NoteReadAnswer(sets, count);
     if (const auto request = RefusedIsduRequest::FromReply(sets, count)) return FailRefusedIsduRequest(*request);
     if (IsMailAnswerWithoutData(sets, count)) return true;
     return m_pRegistry != nullptr && m_pRegistry->ConvertReply(sets, count);
@@ -202,6 +207,15 @@ bool CDataMgr::IsMailAnswer(const MemValSet* sets, int count) {
 
 bool CDataMgr::IsMailAnswerWithoutData(const MemValSet* sets, int count) {
     return IsMailAnswer(sets, count) && ConvertData_Base::GetValueText(sets, count, "DATA") == nullptr;
+}
+
+void CDataMgr::NoteReadAnswer(const MemValSet* sets, int count) {
+    const int32_t code = ConvertData_Base::GetUnitValue(sets, count, "CMD");
+    if (code < 0 || code > 0xFFFF) return;
+    for (int i = 0; i < count; ++i) {
+        const int32_t unit = ConvertData_Base::GetUnitValue(&sets[i], 1, "UNIT");
+        if (unit >= 0) m_unanswered.ReadAnswered(static_cast<uint16_t>(code), static_cast<uint32_t>(unit));
+    }
 }
 
 void CDataMgr::NoteMailAnswer(const MemValSet* sets, int count) {
@@ -227,6 +241,7 @@ void CDataMgr::ReceiveFailedRead(uint16_t code, ReadFailure why) {
 }
 
 bool CDataMgr::ReceiveMultiReply(const std::vector<MemValSet>& sets) {
+    NoteReadAnswer(sets.data(), static_cast<int>(sets.size()));
     return m_pRegistry != nullptr && m_pRegistry->ConvertMultiReply(sets);
 }
 
@@ -373,6 +388,7 @@ bool CDataMgr::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosi
         return false;
     }
     if (!m_pComManager->ReserveSend(maker.GetCmdCode(), maker.GetParamMap(), position)) return false;
+    m_unanswered.Asked(maker.GetCmdCode(), params.dwP2);
     if (const auto write = RefusedWrite::FromWrite(maker.GetCmdCode(), params.dwP2)) m_refusals.WriteSent(*write);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "data/RefusedIsduRequest.h"
 #include "data/RequestSequencer.h"
 #include "data/StationImage.h"
+#include "data/UnansweredWrites.h"
 #include "data/WriteRefusals.h"
 
 // The data hub: the one object between the windows and the transports. It owns the station
@@ -53,6 +54,7 @@ public:
     std::vector<UnitErrorEntry> GetErrorList() override { return m_errorList; }
     bool HasReadDiagnoses() override;
     std::vector<RefusedWrite> TakeRefusedWrites() override;
+    std::vector<RefusedWrite> TakeUnansweredWrites() override { return m_unanswered.Take(); }
     UnitReplyCounts GetReplyCounts(int32_t index) override;
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
     bool RetrieveMemMap(int32_t index, MemMapItem* item) override;
@@ -117,6 +119,8 @@ private:
     class IOLinkMasterUnit* IolinkMaster(uint8_t index, const char* operation, int line);
     // Counts an answer to one of a unit's mails, refusals and answers without a reply mail included.
     void NoteMailAnswer(const MemValSet* sets, int count);
+    // Every unit a reply names, for its command code: a read's reply answers the writes before it.
+    void NoteReadAnswer(const MemValSet* sets, int count);
     static bool IsMailAnswer(const MemValSet* sets, int count);
     static bool IsMailAnswerWithoutData(const MemValSet* sets, int count);
     bool FailRefusedIsduRequest(const RefusedIsduRequest& request);
@@ -128,6 +132,7 @@ private:
 
     std::vector<UnitErrorEntry> m_errorList;
     WriteRefusals m_refusals;
+    UnansweredWrites m_unanswered;
     uint32_t m_dwFlags = 0;
     bool m_bUnitsChanged = false;
     bool m_bUnitsChangeTold = false;

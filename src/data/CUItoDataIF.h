@@ -52,6 +52,10 @@ public:
     virtual bool HasReadDiagnoses() = 0;
     // The writes the station refused since the last call, in the order their replies came.
     virtual std::vector<RefusedWrite> TakeRefusedWrites() = 0;
+    // The settings and forced I/O writes asked on this link that the station has not answered
+    // (queued, or sent without a reply), each unit's write named once; they count as told. Asked
+    // when the link has ended: its queue went with it, so none of them is ever sent.
+    virtual std::vector<RefusedWrite> TakeUnansweredWrites() = 0;
     // The unit's mail answers and settings reads since the connect; none for an index outside
     // the list.
     virtual UnitReplyCounts GetReplyCounts(int32_t index) = 0;

@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QLabel>
+#include <QStringList>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/CStationComm.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
+#include "sim/LiveSwitches.h"
 #include "sim/SerialStation.h"
 #include "sim/SimStationFile.h"
 #include "sim/WebStation.h"
@@ -168,6 +170,28 @@ protected:
             if (list.GetRowNumbers(row, &element, &index) && element == 0 && index == item) return row;
         }
         return -1;
+    }
+    CListTmpDlg* SettingsPage() { return dynamic_cast<CListTmpDlg*>(Sub().PageOfClass("CSetCHDlg")); }
+    bool SettingsPageShown() {
+        CListTmpDlg* page = SettingsPage();
+        return page != nullptr && page->Window()->isVisible() && page->List()->GetItemCount() > 0;
+    }
+    QAbstractButton* SettingsApplyButton() {
+        return qobject_cast<QAbstractButton*>(SettingsPage()->GetDlgItem(CListTmpDlg::kTransferButton));
+    }
+    // Channel 0's data format set to another choice in its pop-up, as a user does: its row and the
+    // text chosen.
+    void ChooseOtherDataFormat(int& row, QString& chosen) {
+        row = RowOfChannel0(*SettingsPage(), kDataFormat);
+        ASSERT_GE(row, 0);
+        CSetList& list = *SettingsPage()->List();
+        list.EnsureVisible(row, false);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.GetCellRect(row, list.ColumnCount() - 1).center());
+        CCloseUpComboBox* combo = SettingsPage()->ChoiceEditor();
+        ASSERT_TRUE(combo->view()->isVisible());
+        chosen = combo->itemText(kDataFormatChoice);
+        ChooseItemByClickAt(combo, kDataFormatChoice);
     }
     bool LinkUp() const { return m_run->Main().ConnState() == (OverWeb() ? 2 : 1); }
     // Every request the station has seen, of any kind.
@@ -347,34 +371,19 @@ TEST_P(RefusedWrites, EveryForcedIoWriteTheStationFailsIsToldEachTime) {
 TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTry) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    const auto page = [this] { return dynamic_cast<CListTmpDlg*>(Sub().PageOfClass("CSetCHDlg")); };
-    const auto applyButton = [&] {
-        return qobject_cast<QAbstractButton*>(page()->GetDlgItem(CListTmpDlg::kTransferButton));
-    };
+    const auto applyButton = [this] { return SettingsApplyButton(); };
     int row = -1;
     QString chosen;
     const auto editShown = [&] {
-        CSetList& list = *page()->List();
+        CSetList& list = *SettingsPage()->List();
         return list.GetCellText(row, list.ColumnCount() - 1) == chosen;
     };
     ConnectRefusingAndOpen(kSettingsWrite, kSubPageChannelSettings)
         .When(
-            "channel settings shown",
+            "channel settings shown", [this] { return SettingsPageShown(); },
             [&] {
-                return page() != nullptr && page()->Window()->isVisible() &&
-                       page()->List()->GetItemCount() > 0;
-            },
-            [&] {
-                row = RowOfChannel0(*page(), kDataFormat);
-                ASSERT_GE(row, 0);
-                CSetList& list = *page()->List();
-                list.EnsureVisible(row, false);
-                QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                                  list.GetCellRect(row, list.ColumnCount() - 1).center());
-                CCloseUpComboBox* combo = page()->ChoiceEditor();
-                ASSERT_TRUE(combo->view()->isVisible());
-                chosen = combo->itemText(kDataFormatChoice);
-                ChooseItemByClickAt(combo, kDataFormatChoice);
+                ChooseOtherDataFormat(row, chosen);
+                if (HasFatalFailure()) return;
                 ASSERT_TRUE(editShown());
                 ASSERT_TRUE(applyButton()->isEnabled());
                 QTest::mouseClick(applyButton(), Qt::LeftButton);
@@ -406,6 +415,63 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
     EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("The KS refused the settings of unit NO.01."));
+}
+
+// The station falls silent as a settings edit is applied: the link ends on its time-outs, and the
+// one box that tells it says that the change may not have been made. Retry connects anew, and
+// the new link never sends the write the former one left unanswered.
+TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheLinksEnd) {
+    StartStations("analog-io.json");
+    CShellRun& run = *m_run;
+    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
+    // More than a whole start-up and a cyclic pass.
+    constexpr size_t kRequestsAfterRetry = 40;
+    size_t writesAtRetry = 0;
+    size_t requestsAtRetry = 0;
+    run.Boxes().Then([&](QMessageBox& box) {
+        EXPECT_EQ(run.Main().ConnState(), 0);
+        EXPECT_EQ(switches.Apply("silent off"), "ok");
+        writesAtRetry = WritesSeen(kSettingsWrite);
+        requestsAtRetry = RequestsSeen();
+        CMsgBoxAnswerer::Click(box, IDRETRY);
+    });
+    run.Script()
+        .When(
+            "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
+        .When(
+            "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+            [this] { OpenSubPage(kSubPageChannelSettings); })
+        .When(
+            "channel settings shown", [this] { return SettingsPageShown(); },
+            [&] {
+                int row = -1;
+                QString chosen;
+                ChooseOtherDataFormat(row, chosen);
+                if (HasFatalFailure()) return;
+                ASSERT_EQ(switches.Apply("silent on"), "ok");
+                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
+            })
+        .When(
+            "connected again after Retry",
+            [&] {
+                return run.Boxes().Seen().size() == 1 && LinkUp() && run.StartedUp() &&
+                       RequestsSeen() >= requestsAtRetry + kRequestsAfterRetry;
+            },
+            [&] {
+                EXPECT_EQ(WritesSeen(kSettingsWrite), writesAtRetry) << "a write of the former link sent";
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    const QStringList told = run.Boxes().Seen()[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(told.size(), 2) << run.Boxes().Seen()[0].text.toStdString();
+    EXPECT_EQ(told[0], QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(told[1], QStringLiteral("The change to the settings of unit NO.01 may not have been made: the KS did "
+                                      "not confirm it before the link ended. Check it once connected."));
+    EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(),

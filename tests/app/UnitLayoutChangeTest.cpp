@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "platform/Clock.h"
+#include "ui/framework/CDlgTmpTab.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
@@ -17,6 +19,10 @@
 namespace {
 
 constexpr int kMaster = 5;
+// Units of station18.json.
+constexpr int kAnalogInput = 3;
+constexpr int kDigitalInput = 7;
+constexpr int kDigitalOutput = 8;
 // A step of the tick count, well below any request's time-out, so that a reply on its way is
 // still taken; one every 150 ms once the station's units have changed.
 constexpr uint32_t kClockStepMs = 400;
@@ -32,59 +38,51 @@ struct LayoutChange {
 // the ports scanned as a user does it, a device window open on port 0.
 class UnitLayoutChange : public ShellStationTest {
 protected:
-    CFakeFileChooser m_chooser;
-};
-
-// The station's units change under a running link and the user reconnects with Retry: a unit
-// that is no longer the IO-Link master, or is gone, leaves no device window of the master open.
-TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindStaysOpen) {
-    const std::vector<LayoutChange> changes{
-        {"the master is now a digital output unit",
-         [](ksvsim::StationModel& model) { model.Units()[kMaster] = model.Units()[8]; }, 18},
-        {"the master and every unit after it are gone",
-         [](ksvsim::StationModel& model) { model.Units().resize(kMaster); }, kMaster},
-    };
-    for (const LayoutChange& layout : changes) {
+    UnitLayoutChange() {
+        QObject::connect(&m_clockSteps, &QTimer::timeout,
+                         [] { platform::Clock::AdvanceFakeTick(kClockStepMs); });
+    }
+    // One run: connects, registers the files, scans and opens the device window; then the station's
+    // units change and the clock runs. The change told is answered, and once settled() holds after
+    // that, check() looks at the windows before the program ends.
+    void RunChange(const LayoutChange& layout, int answer, const std::function<bool()>& settled,
+                   const std::function<void()>& check) {
         SCOPED_TRACE(layout.name);
         StartStation("station18.json");
         m_chooser.Choose(QStringLiteral(KSV_SOURCE_DIR "/tests/sim/iodd"));
         CShellRun& run = *m_run;
         CIolinkMasterSteps master(run, kMaster);
-        QPointer<QWidget> deviceWindow;
-        QTimer clockSteps;
-        QObject::connect(&clockSteps, &QTimer::timeout, [] { platform::Clock::AdvanceFakeTick(kClockStepMs); });
-        // Registered, the scan confirmed, then the change told and Retry.
-        run.Boxes().Answer(IDOK).Answer(IDYES).Answer(IDRETRY);
+        // Registered, the scan confirmed, then the change told.
+        run.Boxes().Answer(IDOK).Answer(IDYES).Answer(answer);
         run.Script()
             .When(
-                "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
+                "connection dialog", [&run] { return run.AtConnectionDialog(); },
+                [&run] { run.ConnectOverUsb(); })
             .When(
-                "started up", [&] { return run.StartedUp(); }, [&] { master.RegisterIoddFiles(); })
+                "started up", [&run] { return run.StartedUp(); }, [&master] { master.RegisterIoddFiles(); })
             .When(
-                "the IODD files registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
+                "the IODD files registered", [&master] { return master.Registered(); },
+                [&master] { master.Scan(); })
             .When(
-                "the ports scanned", [&] { return master.Scanned(0); }, [&] { master.OpenDeviceWindow(0); })
+                "the ports scanned", [&master] { return master.Scanned(0); },
+                [&master] { master.OpenDeviceWindow(0); })
             .When(
-                "the device window", [&] { return master.DeviceWindow(0).Window()->isVisible(); },
+                "the device window", [&master] { return master.DeviceWindow(0).Window()->isVisible(); },
                 [&] {
-                    deviceWindow = master.DeviceWindow(0).Window();
+                    m_deviceWindow = master.DeviceWindow(0).Window();
                     m_station->UpdateModel(layout.change);
                     // The station refuses every read of a unit it no longer has, and only the
                     // time-outs of such a read lead the link to read the unit order again: the
                     // tick count, still until now, runs from here on.
-                    clockSteps.start(kClockStepEveryMs);
+                    m_clockSteps.start(kClockStepEveryMs);
                     // The clock's checksum pass reads the unit order again.
                     run.Main().Timers().Fire(CUIModShowDlg::kGroup1Timer);
                 })
             .When(
-                "started up again with the new units",
+                "the change told and answered", [&] { return run.Boxes().Seen().size() == 3 && settled(); },
                 [&] {
-                    return run.Boxes().Seen().size() == 3 && run.StartedUp() &&
-                           run.Main().BoundCount() == layout.unitsAfter;
-                },
-                [&] {
-                    EXPECT_TRUE(deviceWindow.isNull() || !deviceWindow->isVisible());
-                    EXPECT_EQ(run.Sub(kMaster).DeviceWindow(0), nullptr);
+                    m_clockSteps.stop();
+                    check();
                     run.Main().EndDialog(IDCANCEL);
                 });
 
@@ -97,6 +95,63 @@ TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindStaysOpen
         m_run.reset();
         m_station->Stop();
         m_station.reset();
+    }
+
+    CFakeFileChooser m_chooser;
+    QTimer m_clockSteps;
+    QPointer<QWidget> m_deviceWindow;
+};
+
+// The station's units change under a running link and the user reconnects with Retry: a unit
+// that is no longer the IO-Link master, or is gone, leaves no device window of the master open.
+TEST_F(UnitLayoutChange, AfterRetryNoDeviceWindowOfAUnitThatChangedKindStaysOpen) {
+    const std::vector<LayoutChange> changes{
+        {"the master is now a digital output unit",
+         [](ksvsim::StationModel& model) { model.Units()[kMaster] = model.Units()[kDigitalOutput]; }, 18},
+        {"the master and every unit after it are gone",
+         [](ksvsim::StationModel& model) { model.Units().resize(kMaster); }, kMaster},
+    };
+    for (const LayoutChange& layout : changes) {
+        RunChange(
+            layout, IDRETRY,
+            [&] { return m_run->StartedUp() && m_run->Main().BoundCount() == layout.unitsAfter; },
+            [&] {
+                EXPECT_TRUE(m_deviceWindow.isNull() || !m_deviceWindow->isVisible());
+                EXPECT_EQ(m_run->Sub(kMaster).DeviceWindow(0), nullptr);
+            });
+    }
+}
+
+// The station's units change under a running link and the user answers Cancel: no window of the
+// former units stays open, and the main window shows none of them as the station's.
+TEST_F(UnitLayoutChange, AfterCancelNothingOfTheFormerUnitsStaysShown) {
+    const std::vector<LayoutChange> changes{
+        {"the master is now an analog input unit",
+         [](ksvsim::StationModel& model) { model.Units()[kMaster] = model.Units()[kAnalogInput]; }, 18},
+        {"a unit before the master is gone",
+         [](ksvsim::StationModel& model) { model.Units().erase(model.Units().begin() + kMaster - 1); }, 17},
+        {"a digital output unit is now an input unit",
+         [](ksvsim::StationModel& model) { model.Units()[kDigitalOutput] = model.Units()[kDigitalInput]; },
+         18},
+    };
+    for (const LayoutChange& layout : changes) {
+        RunChange(
+            layout, IDCANCEL, [this] { return m_run->Main().ConnState() == 0; },
+            [this] {
+                EXPECT_TRUE(m_deviceWindow.isNull() || !m_deviceWindow->isVisible());
+                for (int unit = 0; unit < CUIModShowDlg::kSubWindowCount; ++unit)
+                    EXPECT_FALSE(m_run->Sub(unit).Window()->isVisible()) << "sub-window " << unit;
+                for (int port = 0; port < CSubDlg::kPortCount; ++port)
+                    EXPECT_EQ(m_run->Sub(kMaster).DeviceWindow(port), nullptr) << "device window " << port;
+                CUIModShowDlg& main = m_run->Main();
+                EXPECT_TRUE(main.Window()->isVisible());
+                EXPECT_FALSE(main.TabCtrl()->isVisible()) << "the station pages still shown";
+                EXPECT_FALSE(main.PageObject(0)->Window()->isVisible())
+                    << "the former units' strip still shown";
+                EXPECT_EQ(main.Control(CUIModShowDlg::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
+                EXPECT_EQ(main.Control(CUIModShowDlg::kStatusLine2Id)->text(),
+                          QStringLiteral("The units of the KS have changed. Reconnect to read them again."));
+            });
     }
 }
 

@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HubFixtures.h"
+#include "data/RefusedWrite.h"
+#include "data/UnansweredWrites.h"
+
+namespace {
+
+// One step on the link: a request queued by a window, or a reply of the station.
+struct LinkStep {
+    enum class Kind { Asked, Replied } kind;
+    uint16_t code;
+    uint8_t unit;
+    const char* result;  // the reply's RES; none for a request
+};
+
+LinkStep Asked(uint16_t code, uint8_t unit) {
+    return {LinkStep::Kind::Asked, code, unit, nullptr};
+}
+LinkStep Replied(uint16_t code, uint8_t unit, const char* result = "OK") {
+    return {LinkStep::Kind::Replied, code, unit, result};
+}
+
+std::string Hex(unsigned value, int digits) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+void Play(HubWithQueue& link, const LinkStep& step) {
+    if (step.kind == LinkStep::Kind::Asked) {
+        SendCmdCode digits{(step.code >> 12) & 0xF, (step.code >> 8) & 0xF, (step.code >> 4) & 0xF,
+                           step.code & 0xF};
+        SendCmdParams params;
+        params.dwP2 = step.unit;
+        ASSERT_TRUE(link.hub.ComSendData(digits, params, SendQueuePosition::Front));
+        return;
+    }
+    Deliver(link.hub, {{"CMD", Hex(step.code, 4)}, {"UNIT", Hex(step.unit, 2)}, {"RES", step.result}});
+}
+
+struct UnansweredCase {
+    const char* name;
+    std::vector<LinkStep> steps;
+    std::vector<RefusedWrite> unanswered;
+};
+
+const RefusedWrite kForcedIo1{RefusedWrite::What::ForcedIo, 1};
+
+// What a link that ends after the steps leaves unanswered: a write is answered by its refusal, or
+// by the reply to a read of the same unit's same thing asked after it.
+TEST(UnansweredWrites, AWriteIsUnansweredUntilItsRefusalOrTheReplyToAReadAskedAfterIt) {
+    const std::vector<UnansweredCase> cases{
+        {"queued, the station silent", {Asked(0x5122, 1), Asked(0x5022, 1)}, {kForcedIo1}},
+        {"read back", {Asked(0x5122, 1), Asked(0x5022, 1), Replied(0x5022, 1)}, {}},
+        {"refused", {Asked(0x5122, 1), Replied(0x5122, 1, "NG")}, {}},
+        {"only a read asked before it answered",
+         {Asked(0x5022, 1), Asked(0x5122, 1), Asked(0x5022, 1), Replied(0x5022, 1)},
+         {kForcedIo1}},
+        {"the read of another unit answered",
+         {Asked(0x5122, 1), Asked(0x5022, 2), Replied(0x5022, 2)},
+         {kForcedIo1}},
+        {"the inputs read back, not the outputs",
+         {Asked(0x5122, 1), Asked(0x5121, 1), Asked(0x5021, 1), Replied(0x5021, 1)},
+         {kForcedIo1}},
+        {"inputs and outputs of a unit named once",
+         {Asked(0x5121, 3), Asked(0x5122, 3)},
+         {{RefusedWrite::What::ForcedIo, 3}}},
+        {"reads alone", {Asked(0x5022, 1), Asked(0x3010, 2)}, {}},
+    };
+    for (const UnansweredCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HubWithQueue link;
+        for (const LinkStep& step : c.steps) Play(link, step);
+        EXPECT_EQ(link.hub.TakeUnansweredWrites(), c.unanswered);
+        EXPECT_TRUE(link.hub.TakeUnansweredWrites().empty()) << "told once";
+    }
+}
+
+// A settings write is answered by a settings read of its unit, and named as settings.
+TEST(UnansweredWrites, ASettingsWriteIsAnsweredByItsUnitsSettingsRead) {
+    UnansweredWrites writes;
+    writes.Asked(0x3110, 4);
+    writes.Asked(0x3010, 4);
+    writes.Asked(0x3110, 5);
+    writes.ReadAnswered(0x3010, 4);
+    EXPECT_EQ(writes.Take(), (std::vector<RefusedWrite>{{RefusedWrite::What::Settings, 5}}));
+}
+
+// A read answered in parts names its unit once, in its first part.
+TEST(UnansweredWrites, AReadAnsweredInPartsAnswersTheWriteBeforeIt) {
+    HubWithQueue link;
+    Play(link, Asked(0x5122, 4));
+    Play(link, Asked(0x5022, 4));
+    DeliverParts(link.hub, {{{"CMD", "5022"}, {"CNT", "01"}, {"UNIT", "04"}, {"PART", "01"}},
+                            {{"CMD", "5022"}, {"CNT", "01"}, {"PART", "00"}}});
+    EXPECT_TRUE(link.hub.TakeUnansweredWrites().empty());
+}
+
+// The writes of a link that ended went with its queue: a new link starts with none.
+TEST(UnansweredWrites, ANewLinkStartsWithNone) {
+    HubWithQueue link;
+    Play(link, Asked(0x5122, 1));
+    EXPECT_CALL(link.m_switch, Connect(testing::_, testing::_)).WillOnce(testing::Return(true));
+    EXPECT_TRUE(link.hub.Connect("/dev/ttyACM0", ComMode::Usb));
+    EXPECT_TRUE(link.hub.TakeUnansweredWrites().empty());
+}
+
+}  // namespace
