@@ -177,6 +177,8 @@ TEST(HttpComManagerOverHttp, AnOversizedReplyIsASendFailureToldOnceAsTooLarge) {
         ASSERT_TRUE(serving.Start(error)) << error;
         LogManager& log = LogManager::GetInstance();
         log.m_sendFailed = 0;
+        log.m_linkLost = 0;
+        log.m_connectRefused = 0;
         WebLinkFailure::Take();
         platform::CurlHttpTransport transport;
         NiceMock<RecordingHub> hub;
