@@ -19,6 +19,7 @@
 #include "comm/serial/trace/DebugFile.h"
 #include "comm/serial/trace/DebugTrace.h"
 #include "comm/serial/trace/LogManager.h"
+#include "comm/webapi/WebLinkFailure.h"
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
 #include "data/RequestGroup.h"
@@ -65,6 +66,7 @@ constexpr unsigned kTextLinkLost = 1060;
 constexpr unsigned kTextSettingsStationError = 1061;
 constexpr unsigned kTextForcedIoStationError = 1062;
 constexpr unsigned kTextConnectRefused = 1064;
+constexpr unsigned kTextReplyTooLarge = 1991;
 constexpr unsigned kTextValuesOldStationError = 1181;
 constexpr unsigned kTextValuesOldUnreadable = 1182;
 constexpr unsigned kTextUnitsChanged = 1183;
@@ -124,13 +126,16 @@ QFont StatusFont(int pixelSize, QFont::Weight weight) {
     return font;
 }
 
-// Why the link ended, as the transports recorded it: refused, lost, or else silent.
+// Why the link ended, as the transports recorded it: refused, lost, a reply too large to take,
+// or else silent.
 unsigned TakeLinkEndTextId() {
     LogManager& status = LogManager::GetInstance();
     const bool refused = status.m_connectRefused.exchange(0) != 0;
     const bool lost = status.m_linkLost.exchange(0) != 0;
+    const bool tooLarge = WebLinkFailure::Take() == platform::HttpFailure::TooLarge;
     if (refused) return kTextConnectRefused;
-    return lost ? kTextLinkLost : kTextNoResponse;
+    if (lost) return kTextLinkLost;
+    return tooLarge ? kTextReplyTooLarge : kTextNoResponse;
 }
 
 bool IsTerminalWord(uint32_t word) { return (word >> 29) == 0; }

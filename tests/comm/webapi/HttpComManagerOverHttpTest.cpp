@@ -17,6 +17,7 @@
 #include "comm/serial/RecordingHub.h"
 #include "comm/serial/trace/LogManager.h"
 #include "comm/webapi/HttpComManager.h"
+#include "comm/webapi/WebLinkFailure.h"
 #include "platform/CurlHttpTransport.h"
 #include "sim/HttpServerThread.h"
 
@@ -143,46 +144,70 @@ TEST(HttpComManagerOverHttp, AnExchangeThatEndsAfterCloseLeavesNothingForTheNext
     }
 }
 
-// A station whose unit-order reply is far longer than any reply may be: the exchange fails as a
-// send failure, once, and the link asks for nothing more.
-TEST(HttpComManagerOverHttp, AnOversizedReplyIsASendFailureToldOnce) {
+// A station whose unit-order reply is far longer than any reply may be, its length announced or
+// sent in chunks: the exchange fails as a send failure, once, told as a reply too large to take
+// (the station answered: neither silent nor gone), and the link asks for nothing more.
+TEST(HttpComManagerOverHttp, AnOversizedReplyIsASendFailureToldOnceAsTooLarge) {
     constexpr size_t kOversizedBytes = 256 * platform::kMaxReplyBodyBytes;
-    std::atomic<int> requests = 0;
-    httplib::Server server;
-    server.Get("/api/v1/order", [&requests](const httplib::Request&, httplib::Response& reply) {
-        ++requests;
-        reply.set_content_provider(kOversizedBytes, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
-            static const std::string slice(64 * 1024, '0');
-            return sink.write(slice.data(), slice.size());
+    static const std::string slice(64 * 1024, '0');
+    struct OversizedCase {
+        const char* how;
+        bool chunked;
+    };
+    for (const OversizedCase& test : {OversizedCase{"length announced", false}, OversizedCase{"chunked", true}}) {
+        SCOPED_TRACE(test.how);
+        std::atomic<int> requests = 0;
+        httplib::Server server;
+        server.Get("/api/v1/order", [&requests, &test](const httplib::Request&, httplib::Response& reply) {
+            ++requests;
+            if (test.chunked) {
+                reply.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= kOversizedBytes) sink.done();
+                    return offset >= kOversizedBytes || sink.write(slice.data(), slice.size());
+                });
+            } else {
+                reply.set_content_provider(kOversizedBytes, "application/json",
+                                           [](size_t, size_t, httplib::DataSink& sink) {
+                                               return sink.write(slice.data(), slice.size());
+                                           });
+            }
         });
-    });
-    ksvsim::HttpServerThread serving(server);
-    std::string error;
-    ASSERT_TRUE(serving.Start(error)) << error;
-    LogManager& log = LogManager::GetInstance();
-    log.m_sendFailed = 0;
-    platform::CurlHttpTransport transport;
-    NiceMock<RecordingHub> hub;
-    HttpComManager manager(transport);
-    manager.SetDataIF(&hub);
-    manager.SetAddress("127.0.0.1:" + std::to_string(serving.Port()));
-    ASSERT_TRUE(manager.ReserveSend(0x2000, {}, SendQueuePosition::Back));
+        ksvsim::HttpServerThread serving(server);
+        std::string error;
+        ASSERT_TRUE(serving.Start(error)) << error;
+        LogManager& log = LogManager::GetInstance();
+        log.m_sendFailed = 0;
+        log.m_linkLost = 0;
+        log.m_connectRefused = 0;
+        WebLinkFailure::Take();
+        platform::CurlHttpTransport transport;
+        NiceMock<RecordingHub> hub;
+        HttpComManager manager(transport);
+        manager.SetDataIF(&hub);
+        manager.SetAddress("127.0.0.1:" + std::to_string(serving.Port()));
+        ASSERT_TRUE(manager.ReserveSend(0x2000, {}, SendQueuePosition::Back));
 
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(manager.SendNext());
-    const std::string trace = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.m_sendFailed, 1);
-    EXPECT_EQ(manager.SentList().GetCount(), 0);
-    EXPECT_EQ(manager.SendQueue().GetCount(), 0);
-    EXPECT_FALSE(manager.AnalyzeReceived());
-    EXPECT_TRUE(hub.Tables().empty());
-    EXPECT_EQ(requests.load(), 1);
-    const std::string told = "応答が大きすぎて読まなかった\r\n";
-    const size_t first = trace.find(told);
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(trace.find(told, first + 1), std::string::npos);
-    manager.Close();
-    log.m_sendFailed = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(manager.SendNext());
+        const std::string trace = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.m_sendFailed, 1);
+        EXPECT_EQ(log.m_linkLost, 0);
+        EXPECT_EQ(log.m_connectRefused, 0);
+        EXPECT_EQ(WebLinkFailure::Take(), platform::HttpFailure::TooLarge);
+        EXPECT_EQ(WebLinkFailure::Take(), platform::HttpFailure::None) << "taken twice";
+        EXPECT_EQ(manager.SentList().GetCount(), 0);
+        EXPECT_EQ(manager.SendQueue().GetCount(), 0);
+        EXPECT_FALSE(manager.AnalyzeReceived());
+        EXPECT_TRUE(hub.Tables().empty());
+        EXPECT_EQ(requests.load(), 1);
+        const std::string told = "応答が大きすぎて読まなかった\r\n";
+        const size_t first = trace.find(told);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(trace.find(told, first + 1), std::string::npos);
+        manager.Close();
+        serving.Stop();
+        log.m_sendFailed = 0;
+    }
 }
 
 }  // namespace

@@ -401,6 +401,9 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1060, "Connection to KS lost."},
     // A web connection that nothing at the address accepted.
     {1064, "Connection to KS refused."},
+    {1990, "No answer came in time from the IO-Link device or the station. The values marked \"Error\" were not "
+           "read or written."},
+    {1991, "KS answered, but its reply was too large to read (over 1 MiB)."},
     {1061, "The KS had an error writing the settings of unit NO.%1."},
     {1062, "The KS had an error writing the forced I/O of unit NO.%1."},
     // A value that passes its check but does not fit one ISDU request.

@@ -56,6 +56,7 @@ constexpr unsigned kRefusedText = 680;
 constexpr unsigned kReadRecordFirstText = 681;
 constexpr unsigned kValuesNotSentText = 682;
 constexpr unsigned kStationRefusedText = 683;
+constexpr unsigned kNoAnswerText = 1990;
 constexpr unsigned kUnknownDatatypeText = 760;
 constexpr unsigned kWarningBox = 0x30;
 // The hub's kind of query for the outcome of a variable's last write reply.
@@ -195,15 +196,18 @@ void CIoddDeviceList::UpdateView() {
 void CIoddDeviceList::FinishRefresh() {
     m_lastRefreshSources = CurrentRefreshSources();
     bool stationRefused = false;
+    bool unanswered = false;
     bool writing = false;
     for (auto& [request, state] : m_rowStates) {
         if (state.TakeUntoldRefusal()) m_untoldRefusals << RefusalLine(request.first, request.second, state.DeviceError());
         stationRefused = state.TakeUntoldStationRefusal() || stationRefused;
+        unanswered = state.TakeUntoldNoAnswer() || unanswered;
         writing = writing || (state.LastRequest() == IoddRowState::Request::kWrite &&
                               state.LastOutcome() == IoddRowState::Outcome::kSending);
     }
     TellRefusals(writing);
-    TellStationRefusal(stationRefused);
+    TellBurstFailure(stationRefused, kStationRefusedText, m_bStationRefusalTold);
+    TellBurstFailure(unanswered, kNoAnswerText, m_bNoAnswerTold);
 }
 
 void CIoddDeviceList::TellRefusals(bool writing) {
@@ -212,11 +216,11 @@ void CIoddDeviceList::TellRefusals(bool writing) {
     m_untoldRefusals.clear();
 }
 
-// The station refuses a burst of requests one answer at a time: the burst is told once, when its
-// first refusal comes in, and a later burst is told again.
-void CIoddDeviceList::TellStationRefusal(bool refused) {
-    if (refused && !std::exchange(m_bStationRefusalTold, true)) PostMsgBox(*this, Text(kStationRefusedText), kWarningBox);
-    if (m_pendingRequests.IsEmpty()) m_bStationRefusalTold = false;
+// The station refuses a burst one answer at a time, and the page ends one unanswered request per
+// time.
+void CIoddDeviceList::TellBurstFailure(bool failed, unsigned textId, bool& told) {
+    if (failed && !std::exchange(told, true)) PostMsgBox(*this, Text(textId), kWarningBox);
+    if (m_pendingRequests.IsEmpty()) told = false;
 }
 
 void CIoddDeviceList::SetTexts() {
@@ -270,7 +274,7 @@ void CIoddDeviceList::OnTimer(int id) {
     } else if (id == kFastEndTimer) {
         KillTimer(kFastTimer);
         KillTimer(kFastEndTimer);
-        FailOverdueRequest();
+        EndOverdueRequest();
         UpdateView();
     }
 }
@@ -737,21 +741,45 @@ bool CIoddDeviceList::IsPending(const PendingRequests::Key& request) {
            query.nState == IsduParam::kStatePending;
 }
 
-void CIoddDeviceList::DropAnsweredRequests(const std::set<std::string>* changed) {
+bool CIoddDeviceList::DropAnsweredRequests(const std::set<std::string>* changed) {
     const auto pending = [this, changed](const PendingRequests::Key& request) {
         return (changed != nullptr && changed->count(request.first) == 0) || IsPending(request);
     };
-    if (m_pendingRequests.DropAnswered(pending)) StartFastRefresh();
+    if (!m_pendingRequests.DropAnswered(pending)) return false;
+    StartFastRefresh();
+    return true;
 }
 
-void CIoddDeviceList::FailOverdueRequest() {
-    DropAnsweredRequests();
+void CIoddDeviceList::EndOverdueRequest() {
+    if (DropAnsweredRequests()) return;
     PendingRequests::Key overdue;
     if (!m_pendingRequests.TakeHead(overdue)) return;
-    MenuVariableEntry entry;
-    entry.id = overdue.first;
-    MarkFailed(entry, overdue.second);
+    if (!WaitedBehindOthers() || !AskAgain(overdue)) FailUnanswered(overdue);
     if (!m_pendingRequests.IsEmpty()) StartFastRefresh();
+}
+
+bool CIoddDeviceList::WaitedBehindOthers() {
+    if (DataIF() == nullptr) return false;
+    const UnitReplyCounts now = DataIF()->GetReplyCounts(UnitNumber());
+    return now.mailAnswers != m_repliesAtTimeStart.mailAnswers ||
+           now.settingsReads != m_repliesAtTimeStart.settingsReads;
+}
+
+// Only a read: a write asked again could reach the device twice.
+bool CIoddDeviceList::AskAgain(const PendingRequests::Key& request) {
+    if (m_pendingRequests.WasAskedAgain(request) || m_rowStates[request].LastRequest() != IoddRowState::Request::kRead)
+        return false;
+    if (!RequestVariableIsdu(GetPort(), request.first, request.second, true)) return false;
+    DebugTrace("CIoddDeviceList::AskAgain(%d) %s[%s] waited behind other mails: asked again\r\n", __LINE__,
+               request.first.c_str(), request.second.c_str());
+    m_pendingRequests.QueuedAgain(request);
+    return true;
+}
+
+void CIoddDeviceList::FailUnanswered(const PendingRequests::Key& request) {
+    DebugTrace("CIoddDeviceList::FailUnanswered(%d) %s[%s] had no answer in its time\r\n", __LINE__,
+               request.first.c_str(), request.second.c_str());
+    m_rowStates[request].Unanswered();
 }
 
 void CIoddDeviceList::ReadRevealedRows(const std::vector<MenuVariableEntry>& shown) {
@@ -828,6 +856,7 @@ bool CIoddDeviceList::LacksDeviceRecord(const MenuVariableEntry& entry) {
 }
 
 void CIoddDeviceList::StartFastRefresh() {
+    if (DataIF() != nullptr) m_repliesAtTimeStart = DataIF()->GetReplyCounts(UnitNumber());
     KillTimer(kFastEndTimer);
     KillTimer(kFastTimer);
     SetTimer(kFastEndTimer);

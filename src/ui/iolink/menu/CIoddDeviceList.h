@@ -14,6 +14,7 @@
 #include "iodd/datatypes/IsduItemInfo.h"
 #include "iodd/datatypes/SingleValueEntry.h"
 #include "iodd/datatypes/ValueLimits.h"
+#include "data/UnitReplyCounts.h"
 #include "iodd/menus/MenuVariableEntry.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
 #include "ui/iolink/menu/PendingRequests.h"
@@ -146,14 +147,24 @@ private:
     QStringList SendPendingCommands();
     std::string RequestSubindex(const MenuVariableEntry& entry) const;
     void StartFastRefresh();
-    // A request the hub refused, or one still unanswered when the fast refresh ends, has failed.
+    // A request that could not be made has failed.
     void MarkFailed(const MenuVariableEntry& entry, const std::string& requestSubindex);
-    // The request at the head of the line had its time without an answer: it failed, and the next
-    // one gets its own time.
-    void FailOverdueRequest();
+    // The request at the head of the line had its time without an answer: a read that waited
+    // behind others' mails is asked again once, any other request failed unanswered; the next one
+    // gets its own time.
+    void EndOverdueRequest();
+    // The unit answered mails or sent its settings since the page's requests got their time, and
+    // none of them was an answer to the page: the line carried others first, such as a Device
+    // scan's mail and the settings read it puts ahead of everything.
+    bool WaitedBehindOthers();
+    bool AskAgain(const PendingRequests::Key& request);
+    // The hub's status stays pending: the answer may still come, and a failure without a device
+    // error there would read as the station's refusal.
+    void FailUnanswered(const PendingRequests::Key& request);
     // An answer to one of the page's requests gives the one now at the head its full time. Only a
-    // request of a changed variable, when they are given, can have been answered.
-    void DropAnsweredRequests(const std::set<std::string>* changed = nullptr);
+    // request of a changed variable, when they are given, can have been answered. True when one
+    // was.
+    bool DropAnsweredRequests(const std::set<std::string>* changed = nullptr);
     bool IsPending(const PendingRequests::Key& request);
     // Rows a Condition showed since the last refresh are read at once.
     void ReadRevealedRows(const std::vector<MenuVariableEntry>& shown);
@@ -178,7 +189,9 @@ private:
     void TellRefusals(bool writing);
     // Rows whose request could not be made are told in one message.
     void TellNotSent(const QStringList& names);
-    void TellStationRefusal(bool refused);
+    // A burst of requests fails one request at a time: each way it fails is told once, when the
+    // first failure comes in, and a later burst is told again.
+    void TellBurstFailure(bool failed, unsigned textId, bool& told);
     // The name of a row, or of the record its request carries.
     QString NameOf(const std::string& variableId, const std::string& subindex);
     // An item of a record the device sends only whole, whose record the device has not sent (or
@@ -242,8 +255,12 @@ private:
     // The variables and subindexes shown at the last refresh; empty until the rows are made.
     std::set<std::pair<std::string, std::string>> m_shownRows;
     bool m_bRowsMade = false;
-    // The station's refusal of the requests still in flight has been told.
+    // The station's refusal of the requests still in flight has been told; so has a request left
+    // unanswered.
     bool m_bStationRefusalTold = false;
+    bool m_bNoAnswerTold = false;
+    // The unit's replies when the page's requests last got their time.
+    UnitReplyCounts m_repliesAtTimeStart;
     // One line per refused value not told yet.
     QStringList m_untoldRefusals;
     // Per variable and subindex, the value of the button last pressed.

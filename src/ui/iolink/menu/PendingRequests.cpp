@@ -3,6 +3,7 @@
 #include <algorithm>
 
 void PendingRequests::Queued(const Key& request, SendQueuePosition position) {
+    m_askedAgain.erase(request);
     // A request asked for again waits in its new place only.
     m_requests.erase(std::remove(m_requests.begin(), m_requests.end(), request), m_requests.end());
     if (position == SendQueuePosition::Front)
@@ -11,6 +12,11 @@ void PendingRequests::Queued(const Key& request, SendQueuePosition position) {
         m_requests.insert(m_requests.begin() + 1, request);
     else
         m_requests.push_back(request);
+}
+
+void PendingRequests::QueuedAgain(const Key& request) {
+    Queued(request, SendQueuePosition::Front);
+    m_askedAgain.insert(request);
 }
 
 bool PendingRequests::DropAnswered(const std::function<bool(const Key&)>& isPending) {

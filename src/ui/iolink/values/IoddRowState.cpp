@@ -8,11 +8,17 @@ void IoddRowState::Sent(Request request) {
     m_deviceError = 0;
     m_refusalUntold = false;
     m_stationRefusalUntold = false;
+    m_noAnswerUntold = false;
 }
 
 void IoddRowState::Failed() {
     m_outcome = Outcome::kFailed;
     m_deviceError = 0;
+}
+
+void IoddRowState::Unanswered() {
+    Failed();
+    m_noAnswerUntold = true;
 }
 
 bool IoddRowState::HoldsDeviceRecord() const {

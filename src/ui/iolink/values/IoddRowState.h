@@ -17,8 +17,11 @@ public:
 
     // A request for the row left; its outcome waits for the answers.
     void Sent(Request request);
-    // The request could not be made, or its answer did not come in time: failed, no device error.
+    // The request could not be made: failed, no device error.
     void Failed();
+    // The request's answer did not come in time: failed, no device error, and to be told as
+    // unanswered (neither the device nor the station refused it).
+    void Unanswered();
     // Takes the hub's device value and status of the row and the outcome of its last write reply
     // (state and codes).
     void Update(const IolinkDeviceQuery& device, const IolinkDeviceQuery& write);
@@ -27,6 +30,8 @@ public:
     // True once after the station refused the mail of the page's request (a failure with no
     // device error while the request was in flight).
     bool TakeUntoldStationRefusal() { return std::exchange(m_stationRefusalUntold, false); }
+    // True once after the page's request went unanswered in its time.
+    bool TakeUntoldNoAnswer() { return std::exchange(m_noAnswerUntold, false); }
 
     Outcome LastOutcome() const { return m_outcome; }
     Request LastRequest() const { return m_request; }
@@ -50,4 +55,5 @@ private:
     uint16_t m_deviceError = 0;
     bool m_refusalUntold = false;
     bool m_stationRefusalUntold = false;
+    bool m_noAnswerUntold = false;
 };

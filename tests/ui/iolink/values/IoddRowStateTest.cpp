@@ -121,7 +121,8 @@ TEST(IoddRowStateTest, ANewRequestOrAFailureOfThePageEndsTheLastOutcome) {
 }
 
 // A failure with no device error is the station's refusal of the mail: told once, and only for a
-// request of the page still in flight.
+// request of the page still in flight. A request the page gave up on is told as unanswered, also
+// when the hub's status then reads as a failure without a device error.
 TEST(IoddRowStateTest, AFailureWithoutADeviceErrorIsTheStationsRefusal) {
     struct RefusalCase {
         const char* what;
@@ -130,26 +131,34 @@ TEST(IoddRowStateTest, AFailureWithoutADeviceErrorIsTheStationsRefusal) {
         Hub hub;
         bool stationRefusal;
         bool deviceRefusal;
+        bool noAnswer = false;
     };
     const RefusalCase cases[] = {
         {"a read whose mail the station refused", Request::kRead, false, Hub(kFailed, kPending, false), true, false},
         {"a write whose mail the station refused", Request::kWrite, false, Hub(kPending, kFailed, true), true, false},
         {"a read the device refused", Request::kRead, false, Hub(kFailed, kPending, true, 0x80, 0x11), false, false},
         {"a write the device refused", Request::kWrite, false, Hub(kFailed, kFailed, true, 0x80, 0x30), false, true},
-        {"a read the page failed on its time-out", Request::kRead, true, Hub(kFailed, kPending, false), false, false},
+        {"a read the page failed on its time-out", Request::kRead, true, Hub(kFailed, kPending, false), false, false,
+         true},
+        {"a write the page failed on its time-out", Request::kWrite, true, Hub(kPending, kFailed, true), false, false,
+         true},
+        {"a read the page failed on its time-out, its status still pending", Request::kRead, true,
+         Hub(kPending, kPending, false), false, false, true},
         {"a value the page never asked for", Request::kNone, false, Hub(kFailed, kPending, false), false, false},
     };
     for (const RefusalCase& test : cases) {
         SCOPED_TRACE(test.what);
         IoddRowState state;
         if (test.request != Request::kNone) state.Sent(test.request);
-        if (test.timedOutFirst) state.Failed();
+        if (test.timedOutFirst) state.Unanswered();
         Update(state, test.hub);
         EXPECT_EQ(state.LastOutcome(), Outcome::kFailed);
         EXPECT_EQ(state.TakeUntoldStationRefusal(), test.stationRefusal);
         EXPECT_EQ(state.TakeUntoldRefusal(), test.deviceRefusal);
+        EXPECT_EQ(state.TakeUntoldNoAnswer(), test.noAnswer);
         Update(state, test.hub);
         EXPECT_FALSE(state.TakeUntoldStationRefusal()) << "told twice";
+        EXPECT_FALSE(state.TakeUntoldNoAnswer()) << "told twice";
     }
 }
 
