@@ -33,8 +33,9 @@ namespace {
 constexpr int kTickMs = 100;
 // The checks that read the station's logs run once a second: the logs grow with the run.
 constexpr int kTicksPerCheck = 10;
-constexpr int kOutputUnit = 1;
-constexpr int kMasterUnit = 2;
+// The units the soak acts on, found wherever the station's unit changes have put them.
+constexpr uint32_t kOutputUnitWord = 0x2C100002;
+constexpr uint32_t kMasterUnitWord = 0xD3000D05;
 constexpr int kDevicePort = 0;
 constexpr int kOutputPoints = 16;
 constexpr size_t kBoxAnswersAhead = 32;
@@ -70,7 +71,6 @@ CSoakDriver::CSoakDriver(CShellRun& run, CSoakStation& station, CFakeFileChooser
       m_chooser(chooser),
       m_options(options),
       m_ioddFolder(std::move(ioddFolder)),
-      m_master(run, kMasterUnit),
       m_random(options.seed),
       m_watchdog(options.hangSeconds) {
     m_tick.setInterval(kTickMs);
@@ -78,6 +78,7 @@ CSoakDriver::CSoakDriver(CShellRun& run, CSoakStation& station, CFakeFileChooser
 }
 
 void CSoakDriver::Start() {
+    m_watchdog.Enter(m_lastStep);
     HandBoxesToDriver();
     m_clock.start();
     m_tick.start();
@@ -87,6 +88,7 @@ double CSoakDriver::Now() const { return static_cast<double>(m_clock.elapsed()) 
 
 void CSoakDriver::Step(const std::string& text) {
     m_lastStep = text;
+    m_watchdog.Enter(text);
     std::printf("[%8.1fs] %5d  %s\n", Now(), ++m_nSteps, text.c_str());
     std::fflush(stdout);
 }
@@ -139,7 +141,7 @@ void CSoakDriver::Tick() {
     const double now = Now();
     const double elapsed = now - m_lastTickSeconds;
     m_lastTickSeconds = now;
-    m_watchdog.Beat(m_lastStep);
+    m_watchdog.Beat();
     if (!m_run.IsRunning()) return;
     KeepWatch(elapsed);
     if (!m_bWindingDown && now >= m_options.durationSeconds) WindDown();
@@ -318,12 +320,21 @@ void CSoakDriver::ActAtMainWindow() {
     ChooseOne({
         {6, [&] { return !connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
         {1, [&] { return connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
-        {2, [&] { return ready && m_run.Sub(kOutputUnit).PageOfClass("CForceDlg") != nullptr; },
+        {2, [&] { return ready && ForcePage() != nullptr; },
          [this] { Act("open the output unit's forced I/O page", [this] { OpenForcedIoPage(); }); }},
         {4, [&] { return writeFree && ShownForcePage() != nullptr; }, [this] { ForceAndApply(); }},
         {1, [&] { return writeFree && ShownForcePage() != nullptr; }, [this] { ReleaseAllForcing(); }},
-        {2, [&] { return ready && MasterPresent() && !Registered(); },
-         [this] { Act("register the IODD files on the IO-Link master", [this] { RegisterIoddFiles(); }); }},
+        {2, [&] { return ready && MasterPresent() && !CShellRun::Shown(Master().Registration()); },
+         [this] { Act("open the IO-Link master's registration page", [this] { OpenRegistrationPage(); }); }},
+        {2, [&] { return ready && !Registered() && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
+         [this] {
+             Act("register the IODD files on the IO-Link master", [this] {
+                 if (QWidget* load = RegistrationButton(IolinkDeviceSubDlg::kLoadButton)) {
+                     m_chooser.Choose(m_ioddFolder);
+                     UserClick(load);
+                 }
+             });
+         }},
         {3, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] {
              Act("Device scan on the IO-Link master",
@@ -333,7 +344,7 @@ void CSoakDriver::ActAtMainWindow() {
          [this] {
              Act("open the device window of port 0", [this] {
                  if (RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr)
-                     m_master.OpenDeviceWindow(kDevicePort);
+                     Master().OpenDeviceWindow(kDevicePort);
              });
          }},
         {3, [&] { return DeviceWindowShown(); }, [this] { ClickDeviceTab(); }},
@@ -341,21 +352,17 @@ void CSoakDriver::ActAtMainWindow() {
     });
 }
 
-void CSoakDriver::RegisterIoddFiles() {
-    m_run.Main().ShowSubWindow(kMasterUnit);
-    CSubDlg& sub = m_run.Sub(kMasterUnit);
-    if (!MasterPresent() || !CShellRun::Shown(sub)) return;
+void CSoakDriver::OpenRegistrationPage() {
+    m_run.Main().ShowSubWindow(UnitAt(kMasterUnitWord));
+    CSubDlg& sub = m_run.Sub(UnitAt(kMasterUnitWord));
+    if (!MasterPresent() || !CShellRun::Shown(sub)) return Step("the IO-Link master's sub-window did not open");
     for (int index = 0; index < sub.PageCount(); ++index)
-        if (sub.Page(index) == &m_master.Registration()) CIolinkMasterSteps::ClickTab(sub, index);
-    QWidget* load = RegistrationButton(IolinkDeviceSubDlg::kLoadButton);
-    if (load == nullptr) return;
-    m_chooser.Choose(m_ioddFolder);
-    UserClick(load);
+        if (sub.Page(index) == &Master().Registration()) CIolinkMasterSteps::ClickTab(sub, index);
 }
 
 QWidget* CSoakDriver::RegistrationButton(int id) const {
-    if (!MasterPresent() || !CShellRun::Shown(m_master.Registration())) return nullptr;
-    QWidget* button = m_master.Registration().GetDlgItem(id);
+    if (!MasterPresent() || !CShellRun::Shown(Master().Registration())) return nullptr;
+    QWidget* button = Master().Registration().GetDlgItem(id);
     return button != nullptr && button->isVisible() && button->isEnabled() ? button : nullptr;
 }
 
@@ -366,8 +373,8 @@ void CSoakDriver::ClickIfThere(QWidget* button) {
 void CSoakDriver::OpenConnectionDialog() { UserClick(m_run.Main().GetDlgItem(CUIModShowDlg::kConnectButtonId)); }
 
 void CSoakDriver::OpenForcedIoPage() {
-    m_run.Main().ShowSubWindow(kOutputUnit);
-    CSubDlg& sub = m_run.Sub(kOutputUnit);
+    m_run.Main().ShowSubWindow(UnitAt(kOutputUnitWord));
+    CSubDlg& sub = m_run.Sub(UnitAt(kOutputUnitWord));
     if (!sub.HasWindow()) return;
     QTabBar* tabs = sub.TabCtrl()->TabBar();
     for (int tab = 0; tab < tabs->count(); ++tab)
@@ -375,8 +382,13 @@ void CSoakDriver::OpenForcedIoPage() {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
 }
 
+CForceDlg* CSoakDriver::ForcePage() const {
+    CSubDlg& sub = m_run.Sub(UnitAt(kOutputUnitWord));
+    return sub.UnitIdWord() == kOutputUnitWord ? dynamic_cast<CForceDlg*>(sub.PageOfClass("CForceDlg")) : nullptr;
+}
+
 CForceDlg* CSoakDriver::ShownForcePage() const {
-    auto* page = dynamic_cast<CForceDlg*>(m_run.Sub(kOutputUnit).PageOfClass("CForceDlg"));
+    CForceDlg* page = ForcePage();
     if (page == nullptr || !CShellRun::Shown(*page)) return nullptr;
     return DrawnForceCell(*page->EditList(), 0).has_value() ? page : nullptr;
 }
@@ -403,37 +415,46 @@ void CSoakDriver::ReleaseAllForcing() {
     });
 }
 
+int CSoakDriver::UnitAt(uint32_t unitWord) const {
+    for (int index = 0; index < CUIModShowDlg::kSubWindowCount; ++index)
+        if (m_run.Sub(index).UnitIdWord() == unitWord) return index;
+    return 0;
+}
+
+CIolinkMasterSteps CSoakDriver::Master() const { return CIolinkMasterSteps(m_run, UnitAt(kMasterUnitWord)); }
+
 bool CSoakDriver::MasterPresent() const {
-    return m_run.Sub(kMasterUnit).PageOfClass("IolinkDeviceSubDlg") != nullptr;
+    return m_run.Sub(UnitAt(kMasterUnitWord)).UnitIdWord() == kMasterUnitWord &&
+           m_run.Sub(UnitAt(kMasterUnitWord)).PageOfClass("IolinkDeviceSubDlg") != nullptr;
 }
 
 bool CSoakDriver::Registered() const {
-    return MasterPresent() && m_master.Registration().HasWindow() && m_master.Registered();
+    return MasterPresent() && Master().Registration().HasWindow() && Master().Registered();
 }
 
 bool CSoakDriver::DeviceWindowShown() const {
     if (!MasterPresent()) return false;
-    CDeviceDlg* device = m_run.Sub(kMasterUnit).DeviceWindow(kDevicePort);
+    CDeviceDlg* device = m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort);
     return device != nullptr && CShellRun::Shown(*device);
 }
 
 void CSoakDriver::ClickDeviceTab() {
-    CDeviceDlg& device = *m_run.Sub(kMasterUnit).DeviceWindow(kDevicePort);
+    CDeviceDlg& device = *m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort);
     const int count = device.TabCtrl()->GetItemCount();
     if (count == 0) return;
     const int tab = Random(0, count - 1);
     Act("device window: click tab " + std::to_string(tab), [this, tab] {
-        if (DeviceWindowShown()) CIolinkMasterSteps::ClickTab(*m_run.Sub(kMasterUnit).DeviceWindow(kDevicePort), tab);
+        if (DeviceWindowShown()) CIolinkMasterSteps::ClickTab(*m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort), tab);
     });
 }
 
 void CSoakDriver::CloseAWindow() {
     std::vector<std::pair<std::string, CTmplDlg*>> shown;
-    for (int unit : {kOutputUnit, kMasterUnit})
+    for (int unit : {UnitAt(kOutputUnitWord), UnitAt(kMasterUnitWord)})
         if (CShellRun::Shown(m_run.Sub(unit)))
             shown.emplace_back("the sub-window of unit " + std::to_string(unit), &m_run.Sub(unit));
     if (DeviceWindowShown())
-        shown.emplace_back("the device window of port 0", m_run.Sub(kMasterUnit).DeviceWindow(kDevicePort));
+        shown.emplace_back("the device window of port 0", m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort));
     if (shown.empty()) return;
     const auto& [name, window] = shown[static_cast<size_t>(Random(0, static_cast<int>(shown.size()) - 1))];
     // By its close box; the window is looked up again, as the step runs after this tick.
@@ -578,8 +599,8 @@ void CSoakDriver::Finish() {
     if (!failure.empty()) Fail(failure);
     std::printf("soak: %d steps, %d boxes, %d station faults, %d writes judged (%d told as not made)\n", m_nSteps,
                 m_nBoxes, m_nFaults, m_ledger.Judged(), m_ledger.Told());
-    std::printf("soak: the longest pause of the UI thread: %.1f s, in step \"%s\"\n", m_watchdog.LongestPauseSeconds(),
-                m_watchdog.LongestPauseStep().c_str());
+    std::printf("soak: the longest pause of the UI thread: %.1f s, after step \"%s\"\n",
+                m_watchdog.LongestPauseSeconds(), m_watchdog.LongestPauseStep().c_str());
     std::printf("soak: %s; replay: %s\n", m_failures.empty() ? "PASSED" : "FAILED", m_options.ReplayLine().c_str());
     std::fflush(stdout);
 }

@@ -102,10 +102,14 @@ private:
     void OpenForcedIoPage();
     void ForceAndApply();
     void ReleaseAllForcing();
+    CForceDlg* ForcePage() const;
     CForceDlg* ShownForcePage() const;
+    // The place of the first unit of the kind the program has bound, 0 when there is none.
+    int UnitAt(uint32_t unitWord) const;
+    CIolinkMasterSteps Master() const;
     bool MasterPresent() const;
     bool Registered() const;
-    void RegisterIoddFiles();
+    void OpenRegistrationPage();
     // The registration page's button when the page is shown and the button can be clicked.
     QWidget* RegistrationButton(int id) const;
     static void ClickIfThere(QWidget* button);
@@ -132,7 +136,6 @@ private:
     CFakeFileChooser& m_chooser;
     SoakOptions m_options;
     QString m_ioddFolder;
-    CIolinkMasterSteps m_master;
     std::mt19937 m_random;
     QTimer m_tick;
     QElapsedTimer m_clock;

@@ -15,7 +15,12 @@ CStallWatchdog::~CStallWatchdog() {
     m_thread.join();
 }
 
-void CStallWatchdog::Beat(const std::string& step) {
+void CStallWatchdog::Enter(const std::string& step) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_step = step;
+}
+
+void CStallWatchdog::Beat() {
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard<std::mutex> lock(m_mutex);
     const double pause = std::chrono::duration<double>(now - m_lastBeat).count();
@@ -24,7 +29,6 @@ void CStallWatchdog::Beat(const std::string& step) {
         m_longestPauseStep = m_step;
     }
     m_lastBeat = now;
-    m_step = step;
 }
 
 double CStallWatchdog::LongestPauseSeconds() const {

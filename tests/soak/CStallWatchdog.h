@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-// Watches the UI thread from a thread of its own: the soak's tick beats it with the step under
-// way. When no beat comes for the bound (the UI thread blocked in a wait without end, where no
+// Watches the UI thread from a thread of its own: the soak's tick beats it, and each step the
+// soak takes is entered. When no beat comes for the bound (the UI thread blocked in a wait without end, where no
 // timer of the soak can run), it prints the step and aborts the run. It also keeps the longest
 // pause between two beats, which the soak reports.
 class CStallWatchdog {
@@ -17,7 +17,9 @@ public:
     CStallWatchdog(const CStallWatchdog&) = delete;
     CStallWatchdog& operator=(const CStallWatchdog&) = delete;
 
-    void Beat(const std::string& step);
+    void Beat();
+    // The step under way, which a stall names.
+    void Enter(const std::string& step);
     // The longest pause between beats so far, in seconds, and the step it came in.
     double LongestPauseSeconds() const;
     std::string LongestPauseStep() const;

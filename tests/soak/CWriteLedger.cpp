@@ -23,7 +23,8 @@ bool CWriteLedger::TellsWriteNotMade(const QString& text) {
     // that only names the link's failure does not tell the user his write was lost.
     static const QStringList kWords = {QStringLiteral("refused"),     QStringLiteral("not written"),
                                        QStringLiteral("not sent"),    QStringLiteral("not made"),
-                                       QStringLiteral("not applied"), QStringLiteral("could not write")};
+                                       QStringLiteral("not applied"), QStringLiteral("could not write"),
+                                       QStringLiteral("error writing")};
     for (const QString& word : kWords)
         if (text.contains(word, Qt::CaseInsensitive)) return true;
     return false;
