@@ -466,7 +466,7 @@ void CSoakDriver::CloseAWindow() {
 // --- The station ---------------------------------------------------------------------------------
 
 void CSoakDriver::MaybeTurnAFault() {
-    if (m_station.IsDown() || m_faults.size() >= 2 || !Chance(3)) return;
+    if (m_station.IsDown() || m_faults.size() >= 2 || !Chance(2)) return;
     const std::string code = kFailedCodes[Random(0, static_cast<int>(std::size(kFailedCodes)) - 1)];
     const std::vector<std::string> failKinds = m_options.overWeb
                                                    ? std::vector<std::string>{"http500", "http400", "malformed", "silent"}
@@ -491,7 +491,7 @@ void CSoakDriver::TurnFault(const std::string& onLine, const std::string& offLin
         if (!offLine.empty() && fault.offLine == offLine) return;
     ++m_nFaults;
     Step("station: " + onLine + " -> " + m_station.Apply(onLine));
-    if (!offLine.empty()) m_faults.push_back({offLine, Now() + Random(2, 25), keepsReplies});
+    if (!offLine.empty()) m_faults.push_back({offLine, Now() + Random(2, 15), keepsReplies});
 }
 
 void CSoakDriver::EndDueFaults() {
