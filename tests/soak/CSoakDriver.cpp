@@ -39,6 +39,11 @@ constexpr uint32_t kMasterUnitWord = 0xD3000D05;
 constexpr int kDevicePort = 0;
 constexpr int kOutputPoints = 16;
 constexpr size_t kBoxAnswersAhead = 32;
+// A pause of the UI thread this long is printed as a step; one of kStallFailSeconds fails the run
+// (a close that waits on a write the station takes no bytes of), far above what a loaded machine
+// pauses for under the sanitizers.
+constexpr double kPauseToldSeconds = 1;
+constexpr double kStallFailSeconds = 10;
 constexpr const char* kFailedCodes[] = {"2000", "6000", "1000", "E210", "5122", "3010"};
 
 QString ButtonName(int result) {
@@ -141,7 +146,9 @@ void CSoakDriver::Tick() {
     const double now = Now();
     const double elapsed = now - m_lastTickSeconds;
     m_lastTickSeconds = now;
-    m_watchdog.Beat();
+    const double pause = m_watchdog.Beat();
+    if (pause > kPauseToldSeconds) Step("the UI thread paused " + std::to_string(pause) + " s");
+    if (pause > kStallFailSeconds) Fail("the UI thread took no event for " + std::to_string(pause) + " s");
     if (!m_run.IsRunning()) return;
     KeepWatch(elapsed);
     if (!m_bWindingDown && now >= m_options.durationSeconds) WindDown();
@@ -178,6 +185,9 @@ void CSoakDriver::BoxOpened(QMessageBox& box) {
     for (int answer : AnswersOf(box)) buttons += QLatin1Char(' ') + ButtonName(answer);
     Step("box opened: \"" + box.text().simplified().toStdString() + "\" [" + buttons.trimmed().toStdString() + "]");
     m_ledger.NoteBox(box.text());
+    if (m_bUserClosedLink && Has(AnswersOf(box), IDRETRY))
+        Fail("the link the user closed himself was told as a failure, with Retry: \"" +
+             box.text().simplified().toStdString() + "\"");
     std::erase_if(m_boxes, [](const HeldBox& held) { return held.box.isNull(); });
     // Half the boxes are answered at once, the others held open a while, so that the program's
     // timers and the link run under them.
@@ -297,8 +307,10 @@ void CSoakDriver::ActOnConnectionDialog() {
     if (dialog.IsConnectedState()) {
         if (Chance(50)) return Act("connection dialog: close it", [&dialog] { dialog.Window()->close(); });
         m_ledger.NoteUserClosed();
+        m_bUserClosedLink = true;
         return Act("connection dialog: Disconnect", [&dialog] { UserClick(dialog.DisconnectButton()); });
     }
+    m_bUserClosedLink = false;
     Act("connection dialog: Connect over " + m_options.Road(), [this] { Connect(); });
 }
 
@@ -479,6 +491,7 @@ void CSoakDriver::MaybeTurnAFault() {
         {3, [] { return true; }, [this] { TurnFault("refuse on", "refuse off", false); }},
         {1, [] { return true; }, [this] { TurnFault("malformed on", "malformed off", true); }},
         {2, [] { return true; }, [this] { TurnFault("delay " + std::to_string(Random(3, 40) * 100), "delay 0", true); }},
+        {1, [this] { return !m_options.overWeb; }, [this] { TurnFault("deaf on", "deaf off", true); }},
         {4, [] { return true; },
          [&] { TurnFault("fail " + code + " " + failKind, "fail " + code + " off", failKind == "malformed" || failKind == "silent"); }},
         {1, [] { return true; }, [&] { TurnFault(unitChanges[Random(0, 3)], std::string(), false); }},

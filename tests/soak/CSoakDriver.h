@@ -160,6 +160,8 @@ private:
     std::vector<std::string> m_failures;
     bool m_bConfirmingWrite = false;
     std::string m_writeStep;
+    // The user chose Disconnect and has not connected since: no failure of that link is told.
+    bool m_bUserClosedLink = false;
     bool m_bWindingDown = false;
     double m_windDownAt = 0;
     double m_linkQuietSeconds = 0;

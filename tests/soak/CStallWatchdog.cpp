@@ -20,7 +20,7 @@ void CStallWatchdog::Enter(const std::string& step) {
     m_step = step;
 }
 
-void CStallWatchdog::Beat() {
+double CStallWatchdog::Beat() {
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard<std::mutex> lock(m_mutex);
     const double pause = std::chrono::duration<double>(now - m_lastBeat).count();
@@ -29,6 +29,7 @@ void CStallWatchdog::Beat() {
         m_longestPauseStep = m_step;
     }
     m_lastBeat = now;
+    return pause;
 }
 
 double CStallWatchdog::LongestPauseSeconds() const {

@@ -17,7 +17,8 @@ public:
     CStallWatchdog(const CStallWatchdog&) = delete;
     CStallWatchdog& operator=(const CStallWatchdog&) = delete;
 
-    void Beat();
+    // Returns the pause since the beat before, in seconds.
+    double Beat();
     // The step under way, which a stall names.
     void Enter(const std::string& step);
     // The longest pause between beats so far, in seconds, and the step it came in.
