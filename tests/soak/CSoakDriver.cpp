@@ -146,9 +146,10 @@ void CSoakDriver::Tick() {
     const double now = Now();
     const double elapsed = now - m_lastTickSeconds;
     m_lastTickSeconds = now;
+    // The first beat comes after the program's start-up, which is no pause of a running program.
     const double pause = m_watchdog.Beat();
-    if (pause > kPauseToldSeconds) Step("the UI thread paused " + std::to_string(pause) + " s");
-    if (pause > kStallFailSeconds) Fail("the UI thread took no event for " + std::to_string(pause) + " s");
+    if (m_nTicks > 0 && pause > kPauseToldSeconds) Step("the UI thread paused " + std::to_string(pause) + " s");
+    if (m_nTicks > 0 && pause > kStallFailSeconds) Fail("the UI thread took no event for " + std::to_string(pause) + " s");
     if (!m_run.IsRunning()) return;
     KeepWatch(elapsed);
     if (!m_bWindingDown && now >= m_options.durationSeconds) WindDown();
@@ -301,7 +302,9 @@ void CSoakDriver::ActOnConnectionDialog() {
     m_modalHoldTicks = 0;
     m_modalHold = Random(3, 20);
     CSoftSet& dialog = m_run.Main().SoftSet();
-    const bool mainShown = CShellRun::Shown(m_run.Main());
+    // Closed before the program has once started up, the dialog ends the program: the soak's
+    // user closes it only from the main window.
+    const bool mainShown = m_run.Main().StartupState() == 8 && CShellRun::Shown(m_run.Main());
     if (m_bWindingDown || (mainShown && Chance(10)))
         return Act("connection dialog: close it", [&dialog] { dialog.Window()->close(); });
     if (dialog.IsConnectedState()) {
@@ -607,6 +610,7 @@ void CSoakDriver::WindDownStep() {
 
 void CSoakDriver::Finish() {
     m_tick.stop();
+    if (!m_bWindingDown) Fail("the program ended by itself before the soak's end");
     m_run.Boxes().ForgetPending();
     const std::string failure = m_ledger.Close(m_station.ForcedOutputWrites());
     if (!failure.empty()) Fail(failure);
