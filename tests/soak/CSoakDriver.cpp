@@ -289,7 +289,7 @@ void CSoakDriver::ActOnModal(QWidget& modal) {
                            [button = QPointer<QPushButton>(button)] {
                                if (!button.isNull()) UserClick(button.data());
                            });
-        return;
+        return Step("the user would cancel the progress, but it offers no button: " + Describe(modal));
     }
     m_modalHoldTicks = 0;
     Act("close the window " + Describe(modal), [window = QPointer<QWidget>(&modal)] {
