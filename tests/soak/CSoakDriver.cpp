@@ -597,7 +597,9 @@ void CSoakDriver::WindDown() {
 }
 
 void CSoakDriver::WindDownStep() {
-    if (m_station.IsDown()) return;
+    // A write under way is judged before the program ends: once it settles on the healthy
+    // station, or at the hang bound.
+    if (m_station.IsDown() || m_ledger.IsOpen()) return;
     if (Now() - m_windDownAt > m_options.hangSeconds) {
         m_windDownAt = Now();
         Fail("a wait without end: the program did not end after the soak asked it to");
