@@ -302,18 +302,22 @@ void CSoakDriver::ActOnConnectionDialog() {
     m_modalHoldTicks = 0;
     m_modalHold = Random(3, 20);
     CSoftSet& dialog = m_run.Main().SoftSet();
-    // Closed before the program has once started up, the dialog ends the program: the soak's
-    // user closes it only from the main window.
-    const bool mainShown = m_run.Main().StartupState() == 8 && CShellRun::Shown(m_run.Main());
-    if (m_bWindingDown || (mainShown && Chance(10)))
-        return Act("connection dialog: close it", [&dialog] { dialog.Window()->close(); });
+    // The program's own connection dialog (at start-up, after a link ended) ends the program
+    // when closed: the soak's user closes only the one he opened from the main window.
+    const bool closable = m_bDialogFromMainWindow;
+    const auto close = [this, &dialog] {
+        m_bDialogFromMainWindow = false;
+        Act("connection dialog: close it", [&dialog] { dialog.Window()->close(); });
+    };
+    if ((m_bWindingDown && closable) || (closable && Chance(10))) return close();
     if (dialog.IsConnectedState()) {
-        if (Chance(50)) return Act("connection dialog: close it", [&dialog] { dialog.Window()->close(); });
+        if (Chance(50)) return close();
         m_ledger.NoteUserClosed();
         m_bUserClosedLink = true;
         return Act("connection dialog: Disconnect", [&dialog] { UserClick(dialog.DisconnectButton()); });
     }
     m_bUserClosedLink = false;
+    m_bDialogFromMainWindow = false;
     Act("connection dialog: Connect over " + m_options.Road(), [this] { Connect(); });
 }
 
@@ -385,7 +389,10 @@ void CSoakDriver::ClickIfThere(QWidget* button) {
     if (button != nullptr) UserClick(button);
 }
 
-void CSoakDriver::OpenConnectionDialog() { UserClick(m_run.Main().GetDlgItem(CUIModShowDlg::kConnectButtonId)); }
+void CSoakDriver::OpenConnectionDialog() {
+    m_bDialogFromMainWindow = true;
+    UserClick(m_run.Main().GetDlgItem(CUIModShowDlg::kConnectButtonId));
+}
 
 void CSoakDriver::OpenForcedIoPage() {
     m_run.Main().ShowSubWindow(UnitAt(kOutputUnitWord));

@@ -162,6 +162,8 @@ private:
     std::string m_writeStep;
     // The user chose Disconnect and has not connected since: no failure of that link is told.
     bool m_bUserClosedLink = false;
+    // The connection dialog shown was opened by the user from the main window.
+    bool m_bDialogFromMainWindow = false;
     bool m_bWindingDown = false;
     double m_windDownAt = 0;
     double m_linkQuietSeconds = 0;
