@@ -44,6 +44,8 @@ constexpr size_t kBoxAnswersAhead = 32;
 // pauses for under the sanitizers.
 constexpr double kPauseToldSeconds = 1;
 constexpr double kStallFailSeconds = 10;
+// How long an action's own waits for the events it causes may hold the soak's next step.
+constexpr double kActionSettleSeconds = 5;
 constexpr const char* kFailedCodes[] = {"2000", "6000", "1000", "E210", "5122", "3010"};
 
 QString ButtonName(int result) {
@@ -131,15 +133,19 @@ void CSoakDriver::Act(const std::string& text, std::function<void()> action) {
     ++m_nQueuedActions;
     QTimer::singleShot(0, this, [this, action = std::move(action)] {
         --m_nQueuedActions;
-        m_modalsAtActionStart.emplace_back(QApplication::activeModalWidget());
+        m_modalsAtActionStart.push_back({QPointer<QWidget>(QApplication::activeModalWidget()), Now()});
         action();
         m_modalsAtActionStart.pop_back();
     });
 }
 
 bool CSoakDriver::ActionUnderWay() const {
-    return m_nQueuedActions > 0 ||
-           (!m_modalsAtActionStart.empty() && QApplication::activeModalWidget() == m_modalsAtActionStart.back());
+    if (m_nQueuedActions > 0) return true;
+    if (m_modalsAtActionStart.empty()) return false;
+    // An action whose click runs the same window's modal loop again (a progress shown anew from
+    // its own Cancel) leaves the user free to act on it after a while.
+    const ActionStart& start = m_modalsAtActionStart.back();
+    return QApplication::activeModalWidget() == start.modal && Now() - start.at < kActionSettleSeconds;
 }
 
 void CSoakDriver::Tick() {

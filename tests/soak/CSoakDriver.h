@@ -150,7 +150,11 @@ private:
     int m_modalHoldTicks = 0;
     std::vector<Fault> m_faults;
     double m_restartAt = -1;
-    std::vector<QPointer<QWidget>> m_modalsAtActionStart;
+    struct ActionStart {
+        QPointer<QWidget> modal;
+        double at = 0;
+    };
+    std::vector<ActionStart> m_modalsAtActionStart;
     int m_nQueuedActions = 0;
     int m_nTicks = 0;
     double m_checkElapsed = 0;
