@@ -5,7 +5,8 @@
 # leftovers or a particular timing shows up. Last, the libraries without Qt and their tests (the
 # links over pseudo-terminals and HTTP between the worker and the UI thread) are built under
 # ThreadSanitizer in a folder of their own and run once. Fails when a build or any test of any
-# pass fails.
+# pass fails. After the passes, the faults soak (scripts/soak.sh) runs two minutes per road with a
+# fixed seed.
 #   KSV_BUILD_DIR sets the sanitizer build folder (default build/test), KSV_TSAN_BUILD_DIR the
 #   ThreadSanitizer one (default build/tsan), KSV_JOBS the number of parallel jobs (default:
 #   every processor).
@@ -30,6 +31,10 @@ status=0
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" || status=1
 echo "test: second pass, in random order"
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --schedule-random || status=1
+echo "test: the faults soak, two minutes per road"
+for road in usb web; do
+  KSV_BUILD_DIR=$build_dir KSV_JOBS=$jobs bash scripts/soak.sh --road "$road" --seed 69 --minutes 2 || status=1
+done
 echo "test: the libraries without Qt under ThreadSanitizer"
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
   ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs" || status=1

@@ -59,6 +59,7 @@ std::string LiveSwitches::Apply(const std::string& line) {
     }
     if (name == "diag" && words.size() == 3) return SetDiagnosis(words[1], words[2]);
     if (name == "delay" && words.size() == 2) return Delay(words[1]);
+    if (name == "deaf" && words.size() == 2) return Deaf(words[1]);
     if (name == "fail" && words.size() == 3) return Fail(words[1], words[2]);
     if (name == "units" && words.size() > 1 && words[1] == "swap")
         return words.size() == 4 ? SwapUnits(words[2], words[3]) : "error: units swap needs two unit places in hex";
@@ -225,8 +226,16 @@ void LiveSwitches::DropFaultsFor(std::optional<std::uint16_t> code, bool lateOnl
     }
 }
 
+std::string LiveSwitches::Deaf(const std::string& state) {
+    if (state != "on" && state != "off") return "error: deaf needs on or off";
+    if (m_serial == nullptr) return "error: no serial station";
+    m_serial->SetDeaf(state == "on");
+    return "ok";
+}
+
 void LiveSwitches::ClearAll() {
     if (m_serial != nullptr) {
+        m_serial->SetDeaf(false);
         m_serial->ClearFaults();
         m_serial->ReleaseHeldReplies();
     }

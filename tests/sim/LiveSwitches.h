@@ -38,6 +38,8 @@ class WebStation;
 //   ports swap U A B  the devices on two ports of the IO-Link master at place U (hex) change
 //                     places, as when their cables are swapped; the master's settings keep the
 //                     former devices' ids until a scan
+//   deaf on|off       the serial side reads nothing from the port (the program's writes stall
+//                     once the pty's buffer is full) or reads again; "clear" ends it too
 //   clear             every fault dropped and every held reply sent
 // A switch turned off drops every fault of both sides, held replies sent.
 class LiveSwitches {
@@ -52,6 +54,7 @@ private:
     std::string Switch(const std::string& name, bool on);
     std::string SetDiagnosis(const std::string& unit, const std::string& word);
     std::string Delay(const std::string& milliseconds);
+    std::string Deaf(const std::string& state);
     std::string Fail(const std::string& code, const std::string& kind);
     std::string ChangeUnits(const std::string& change, const std::string& unit);
     std::string SwapUnits(const std::string& first, const std::string& second);

@@ -117,6 +117,11 @@ void SerialStation::Stop() {
     m_held.clear();
 }
 
+void SerialStation::SetDeaf(bool deaf) {
+    m_deaf = deaf;
+    Wake();
+}
+
 void SerialStation::Wake() {
     if (m_wakeWrite >= 0) {
         const char byte = 1;
@@ -189,7 +194,8 @@ int SerialStation::PollTimeoutMs() const {
 void SerialStation::Run() {
     char buffer[4096];
     while (!m_stop) {
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+        const short wanted = m_deaf ? 0 : POLLIN;
+        pollfd fds[2] = {{m_master, wanted, 0}, {m_wakeRead, POLLIN, 0}};
         const int ready = ::poll(fds, 2, PollTimeoutMs());
         if (m_stop) break;
         if (ready < 0 && errno != EINTR) break;

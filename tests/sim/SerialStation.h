@@ -39,6 +39,9 @@ public:
     FaultPlan& Faults() { return m_faults; }
     // Sends the replies a Late fault holds back now.
     void ReleaseHeldReplies();
+    // A deaf station reads nothing from the port, as one whose side has stopped: the program's
+    // writes fill the pty's buffer and then take no more bytes.
+    void SetDeaf(bool deaf);
 
     // Every line received (without CR LF), accepted or not, in arrival order.
     std::vector<std::string> ReceivedLines() const;
@@ -94,6 +97,7 @@ private:
     bool m_closed = false;
     bool m_started = false;
     std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_deaf = false;
 
     int m_master = -1;
     int m_slave = -1;  // kept open so that the program may close and reopen its side

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <memory>
@@ -278,6 +282,36 @@ TEST_F(LiveSwitchesTest, DelayHoldsEveryReplyUntilEndedWithZero) {
     asking.join();
     EXPECT_EQ(heldBody, R"({"cmd":{"data":00000102}})");
     EXPECT_EQ(m_client->ReadLines(1).rfind("CMD:0004,CNT:01,", 0), 0u);
+}
+
+}  // namespace
+}  // namespace ksvsim
+
+namespace ksvsim {
+namespace {
+
+// A deaf station reads nothing: the program's side of the pty fills up and takes no more bytes;
+// heard again, the station reads what was waiting.
+TEST_F(LiveSwitchesTest, DeafStopsTheSerialSideReadingUntilSwitchedOff) {
+    const int fd = ::open(m_serial.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const size_t received = m_serial.ReceivedLines().size();
+    ASSERT_EQ(m_switches.Apply("deaf on"), "ok");
+    const std::string line = LineCodec::Build({{"CMD", "0004"}, {"CNT", "01"}});
+    // Far more than a pty holds: a station that reads would take all of it.
+    constexpr size_t kMoreThanABuffer = 4 << 20;
+    size_t written = 0;
+    bool full = false;
+    while (!full && written < kMoreThanABuffer) {
+        const ssize_t count = ::write(fd, line.data(), line.size());
+        full = count < 0 && errno == EAGAIN;
+        if (count > 0) written += static_cast<size_t>(count);
+    }
+    EXPECT_TRUE(full) << written << " bytes taken";
+    EXPECT_EQ(m_switches.Apply("deaf off"), "ok");
+    EXPECT_TRUE(m_serial.WaitForReceived(received + 1, std::chrono::seconds(5)));
+    ::close(fd);
+    EXPECT_EQ(m_switches.Apply("deaf maybe"), "error: deaf needs on or off");
 }
 
 }  // namespace

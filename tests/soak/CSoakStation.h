@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "sim/LiveSwitches.h"
+#include "sim/SerialStation.h"
+#include "sim/WebStation.h"
+
+// The simulated station of a soak, on one road: its pty (USB) or its web API on 127.0.0.1. It can
+// be killed, as when the station is switched off, and started again from its description (the
+// units as they were at first, the web API at the same port); the counts go on across restarts.
+class CSoakStation {
+public:
+    CSoakStation(bool overWeb, std::string descriptionFile);
+    ~CSoakStation();
+    CSoakStation(const CSoakStation&) = delete;
+    CSoakStation& operator=(const CSoakStation&) = delete;
+
+    // Starts the station (again, after Kill); false with the reason in error.
+    bool Start(std::string& error);
+    void Kill();
+    bool IsDown() const { return !m_serial && !m_web; }
+    // One live switch (tests/sim/LiveSwitches.h); the answer is "ok" or "error: ...".
+    std::string Apply(const std::string& line);
+
+    // The pty the program opens (USB road), empty while down.
+    std::string SlavePath() const;
+    int WebPort() const { return m_nWebPort; }
+    // Every request the station received, and the forced-output writes among them.
+    size_t Requests() const;
+    size_t ForcedOutputWrites() const;
+
+private:
+    size_t RequestsNow() const;
+    size_t ForcedOutputWritesNow() const;
+
+    bool m_bOverWeb;
+    std::string m_descriptionFile;
+    int m_nWebPort = 0;
+    std::unique_ptr<ksvsim::SerialStation> m_serial;
+    std::unique_ptr<ksvsim::WebStation> m_web;
+    std::unique_ptr<ksvsim::LiveSwitches> m_switches;
+    size_t m_requestsBefore = 0;
+    size_t m_writesBefore = 0;
+};
