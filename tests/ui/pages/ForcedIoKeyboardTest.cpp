@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <cstdint>
 #include <vector>
 
 #include "ui/kit/UserTyping.h"
@@ -17,7 +18,11 @@ struct Cell {
     bool operator==(const Cell& other) const { return index == other.index && input == other.input; }
 };
 
+// The keys on the IO column's cell, beside the points.
+constexpr Cell kLabelCell{UINT32_MAX, false};
+
 std::ostream& operator<<(std::ostream& out, const Cell& cell) {
+    if (cell == kLabelCell) return out << "the IO cell";
     return out << (cell.input ? "in " : "out ") << cell.index;
 }
 
@@ -34,9 +39,10 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), key);
         List()->viewport()->repaint();
     }
-    // The point or channel the list frames as its current cell.
+    // The point or channel the list frames as its current cell, or the IO cell.
     Cell Current() {
         const QRect framed = List()->CurrentCellRect();
+        if (framed == List()->GetCellRect(0, 0)) return kLabelCell;
         for (const ForceCellArea& area : List()->GetCellAreas())
             if (area.rect == framed) return {area.index, area.isInput != 0};
         ADD_FAILURE() << "the current cell is no point or channel";
@@ -66,7 +72,10 @@ TEST_F(ForcedIoKeyboardTest, TabReachesTheEditListAndTheKeysWalkItsCellsLineByLi
           {Qt::Key_End, {31, false}},
           {Qt::Key_Right, {31, false}},
           {Qt::Key_Home, {0, false}},
-          {Qt::Key_Left, {0, false}},
+          {Qt::Key_Left, kLabelCell},
+          {Qt::Key_Down, kLabelCell},
+          {Qt::Key_Left, kLabelCell},
+          {Qt::Key_Right, {0, false}},
           {Qt::Key_PageDown, {16, false}},
           {Qt::Key_Left, {15, false}},
           {Qt::Key_Right, {16, false}},
@@ -91,7 +100,13 @@ TEST_F(ForcedIoKeyboardTest, TabReachesTheEditListAndTheKeysWalkItsCellsLineByLi
           {Qt::Key_End, {3, true}},
           {Qt::Key_Up, {3, true}},
           {Qt::Key_Home, {0, true}}}},
-        {"a disabled channel is no stop", kAnalogIn2, {0, true}, {{Qt::Key_Right, {0, true}}, {Qt::Key_End, {0, true}}}},
+        {"a disabled channel is no stop",
+         kAnalogIn2,
+         {0, true},
+         {{Qt::Key_Right, {0, true}},
+          {Qt::Key_End, {0, true}},
+          {Qt::Key_Left, kLabelCell},
+          {Qt::Key_Right, {0, true}}}},
     };
     for (const auto& c : cases) {
         Open(c.unit);
@@ -125,6 +140,17 @@ TEST_F(ForcedIoKeyboardTest, EnterAndF2StepTheCurrentPointAsAClickDoes) {
         EXPECT_EQ(Current(), (Cell{18, false}));
         EXPECT_TRUE(List()->hasFocus());
     }
+
+    // On the IO cell beside the points, Enter and F2 force nothing.
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Left}) Press(key);
+    ASSERT_EQ(Current(), kLabelCell);
+    hub.ClearCalls();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_F2, Qt::Key_Enter}) {
+        Press(key);
+        EXPECT_EQ(Current(), kLabelCell) << QTest::toString(key);
+    }
+    EXPECT_TRUE(hub.CallsStartingWith("SetUnitData").empty());
+    EXPECT_EQ(Block(kOutput32, false), (Bytes{0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(ForcedIoKeyboardTest, EnterOpensAChannelsEditorEnterWritesAndEscapeLeavesItUnwritten) {

@@ -203,6 +203,13 @@ protected:
     }
     CForceList* Edit() { return Page().EditList(); }
     CForceList* Device() { return Page().DeviceList(); }
+    // Tab onto the edit list, as painted, until the reader hears its first point focused.
+    bool TabIntoEdit(CScreenReader& reader) {
+        Edit()->viewport()->repaint();
+        Activate(Page().Window());
+        TabTo(Edit());
+        return reader.WaitToHear(FocusOn(Edit(), 0, 1));
+    }
 };
 
 TEST_F(ForceListReaderTest, ThePointTheKeysAreOnIsReadAndItsForcingToldInWords) {
@@ -217,10 +224,7 @@ TEST_F(ForceListReaderTest, ThePointTheKeysAreOnIsReadAndItsForcingToldInWords) 
     EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), QString());
 
     CScreenReader reader;
-    Edit()->viewport()->repaint();
-    Activate(Page().Window());
-    TabTo(Edit());
-    ASSERT_TRUE(reader.WaitToHear(FocusOn(Edit(), 0, 1)));
+    ASSERT_TRUE(TabIntoEdit(reader));
     EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("0"));
     reader.Forget();
     QTest::keyClick(Edit(), Qt::Key_Right);
@@ -257,10 +261,7 @@ TEST_F(ForceListReaderTest, ThePointTheKeysAreOnIsReadAndItsForcingToldInWords) 
 TEST_F(ForceListReaderTest, EachMoveBetweenPointsRenamesTheFocusedCellInEveryLanguage) {
     Open(kInOut8);
     CScreenReader reader;
-    Edit()->viewport()->repaint();
-    Activate(Page().Window());
-    TabTo(Edit());
-    ASSERT_TRUE(reader.WaitToHear(FocusOn(Edit(), 0, 1)));
+    ASSERT_TRUE(TabIntoEdit(reader));
     EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("IN: 0"));
     // Input point 1 forced, and back to point 0.
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_F2, Qt::Key_Left}) QTest::keyClick(Edit(), key);
@@ -309,6 +310,46 @@ TEST_F(ForceListReaderTest, EachMoveBetweenPointsRenamesTheFocusedCellInEveryLan
     EXPECT_EQ(std::find_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(), CellChanged(Edit(), 0, 1))->text,
               whole);
     EXPECT_EQ(CScreenReader::CellText(Edit(), 0, 1), whole);
+}
+
+// Left at the first point moves to the IO cell beside the points, as focus on that cell; Right
+// from there comes back to the first point, as focus on the value cell named as that point. Right
+// at the last point stays: no column follows, and nothing is told.
+TEST_F(ForceListReaderTest, LeftAtTheFirstPointMovesToTheIoCellAndRightComesBackInEveryLanguage) {
+    Open(kInOut8);
+    CScreenReader reader;
+    ASSERT_TRUE(TabIntoEdit(reader));
+    const std::vector<int> languages = {kEnglish, kJapanese, kChinese};
+    for (const int language : languages) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        Page().NotifyState(1, language);
+        QTest::keyClick(Edit(), Qt::Key_Home);
+        Edit()->viewport()->repaint();
+
+        reader.Forget();
+        QTest::keyClick(Edit(), Qt::Key_Left);
+        ASSERT_TRUE(reader.WaitToHear(FocusOn(Edit(), 0, 0)));
+        EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("IN OUT"));
+        EXPECT_EQ(FocusedCell(Edit()), std::make_pair(0, 0));
+        EXPECT_EQ(CScreenReader::CellText(Edit(), 0, 1).count(' '), 15)
+            << "the value cell reads all its points again";
+
+        reader.Forget();
+        QTest::keyClick(Edit(), Qt::Key_Right);
+        ASSERT_TRUE(reader.WaitToHear(FocusOn(Edit(), 0, 1)));
+        EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("IN: 0"));
+        EXPECT_EQ(FocusedCell(Edit()), std::make_pair(0, 1));
+
+        QTest::keyClick(Edit(), Qt::Key_End);
+        ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1)));
+        reader.Forget();
+        QTest::keyClick(Edit(), Qt::Key_Right);
+        Edit()->viewport()->repaint();
+        EXPECT_EQ(HeardOf(reader, Edit()), 0);
+        EXPECT_EQ(FocusedCell(Edit()), std::make_pair(0, 1));
+        EXPECT_EQ(CScreenReader::CellText(Edit(), 0, 1), QStringLiteral("OUT: 7"));
+    }
 }
 
 // The I/O monitor's IO-Link master: two groups of points in one cell, each lit point told with its

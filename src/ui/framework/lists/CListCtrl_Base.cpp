@@ -392,8 +392,24 @@ QRect CListCtrl_Base::ReaderCurrentPart() const {
 
 int CListCtrl_Base::CurrentColumn() const {
     if (m_nCurrentRow < 0 || m_nCurrentRow >= GetItemCount()) return -1;
-    if (RowValueCells(m_nCurrentRow).empty()) return KeysColumn();
-    return m_pHeader->logicalIndexAt(CurrentCellRect().center().x());
+    const std::vector<QRect> cells = RowValueCells(m_nCurrentRow);
+    if (!KeysOnValueCells(cells)) return KeysColumn();
+    return ColumnOf(cells[CurrentCellIndex(static_cast<int>(cells.size()))]);
+}
+
+int CListCtrl_Base::ColumnOf(const QRect& cell) const {
+    return m_pHeader->logicalIndexAt(cell.center().x());
+}
+
+bool CListCtrl_Base::KeysOnValueCells(const std::vector<QRect>& cells) const {
+    if (cells.empty()) return false;
+    if (m_nCurrentColumn < 0 || m_nCurrentColumn >= GetColumnCount()) return true;
+    return std::any_of(cells.begin(), cells.end(),
+                       [this](const QRect& cell) { return ColumnOf(cell) == m_nCurrentColumn; });
+}
+
+void CListCtrl_Base::KeepCurrentColumn() {
+    if (m_nCurrentRow >= 0 && m_nCurrentRow < GetItemCount()) m_nCurrentColumn = CurrentColumn();
 }
 
 int CListCtrl_Base::KeysColumn() const {
@@ -591,11 +607,15 @@ bool CListCtrl_Base::MoveCurrent(int key) {
     if (count == 0) return false;
     const int row = std::clamp(m_nCurrentRow, 0, count - 1);
     const int page = std::max(1, GetCountPerPage() - 1);
+    // The column the keys are in holds while they move between rows.
+    KeepCurrentColumn();
     switch (key) {
         case Qt::Key_Up:
         case Qt::Key_Down:
             // A row whose value cells lie on several lines moves between them before the next row.
-            if (m_nCurrentRow >= 0 && MoveToLine(key == Qt::Key_Up ? -1 : 1)) return true;
+            if (m_nCurrentRow >= 0 && KeysOnValueCells(RowValueCells(row)) &&
+                MoveToLine(key == Qt::Key_Up ? -1 : 1))
+                return true;
             SetCurrentRow(m_nCurrentRow < 0 ? GetTopIndex() : row + (key == Qt::Key_Up ? -1 : 1));
             return true;
         case Qt::Key_Home:
@@ -612,7 +632,7 @@ bool CListCtrl_Base::MoveCurrent(int key) {
             const int step = key == Qt::Key_PageUp ? -1 : 1;
             // Where no row is left to go to, the first or last line of the row's cells.
             if (std::clamp(row + step * page, 0, count - 1) == row && m_nCurrentRow >= 0) {
-                while (MoveToLine(step)) {
+                while (KeysOnValueCells(RowValueCells(row)) && MoveToLine(step)) {
                 }
                 return true;
             }
@@ -620,25 +640,43 @@ bool CListCtrl_Base::MoveCurrent(int key) {
             return true;
         }
         case Qt::Key_Left:
-        case Qt::Key_Right: {
-            const int step = key == Qt::Key_Left ? -1 : 1;
-            const int cells = static_cast<int>(RowValueCells(row).size());
-            if (m_nCurrentRow < 0 || cells == 1) return false;
-            if (cells == 0) {
-                // At the first or last column the keys stay where they are.
-                const int next = NextShownColumn(KeysColumn(), step);
-                if (next < 0) return true;
-                m_nCurrentColumn = next;
-                ScrollToColumn(next);
-            } else {
-                m_nCurrentCell = std::clamp(CurrentCellIndex(cells) + step, 0, cells - 1);
-            }
-            viewport()->update();
+        case Qt::Key_Right:
+            if (m_nCurrentRow < 0) return false;
+            MoveSideways(key == Qt::Key_Left ? -1 : 1);
             return true;
-        }
         default:
             return false;
     }
+}
+
+void CListCtrl_Base::MoveSideways(int step) {
+    const std::vector<QRect> cells = RowValueCells(m_nCurrentRow);
+    const int count = static_cast<int>(cells.size());
+    int column = KeysColumn();
+    if (KeysOnValueCells(cells)) {
+        const int index = CurrentCellIndex(count);
+        column = ColumnOf(cells[index]);
+        if (index + step >= 0 && index + step < count) {
+            m_nCurrentCell = index + step;
+            m_nCurrentColumn = ColumnOf(cells[index + step]);
+            viewport()->update();
+            return;
+        }
+    }
+    // Past the first or last value cell, or off them: the next column. At the first or last
+    // column the keys stay where they are.
+    const int next = NextShownColumn(column, step);
+    if (next < 0) return;
+    m_nCurrentColumn = next;
+    // Onto value cells from beside them: the one nearest the column the keys come from.
+    for (int index = 0; index < count; ++index) {
+        const int nearest = step > 0 ? index : count - 1 - index;
+        if (ColumnOf(cells[nearest]) != next) continue;
+        m_nCurrentCell = nearest;
+        break;
+    }
+    ScrollToColumn(next);
+    viewport()->update();
 }
 
 bool CListCtrl_Base::MoveToLine(int direction) {
@@ -707,7 +745,7 @@ std::vector<QRect> CListCtrl_Base::RowValueCells(int row) const {
 QRect CListCtrl_Base::CurrentCellRect() const {
     if (m_nCurrentRow < 0 || m_nCurrentRow >= GetItemCount()) return {};
     const std::vector<QRect> cells = RowValueCells(m_nCurrentRow);
-    if (!cells.empty()) return cells[CurrentCellIndex(static_cast<int>(cells.size()))];
+    if (KeysOnValueCells(cells)) return cells[CurrentCellIndex(static_cast<int>(cells.size()))];
     return GetCellRect(m_nCurrentRow, KeysColumn());
 }
 

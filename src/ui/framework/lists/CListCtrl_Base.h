@@ -22,10 +22,10 @@ class CListHeadr;
 // page and through virtual hooks to subclasses; the mouse is tracked without a button pressed.
 // The keyboard reaches every list: Tab stops on it; Up, Down, Home, End, Page Up and Page Down
 // move the current row and keep the column the keys are in, Left and Right move between the value
-// cells of a row that has several, in reading order, and between the columns of a row that has
-// none. Where a row's cells lie on several lines (the points of a unit), Up and Down
-// move between those lines first, Page Up and Page Down go to its first or last line when no
-// other row is left, and Home and End go to the first and last cell of the list;
+// cells of a row, in reading order, and between the columns, past the first or last value cell
+// to the column beside it. Where a row's cells lie on several lines (the points of a unit), Up
+// and Down on them move between those lines first, Page Up and Page Down go to its first or last
+// line when no other row is left, and Home and End go to the first and last cell of the list;
 // Enter and F2 act on the current cell as a left click on it does, so a list that edits on a
 // click edits from the keyboard; the current cell is framed while the list has the focus. Escape
 // in an in-place text field (a child of the viewport) that the page leaves to the list restores
@@ -202,6 +202,18 @@ private:
     QRect ItemTextRect(int row, int column) const;
     // True when the key moved the current row or cell.
     bool MoveCurrent(int key);
+    // Left (step -1) or Right: to the next value cell of the row in reading order, else to the
+    // next column; onto a column of value cells, to its first cell going right, its last going
+    // left.
+    void MoveSideways(int step);
+    // The column a value cell lies in.
+    int ColumnOf(const QRect& cell) const;
+    // Whether the keys are on one of the row's value cells (the row's cells as RowValueCells
+    // gives them), not on another column of the row: until the keys choose a column, and while
+    // the column they are in holds some of the cells.
+    bool KeysOnValueCells(const std::vector<QRect>& cells) const;
+    // Fixes the column the keys are in as that of the current cell, before they move to another row.
+    void KeepCurrentColumn();
     // To the current row's cell on the next line up (direction < 0) or down, nearest sideways;
     // false when the row has no line there.
     bool MoveToLine(int direction);
@@ -211,7 +223,7 @@ private:
     bool HasOpenEditor() const;
     // A left click on the current cell, as the mouse gives one.
     void ClickCurrentCell();
-    // The column the keys are in, in a row without value cells.
+    // The column the keys are in, where they are not on a value cell.
     int KeysColumn() const;
     // The next column sideways (step -1 or 1) that is not hidden at zero width; -1 for none.
     int NextShownColumn(int column, int step) const;
@@ -236,7 +248,8 @@ private:
     bool m_bOwnerDraw = false;
     int m_nCurrentRow = -1;
     int m_nCurrentCell = 0;
-    // The column the keys are in, in a row without value cells; -1 until they choose one.
+    // The column the keys are in; -1 until they choose one. In a row with value cells, while it
+    // holds none of them, the keys are on that column's whole cell.
     int m_nCurrentColumn = -1;
     bool m_bDrawingForReader = false;
 };
