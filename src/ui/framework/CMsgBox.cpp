@@ -69,8 +69,7 @@ int CMsgBox::Run(QWidget* owner, const QString& caption, const QString& text, un
 
     const CMsgBoxStyle style(flags);
     // On the heap: a box whose owner window goes while it is open goes with it, deleted by Qt.
-    QWidget* const over = owner != nullptr ? owner : QApplication::activeWindow();
-    const QPointer<QMessageBox> box = new QMessageBox(style.Icon(), caption, text, QMessageBox::NoButton, over);
+    const QPointer<QMessageBox> box = new QMessageBox(style.Icon(), caption, text, QMessageBox::NoButton, owner);
     for (QMessageBox::StandardButton button : style.Buttons()) box->addButton(button);
     box->setDefaultButton(style.DefaultButton());
     box->setWindowModality(Qt::ApplicationModal);

@@ -7,8 +7,7 @@ class CMsgBoxStyle;
 class QMessageBox;
 class QWidget;
 
-// Shows one message box over owner (the active window when there is none) and waits for its
-// answer. A box whose owner window is destroyed while it is open is closed with it and answers
+// Shows one message box over owner and waits for its answer. A box whose owner window is destroyed while it is open is closed with it and answers
 // as a closed box does. Boxes captioned kSharedCaption
 // are kept in a registry: opening one closes the earlier one first (its call then answers
 // Cancel, or No for a Yes/No box), so at most one is open. Boxes with any other caption close
