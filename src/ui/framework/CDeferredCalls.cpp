@@ -6,6 +6,8 @@
 #include <deque>
 #include <utility>
 
+#include "ui/framework/COpenRuns.h"
+
 namespace {
 
 struct Queue {
@@ -27,7 +29,7 @@ void CDeferredCalls::Post(QObject* context, std::function<void()> call) {
     QPointer<QObject> guard(context);
     Queue& queue = TheQueue();
     queue.calls.push_back([bound, guard, call = std::move(call)] {
-        if (!bound || !guard.isNull()) call();
+        if (!bound || (!guard.isNull() && !COpenRuns::IsRetired(guard))) call();
     });
     // A call under way runs the ones posted behind it once it returns.
     if (queue.scheduled || queue.running) return;

@@ -12,6 +12,7 @@
 #include "comm/serial/trace/DebugTrace.h"
 #include "ui/framework/CDeferredCalls.h"
 #include "ui/framework/CMsgBoxStyle.h"
+#include "ui/framework/COpenRuns.h"
 #include "ui/framework/CTickScope.h"
 
 namespace {
@@ -67,19 +68,39 @@ int CMsgBox::Run(QWidget* owner, const QString& caption, const QString& text, un
     if (shared) CloseOpenSharedBoxes();
 
     const CMsgBoxStyle style(flags);
-    QMessageBox box(style.Icon(), caption, text, QMessageBox::NoButton, owner);
-    for (QMessageBox::StandardButton button : style.Buttons()) box.addButton(button);
-    box.setDefaultButton(style.DefaultButton());
-    box.setWindowModality(Qt::ApplicationModal);
-    WidenForCaption(box, caption);
+    // On the heap: a box whose owner window goes while it is open goes with it, deleted by Qt.
+    const QPointer<QMessageBox> box = new QMessageBox(style.Icon(), caption, text, QMessageBox::NoButton, owner);
+    for (QMessageBox::StandardButton button : style.Buttons()) box->addButton(button);
+    box->setDefaultButton(style.DefaultButton());
+    box->setWindowModality(Qt::ApplicationModal);
+    WidenForCaption(*box, caption);
 
-    auto& boxes = OpenSharedBoxes();
-    if (shared) boxes.emplace_back(&box);
-    box.exec();
-    if (shared) boxes.erase(std::remove(boxes.begin(), boxes.end(), QPointer<QMessageBox>(&box)), boxes.end());
+    if (shared) OpenSharedBoxes().emplace_back(box);
+    {
+        const COpenRuns::Scope run(box, box->parentWidget());
+        box->exec();
+    }
+    if (shared) ForgetSharedBox(box);
+    if (box.isNull()) {
+        DebugTrace("CMsgBox::Run(%d) the box's owner window went while it was open: %s\r\n", __LINE__,
+                   qUtf8Printable(text));
+        return style.ClosedResult();
+    }
+    const int result = AnswerOf(*box, style);
+    delete box.data();
+    return result;
+}
 
+int CMsgBox::AnswerOf(const QMessageBox& box, const CMsgBoxStyle& style) {
     if (box.property(kClosedByNewer).toBool()) return style.ClosedResult();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked == nullptr) return style.ClosedResult();
     return CMsgBoxStyle::ResultOf(box.standardButton(clicked));
+}
+
+void CMsgBox::ForgetSharedBox(const QPointer<QMessageBox>& box) {
+    auto& boxes = OpenSharedBoxes();
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                               [&box](const QPointer<QMessageBox>& open) { return open.isNull() || open == box; }),
+                boxes.end());
 }

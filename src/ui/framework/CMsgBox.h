@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
+class CMsgBoxStyle;
+class QMessageBox;
 class QWidget;
 
-// Shows one message box over owner and waits for its answer. Boxes captioned kSharedCaption
+// Shows one message box over owner and waits for its answer. A box whose owner window is destroyed while it is open is closed with it and answers
+// as a closed box does. Boxes captioned kSharedCaption
 // are kept in a registry: opening one closes the earlier one first (its call then answers
 // Cancel, or No for a Yes/No box), so at most one is open. Boxes with any other caption close
 // nothing and are never closed this way. Asked inside a tick (see CTickScope), the box comes after
@@ -24,4 +28,6 @@ public:
 
 private:
     static void CloseOpenSharedBoxes();
+    static void ForgetSharedBox(const QPointer<QMessageBox>& box);
+    static int AnswerOf(const QMessageBox& box, const CMsgBoxStyle& style);
 };

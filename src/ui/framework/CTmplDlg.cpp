@@ -8,15 +8,17 @@
 #include "ui/framework/CDialogInputFilter.h"
 #include "ui/framework/CDialogWindow.h"
 #include "ui/framework/CFontHelper.h"
+#include "ui/framework/COpenRuns.h"
 #include "ui/framework/CMsgBox.h"
 #include "ui/framework/CTickScope.h"
+#include "ui/framework/MsgBoxResult.h"
 #include "ui/texts/LoadStringById.h"
 
 CTmplDlg::CTmplDlg(int templateId, CTmplDlg* parent)
     : m_nTemplateId(templateId),
       m_pParent(parent),
       m_pMsgOwner(this),
-      m_timers([this](int id) { OnTimer(id); }),
+      m_timers([this](int id) { FireTimer(id); }),
       m_messages([this](int number) { OnAppMessage(number); }) {}
 
 CTmplDlg::~CTmplDlg() { DestroyWindow(); }
@@ -39,6 +41,8 @@ bool CTmplDlg::CreateWindow(QWidget* parentWindow) {
     if (HasWindow()) return false;
     QWidget* window = MakeWindow(parentWindow);
     m_pWindow = window;
+    m_bWindowWent = false;
+    m_windowGone = QObject::connect(window, &QObject::destroyed, [this] { WindowGone(); });
     window->setFont(CFontHelper::DialogFont());
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -55,16 +59,39 @@ void CTmplDlg::DetachWindow() {
     if (auto* page = dynamic_cast<CPageWindow*>(m_pWindow.data())) page->Detach();
 }
 
+void CTmplDlg::WindowGone() {
+    if (m_timers.Count() != 0)
+        DebugTrace("CTmplDlg::WindowGone(%d) dialog %d: its window went with %d timers running; all ended\r\n",
+                   __LINE__, m_nTemplateId, m_timers.Count());
+    m_timers.KillAll();
+    m_controls.clear();
+    m_bWindowWent = true;
+}
+
+// A handler that ran while its window went may have set a timer again.
+void CTmplDlg::FireTimer(int id) {
+    if (m_bWindowWent) {
+        DebugTrace("CTmplDlg::FireTimer(%d) dialog %d has no window; timer %d ended\r\n", __LINE__, m_nTemplateId, id);
+        m_timers.Kill(id);
+        return;
+    }
+    OnTimer(id);
+}
+
 void CTmplDlg::DestroyWindow() {
     m_timers.KillAll();
     m_controls.clear();
     if (!HasWindow()) return;
     DetachWindow();
+    QObject::disconnect(m_windowGone);
+    m_bWindowWent = true;
+    QWidget* const window = m_pWindow.data();
+    m_pWindow.clear();
+    if (COpenRuns::IsOver(window)) COpenRuns::Retire(window);
     // A window being torn down reports nothing more: a combo box closing its pop-up as it goes
     // would call back into an owner that may be half destroyed.
-    for (QObject* child : m_pWindow->findChildren<QObject*>()) child->blockSignals(true);
-    delete m_pWindow.data();
-    m_pWindow.clear();
+    for (QObject* child : window->findChildren<QObject*>()) child->blockSignals(true);
+    if (!COpenRuns::IsRetired(window)) delete window;
 }
 
 void CTmplDlg::RegisterControl(int controlId, QWidget* control) {
@@ -89,6 +116,12 @@ int CTmplDlg::ShowPlainMsgBox(const QString& text, unsigned flags) {
     return CMsgBox::Run(m_pWindow, QString::fromLatin1(CMsgBox::kPlainCaption), text, flags);
 }
 
+QWidget* CTmplDlg::BlockedWindow() const {
+    for (const CTmplDlg* owner = this; owner != nullptr; owner = owner->Parent())
+        if (owner->HasWindow()) return owner->Window();
+    return nullptr;
+}
+
 int CTmplDlg::RunModal(CTmplDlg& dialog) {
     // A run inside a tick would hold the tick until it ended.
     if (CTickScope::IsInside()) {
@@ -96,15 +129,35 @@ int CTmplDlg::RunModal(CTmplDlg& dialog) {
                    dialog.TemplateId());
         return -1;
     }
+    const std::weak_ptr<int> ownerLives = m_pLifetime;
+    const std::weak_ptr<int> dialogLives = dialog.m_pLifetime;
     SetMsgOwner(&dialog);
-    dialog.CreateWindow(m_pWindow);
+    dialog.CreateWindow(BlockedWindow());
     int result = -1;
-    if (auto* window = qobject_cast<QDialog*>(dialog.Window())) {
+    if (const QPointer<QDialog> window = qobject_cast<QDialog*>(dialog.Window())) {
         window->setWindowModality(dialog.m_bBlocksOnlyOwners ? Qt::WindowModal : Qt::ApplicationModal);
+        // Once shown by the run: over the window it blocks, never left behind another.
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                window->raise();
+                window->activateWindow();
+            },
+            Qt::QueuedConnection);
+        // Closed, though its loop may end only after the runs nested in it: no tick comes any more.
+        QObject::connect(window, &QDialog::finished, [dialogLives, &dialog] {
+            if (!dialogLives.expired()) dialog.m_timers.KillAll();
+        });
+        const COpenRuns::Scope run(window, window->parentWidget());
         result = window->exec();
+        if (window.isNull()) {
+            DebugTrace("CTmplDlg::RunModal(%d) dialog %d: its window went during the run; ends as Cancel\r\n",
+                       __LINE__, dialog.TemplateId());
+            result = IDCANCEL;
+        }
     }
-    dialog.DestroyWindow();
-    SetMsgOwner(this);
+    if (!dialogLives.expired()) dialog.DestroyWindow();
+    if (!ownerLives.expired()) SetMsgOwner(this);
     return result;
 }
 

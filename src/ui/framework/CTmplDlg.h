@@ -14,7 +14,9 @@
 
 // The base of every dialog. The object outlives its window: CreateWindow makes the window and
 // runs OnInitDialog, which builds the controls and registers them by their numeric ids;
-// DestroyWindow ends it (and its timers) while the object stays. Every dialog has the dialog
+// DestroyWindow ends it (and its timers) while the object stays. A window Qt deletes on its own
+// (as a child of a window that goes) ends the timers just the same: no tick reaches an object
+// whose window is gone. Every dialog has the dialog
 // font, a white background, tooltips (shown on disabled controls too), the hand cursor over the
 // controls IsOwnControl names, Enter that never closes it, Escape and Space swallowed, its own
 // timer table and window messages, and one message-box routine.
@@ -55,9 +57,12 @@ public:
     int ShowMsgBoxOk(const QString& text) { return ShowMsgBox(text, 0); }
     // A box of this dialog's own, captioned "KSVTools", that closes no other box.
     int ShowPlainMsgBox(const QString& text, unsigned flags);
-    // Runs the dialog modally (its window made for the run, as a child of this one's) with
-    // every other window blocked, or only this one's and those above it for a dialog that
-    // blocks only its owners; its message boxes go over it meanwhile. Answers its end code.
+    // Runs the dialog modally (its window made for the run, as a child of this one's, or of the
+    // nearest owner's that has a window) with every other window blocked, or only this one's and
+    // those above it for a dialog that blocks only its owners; the dialog opens raised and active
+    // over the window it blocks, and its message boxes go over it meanwhile. Answers its end
+    // code, or 2 (Cancel) when its window went during the run with the window it blocks or this
+    // object; nothing of a gone object is touched after the run.
     int RunModal(CTmplDlg& dialog);
     // Its modal runs leave windows of other owners usable: a dialog of the connection must not
     // stop the command-trace window from tracing the connect from its first command.
@@ -88,14 +93,25 @@ protected:
 
 private:
     void DetachWindow();
+    // The window itself is deleted and signals nothing more; its timers end.
+    void WindowGone();
+    void FireTimer(int id);
+    // The window a modal run or a box of this dialog goes over.
+    QWidget* BlockedWindow() const;
 
     int m_nTemplateId;
     CTmplDlg* m_pParent;
     CTmplDlg* m_pMsgOwner;
     QPointer<QWidget> m_pWindow;
+    QMetaObject::Connection m_windowGone;
+    // It had a window, and that window has gone: its timers fire no more.
+    bool m_bWindowWent = false;
     std::map<int, QPointer<QWidget>> m_controls;
     CTimerTable m_timers;
     CAppMessageQueue m_messages;
     CUIDataCnv m_displays;
     bool m_bBlocksOnlyOwners = false;
+    // Expires with the object: a modal run tells by it whether its owner and its dialog outlived
+    // the run.
+    std::shared_ptr<int> m_pLifetime = std::make_shared<int>(0);
 };

@@ -1,11 +1,13 @@
 #include "ui/framework/PostMsgBox.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <utility>
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "ui/framework/CDeferredCalls.h"
+#include "ui/framework/COpenRuns.h"
 #include "ui/framework/CTmplDlg.h"
 
 namespace {
@@ -30,5 +32,12 @@ void PostMsgBox(CTmplDlg& dialog, const QString& text, unsigned flags, std::func
 // Retry that connects and is asked for the login) is what that answer waits for.
 void RunAfterTick(CTmplDlg& dialog, std::function<void()> call) {
     if (!HasWindowToRunIn(dialog)) return;
-    QMetaObject::invokeMethod(dialog.Window(), std::move(call), Qt::QueuedConnection);
+    const QPointer<QWidget> window = dialog.Window();
+    QMetaObject::invokeMethod(
+        window,
+        [window, call = std::move(call)] {
+            if (COpenRuns::IsRetired(window)) return;
+            call();
+        },
+        Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 #include "ui/dialogs/HostedDialogTest.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/WhenOpen.h"
 
 namespace {
 
@@ -106,6 +107,30 @@ TEST_F(ProgressDialogTest, CancelAndTheCloseBoxEndWith2) {
     EXPECT_EQ(Run([&] { UserClick(m_dialog.GetDlgItem(CProgDlg::kCancelId)); }), IDCANCEL);
     Counting(3, 1);
     EXPECT_EQ(Run([&] { m_dialog.Window()->close(); }), IDCANCEL);
+}
+
+// A Device scan's progress runs over a page whose window goes while it is open (the windows
+// rebuilt, the units changed). Its run ends only once the runs nested in the same loop have ended
+// (a Retry's connect progress, the login it asks for): meanwhile no tick of it comes.
+TEST_F(ProgressDialogTest, NoTickReachesAProgressWhoseOwnerWindowWentNotEvenInALaterNestedRun) {
+    CPlainDialog page(&m_host);
+    page.CreateWindow(m_host.Window());
+    CProgDlg progress(&page);
+    CPlainDialog login(&m_host);
+    Counting(5, 1);
+    bool tickingInLogin = true;
+    WhenOpen(progress, [&] {
+        page.DestroyWindow();
+        WhenOpen(login, [&] {
+            tickingInLogin = progress.Timers().IsRunning(CProgDlg::kPollTimer);
+            progress.Timers().Fire(CProgDlg::kPollTimer);
+            login.EndDialog(IDOK);
+        });
+        EXPECT_EQ(m_host.RunModal(login), IDOK);
+    });
+    EXPECT_EQ(page.RunModal(progress), IDCANCEL);
+    EXPECT_FALSE(tickingInLogin);
+    EXPECT_FALSE(progress.Timers().IsRunning(CProgDlg::kPollTimer));
 }
 
 }  // namespace

@@ -333,10 +333,11 @@ void IolinkDeviceSubDlg::ScanDevices() {
     RunProgress();
 }
 
+// A page whose window went during the wait (the units changed, the pages rebuilt) scans no further.
 bool IolinkDeviceSubDlg::RunProgress() {
     const int result = RunModal(*m_pProgress);
     SetMsgOwner(this);
-    return result != CProgDlg::kFailed;
+    return result != CProgDlg::kFailed && HasWindow();
 }
 
 bool IolinkDeviceSubDlg::SendScanRequest() {
