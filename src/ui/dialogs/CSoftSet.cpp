@@ -23,6 +23,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CMsgBox.h"
 #include "ui/framework/CQtTranslation.h"
+#include "ui/framework/LabelForReader.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/ParseIpv4Address.h"
 #include "ui/framework/SetAccessibleNameFromId.h"
@@ -37,6 +38,8 @@ constexpr unsigned kTextDisconnect = 103;
 constexpr unsigned kTextSoftwareVersion = 105;
 constexpr unsigned kTextComPort = 108;
 constexpr unsigned kTextIpAddress = 490;
+constexpr unsigned kTextConnection = 1440;
+constexpr unsigned kTextLanguage = 1441;
 constexpr unsigned kTextConnectStation = 246;
 constexpr unsigned kTextCommunicationFailed = 248;
 constexpr unsigned kTextValueInvalid = 484;
@@ -136,6 +139,9 @@ void CSoftSet::SetTexts() {
     // The address box stands under no label: the kind list above it names what it holds.
     SetAccessibleNameFromId(kTextIpAddress, AddressBox());
     SetAccessibleNameFromId(kTextIpAddress, AddressBox()->lineEdit());
+    LabelForReaderFromId(kTextConnection, KindList());
+    LabelForReaderFromId(kTextComPort, PortList());
+    LabelForReaderFromId(kTextLanguage, LanguageList());
     FillKindList();
 }
 

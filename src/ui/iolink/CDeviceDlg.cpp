@@ -84,8 +84,8 @@ bool CDeviceDlg::OnInitDialog() {
     CreateTabCtrl(kTabCtrlId);
     m_pHook = new CEventHook(Window(), [this](QObject* watched, QEvent* event) { return HandleEvent(watched, event); });
     m_pHook->Watch(Window());
-    QObject::connect(mainButton, &QAbstractButton::clicked, m_pHook, [this] { BringToTop(m_pMainWindow); });
-    QObject::connect(subButton, &QAbstractButton::clicked, m_pHook, [this] { BringToTop(m_pSubWindow); });
+    QObject::connect(mainButton, &QAbstractButton::clicked, m_pHook, [this] { GoTo(m_pMainWindow); });
+    QObject::connect(subButton, &QAbstractButton::clicked, m_pHook, [this] { GoTo(m_pSubWindow); });
     SetTexts();
     Window()->resize(kInitialWidth, kInitialHeight);
     return true;
@@ -203,6 +203,14 @@ void CDeviceDlg::BringToTop(CTmplDlg* window) {
     if (window == nullptr || !window->HasWindow()) return;
     window->Window()->show();
     window->Window()->raise();
+}
+
+void CDeviceDlg::GoTo(CTmplDlg* window) {
+    BringToTop(window);
+    if (window == nullptr || !window->HasWindow()) return;
+    QWidget* shown = window->Window();
+    shown->activateWindow();
+    if (QWidget* focus = shown->focusWidget()) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void CDeviceDlg::PaintBands() {

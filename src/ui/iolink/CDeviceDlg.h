@@ -80,6 +80,8 @@ public:
     CIoddDeviceList& MenuPage(int role) const { return *m_menuPages[static_cast<size_t>(role)]; }
     // Brings the window to the top and shows it where it is, at its size.
     static void BringToTop(CTmplDlg* window);
+    // Brings the window to the top and moves the keys into it, to the control that last had them.
+    static void GoTo(CTmplDlg* window);
 
 protected:
     bool OnInitDialog() override;

@@ -9,6 +9,7 @@
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/BytesToHexString.h"
 #include "ui/framework/CPictureProvider.h"
+#include "ui/units/widgets/UnitIconKind.h"
 #include "ui/framework/lists/ReaderWords.h"
 #include "ui/pages/BytesToDecString.h"
 #include "ui/texts/LoadStringById.h"
@@ -187,7 +188,13 @@ void CIOList::DrawNumberColumn(const ListDrawItem& item, const IoListRow& row, c
 }
 
 void CIOList::DrawUnitIconCell(const ListDrawItem& item, const IoListRow& row, const QRect& cell) {
-    const QImage icon = CPictureProvider::Instance().Picture(m_displays.GetIconBitmapId(row.dwUnitId));
+    const int iconId = m_displays.GetIconBitmapId(row.dwUnitId);
+    // A screen reader hears the icon as the kind it shows.
+    if (IsDrawingForReader()) {
+        item.pDC->drawText(cell, kCentred, UnitIconKind(iconId));
+        return;
+    }
+    const QImage icon = CPictureProvider::Instance().Picture(iconId);
     if (icon.isNull()) return;
     const QPoint centre = cell.center();
     const int left = cell.width() > kIconSize ? centre.x() - kIconSize / 2 : cell.left();

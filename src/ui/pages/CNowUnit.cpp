@@ -25,14 +25,17 @@
 #include "ui/pages/CPageLayout.h"
 #include "ui/pages/CUnitPosList.h"
 #include "ui/pages/SendCommand.h"
+#include "ui/texts/LoadStringById.h"
 #include "ui/units/LedSpot.h"
 #include "ui/units/UnitIoSizeTable.h"
 #include "ui/units/UnitTextRef.h"
+#include "ui/units/widgets/CUnitPictureSpot.h"
 #include "ui/units/widgets/LedRect.h"
 
 namespace {
 
 constexpr unsigned kTextForcing = 113;
+constexpr unsigned kTextUnitPicture = 1449;
 constexpr unsigned kTextLatchReset = 401;
 constexpr unsigned kTextPortStorageClear = 435;
 constexpr unsigned kTextOnCountReset = 402;
@@ -108,6 +111,7 @@ bool CNowUnit::OnInitDialog() {
     layout.Add<QLabel>(kPictureFrame, 8, 7, 61, 117)->hide();
     layout.Add<QLabel>(kPictureAnchor, 8, 7, 13, 12)->hide();
     layout.Add<QLabel>(kIconPosition, 82, 12, 13, 12)->hide();
+    layout.Place(kPictureSpot, new CUnitPictureSpot(Window()), 8, 7, 61, 117);
     layout.Add<QLabel>(kVersionLabel, 108, 7, 108, 14);
     auto* forced = layout.Add<QLabel>(kForcedLabel, 214, 7, 68, 15);
     forced->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -183,6 +187,7 @@ void CNowUnit::UpdateView() {
     WriteWholeUnitRow();
     AdvanceBlinkPhase();
     RefreshPicture();
+    RefreshPictureReading();
     GetDlgItem(kForcedLabel)->setVisible(HasForcedIo(UnitNumber(), UnitIdWord()));
     RefreshVersion();
 }
@@ -247,6 +252,13 @@ void CNowUnit::RefreshVersion() {
     auto* label = static_cast<QLabel*>(GetDlgItem(kVersionLabel));
     const QString text = QStringLiteral("Version %1").arg(groups.join(QLatin1Char('-')));
     if (label->text() != text) label->setText(text);
+}
+
+void CNowUnit::RefreshPictureReading() {
+    auto* spot = static_cast<CUnitPictureSpot*>(GetDlgItem(kPictureSpot));
+    if (spot->geometry() != PictureRect()) spot->setGeometry(PictureRect());
+    QString name;
+    spot->SetReading(LoadStringById(name, kTextUnitPicture), LitLedWords(UnitIdWord(), UnitNumber()));
 }
 
 QRect CNowUnit::PictureRect() const {
@@ -327,6 +339,7 @@ void CNowUnit::SetTexts() {
     SetupDetailColumns(false);
     // The facts list draws its labels in the language of the moment.
     UnitList()->viewport()->update();
+    RefreshPictureReading();
 }
 
 bool CNowUnit::IsOwnControl(QWidget* control) {

@@ -36,6 +36,7 @@ public:
         kIconPosition = 1033,
         kForcedLabel = 1034,
         kVersionLabel = 1078,
+        kPictureSpot = 1090,
     };
     static constexpr int kTemplateId = 167;
 
@@ -82,6 +83,8 @@ private:
     void RefreshDetailRows();
     void RefreshVersion();
     void RefreshPicture();
+    // The picture's place and its lit LEDs in words, for a screen reader.
+    void RefreshPictureReading();
     // Where the picture drawn with these fills differs from the one drawn last: the LEDs whose
     // fill changed, or the whole picture.
     QRegion ChangedPicturePart(const std::vector<QRgb>& fills) const;

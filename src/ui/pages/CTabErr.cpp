@@ -10,6 +10,7 @@
 #include "data/ErrorLogRecord.h"
 #include "platform/Clock.h"
 #include "ui/framework/CDialogUnits.h"
+#include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/pages/CErrDrow.h"
 #include "ui/pages/CsvFileWriter.h"
@@ -204,6 +205,8 @@ void CTabErr::SetTexts() {
     SetItemTextFromId(kClearText, kClearButton, this);
     SetItemTextFromId(kSaveText, kSaveButton, this);
     SetItemTextFromId(kErrorLogText, kLogLabel, this);
+    // The count label stands closer above the log than its title.
+    SetAccessibleNameFromId(kErrorLogText, ErrorLogList());
     SetItemTextFromId(kOfflineRowsText, kOfflineLabel, this);
     SetupCurrentErrorColumns(false);
     WriteErrorLogHeader(nullptr, false);

@@ -1,5 +1,6 @@
 #include "ui/pages/CTabFile.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -15,9 +16,11 @@
 #include "ui/framework/CDialogUnits.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/ElideToWidth.h"
+#include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
+#include "ui/framework/lists/TellReader.h"
 #include "ui/pages/FileFailureMessage.h"
 #include "ui/pages/SetListTextIfChanged.h"
 #include "ui/pages/SettingsFileReader.h"
@@ -48,6 +51,8 @@ constexpr unsigned kBadExtensionText = 295;
 constexpr unsigned kCreateFailedText = 296;
 constexpr unsigned kExportWarningText = 476;
 constexpr unsigned kSucceededText = 477;
+constexpr unsigned kStationUnitsText = 1419;
+constexpr unsigned kFileUnitsText = 1448;
 constexpr unsigned kUnitsNotReadText = 578;
 constexpr unsigned kBadLineText = 579;
 constexpr unsigned kUnitMismatchText = 580;
@@ -186,6 +191,9 @@ void CTabFile::SetTexts() {
     SetItemTextFromId(kExportText, kExportButton, this);
     SetItemTextFromId(kImportText, kImportButton, this);
     SetItemTextFromId(kSucceededText, kSuccessLabel, this);
+    // Both lists stand under the same labels, one of them the export's result.
+    SetAccessibleNameFromId(kStationUnitsText, StationUnitList());
+    SetAccessibleNameFromId(kFileUnitsText, FileUnitList());
     SetUnitColumns(false);
 }
 
@@ -234,6 +242,8 @@ void CTabFile::OnExport() {
     }
     PathLabel()->show();
     SuccessLabel()->show();
+    QAccessibleEvent told(SuccessLabel(), QAccessible::Alert);
+    TellReader(told);
 }
 
 bool CTabFile::WriteExportFile(SettingsFileWriter& writer, int unitCount) {

@@ -9,6 +9,7 @@
 #include "data/DataBlock.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/ParseNumberText.h"
+#include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/pages/CProcessImageList.h"
 #include "ui/pages/CManifoldListCtl.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int kUnitWordBytes = 72;
+constexpr unsigned kInputMemoryText = 1444;
+constexpr unsigned kOutputMemoryText = 1445;
 constexpr int kImageRows = 32;
 constexpr int kInputSizeColumn = 3;
 constexpr int kOutputSizeColumn = 4;
@@ -74,6 +77,9 @@ void CTabIOMem::SetTexts() {
     UnitList()->SetupColumns(false);
     SetItemTextFromId(288, kInputLabelId, this);
     SetItemTextFromId(289, kOutputLabelId, this);
+    // The size labels above the images would name them otherwise.
+    SetAccessibleNameFromId(kInputMemoryText, ImageList(true));
+    SetAccessibleNameFromId(kOutputMemoryText, ImageList(false));
 }
 
 bool CTabIOMem::IsOwnControl(QWidget*) { return false; }

@@ -7,6 +7,7 @@
 #include "data/DataBlock.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/LabelForReader.h"
 #include "ui/framework/ListColumnDef.h"
 #include "ui/pages/CIOList.h"
 #include "ui/pages/CPageLayout.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+constexpr unsigned kDisplayFormatText = 1443;
 constexpr int kUnitWordBytes = 72;
 constexpr uint16_t kForceBlockBytes = 3000;
 constexpr uint16_t kSettingsBytes = 256;
@@ -72,7 +74,9 @@ void CTabIOMntr::SetupColumns(bool create) {
 }
 
 void CTabIOMntr::SetTexts() {
-    if (HasWindow()) SetupColumns(false);
+    if (!HasWindow()) return;
+    SetupColumns(false);
+    LabelForReaderFromId(kDisplayFormatText, ModeBox());
 }
 
 bool CTabIOMntr::IsOwnControl(QWidget* control) { return control != nullptr && control == GetDlgItem(kModeBoxId); }

@@ -107,7 +107,44 @@ TEST_F(ControlNamesTest, TheProgressBarIsNamedByTheMessageAboveIt) {
     }
 }
 
+// What a screen reader on Linux says for a drop-down: the label bound to it (Qt answers its name
+// with its current text), then its value.
+QString LabelAndValue(QWidget* control) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+    if (node == nullptr) return QStringLiteral("<no node>");
+    const auto labels = node->relations(QAccessible::Label);
+    const QString label = labels.isEmpty() ? QStringLiteral("<no label>") : labels.first().first->text(QAccessible::Name);
+    return label + QStringLiteral(", ") + node->text(QAccessible::Value);
+}
+
 class ConnectionDialogNamesTest : public SoftSetFixture {};
+
+TEST_F(ConnectionDialogNamesTest, TheDropDownsAreHeardWithWhatTheyChooseAndTheirValueInTheChosenLanguage) {
+    const struct {
+        int languageIndex;
+        const char* kind;
+        const char* port;
+        const char* language;
+    } cases[] = {
+        {1, "接続方法, COMポート", "COMポート, ", "言語, 日本語"},
+        {2, "连接方式, COM端口", "COM端口, ", "语言, 中文"},
+        {0, "Connection, COM Port", "COM Port, ", "Language, English"},
+    };
+    AddStationPort();
+    EXPECT_EQ(Run([&] {
+                  for (const auto& c : cases) {
+                      ChooseItemByClickAt(m_dialog.LanguageList(), c.languageIndex);
+                      EXPECT_EQ(LabelAndValue(m_dialog.KindList()), QString::fromUtf8(c.kind)) << c.languageIndex;
+                      EXPECT_EQ(LabelAndValue(m_dialog.PortList()),
+                                QString::fromUtf8(c.port) + m_dialog.PortList()->currentText())
+                          << c.languageIndex;
+                      EXPECT_EQ(LabelAndValue(m_dialog.LanguageList()), QString::fromUtf8(c.language))
+                          << c.languageIndex;
+                  }
+                  Close();
+              }),
+              IDCANCEL);
+}
 
 // The address box stands under no label of its own; its name follows the language the user picks
 // in the dialog.

@@ -12,6 +12,7 @@
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/iolink/isdu/IsDecimalDigits.h"
+#include "ui/texts/CLanguage.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/UserChoice.h"
@@ -296,6 +297,37 @@ TEST_F(IsduPageTest, TheIndexSubIndexAndSizeBoxesAreNamedByTheirLabels) {
     const QString sizeCaption = TextOf(Item(CIOLnkMstrISDU::kSizeCaption));
     EXPECT_FALSE(sizeCaption.isEmpty());
     EXPECT_EQ(spoken(Edit(CIOLnkMstrISDU::kSizeEdit)), sizeCaption);
+}
+
+// The port and format boxes stand under no label: a reader hears them by the label bound to them,
+// then their value; the byte lists are named after the data they hold, in every language.
+TEST_F(IsduPageTest, TheBoxesAndByteListsAreNamedAfterWhatTheyHoldInEveryLanguage) {
+    const auto labelAndValue = [](QWidget* control) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+        const auto labels = node->relations(QAccessible::Label);
+        const QString label = labels.isEmpty() ? QStringLiteral("<no label>") : labels.first().first->text(QAccessible::Name);
+        return label + QStringLiteral(", ") + node->text(QAccessible::Value);
+    };
+    const auto name = [](QWidget* list) { return QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name); };
+    const struct {
+        int language;
+        const char* port;
+        const char* format;
+        const char* read;
+        const char* write;
+    } cases[] = {
+        {0x0011, "ポート, 0 Port", "表示形式, HEX", "読み出しデータ", "書き込みデータ"},
+        {0x0004, "端口, 0 Port", "显示格式, HEX", "读取数据", "写入数据"},
+        {0x0009, "Port, 0 Port", "Display format, HEX", "Read data", "Write data"},
+    };
+    for (const auto& c : cases) {
+        GetLanguageHolder().SetUiLanguage(c.language);
+        page.NotifyState(1, c.language);
+        EXPECT_EQ(labelAndValue(Item(CIOLnkMstrISDU::kPortBox)), QString::fromUtf8(c.port)) << c.language;
+        EXPECT_EQ(labelAndValue(Item(CIOLnkMstrISDU::kFormatBox)), QString::fromUtf8(c.format)) << c.language;
+        EXPECT_EQ(name(page.ReadList()), QString::fromUtf8(c.read)) << c.language;
+        EXPECT_EQ(name(page.WriteList()), QString::fromUtf8(c.write)) << c.language;
+    }
 }
 
 }  // namespace

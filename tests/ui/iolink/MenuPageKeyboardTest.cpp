@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -157,6 +158,36 @@ TEST_F(MenuPageKeyboardTest, EnterOpensTheDropDownTheKeysChooseAndEscapeKeepsThe
     EXPECT_TRUE(ListTakesTheKeys());
     Press(Qt::Key_Down);
     EXPECT_EQ(List().CurrentRow(), row + 1);
+}
+
+// The text field and the drop-down over a parameter's value are heard with the parameter they edit,
+// as its row names it; the drop-down through the label bound to it (Qt answers a drop-down's name
+// with its current text), then its value.
+TEST_F(MenuPageKeyboardTest, TheEditorsAreHeardWithTheParameterTheyEdit) {
+    const auto spoken = [](QWidget* control) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+        const auto labels = node->relations(QAccessible::Label);
+        return (labels.isEmpty() ? QStringLiteral("<no label>") : labels.first().first->text(QAccessible::Name)) +
+               QStringLiteral(" | ") + node->text(QAccessible::Name) + QStringLiteral(" | ") +
+               node->text(QAccessible::Value);
+    };
+    const int numberRow = RowOf("V_X_ParamChannel1", "1");
+    TabTo(&List());
+    MoveTo(numberRow);
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(Edit()->hasFocus());
+    const QString number = List().GetCellText(numberRow, kName);
+    EXPECT_EQ(spoken(Edit()), number + QStringLiteral(" | ") + number + QStringLiteral(" | ") + Edit()->text());
+    QTest::keyClick(Edit(), Qt::Key_Escape);
+
+    const int choiceRow = RowOf("V_X_TeachinSelect", "");
+    MoveTo(choiceRow);
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([this] { return Combo()->view()->isVisible(); }));
+    const QString choice = List().GetCellText(choiceRow, kName);
+    EXPECT_EQ(spoken(Combo()).section(QStringLiteral(" | "), 0, 0), choice);
+    EXPECT_EQ(spoken(Combo()).section(QStringLiteral(" | "), 2, 2), Combo()->currentText());
+    DismissByEscape(Combo());
 }
 
 TEST_F(MenuPageKeyboardTest, EnterOnACommandButtonSendsItsCommand) {

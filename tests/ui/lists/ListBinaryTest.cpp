@@ -83,8 +83,10 @@ TEST_F(ListBinaryTest, KeysByTable) {
          8,
          0x42},
         {"other keys do nothing", 8, {{Qt::Key_G}, {Qt::Key_Space}}, 8, -1, 0},
-        {"read-only", 5, {{Qt::Key_3}, {Qt::Key_F}, {Qt::Key_Down}}, 5, -1, 0, kHeld, true},
-        {"no cursor", -1, {{Qt::Key_3}, {Qt::Key_F}, {Qt::Key_Down}}, -1, -1, 0},
+        {"read-only moves but takes no digit", 5, {{Qt::Key_3}, {Qt::Key_F}, {Qt::Key_Down}}, 19, -1, 0, kHeld, true},
+        {"no cursor takes no digit, a move starts at byte 0", -1, {{Qt::Key_3}, {Qt::Key_F}, {Qt::Key_Down}}, 0, -1, 0},
+        {"End to the last byte", 3, {{Qt::Key_End}}, 19, -1, 0},
+        {"Home to byte 0", 17, {{Qt::Key_Home}}, 0, -1, 0},
     };
     for (const KeyCase& c : cases) {
         list->SetValidCount(0);

@@ -329,12 +329,13 @@ protected:
 };
 
 TEST_F(ByteGridReaderTest, BytesUnderTheirLabelsAndThoseBeyondTheValidOnesInWords) {
-    EXPECT_EQ(CScreenReader::CellText(list.get(), 0, 1), QStringLiteral("+0"));
-    EXPECT_EQ(CScreenReader::CellText(list.get(), 2, 0), QStringLiteral("+10"));
-    EXPECT_EQ(CScreenReader::CellText(list.get(), 1, 1), QStringLiteral("10"));
-    EXPECT_EQ(CScreenReader::CellText(list.get(), 2, 2), QStringLiteral("21"));
-    EXPECT_EQ(CScreenReader::CellStates(list.get(), 2, 2), QString());
-    EXPECT_EQ(CScreenReader::CellStates(list.get(), 2, 3), QStringLiteral("Outside the valid data"));
+    // The labels are the table's headers; the cells are the bytes.
+    EXPECT_EQ(CScreenReader::Table(list.get())->columnDescription(0), QStringLiteral("+0"));
+    EXPECT_EQ(CScreenReader::Table(list.get())->rowDescription(1), QStringLiteral("+10"));
+    EXPECT_EQ(CScreenReader::CellText(list.get(), 0, 0), QStringLiteral("10"));
+    EXPECT_EQ(CScreenReader::CellText(list.get(), 1, 1), QStringLiteral("21"));
+    EXPECT_EQ(CScreenReader::CellStates(list.get(), 1, 1), QString());
+    EXPECT_EQ(CScreenReader::CellStates(list.get(), 1, 2), QStringLiteral("Outside the valid data"));
 }
 
 TEST_F(ByteGridReaderTest, TheCursorCellIsFocusedAndATypedByteIsTold) {
@@ -345,16 +346,16 @@ TEST_F(ByteGridReaderTest, TheCursorCellIsFocusedAndATypedByteIsTold) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 1).center());
     QTest::keyClick(list.get(), Qt::Key_Right);
     ASSERT_TRUE(reader.WaitToHear([](const Heard& heard) {
-        return heard.type == QAccessible::Focus && heard.row == 1 && heard.column == 2;
+        return heard.type == QAccessible::Focus && heard.row == 0 && heard.column == 1;
     }));
     EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("11"));
     reader.Forget();
     QTest::keyClick(list.get(), Qt::Key_A);
     QTest::keyClick(list.get(), Qt::Key_B);
     ASSERT_TRUE(reader.WaitToHear([](const Heard& heard) {
-        return heard.type == QAccessible::NameChanged && heard.row == 1 && heard.column == 2;
+        return heard.type == QAccessible::NameChanged && heard.row == 0 && heard.column == 1;
     }));
-    EXPECT_EQ(CScreenReader::CellText(list.get(), 1, 2), QStringLiteral("AB"));
+    EXPECT_EQ(CScreenReader::CellText(list.get(), 0, 1), QStringLiteral("AB"));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "ui/kit/CFakeClockScope.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CScreenReader.h"
 #include "ui/kit/ExportStation.h"
 #include "ui/pages/CTabFile.h"
 #include "ui/pages/FileSizeLimit.h"
@@ -122,6 +125,20 @@ TEST_F(ExportImportPageTest, ExportWarnsFirstThenWritesEveryUnitByteForByteOwner
     EXPECT_TRUE(page.SuccessLabel()->isVisible());
     EXPECT_EQ(page.SuccessLabel()->text(), QStringLiteral("Succeeded"));
     EXPECT_TRUE(hub.CallsStartingWith("ComSendData").empty());
+}
+
+TEST_F(ExportImportPageTest, TheExportsResultIsToldToAReaderAsItAppears) {
+    Show(page);
+    CScreenReader reader;
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(1);
+    Export(PathIn("told.cnf"));
+    ASSERT_TRUE(page.SuccessLabel()->isVisible());
+    const std::vector<CScreenReader::Heard>& heard = reader.HeardSoFar();
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [this](const CScreenReader::Heard& told) {
+        return told.type == QAccessible::Alert && told.object == page.SuccessLabel() &&
+               told.text == QStringLiteral("Succeeded");
+    }));
 }
 
 // The temporary folder's random name is part of every path; runs of "effi", "fl" and "fi" are

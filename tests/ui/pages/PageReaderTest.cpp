@@ -46,6 +46,51 @@ TEST_F(IoMonitorReaderTest, TheUnitsRowsCellsAndHeadingsAsShown) {
     EXPECT_EQ(ValueStates(), QStringLiteral("On: 7"));
 }
 
+// The "Main function" column shows only icons: a reader hears the kind each one shows.
+TEST_F(IoMonitorReaderTest, TheMainFunctionIconsReadTheirKindInEveryLanguage) {
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8, kAnalogIn2, Iolink(2, 2)})}));
+    CIOList& list = ShowList();
+    constexpr int kIconColumn = 1;
+    const struct {
+        int language;
+        std::vector<const char*> kinds;
+    } cases[] = {
+        {0x0011, {"EtherCAT", "デジタルI/O", "アナログ", "IO-Link"}},
+        {0x0004, {"EtherCAT", "数字量I/O", "模拟量", "IO-Link"}},
+        {kEnglish, {"EtherCAT", "Digital I/O", "Analog", "IO-Link"}},
+    };
+    for (const auto& c : cases) {
+        GetLanguageHolder().SetUiLanguage(c.language);
+        page->NotifyState(1, c.language);
+        page->UpdateView();
+        std::vector<QString> heard;
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            const QString kind = CScreenReader::CellText(&list, row, kIconColumn);
+            if (!kind.isEmpty() && (heard.empty() || heard.back() != kind)) heard.push_back(kind);
+        }
+        std::vector<QString> expected;
+        for (const char* kind : c.kinds) expected.push_back(QString::fromUtf8(kind));
+        EXPECT_EQ(heard, expected) << c.language;
+    }
+}
+
+// The display format box stands under no label: a reader hears it by the label bound to it (Qt
+// answers a drop-down's name with its current text), then its value.
+TEST_F(IoMonitorReaderTest, TheDisplayFormatBoxIsHeardWithWhatItChoosesAndItsValue) {
+    ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8}), ProcessDataLine({}, {0x80})}));
+    ShowList();
+    for (const auto& [language, label] : std::vector<std::pair<int, QString>>{
+             {0x0011, QStringLiteral("表示形式")}, {0x0004, QStringLiteral("显示格式")}, {kEnglish, QStringLiteral("Display format")}}) {
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        QAccessibleInterface* box = CScreenReader::Node(page->ModeBox());
+        const auto labels = box->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << language;
+        EXPECT_EQ(labels.first().first->text(QAccessible::Name), label);
+        EXPECT_EQ(box->text(QAccessible::Value), page->ModeBox()->currentText());
+    }
+}
+
 TEST_F(IoMonitorReaderTest, AChangedInputIsToldAndOldValuesAreSaidToBeNotCurrent) {
     CFakeClockScope clock(5000);
     ASSERT_TRUE(Load({UnitOrderLine({kEtherCat, kInput8}), ProcessDataLine({}, {0x80})}));

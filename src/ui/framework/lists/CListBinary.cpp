@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/framework/lists/CListBinaryAccessible.h"
 #include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/lists/TellReader.h"
 
 namespace {
 constexpr int kTitleCapacity = 15;
@@ -13,6 +15,8 @@ constexpr int kColumns = 17;
 
 CListBinary::CListBinary(QWidget* parent) : CListCtrlEx(parent) {
     SetOwnerDraw(true);
+    // Installed after the lists' own factory, so asked before it.
+    QAccessible::installFactory(&CListBinaryAccessible::Factory);
 }
 
 void CListBinary::InitLayout(int, const QString& title) {
@@ -49,10 +53,13 @@ void CListBinary::SetColumnFraction(int column, double fraction) {
 }
 
 void CListBinary::SetData(const uint8_t* bytes, int length) {
+    const bool listening = IsReaderListening();
+    const std::array<QString, kCapacity> texts = listening ? ByteTexts() : std::array<QString, kCapacity>{};
     const int kept = std::clamp(length, 0, kCapacity);
     if (bytes != nullptr && kept > 0) std::memcpy(m_data.data(), bytes, kept);
     m_wLength = static_cast<uint16_t>(kept);
     if (m_wValidCount == 0) m_wValidCount = m_wLength;
+    if (listening) TellChanges(m_nCursor, texts);
     viewport()->update();
 }
 
@@ -133,22 +140,59 @@ void CListBinary::DrawRangeBars(QPainter& painter, const QRect& cell, int index)
 }
 
 void CListBinary::OnClick(int row, int column) {
+    const int before = m_nCursor;
     SetCurCell(row >= 1 && column >= 1 ? (row - 1) * kBytesPerRow + column - 1 : -1);
+    if (m_nCursor != before && hasFocus()) CListBinaryAccessible::TellByte(this, m_nCursor, QAccessible::Focus);
     viewport()->update();
 }
 
+void CListBinary::focusInEvent(QFocusEvent* event) {
+    CListCtrlEx::focusInEvent(event);
+    if (m_nCursor < 0 && m_wLength > 0) m_nCursor = 0;
+    CListBinaryAccessible::TellByte(this, m_nCursor, QAccessible::Focus);
+}
+
 bool CListBinary::OnKeyDown(int key) {
-    if (m_bReadOnly || m_nCursor < 0) return true;
-    if (!MoveCursor(key) && !OnClearKey(key)) OnHexKey(key);
-    if (m_nCursor >= 0) EnsureVisible(m_nCursor / kBytesPerRow, false);
+    const int before = m_nCursor;
+    const bool listening = IsReaderListening();
+    const std::array<QString, kCapacity> texts = listening ? ByteTexts() : std::array<QString, kCapacity>{};
+    if (!MoveCursor(key) && !m_bReadOnly && m_nCursor >= 0 && !OnClearKey(key)) OnHexKey(key);
+    if (m_nCursor >= 0) EnsureVisible(m_nCursor / kBytesPerRow + 1, false);
+    if (listening) TellChanges(before, texts);
     viewport()->update();
     return true;
 }
 
+std::array<QString, CListBinary::kCapacity> CListBinary::ByteTexts() {
+    std::array<QString, kCapacity> texts;
+    for (int index = 0; index < m_wLength; ++index)
+        texts[index] = GetCellText(index / kBytesPerRow + 1, index % kBytesPerRow + 1);
+    return texts;
+}
+
+void CListBinary::TellChanges(int cursorBefore, const std::array<QString, kCapacity>& texts) {
+    const std::array<QString, kCapacity> now = ByteTexts();
+    for (int index = 0; index < kCapacity; ++index)
+        if (now[index] != texts[index]) CListBinaryAccessible::TellByte(this, index, QAccessible::NameChanged);
+    if (m_nCursor != cursorBefore && hasFocus()) CListBinaryAccessible::TellByte(this, m_nCursor, QAccessible::Focus);
+}
+
 bool CListBinary::MoveCursor(int key) {
+    if (m_wLength == 0) return false;
     const int last = m_wLength - 1;
+    // Without a cursor, a move starts from the first byte.
+    if (m_nCursor < 0 && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)) {
+        m_nCursor = 0;
+        return true;
+    }
     int target;
     switch (key) {
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = last;
+            break;
         case Qt::Key_Up:
             target = std::max(m_nCursor - kBytesPerRow, 0);
             break;
@@ -163,6 +207,7 @@ bool CListBinary::MoveCursor(int key) {
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (m_nCursor < 0) return false;
             return MoveCursor(m_wValidCount >= kBytesPerRow ? Qt::Key_Down : Qt::Key_Right);
         default:
             return false;

@@ -11,6 +11,9 @@
 // (+0 ... +F) and beside a label column (+00, +10 ...), with a cursor cell, a range framed in
 // blue and the cells past the valid bytes greyed. Unless read-only, hexadecimal digits typed
 // into the cursor cell edit the bytes. The owner feeds the bytes and reads them back.
+// The arrow keys, Home and End move the cursor, read-only or not; the list taking the focus puts
+// it on the first byte. A screen reader hears each move and each byte whose text changed
+// (CListBinaryAccessible).
 class CListBinary : public CListCtrlEx {
     Q_OBJECT
 public:
@@ -55,6 +58,7 @@ protected:
     void DrawItem(const ListDrawItem& item) override;
     void OnClick(int row, int column) override;
     bool OnKeyDown(int key) override;
+    void focusInEvent(QFocusEvent* event) override;
 
     void StorePendingDigit();
     // The byte in the list's display format.
@@ -70,6 +74,9 @@ protected:
 
 private:
     bool MoveCursor(int key);
+    // Tells a screen reader the cursor's new place and the bytes whose text changed since texts.
+    void TellChanges(int cursorBefore, const std::array<QString, kCapacity>& texts);
+    std::array<QString, kCapacity> ByteTexts();
     void DrawRangeBars(QPainter& painter, const QRect& cell, int index) const;
 
     QString m_title;

@@ -28,6 +28,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CopyBits.h"
 #include "ui/framework/ParseIpv4Address.h"
+#include "ui/framework/LabelForReader.h"
 #include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/framework/lists/CSetList.h"
@@ -457,7 +458,7 @@ void CListTmpDlg::OnListClick(int listRow) {
 // row it edits, the column before the current and set values.
 void CListTmpDlg::NameEditorsAfter(const QString& rowName) {
     for (QWidget* editor : std::initializer_list<QWidget*>{NumberEditor(), TextEditor(), ChoiceEditor()})
-        if (editor->accessibleName() != rowName) editor->setAccessibleName(rowName);
+        LabelForReader(rowName, editor);
 }
 
 void CListTmpDlg::OpenChoiceEditor(const QRect& cell, const QString& text) {

@@ -11,6 +11,7 @@
 #include "data/DataBlock.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/LabelForReader.h"
 #include "ui/framework/ListColumnDef.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
@@ -25,6 +26,7 @@ constexpr int kEntrySize = 4;
 constexpr uint8_t kNotIolinkBit = 0x80;
 constexpr uint8_t kEventFlag = 0x01;
 constexpr uint8_t kIsduErrorFlag = 0x02;
+constexpr unsigned kPortText = 1442;
 constexpr unsigned kOrderText = 424;
 constexpr unsigned kNoError = 276;
 constexpr unsigned kNotIolinkText = 465;
@@ -139,6 +141,7 @@ void CReadDeviceError::SetTexts() {
     if (!HasWindow()) return;
     SetColumnTitles();
     SetItemTextFromId(kReadText, kReadButton, this);
+    LabelForReaderFromId(kPortText, PortBox());
     auto* result = qobject_cast<QLabel*>(GetDlgItem(kResultStatic));
     if (!result->text().isEmpty())
         SetItemTextFromId(m_byNotIolink != 0 ? kNotIolinkText : kNoError, kResultStatic, this);

@@ -15,6 +15,8 @@
 #include "data/IsduRequest.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/LabelForReader.h"
+#include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/values/CLocaleNumber.h"
@@ -35,6 +37,10 @@ constexpr QColor kWriteCells{239, 193, 196};
 constexpr QColor kReadCells{156, 167, 226};
 
 constexpr unsigned kEnterIndex = 371;
+constexpr unsigned kPortText = 1442;
+constexpr unsigned kFormatText = 1443;
+constexpr unsigned kReadDataText = 1446;
+constexpr unsigned kWriteDataText = 1447;
 constexpr unsigned kEnterNumber = 292;
 constexpr unsigned kEnterDecimal = 375;
 constexpr unsigned kSizeRange = 432;
@@ -153,6 +159,11 @@ void CIOLnkMstrISDU::SetTexts() {
     SetItemTextFromId(419, kStartButton, this);
     SetItemTextFromId(418, kSizeCaption, this);
     SetItemTextFromId(441, kModeNotice, this);
+    // The port and format boxes and the byte lists stand under no label of their own.
+    LabelForReaderFromId(kPortText, PortBox());
+    LabelForReaderFromId(kFormatText, FormatBox());
+    SetAccessibleNameFromId(kReadDataText, ReadList());
+    SetAccessibleNameFromId(kWriteDataText, WriteList());
     if (m_byLastStatus <= kLastStatus) SetItemTextFromId(StatusTextId(m_byLastStatus), kResultStatic, this);
 }
 

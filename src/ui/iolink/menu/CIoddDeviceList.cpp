@@ -22,6 +22,7 @@
 #include "iodd/menus/ConditionCheck.h"
 #include "iodd/menus/IoddCondition.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/LabelForReader.h"
 #include "ui/framework/PostMsgBox.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
@@ -968,6 +969,7 @@ void CIoddDeviceList::ShowValueCombo(const MenuVariableEntry& entry, const QRect
     const QString current =
         IsReadable(AccessRightsOf(entry)) ? ValueText(entry, kSetValue, true, isProcessData) : QString();
     CCloseUpComboBox* combo = ValueCombo();
+    LabelForReader(NameOf(entry.id, entry.subindex), combo);
     combo->clear();
     int selection = -1;
     for (const std::string& key : SortedValueKeys(values)) {
@@ -993,6 +995,7 @@ void CIoddDeviceList::ShowValueCombo(const MenuVariableEntry& entry, const QRect
 void CIoddDeviceList::ShowValueEdit(const MenuVariableEntry& entry, const QRect& cell, const QString& typed) {
     bool isProcessData = false;
     QLineEdit* edit = ValueEdit();
+    LabelForReader(NameOf(entry.id, entry.subindex), edit);
     m_editStartText =
         IsReadable(AccessRightsOf(entry)) ? ValueText(entry, kSetValue, false, isProcessData) : QString();
     edit->setText(typed.isEmpty() ? m_editStartText : typed);

@@ -61,12 +61,17 @@ void AForceTransDlg::BuildControls() {
         control->setGeometry(units.ToPixels(x, y, width, height));
         RegisterControl(id, control);
     };
-    place(kFormatLabel, new QLabel(window), 7, 17, 83, 10);
-    place(kValueLabel, new QLabel(window), 111, 17, 70, 10);
+    auto* formatLabel = new QLabel(window);
+    place(kFormatLabel, formatLabel, 7, 17, 83, 10);
+    auto* valueLabel = new QLabel(window);
+    place(kValueLabel, valueLabel, 111, 17, 70, 10);
     auto* combo = new QComboBox(window);
     place(kModeCombo, combo, 7, 32, 83, 14);
     auto* edit = new QLineEdit(window);
     place(kValueEdit, edit, 111, 32, 41, 14);
+    // Bound, so that a screen reader names the box and the field after the labels above them.
+    formatLabel->setBuddy(combo);
+    valueLabel->setBuddy(edit);
     place(kUnitLabel, new QLabel(window), 157, 32, 24, 15);
     auto* ok = new QPushButton(QStringLiteral("OK"), window);
     place(kOkButton, ok, 191, 32, 59, 15);

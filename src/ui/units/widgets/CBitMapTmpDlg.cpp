@@ -2,12 +2,15 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
+#include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitIoSizeTable.h"
 #include "ui/units/widgets/LedFill.h"
 #include "ui/units/widgets/LedRect.h"
@@ -31,6 +34,18 @@ constexpr int kChannelLedSetting = 69;
 constexpr int kPortModeSetting = 59;
 constexpr uint16_t kSettingBytes = 512;
 constexpr int kUnitWordBytes = 72;
+
+constexpr unsigned kOnWord = 1410;
+constexpr unsigned kErrorWord = 1413;
+constexpr unsigned kOrangeWord = 1450;
+
+// The colour an LED in the state lights in, as an index into the words On, Error, Orange; -1 dark.
+int LedColourGroup(LedState state) {
+    if (state >= kLedRedLit && state <= kLedRedFastInSlowFlash) return 1;
+    if (state >= kLedAmberLit && state <= kLedAmberSlowFlash) return 2;
+    if (state >= kLedGreenLit && state <= kLedGreenSlowFlash) return 0;
+    return -1;
+}
 
 uint32_t FamilyOf(uint32_t unitCode) {
     return unitCode >> 29;
@@ -87,6 +102,26 @@ void CBitMapTmpDlg::DrawUnitLeds(QPainter& painter, const QRect& picture, uint32
         painter.drawEllipse(led);
     }
     painter.restore();
+}
+
+QString CBitMapTmpDlg::LitLedWords(uint32_t unitCode, uint8_t unitNumber) {
+    DataCnv().GetLedLayout(unitCode, m_spots);
+    const UnitLedReads reads = ReadUnitLeds(unitCode, unitNumber);
+    // By colour in this order, whatever the order of the LEDs on the picture.
+    std::vector<std::pair<unsigned, QStringList>> points{{kOnWord, {}}, {kErrorWord, {}}, {kOrangeWord, {}}};
+    for (const LedSpot& spot : m_spots) {
+        if (spot.ledId != LedSpot::kPointLed) continue;
+        const LedState state = GetSpotLedState(spot.index, spot.ledId, unitCode, unitNumber, reads);
+        const int colour = LedColourGroup(state);
+        if (colour >= 0) points[colour].second.append(QString::number(spot.index));
+    }
+    QStringList words;
+    for (const auto& [word, lit] : points) {
+        if (lit.isEmpty()) continue;
+        QString text;
+        words.append(LoadStringById(text, word) + QStringLiteral(": ") + lit.join(QLatin1Char(' ')));
+    }
+    return words.join(QStringLiteral("; "));
 }
 
 void CBitMapTmpDlg::AppendLedFills(std::vector<QRgb>& fills, uint32_t unitCode, uint8_t unitNumber) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRect>
 #include <QRegion>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,10 @@ public:
     // What DrawUnitLeds would paint now, LED by LED: each fill's colour, 0 for a dark LED. Pages
     // compare it between refreshes to leave out redraws that would change nothing.
     void AppendLedFills(std::vector<QRgb>& fills, uint32_t unitCode, uint8_t unitNumber);
+
+    // The unit's lit point LEDs in words, as the lists tell points: the points of each colour after
+    // its word ("On: 0 1; Error: 3"); empty while none is lit.
+    QString LitLedWords(uint32_t unitCode, uint8_t unitNumber);
 
     LedState GetSpotLedState(int index, int ledId, uint32_t unitCode, uint8_t unitNumber);
     bool IsDigitalPointOn(int index, uint32_t unitCode, uint8_t unitNumber);

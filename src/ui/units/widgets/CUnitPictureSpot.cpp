@@ -1,0 +1,25 @@
+#include "ui/units/widgets/CUnitPictureSpot.h"
+
+#include <QAccessibleWidget>
+
+#include "ui/framework/lists/TellReader.h"
+
+CUnitPictureSpot::CUnitPictureSpot(QWidget* parent) : QWidget(parent) {
+    QAccessible::installFactory(&CUnitPictureSpot::Factory);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QAccessibleInterface* CUnitPictureSpot::Factory(const QString&, QObject* object) {
+    auto* spot = dynamic_cast<CUnitPictureSpot*>(object);
+    return spot == nullptr ? nullptr : new QAccessibleWidget(spot, QAccessible::Graphic);
+}
+
+void CUnitPictureSpot::SetReading(const QString& name, const QString& litLeds) {
+    if (accessibleName() != name) setAccessibleName(name);
+    if (accessibleDescription() == litLeds) return;
+    setAccessibleDescription(litLeds);
+    if (!IsReaderListening()) return;
+    QAccessibleEvent told(this, QAccessible::DescriptionChanged);
+    TellReader(told);
+}
