@@ -232,7 +232,9 @@ std::vector<RefusedWrite> CDataMgr::TakeRefusedWrites() {
 }
 
 void CDataMgr::ReceiveFailedRead(uint16_t code, ReadFailure why) {
-    NoteReplyNotTaken(code);
+    // An unreadable reply is no answer, and ends the link as silence does; an error status is the
+    // station's own.
+    if (why == ReadFailure::ErrorStatus) NoteReplyNotTaken(code);
     std::optional<FreshDataKind> kind;
     if (code == 0x6000) kind = FreshDataKind::ProcessData;
     if (code == 0x1000) kind = FreshDataKind::Diagnosis;

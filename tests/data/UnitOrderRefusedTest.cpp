@@ -45,7 +45,7 @@ TEST(UnitOrderRefused, AnOrderThatCannotBeTakenIsToldUntilTheNextConnect) {
 }
 
 // Once the units are built, an order read again that cannot be taken says nothing of the connect;
-// nor does another read failing.
+// nor does another read failing, nor an unreadable reply, which ends the link as silence does.
 TEST(UnitOrderRefused, OnlyTheOrderReadBeforeTheUnitsAreBuiltCounts) {
     CDataMgr hub;
     ASSERT_TRUE(DeliverUnitOrder(hub, Units(3)));
@@ -54,6 +54,7 @@ TEST(UnitOrderRefused, OnlyTheOrderReadBeforeTheUnitsAreBuiltCounts) {
 
     CDataMgr fresh;
     fresh.ReceiveFailedRead(0x6000, ReadFailure::ErrorStatus);
+    fresh.ReceiveFailedRead(kUnitOrderCode, ReadFailure::Unreadable);
     EXPECT_FALSE(Deliver(fresh, {{"CMD", "3000"}, {"DATA", "00010002"}}));
     EXPECT_FALSE(fresh.IsUnitOrderRefused());
 }
