@@ -426,6 +426,9 @@ void CUIModShowDlg::ShowWebLampState() {
 // Values the station has not refreshed for a while outweigh what they say: the first line tells
 // since when they are old, until a readable reply refreshes them.
 void CUIModShowDlg::TellStaleValues(QString& first) {
+    // A unit list that stops at an unknown unit is read at the connect and polled no more:
+    // nothing of it grows old.
+    if (m_pHub->HasUnknownUnit()) return;
     FreshDataKind kind = FreshDataKind::ProcessData;
     auto since = m_pHub->GetStaleSince(kind);
     if (!since) {
@@ -765,7 +768,9 @@ void CUIModShowDlg::StepStartup() {
     switch (m_nStartupState) {
     case 1: {
         const int count = m_pHub->GetUnitCount();
-        if (m_pHub->HasUnknownUnit())
+        if (m_pHub->IsUnitOrderRefused())
+            EndUnitlessStartup();
+        else if (m_pHub->HasUnknownUnit())
             StartStationPolling(0, false);
         else if (count > 0)
             StartStationPolling(0, true);
@@ -787,6 +792,16 @@ void CUIModShowDlg::StepStartup() {
     default:
         break;
     }
+}
+
+// The station's unit order came and could not be taken: no unit will be known, so the start-up
+// waits for nothing more; the attempt ends, with Retry offered.
+void CUIModShowDlg::EndUnitlessStartup() {
+    DebugTrace("ユニット構成を受け取れなかったので切断\r\n");
+    KillTimer(kStartupTimer);
+    m_nStartupState = 0;
+    Disconnect();
+    AskReconnect(kTextUnitInfoFailed);
 }
 
 // The end of state 1: the tab to show, and whether the station has units to poll and bind.

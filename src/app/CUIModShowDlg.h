@@ -148,6 +148,7 @@ private:
     void HideForConnect();
     void StepStartup();
     void StartStationPolling(int tab, bool units);
+    void EndUnitlessStartup();
     // The texts of this window, its pages and its bound unit windows in the language given.
     void ApplyLanguage(int languageId);
     void PrepareBinding();

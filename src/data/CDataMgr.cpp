@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -35,6 +36,7 @@ namespace {
 constexpr uint32_t kImageBufferSize = StationImage::kImageSize;
 constexpr uint16_t kForceBufferSize = 1024;
 constexpr SendCmdCode kUnitOrderCode{2, 0, 0, 0};
+constexpr uint16_t kUnitOrderReplyCode = 0x2000;
 
 void LogNoUnit(const char* operation, int line) {
     char text[160];
@@ -197,7 +199,17 @@ bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
     NoteReadAnswer(sets, count);
     if (const auto request = RefusedIsduRequest::FromReply(sets, count)) return FailRefusedIsduRequest(*request);
     if (IsMailAnswerWithoutData(sets, count)) return true;
-    return m_pRegistry != nullptr && m_pRegistry->ConvertReply(sets, count);
+    const bool converted = m_pRegistry != nullptr && m_pRegistry->ConvertReply(sets, count);
+    const char* code = ConvertData_Base::GetValueText(sets, count, "CMD");
+    if (!converted && code != nullptr) NoteReplyNotTaken(static_cast<uint16_t>(std::strtoul(code, nullptr, 16)));
+    return converted;
+}
+
+void CDataMgr::NoteReplyNotTaken(uint16_t code) {
+    // Only the order read at the connect decides the units; one read again later is compared.
+    if (code != kUnitOrderReplyCode || !m_units.empty()) return;
+    LogManager::GetInstance().WriteLog(WARN, "ユニット構成を受け取れなかった");
+    m_bUnitOrderRefused = true;
 }
 
 bool CDataMgr::IsMailAnswer(const MemValSet* sets, int count) {
@@ -234,6 +246,9 @@ std::vector<RefusedWrite> CDataMgr::TakeRefusedWrites() {
 }
 
 void CDataMgr::ReceiveFailedRead(uint16_t code, ReadFailure why) {
+    // An unreadable reply is no answer, and ends the link as silence does; an error status is the
+    // station's own.
+    if (why == ReadFailure::ErrorStatus) NoteReplyNotTaken(code);
     std::optional<FreshDataKind> kind;
     if (code == 0x6000) kind = FreshDataKind::ProcessData;
     if (code == 0x1000) kind = FreshDataKind::Diagnosis;
@@ -351,6 +366,7 @@ void CDataMgr::ClearUnits() {
     m_dwFlags = 0;
     m_bUnitsChanged = false;
     m_bUnitsChangeTold = false;
+    m_bUnitOrderRefused = false;
     m_giveUp = GiveUp::None;
 }
 

@@ -80,6 +80,7 @@ public:
     std::optional<platform::LocalTime> GetStaleSince(FreshDataKind kind) override;
     ReadFailure GetReadFailure(FreshDataKind kind) override;
     bool TakeUnitsChanged() override;
+    bool IsUnitOrderRefused() override { return m_bUnitOrderRefused; }
 
     // CComToDataIF
     bool ReceiveReply(const MemValSet* sets, int count) override;
@@ -124,6 +125,9 @@ private:
     static bool IsMailAnswer(const MemValSet* sets, int count);
     static bool IsMailAnswerWithoutData(const MemValSet* sets, int count);
     bool FailRefusedIsduRequest(const RefusedIsduRequest& request);
+    // A reply to this code came and could not be taken: for the unit order read at the connect,
+    // the units will not be known.
+    void NoteReplyNotTaken(uint16_t code);
     template <typename Lookup>
     bool RetrieveMemMapItem(int32_t index, MemMapItem* item, int line, Lookup lookup);
     // Commits unit u, gives it its process-data slices and appends its current errors.
@@ -136,6 +140,7 @@ private:
     uint32_t m_dwFlags = 0;
     bool m_bUnitsChanged = false;
     bool m_bUnitsChangeTold = false;
+    bool m_bUnitOrderRefused = false;
     // A link given up on a read the station kept refusing waits for the unit order first: the
     // refusal may be of a unit the station no longer has.
     enum class GiveUp { None, CheckingUnits, Due };

@@ -99,6 +99,9 @@ public:
     // True once per connection, when the station's replies show that its units are no longer the
     // ones read at the connect (added, removed or replaced).
     virtual bool TakeUnitsChanged() = 0;
+    // True when the unit order read at this connect came but could not be taken (more units than
+    // the program takes, a unit at no place, or an error status): the units will not be known.
+    virtual bool IsUnitOrderRefused() = 0;
 
 protected:
     ~CUItoDataIF() = default;

@@ -63,6 +63,7 @@ std::string LiveSwitches::Apply(const std::string& line) {
     if (name == "fail" && words.size() == 3) return Fail(words[1], words[2]);
     if (name == "units" && words.size() > 1 && words[1] == "swap")
         return words.size() == 4 ? SwapUnits(words[2], words[3]) : "error: units swap needs two unit places in hex";
+    if (name == "units" && words.size() == 2 && words[1] == "overfill") return OverfillUnits();
     if (name == "units" && words.size() == 3) return ChangeUnits(words[1], words[2]);
     if (name == "ports" && words.size() > 1 && words[1] == "swap")
         return words.size() == 5 ? SwapPorts(words[2], words[3], words[4])
@@ -183,6 +184,14 @@ std::string LiveSwitches::SwapUnits(const std::string& first, const std::string&
         std::vector<StationUnit>& units = model.Units();
         if (*other >= units.size()) return "error: no unit " + second;
         std::swap(units[place], units[*other]);
+        return "ok";
+    });
+}
+
+std::string LiveSwitches::OverfillUnits() {
+    return ChangeUnitAt("00", 0, [](StationModel& model, size_t) -> std::string {
+        std::vector<StationUnit>& units = model.Units();
+        while (units.size() <= kMostUnits) units.push_back(units.back());
         return "ok";
     });
 }

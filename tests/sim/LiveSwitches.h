@@ -35,6 +35,8 @@ class WebStation;
 //                     moving up
 //   units add INDEX   a copy of the unit at that place (hex) added after the last unit
 //   units swap A B    the units at two places (hex) change places
+//   units overfill    copies of the last unit added until the station lists 19 units, one more
+//                     than a station holds, as a station that reports a unit too many
 //   ports swap U A B  the devices on two ports of the IO-Link master at place U (hex) change
 //                     places, as when their cables are swapped; the master's settings keep the
 //                     former devices' ids until a scan
@@ -58,6 +60,7 @@ private:
     std::string Fail(const std::string& code, const std::string& kind);
     std::string ChangeUnits(const std::string& change, const std::string& unit);
     std::string SwapUnits(const std::string& first, const std::string& second);
+    std::string OverfillUnits();
     std::string SwapPorts(const std::string& unit, const std::string& first, const std::string& second);
     // Runs the change on each station's model once it holds a unit at the place (named "unit" in
     // the answer). The answer is "ok", else the first error either station gave.

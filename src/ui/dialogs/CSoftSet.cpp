@@ -386,8 +386,11 @@ bool CSoftSet::ConnectOnce(const QString& address) {
 }
 
 bool CSoftSet::RunConnectProgress() {
+    // Without a window of this dialog (a Retry) the progress runs over the owner's, kept above
+    // the window it blocks instead of standing alone where that window can cover it.
+    CTmplDlg& runner = HasWindow() || Parent() == nullptr ? *this : *Parent();
     SetMsgOwner(m_pProgDlg.get());
-    const int result = RunModal(*m_pProgDlg);
+    const int result = runner.RunModal(*m_pProgDlg);
     SetMsgOwner(this);
     if (result == IDOK) return true;
     if (result == CProgDlg::kFailed) {
@@ -411,6 +414,9 @@ void CSoftSet::NotifyState(int kind, int value) {
         m_nConnState = value;
         if (HasWindow()) {
             ShowConnectionButtons();
+            // Connect follows the link at once, not at the next refresh: a user who has just
+            // disconnected may connect again straight away.
+            RefreshControls(false);
             if (value != 0) m_nReconnectKind = value == 1 ? kKindUsb : kKindNetwork;
         }
     } else if (kind == 1) {

@@ -237,6 +237,11 @@ TEST_F(LiveSwitchesTest, UnitsDroppedAddedOrSwappedChangeWhatBothSidesAnswer) {
     ASSERT_EQ(m_switches.Apply("units swap 00 04"), "ok");
     EXPECT_EQ(m_serial.ModelSnapshot().Units().front().word, Sample().Units()[2].word);
     EXPECT_EQ(m_web.ModelSnapshot().Units().back().word, Sample().Units()[0].word);
+    ASSERT_EQ(m_switches.Apply("units overfill"), "ok");
+    EXPECT_EQ(m_serial.ModelSnapshot().Units().size(), 19u);
+    EXPECT_EQ(m_web.ModelSnapshot().Units().size(), 19u);
+    EXPECT_EQ(m_web.ModelSnapshot().Units().back().word, Sample().Units()[0].word) << "copies of the last unit";
+    EXPECT_EQ(m_switches.Apply("units add 00"), "error: the station has its most units already");
 }
 
 // The cables of two devices on the master swapped: both sides' ports change places, and the

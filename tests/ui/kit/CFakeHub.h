@@ -95,6 +95,7 @@ public:
     std::optional<platform::LocalTime> GetStaleSince(FreshDataKind kind) override;
     ReadFailure GetReadFailure(FreshDataKind kind) override { return m_model.GetReadFailure(kind); }
     bool TakeUnitsChanged() override { return m_model.TakeUnitsChanged(); }
+    bool IsUnitOrderRefused() override { return false; }
 
 private:
     std::vector<RefusedWrite> m_refusedWrites;
