@@ -15,8 +15,6 @@ namespace {
 
 using Main = CUIModShowDlg;
 
-constexpr int kHeldUntilReleased = 600000;
-
 class ConnectAfterDisconnect : public WebStationRunTest {
 protected:
     void SetUp() override {
@@ -24,7 +22,6 @@ protected:
         StartWebStation("sample.json");
         if (!HasFatalFailure()) m_run = NewRun();
     }
-    bool ReplyHeld() const { return m_station->WaitForHeld(1, std::chrono::milliseconds(0)); }
 };
 
 // A reply of the running link is on the wire, held by the station, when the user disconnects in
@@ -32,8 +29,7 @@ protected:
 // lets the former reply go, the program connects and starts up, with no box.
 TEST_F(ConnectAfterDisconnect, ConnectRightAfterDisconnectDuringASlowExchangeConnects) {
     CShellRun& run = *m_run;
-    ksvsim::WebFault hold = ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late);
-    hold.delayMs = kHeldUntilReleased;
+    const ksvsim::WebFault hold = HeldReplies();
     bool reconnected = false;
     run.Script()
         .When(

@@ -26,10 +26,6 @@ namespace {
 
 using Main = CUIModShowDlg;
 
-constexpr int kHeldUntilReleased = 600000;
-// Less than a request's time-out, so that a reply in flight is still taken.
-constexpr uint32_t kClockStepMs = 400;
-
 // What the station turns into while the first box is open, before the user clicks Retry: a
 // command of the simulator's live switches.
 struct RetryCase {
@@ -38,7 +34,9 @@ struct RetryCase {
     const char* change;
 };
 
-void PrintTo(const RetryCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RetryCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Each showing of the connect progress made by a Retry (the connection dialog closed), and whether
 // it was a window of the main window's, which keeps it above that window.
@@ -88,9 +86,7 @@ TEST_P(RetryAttemptEndToEnd, ARetryMeetingAUnitOrderItCannotTakeEndsAndIsTold) {
         if (clockRuns) platform::Clock::AdvanceFakeTick(kClockStepMs);
     });
     clock.start(150);
-    ksvsim::WebFault holdEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late);
-    holdEvery.delayMs = kHeldUntilReleased;
-    holdEvery.count = -1;
+    const ksvsim::WebFault holdEvery = HeldReplies(-1);
     RetryProgressShows progressShows(run);
     bool progressShownAtTheSecondBox = true;
     bool mainWindowShownAtTheSecondBox = false;
@@ -135,12 +131,15 @@ TEST_P(RetryAttemptEndToEnd, ARetryMeetingAUnitOrderItCannotTakeEndsAndIsTold) {
     EXPECT_FALSE(progressShownAtTheSecondBox) << "the connect progress still open under the box";
     EXPECT_TRUE(mainWindowShownAtTheSecondBox);
     EXPECT_EQ(progressShows.Shows(), 1);
-    EXPECT_EQ(progressShows.ShowsApart(), 0) << "the Retry's progress a window of its own, which the main window can cover";
+    EXPECT_EQ(progressShows.ShowsApart(), 0)
+        << "the Retry's progress a window of its own, which the main window can cover";
 }
 
 INSTANTIATE_TEST_SUITE_P(, RetryAttemptEndToEnd,
                          ::testing::Values(RetryCase{"NineteenUnits", "station18.json", "units overfill"},
                                            RetryCase{"UnitOrderHttp400", "sample.json", "fail 2000 http400"}),
-                         [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RetryCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -24,10 +24,6 @@ namespace {
 
 using Main = CUIModShowDlg;
 
-constexpr int kHeldUntilReleased = 600000;
-// Less than a request's time-out, so that a reply in flight is still taken.
-constexpr uint32_t kClockStepMs = 400;
-
 // The program run against the sample station over the web API, without a login.
 class WebFailureEndToEnd : public WebStationRunTest {
 protected:
@@ -37,13 +33,11 @@ protected:
         StartWebStation("sample.json");
         if (!HasFatalFailure()) m_run = NewRun();
     }
-    bool ReplyHeld() const { return m_station->WaitForHeld(1, std::chrono::milliseconds(0)); }
 };
 
 TEST_F(WebFailureEndToEnd, DisconnectWhileAReplyIsHeldShowsNoBoxAndTheDialogOffLine) {
     CShellRun& run = *m_run;
-    ksvsim::WebFault hold = ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late);
-    hold.delayMs = kHeldUntilReleased;
+    const ksvsim::WebFault hold = HeldReplies();
     run.Script()
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
@@ -179,9 +173,7 @@ TEST_F(WebFailureEndToEnd, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
         if (silent) platform::Clock::AdvanceFakeTick(kClockStepMs);
     });
     clock.start(150);
-    ksvsim::WebFault holdEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late);
-    holdEvery.delayMs = kHeldUntilReleased;
-    holdEvery.count = -1;
+    const ksvsim::WebFault holdEvery = HeldReplies(-1);
     run.Script()
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })

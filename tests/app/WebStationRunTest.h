@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +16,19 @@
 // station described by a file of tests/sim/stations.
 class WebStationRunTest : public GuiTest {
 protected:
+    // Longer than any run: the reply comes only when the test releases it.
+    static constexpr int kHeldUntilReleased = 600000;
+    // Less than a request's time-out, so that a reply in flight is still taken.
+    static constexpr uint32_t kClockStepMs = 400;
+
+    // The station holds replies until released: the next one, or with count -1 every one.
+    static ksvsim::WebFault HeldReplies(int count = 1) {
+        ksvsim::WebFault hold = ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late);
+        hold.delayMs = kHeldUntilReleased;
+        hold.count = count;
+        return hold;
+    }
+    bool ReplyHeld() const { return m_station->WaitForHeld(1, std::chrono::milliseconds(0)); }
     // `prepare` changes the station before it starts answering.
     void StartWebStation(const std::string& stationFile,
                          const std::function<void(ksvsim::StationModel&)>& prepare = {}) {
