@@ -1,18 +1,23 @@
 #include "app/CSubDlg.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "app/CBandedWindow.h"
 #include "app/CreatePageByClassName.h"
+#include "comm/serial/trace/DebugTrace.h"
 #include "data/units/UnitIdWord.h"
 #include "iodd/IoddDocument.h"
 #include "ui/dialogs/DialogIcon.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/framework/CFontHelper.h"
+#include "ui/framework/COpenRuns.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
@@ -61,7 +66,7 @@ CSubDlg::CSubDlg(CTmplDlg* parent) : CDlgHaveTab(kTemplateId, parent) {
 
 CSubDlg::~CSubDlg() {
     DestroyPages();
-    for (int port = 0; port < kPortCount; ++port) ReleaseIolinkObjects(port);
+    ReleaseIolinkObjects();
     DestroyWindow();
 }
 
@@ -152,9 +157,9 @@ void CSubDlg::AddPage(int index, SubPageId id) {
 bool CSubDlg::CreateIolinkWindows() {
     if ((m_dwUnitIdWord & GetUnitKindMask(m_dwUnitIdWord)) != kIolinkMasterKey) return false;
     // Every device window gets all eight documents, so all of them are new before the first one.
+    ReleaseIolinkObjects();
     IoddDocument* documents[kPortCount];
     for (int port = 0; port < kPortCount; ++port) {
-        ReleaseIolinkObjects(port);
         m_documents[static_cast<size_t>(port)] = std::make_unique<IoddDocument>();
         documents[port] = m_documents[static_cast<size_t>(port)].get();
     }
@@ -197,18 +202,36 @@ void CSubDlg::Unbind() {
 }
 
 void CSubDlg::ReleaseIolinkWindows() {
-    for (int port = 0; port < kPortCount; ++port) ReleaseIolinkObjects(port);
+    ReleaseIolinkObjects();
     // The pages keep no pointer to what went.
     BindIolinkPages();
 }
 
-void CSubDlg::ReleaseIolinkObjects(int port) {
-    if (auto& device = m_deviceWindows[static_cast<size_t>(port)]) {
-        device->DestroyPages();
-        device->DestroyWindow();
-        device.reset();
+// A box or modal run open over one of the master's windows was opened by a handler of a page that
+// returns into its objects once the run has ended: the device windows and documents then stay
+// until every window retired under such a run has gone, which is after the runs have returned.
+void CSubDlg::ReleaseIolinkObjects() {
+    auto released = std::make_shared<IolinkObjects>();
+    std::vector<QPointer<QWidget>> retired;
+    for (size_t port = 0; port < kPortCount; ++port) {
+        if (auto& device = m_deviceWindows[port]) {
+            const QPointer<QWidget> window = device->Window();
+            device->DestroyPages();
+            device->DestroyWindow();
+            // A window left after DestroyWindow is retired.
+            if (!window.isNull()) retired.push_back(window);
+        }
+        released->devices[port] = std::move(m_deviceWindows[port]);
+        released->documents[port] = std::move(m_documents[port]);
     }
-    m_documents[static_cast<size_t>(port)].reset();
+    if (HasWindow())
+        for (QWidget* child : Window()->findChildren<QWidget*>())
+            if (COpenRuns::IsRetired(child)) retired.emplace_back(child);
+    if (!retired.empty())
+        DebugTrace("CSubDlg::ReleaseIolinkObjects(%d) unit %d: a run is open; released once it returned\r\n",
+                   __LINE__, m_byUnitNumber);
+    // Each connection holds them; the last goes with the last retired window.
+    for (const QPointer<QWidget>& window : retired) QObject::connect(window, &QObject::destroyed, [released] {});
 }
 
 void CSubDlg::SetTabTitles() {

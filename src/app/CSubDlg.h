@@ -80,9 +80,15 @@ private:
     // definitions to the registration page.
     void BindIolinkPages();
     void ReleaseIolinkWindows();
-    void ReleaseIolinkObjects(int port);
+    void ReleaseIolinkObjects();
     void WidenForTabs();
     void ShowMainWindow();
+
+    // What the device windows are deleted with; the documents go after them.
+    struct IolinkObjects {
+        std::array<std::unique_ptr<IoddDocument>, kPortCount> documents;
+        std::array<std::unique_ptr<CDeviceDlg>, kPortCount> devices;
+    };
 
     uint32_t m_dwUnitIdWord = 0;
     uint8_t m_byUnitNumber = 0;
