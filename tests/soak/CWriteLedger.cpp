@@ -19,10 +19,12 @@ void CWriteLedger::NoteUserClosed() { m_bUserClosed = m_bUserClosed || m_bOpen; 
 void CWriteLedger::NoteBox(const QString& text) { m_bTold = m_bTold || (m_bOpen && TellsWriteNotMade(text)); }
 
 bool CWriteLedger::TellsWriteNotMade(const QString& text) {
-    // The words a box uses for a write the station refused or the program did not send; a box
-    // that only names the link's failure does not tell the user his write was lost.
+    // The words a box uses for a write the station refused or the program did not send, or one
+    // the station never confirmed before the link ended ("may not have been made"); a box that
+    // only names the link's failure does not tell the user his write was lost.
     static const QStringList kWords = {QStringLiteral("refused"),     QStringLiteral("not written"),
                                        QStringLiteral("not sent"),    QStringLiteral("not made"),
+                                       QStringLiteral("not have been made"),
                                        QStringLiteral("not applied"), QStringLiteral("could not write"),
                                        QStringLiteral("error writing")};
     for (const QString& word : kWords)
