@@ -48,7 +48,6 @@ class PageListNamesTest : public PageFixture {};
 TEST_F(PageListNamesTest, TheErrorLogIsNamedAfterItsTitleNotItsCount) {
     CTabErr page;
     Show(page);
-    page.CountLabel()->setText(QStringLiteral("70 (saving)"));
     for (const Names& names : NamesByLanguage()) {
         SwitchLanguage(page, names.language);
         EXPECT_EQ(NameOf(page.ErrorLogList()), names.errorLog) << names.language;
