@@ -236,6 +236,9 @@ void CSoakDriver::ActOnBox(HeldBox& held) {
         m_writeOpenedAt = Now();
     }
     if (confirmsWrite) m_bConfirmingWrite = false;
+    const bool confirmsRelease = m_bConfirmingRelease && Has(answers, IDYES) && Has(answers, IDNO);
+    if (confirmsRelease && answer == IDYES) m_ledger.NoteUncountedWrites();
+    if (confirmsRelease) m_bConfirmingRelease = false;
     QPointer<QMessageBox> box = held.box;
     Act("answer \"" + box->text().simplified().left(60).toStdString() + "\" with " + ButtonName(answer).toStdString(),
         [box, answer] {
@@ -439,7 +442,11 @@ void CSoakDriver::ForceAndApply() {
 void CSoakDriver::ReleaseAllForcing() {
     // It writes every unit with outputs, as many writes as units: not one the ledger can follow.
     Act("release the forcing of every unit", [this] {
-        if (CForceDlg* page = ShownForcePage()) UserClick(page->GetDlgItem(CForceDlg::kAllUnitCancelButton));
+        CForceDlg* page = ShownForcePage();
+        if (page == nullptr) return;
+        m_bConfirmingRelease = true;
+        UserClick(page->GetDlgItem(CForceDlg::kAllUnitCancelButton));
+        m_bConfirmingRelease = false;
     });
 }
 

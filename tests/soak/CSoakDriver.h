@@ -163,6 +163,7 @@ private:
     std::string m_lastStep = "start-up";
     std::vector<std::string> m_failures;
     bool m_bConfirmingWrite = false;
+    bool m_bConfirmingRelease = false;
     std::string m_writeStep;
     // The user chose Disconnect and has not connected since: no failure of that link is told.
     bool m_bUserClosedLink = false;

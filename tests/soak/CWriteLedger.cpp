@@ -10,11 +10,15 @@ void CWriteLedger::Open(std::string step, size_t stationWrites) {
     m_bReplyFault = false;
     m_bUserClosed = false;
     m_bTold = false;
+    m_bCountShared = m_bUncountedAhead;
+    m_bUncountedAhead = false;
 }
 
 void CWriteLedger::NoteReplyFault() { m_bReplyFault = m_bReplyFault || m_bOpen; }
 
 void CWriteLedger::NoteUserClosed() { m_bUserClosed = m_bUserClosed || m_bOpen; }
+
+void CWriteLedger::NoteUncountedWrites() { m_bUncountedAhead = true; }
 
 void CWriteLedger::NoteBox(const QString& text) { m_bTold = m_bTold || (m_bOpen && TellsWriteNotMade(text)); }
 
@@ -47,7 +51,7 @@ std::string CWriteLedger::Close(size_t stationWrites) {
     const size_t reached = stationWrites - m_writesAtOpen;
     if (reached == 0 && !m_bUserClosed)
         return "the write of step \"" + m_step + "\" never reached the station and no box told it as not made";
-    if (reached > 1 && !m_bReplyFault)
+    if (reached > 1 && !m_bReplyFault && !m_bCountShared)
         return "the write of step \"" + m_step + "\" reached the station " + std::to_string(reached) +
                " times while every reply came in time";
     return {};

@@ -9,7 +9,10 @@
 // the user confirmed must reach the station exactly once, or the program must tell it as not
 // made. A write the station got more than once is only a fault when every reply came back in time
 // (a reply kept back makes the program send the line again, as its protocol asks); one that never
-// reached the station is excused only when the user ended the link himself.
+// reached the station is excused only when the user ended the link himself. Writes of the same
+// kind the ledger cannot count (a release of every unit's forcing) may still wait in the program's
+// queue when the next write opens: that write's count may hold them, so only "never reached" is
+// judged for it.
 class CWriteLedger {
 public:
     // The user confirmed a write; stationWrites: the station's count of such writes then.
@@ -20,6 +23,8 @@ public:
     void NoteReplyFault();
     void NoteUserClosed();
     void NoteBox(const QString& text);
+    // The user confirmed writes the ledger does not follow; they may reach the station later.
+    void NoteUncountedWrites();
     // It reached the station and no fault keeps replies now, or it was told.
     bool Settled(size_t stationWrites, bool replyFaultOn) const;
     // Ends the open write; returns the failure, empty when it held.
@@ -37,6 +42,8 @@ private:
     bool m_bReplyFault = false;
     bool m_bUserClosed = false;
     bool m_bTold = false;
+    bool m_bUncountedAhead = false;
+    bool m_bCountShared = false;
     int m_nJudged = 0;
     int m_nTold = 0;
 };
