@@ -6,7 +6,10 @@ makes and answers its accessible interfaces while the program runs, as with a re
   eval "$(../shared/tools/xdisplay start 1600x1000 --a11y)"
   /usr/bin/python3 scripts/atspi-walk.py &     # needs python3-pyatspi (apt-get)
   then the sanitizer build of the program (build/test/KSVTools) with the simulated station,
-  and click through its windows: a fault ends the program with the sanitizer's report."""
+  and click through its windows: a fault ends the program with the sanitizer's report.
+With --hear, it does not walk; it prints what a reader would say: the object that takes the
+focus, and each change of the focused object's name, description or value, as
+"role | labels, name | description". Run a walking copy beside it."""
 import sys
 import pyatspi
 from gi.repository import GLib
@@ -29,7 +32,34 @@ def visit(node, depth=0):
         except Exception:
             pass
 
+HEAR = "--hear" in sys.argv[1:]
+
+def say(prefix, node):
+    try:
+        label = ", ".join(t.getTarget(0).name for t in node.getRelationSet()
+                          if t.getRelationType() == pyatspi.RELATION_LABELLED_BY)
+        print(f"{prefix}: {node.getRoleName()} | {label + ', ' if label else ''}{node.name} | {node.description}",
+              flush=True)
+    except Exception:
+        pass
+
+def hear(event):
+    src = event.source
+    if event.type.startswith("object:state-changed:focused"):
+        if event.detail1:
+            say("focus", src)
+    elif event.type.startswith("object:property-change:accessible-") or event.type.startswith("object:text-changed"):
+        if src.getState().contains(pyatspi.STATE_FOCUSED):
+            say("changed", src)
+    elif event.type.startswith("window:activate"):
+        say("window", src)
+
 def on_event(event):
+    if HEAR:
+        try:
+            hear(event)
+        except Exception:
+            pass
     try:
         src = event.source
         src.name; src.getRoleName(); src.getState().getStates()
@@ -49,7 +79,10 @@ def walk_once():
         print("walk:", e, file=sys.stderr)
     return True
 
-GLib.timeout_add(50, walk_once)
+# A hearing listener does not walk: its events would queue behind whole-tree walks of the larger
+# windows. Run a second, walking copy beside it.
+if not HEAR:
+    GLib.timeout_add(50, walk_once)
 for kind in ("object:", "focus:", "window:"):
     pyatspi.Registry.registerEventListener(on_event, kind)
 pyatspi.Registry.start()

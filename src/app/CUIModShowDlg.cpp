@@ -537,6 +537,8 @@ void CUIModShowDlg::ShowSubWindow(int index) {
     m_subWindowCascade.Place(*sub->Window(), *Window());
     sub->Window()->show();
     sub->Window()->raise();
+    // A window already open is only raised by show(); the keys go to it as well.
+    sub->Window()->activateWindow();
     ForEachBoundSubWindow([this](CSubDlg& bound) { bound.NotifyState(0, m_nConnState); });
 }
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "ui/kit/CutTabTitles.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
 #include "ui/pages/CForceIOLDlg.h"
 #include "ui/pages/CTabPosi.h"
@@ -210,6 +212,31 @@ TEST_F(SubWindow, ViewMainWindowShowsTheMainWindow) {
     QTest::mouseClick(sub.ViewMainButton(), Qt::LeftButton);
     EXPECT_TRUE(m_main->Window()->isVisible());
     EXPECT_EQ(sub.ViewMainButton()->text(), QStringLiteral("View Main window"));
+    sub.Window()->hide();
+}
+
+// Keys only: Return on a unit takes the keys to its window, also when that window is already open
+// behind the main window, and its "View Main window" takes them back to the unit.
+TEST_F(SubWindow, TheKeysFollowTheWindowReturnOrViewMainWindowBringsUp) {
+    auto* posi = dynamic_cast<CTabPosi*>(m_main->PageObject(0));
+    ASSERT_NE(posi, nullptr);
+    m_main->Window()->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(m_main->Window()));
+    QWidget* strip = posi->StripFocus();
+    TabTo(strip);
+    QTest::keyClick(strip, Qt::Key_Right);
+    QTest::keyClick(strip, Qt::Key_Right);
+    CSubDlg& sub = m_subs.At(1);
+    for (const char* round : {"window opened", "window open behind the main window"}) {
+        SCOPED_TRACE(round);
+        QTest::keyClick(strip, Qt::Key_Return);
+        ASSERT_TRUE(WaitUntilActive(sub.Window()));
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_EQ(keys, sub.ViewMainButton());
+        QTest::keyClick(keys, Qt::Key_Return);
+        ASSERT_TRUE(WaitUntilActive(m_main->Window()));
+        EXPECT_EQ(QApplication::focusWidget(), strip);
+    }
     sub.Window()->hide();
 }
 

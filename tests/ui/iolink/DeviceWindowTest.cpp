@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -17,6 +18,8 @@
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/units/UnitCatalogue.h"
 
@@ -242,6 +245,39 @@ TEST_F(DeviceWindowTest, ViewButtonsBringTheOwnersToTheFrontWhereTheyAre) {
     EXPECT_TRUE(mainWindow.Window()->isVisible());
     EXPECT_EQ(mainWindow.Window()->geometry().size(), QSize(300, 200));
     for (CPlainDialog* owner : {&subWindow, &mainWindow}) owner->DestroyWindow();
+    window->Window()->hide();
+}
+
+// Keys only: each view button takes the keys to the window it brings up, onto the control they
+// were on there.
+TEST_F(DeviceWindowTest, ViewButtonsTakeTheKeysToTheWindowTheyBringUp) {
+    struct Owner {
+        CPlainDialog* dialog;
+        int button;
+        QLineEdit* control;
+    };
+    std::vector<Owner> owners{{&subWindow, CDeviceDlg::kSubWindowButton, nullptr},
+                              {&mainWindow, CDeviceDlg::kMainWindowButton, nullptr}};
+    for (Owner& owner : owners) {
+        owner.dialog->CreateWindow(nullptr);
+        owner.control = new QLineEdit(owner.dialog->Window());
+        owner.dialog->Window()->show();
+        owner.dialog->Window()->activateWindow();
+        ASSERT_TRUE(WaitUntilActive(owner.dialog->Window()));
+        owner.control->setFocus();
+    }
+    Show();
+    for (const Owner& owner : owners) {
+        SCOPED_TRACE(owner.button);
+        window->Window()->activateWindow();
+        ASSERT_TRUE(WaitUntilActive(window->Window()));
+        QWidget* button = window->GetDlgItem(owner.button);
+        TabTo(button);
+        QTest::keyClick(button, Qt::Key_Return);
+        ASSERT_TRUE(WaitUntilActive(owner.dialog->Window()));
+        EXPECT_EQ(QApplication::focusWidget(), owner.control);
+    }
+    for (const Owner& owner : owners) owner.dialog->DestroyWindow();
     window->Window()->hide();
 }
 
