@@ -296,7 +296,7 @@ TEST_F(ListReaderTest, BitsOnForcedAndInErrorInWords) {
     list.SetRowHeight(40);
     list.SetItemCountTo(1);
     EXPECT_EQ(CScreenReader::CellText(&list, 0, 0), QStringLiteral("0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"));
-    EXPECT_EQ(CScreenReader::CellStates(&list, 0, 0), QStringLiteral("On: 0 15; Forced: 2; Error: 3"));
+    EXPECT_EQ(CScreenReader::CellStates(&list, 0, 0), QStringLiteral("On: 0 15; Forced off: 2; Error: 3"));
     list.forcedOn = 2;
     list.viewport()->update();
     EXPECT_EQ(CScreenReader::CellStates(&list, 0, 0), QStringLiteral("On: 0 15; Forced on: 2; Error: 3"));

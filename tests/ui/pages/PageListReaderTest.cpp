@@ -237,7 +237,7 @@ TEST_F(ForceListReaderTest, ThePointTheKeysAreOnIsReadAndItsForcingToldInWords) 
     reader.Forget();
     QTest::keyClick(Edit(), Qt::Key_Return);
     ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1, QAccessible::DescriptionChanged)));
-    EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), ReaderWords::Word(ReaderWords::kForced));
+    EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), ReaderWords::Word(ReaderWords::kForcedOff));
     QTest::keyClick(Edit(), Qt::Key_F2);
     ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1, QAccessible::DescriptionChanged)));
     EXPECT_EQ(HeardOf(reader, Device()), 0);
@@ -270,7 +270,7 @@ TEST_F(ForceListReaderTest, EachMoveBetweenPointsRenamesTheFocusedCellInEveryLan
     }));
 
     const std::vector<std::pair<int, QString>> languages = {
-        {kEnglish, QStringLiteral("Forced")}, {kJapanese, QStringLiteral("強制")}, {kChinese, QStringLiteral("强制")}};
+        {kEnglish, QStringLiteral("Forced off")}, {kJapanese, QStringLiteral("強制オフ")}, {kChinese, QStringLiteral("强制关")}};
     for (const auto& [language, forced] : languages) {
         SCOPED_TRACE(language);
         GetLanguageHolder().SetUiLanguage(language);

@@ -469,6 +469,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1410, "On"},
     {1411, "Forced"},
     {1412, "Forced on"},
+    {1480, "Forced off"},
     {1413, "Error"},
     {1414, "Changed, not sent"},
     {1415, "Not current"},

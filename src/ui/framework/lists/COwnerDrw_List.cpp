@@ -143,7 +143,7 @@ QString COwnerDrw_List::StateWordOf(const QColor& colour, ColourUse use) const {
     if (use == ColourUse::Text) return {};
     const QRgb rgb = colour.rgba();
     const bool on = rgb == kStateGreen.rgba() || rgb == kForcedOn.rgba();
-    if (use == ColourUse::Mark) return ReaderWords::Word(on ? ReaderWords::kForcedOn : ReaderWords::kForced);
+    if (use == ColourUse::Mark) return ReaderWords::Word(on ? ReaderWords::kForcedOn : ReaderWords::kForcedOff);
     if (on) return ReaderWords::Word(ReaderWords::kOn);
     if (rgb == kStateRed.rgba()) return ReaderWords::Word(ReaderWords::kError);
     // The light blue box is the cell under the pointer.

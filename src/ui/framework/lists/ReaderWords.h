@@ -7,6 +7,7 @@ namespace ReaderWords {
 constexpr unsigned kOn = 1410;
 constexpr unsigned kForced = 1411;
 constexpr unsigned kForcedOn = 1412;
+constexpr unsigned kForcedOff = 1480;
 constexpr unsigned kError = 1413;
 constexpr unsigned kChanged = 1414;
 constexpr unsigned kNotCurrent = 1415;
