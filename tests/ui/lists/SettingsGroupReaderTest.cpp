@@ -80,6 +80,9 @@ TEST_F(SettingsGroupReaderTest, EnterOnAGroupTellsItsRowsAndItsStateInEveryLangu
             SCOPED_TRACE(press.expanded ? "opened" : "closed");
             reader.Forget();
             CRowChangeKinds::kinds.clear();
+            // A reader keeps the name of every cell object it has read: the cells below the group
+            // must be new objects once the rows move, not the former ones holding other texts.
+            const QAccessible::Id below = QAccessible::uniqueId(CScreenReader::Table(&List())->cellAt(1, 1));
             QTest::keyClick(&List(), Qt::Key_Return);
             ASSERT_TRUE(reader.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::StateChanged; }));
             const Heard* rows = Told(reader, QAccessible::TableModelChanged);
@@ -93,6 +96,7 @@ TEST_F(SettingsGroupReaderTest, EnterOnAGroupTellsItsRowsAndItsStateInEveryLangu
             EXPECT_EQ(HeaderState(state->column).collapsed, !press.expanded);
             EXPECT_EQ(CScreenReader::Table(&List())->rowCount(), List().GetItemCount());
             EXPECT_EQ(CScreenReader::Table(&List())->rowCount() > closedRows, press.expanded);
+            EXPECT_NE(QAccessible::uniqueId(CScreenReader::Table(&List())->cellAt(1, 1)), below);
             // A row of the group itself neither opens nor closes anything.
             if (press.expanded) {
                 EXPECT_FALSE(CScreenReader::Table(&List())->cellAt(1, 0)->state().expandable);

@@ -152,6 +152,7 @@ void CListAccessible::AfterPaint(int first, int last, const QRect& exposed) {
         m_nToldRows = rowCount();
         m_nToldColumns = columnCount();
         m_readings.clear();
+        ForgetCellsFrom(0);
         if (told) {
             QAccessibleTableModelChangeEvent reset(list, QAccessibleTableModelChangeEvent::ModelReset);
             TellReader(reset);
@@ -227,6 +228,11 @@ void CListAccessible::TellRenamed(std::pair<int, int> cell) {
     TellReader(described);
 }
 
+void CListAccessible::ForgetCellsFrom(int firstRow) {
+    for (auto kept = m_cellIds.lower_bound({firstRow, 0}); kept != m_cellIds.end(); kept = m_cellIds.erase(kept))
+        QAccessible::deleteAccessibleInterface(kept->second);
+}
+
 void CListAccessible::TellGroupToggled(int row, int count) {
     if (row < 0 || row >= rowCount() || columnCount() == 0) return;
     // The rows after the group's move: what a paint kept of them is read anew.
@@ -234,6 +240,7 @@ void CListAccessible::TellGroupToggled(int row, int count) {
     m_nToldRows = rowCount();
     m_nToldColumns = columnCount();
     if (count != 0) {
+        ForgetCellsFrom(row + 1);
         QAccessibleTableModelChangeEvent rows(List(), count > 0 ? QAccessibleTableModelChangeEvent::RowsInserted
                                                                 : QAccessibleTableModelChangeEvent::RowsRemoved);
         rows.setFirstRow(row + 1);
