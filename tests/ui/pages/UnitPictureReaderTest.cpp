@@ -49,8 +49,8 @@ TEST_F(UnitPictureReaderTest, ThePictureIsAGraphicWhoseLitLedsAreToldInWordsInEv
         const char* name;
         const char* leds;
     } cases[] = {
-        {0x0011, "ユニット図", "エラー: 3"},
-        {0x0004, "单元图", "错误: 3"},
+        {0x0011, "ユニット図", "エラー：3"},
+        {0x0004, "单元图", "错误：3"},
         {0x0009, "Unit picture", "Error: 3"},
     };
     for (const auto& c : cases) {
