@@ -1,6 +1,8 @@
 #include <QAccessible>
 #include <QString>
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CPausedTimersScope.h"
@@ -14,6 +16,14 @@ namespace {
 
 constexpr uint8_t kInput16 = 1;
 constexpr uint32_t kInput16Word = 0x2C080200;
+
+// The 16-point input's status words with the error of point 3, and with point 5's besides.
+const std::string kPoint3Error =
+    "CMD=1020,UNIT=01,CH=00,DATA=0000;0000;0000;A000;0000;0000;0000;0000;0000;0000;0000;0000;0000;"
+    "0000;0000;0000";
+const std::string kPoints3And5Error =
+    "CMD=1020,UNIT=01,CH=00,DATA=0000;0000;0000;A000;0000;A000;0000;0000;0000;0000;0000;"
+    "0000;0000;0000;0000;0000";
 
 // The current status page's unit picture as a screen reader finds it: the 16-point input of the
 // current-status station, whose point 3 reports an error.
@@ -36,6 +46,18 @@ protected:
         }
         return nullptr;
     }
+
+    // What the reader heard change about the picture.
+    static int ChangesHeardOf(const CScreenReader& reader, const QObject* picture) {
+        return static_cast<int>(std::count_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(),
+                                              [picture](const CScreenReader::Heard& heard) {
+                                                  return heard.object == picture &&
+                                                         (heard.type == QAccessible::NameChanged ||
+                                                          heard.type == QAccessible::DescriptionChanged ||
+                                                          heard.type == QAccessible::ValueChanged);
+                                              }));
+    }
+    static void Refresh(CNowUnit& page) { page.Timers().Fire(CDlgTmpTab::kRefreshTimer); }
 
     CFakeHub hub;
 };
@@ -63,6 +85,49 @@ TEST_F(UnitPictureReaderTest, ThePictureIsAGraphicWhoseLitLedsAreToldInWordsInEv
         EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8(c.leds)) << c.language;
         EXPECT_FALSE(picture->state().invisible);
         EXPECT_TRUE(picture->rect().intersects(CScreenReader::Node(page.Window())->rect()));
+    }
+}
+
+// A refresh that lights another LED is told as a change of the picture, with the new words; a
+// refresh that leaves every LED as it was tells nothing.
+TEST_F(UnitPictureReaderTest, ARefreshThatLightsAnotherLedIsToldAndAnUnchangedOneIsNot) {
+    ShownPage<CNowUnit> shown(hub, kInput16Word, kInput16);
+    ASSERT_TRUE(shown.exposed);
+    CNowUnit& page = *shown;
+    const struct {
+        int language;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {0x0011, "エラー：3", "エラー：3 5"},
+        {0x0004, "错误：3", "错误：3 5"},
+        {0x0009, "Error: 3", "Error: 3 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(hub.Deliver(kPoint3Error));
+        GetLanguageHolder().SetUiLanguage(c.language);
+        page.NotifyState(1, c.language);
+        Refresh(page);
+        QAccessibleInterface* picture = Picture(page);
+        ASSERT_NE(picture, nullptr) << "no graphic in the page";
+        ASSERT_EQ(picture->text(QAccessible::Description), QString::fromUtf8(c.before));
+
+        CScreenReader reader;
+        Refresh(page);
+        EXPECT_EQ(ChangesHeardOf(reader, picture->object()), 0) << "an unchanged refresh was told";
+
+        ASSERT_TRUE(hub.Deliver(kPoints3And5Error));
+        Refresh(page);
+        ASSERT_TRUE(reader.WaitToHear([&picture](const CScreenReader::Heard& heard) {
+            return heard.object == picture->object() && heard.type == QAccessible::DescriptionChanged;
+        }));
+        EXPECT_EQ(ChangesHeardOf(reader, picture->object()), 1);
+        EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8(c.after));
+
+        reader.Forget();
+        Refresh(page);
+        EXPECT_EQ(ChangesHeardOf(reader, picture->object()), 0) << "an unchanged refresh was told";
     }
 }
 
