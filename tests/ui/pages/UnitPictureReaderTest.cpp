@@ -88,8 +88,9 @@ TEST_F(UnitPictureReaderTest, ThePictureIsAGraphicWhoseLitLedsAreToldInWordsInEv
     }
 }
 
-// A refresh that lights another LED is told as a change of the picture, with the new words; a
-// refresh that leaves every LED as it was tells nothing.
+// A refresh that lights another LED is told once as a change of the picture, with the new words,
+// whether a platform bridge listens (KSV_TEST_PLATFORM=xcb on a display with accessibility) or
+// only the program's own listener; a refresh that leaves every LED as it was tells nothing.
 TEST_F(UnitPictureReaderTest, ARefreshThatLightsAnotherLedIsToldAndAnUnchangedOneIsNot) {
     ShownPage<CNowUnit> shown(hub, kInput16Word, kInput16);
     ASSERT_TRUE(shown.exposed);
