@@ -25,6 +25,18 @@ const std::string kPoints3And5Error =
     "CMD=1020,UNIT=01,CH=00,DATA=0000;0000;0000;A000;0000;A000;0000;0000;0000;0000;0000;"
     "0000;0000;0000;0000;0000";
 
+// The picture's name, and the words its lit error LEDs follow, language by language: Japanese and
+// Chinese join them with their full-width colon.
+const struct {
+    int language;
+    const char* name;
+    const char* errorLeds;
+} kLanguages[] = {
+    {0x0011, "ユニット図", "エラー："},
+    {0x0004, "单元图", "错误："},
+    {0x0009, "Unit picture", "Error: "},
+};
+
 // The current status page's unit picture as a screen reader finds it: the 16-point input of the
 // current-status station, whose point 3 reports an error.
 class UnitPictureReaderTest : public GuiTest {
@@ -33,19 +45,28 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(hub.LoadStation("current_status"));
+        shown = std::make_unique<ShownPage<CNowUnit>>(hub, kInput16Word, kInput16);
+        ASSERT_TRUE(shown->exposed);
     }
     void TearDown() override {
+        shown.reset();
         GetLanguageHolder().SetUiLanguage(0x0009);
         GuiTest::TearDown();
     }
-    QAccessibleInterface* Picture(CNowUnit& page) {
-        QAccessibleInterface* window = CScreenReader::Node(page.Window());
+    CNowUnit& Page() { return shown->page; }
+    QAccessibleInterface* Picture() {
+        QAccessibleInterface* window = CScreenReader::Node(Page().Window());
         for (int index = 0; index < window->childCount(); ++index) {
             QAccessibleInterface* child = window->child(index);
             if (child != nullptr && child->role() == QAccessible::Graphic) return child;
         }
         return nullptr;
     }
+    void SwitchLanguage(int language) {
+        GetLanguageHolder().SetUiLanguage(language);
+        Page().NotifyState(1, language);
+    }
+    void Refresh() { Page().Timers().Fire(CDlgTmpTab::kRefreshTimer); }
 
     // What the reader heard change about the picture.
     static int ChangesHeardOf(const CScreenReader& reader, const QObject* picture) {
@@ -57,34 +78,22 @@ protected:
                                                           heard.type == QAccessible::ValueChanged);
                                               }));
     }
-    static void Refresh(CNowUnit& page) { page.Timers().Fire(CDlgTmpTab::kRefreshTimer); }
 
     CFakeHub hub;
+    std::unique_ptr<ShownPage<CNowUnit>> shown;
 };
 
 TEST_F(UnitPictureReaderTest, ThePictureIsAGraphicWhoseLitLedsAreToldInWordsInEveryLanguage) {
-    ShownPage<CNowUnit> shown(hub, kInput16Word, kInput16);
-    ASSERT_TRUE(shown.exposed);
-    CNowUnit& page = *shown;
-    const struct {
-        int language;
-        const char* name;
-        const char* leds;
-    } cases[] = {
-        {0x0011, "ユニット図", "エラー：3"},
-        {0x0004, "单元图", "错误：3"},
-        {0x0009, "Unit picture", "Error: 3"},
-    };
-    for (const auto& c : cases) {
-        GetLanguageHolder().SetUiLanguage(c.language);
-        page.NotifyState(1, c.language);
-        page.UpdateView();
-        QAccessibleInterface* picture = Picture(page);
+    for (const auto& c : kLanguages) {
+        SwitchLanguage(c.language);
+        Page().UpdateView();
+        QAccessibleInterface* picture = Picture();
         ASSERT_NE(picture, nullptr) << "no graphic in the page";
         EXPECT_EQ(picture->text(QAccessible::Name), QString::fromUtf8(c.name)) << c.language;
-        EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8(c.leds)) << c.language;
+        EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8(c.errorLeds) + "3")
+            << c.language;
         EXPECT_FALSE(picture->state().invisible);
-        EXPECT_TRUE(picture->rect().intersects(CScreenReader::Node(page.Window())->rect()));
+        EXPECT_TRUE(picture->rect().intersects(CScreenReader::Node(Page().Window())->rect()));
     }
 }
 
@@ -92,42 +101,29 @@ TEST_F(UnitPictureReaderTest, ThePictureIsAGraphicWhoseLitLedsAreToldInWordsInEv
 // whether a platform bridge listens (KSV_TEST_PLATFORM=xcb on a display with accessibility) or
 // only the program's own listener; a refresh that leaves every LED as it was tells nothing.
 TEST_F(UnitPictureReaderTest, ARefreshThatLightsAnotherLedIsToldAndAnUnchangedOneIsNot) {
-    ShownPage<CNowUnit> shown(hub, kInput16Word, kInput16);
-    ASSERT_TRUE(shown.exposed);
-    CNowUnit& page = *shown;
-    const struct {
-        int language;
-        const char* before;
-        const char* after;
-    } cases[] = {
-        {0x0011, "エラー：3", "エラー：3 5"},
-        {0x0004, "错误：3", "错误：3 5"},
-        {0x0009, "Error: 3", "Error: 3 5"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kLanguages) {
         SCOPED_TRACE(c.language);
         ASSERT_TRUE(hub.Deliver(kPoint3Error));
-        GetLanguageHolder().SetUiLanguage(c.language);
-        page.NotifyState(1, c.language);
-        Refresh(page);
-        QAccessibleInterface* picture = Picture(page);
+        SwitchLanguage(c.language);
+        Refresh();
+        QAccessibleInterface* picture = Picture();
         ASSERT_NE(picture, nullptr) << "no graphic in the page";
-        ASSERT_EQ(picture->text(QAccessible::Description), QString::fromUtf8(c.before));
+        ASSERT_EQ(picture->text(QAccessible::Description), QString::fromUtf8(c.errorLeds) + "3");
 
         CScreenReader reader;
-        Refresh(page);
+        Refresh();
         EXPECT_EQ(ChangesHeardOf(reader, picture->object()), 0) << "an unchanged refresh was told";
 
         ASSERT_TRUE(hub.Deliver(kPoints3And5Error));
-        Refresh(page);
+        Refresh();
         ASSERT_TRUE(reader.WaitToHear([&picture](const CScreenReader::Heard& heard) {
             return heard.object == picture->object() && heard.type == QAccessible::DescriptionChanged;
         }));
         EXPECT_EQ(ChangesHeardOf(reader, picture->object()), 1);
-        EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8(c.after));
+        EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8(c.errorLeds) + "3 5");
 
         reader.Forget();
-        Refresh(page);
+        Refresh();
         EXPECT_EQ(ChangesHeardOf(reader, picture->object()), 0) << "an unchanged refresh was told";
     }
 }
