@@ -12,6 +12,7 @@
 #include "data/units/UnitIdWord.h"
 #include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/LabelForReader.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/pages/CForceList.h"
@@ -32,6 +33,8 @@ constexpr unsigned kTextManualMode = 438;
 constexpr unsigned kTextWaitingRestart = 441;
 constexpr unsigned kTextNoCommunication = 463;
 constexpr unsigned kTextCancelAllForcing = 466;
+constexpr unsigned kTextAreaBox = 1466;
+constexpr unsigned kTextSignalBox = 1467;
 constexpr unsigned kInputSignals[] = {358, 359, 367, 360, 361, 362};
 constexpr unsigned kOutputSignals[] = {363, 364};
 
@@ -155,6 +158,9 @@ void CForceIOLDlg::SetTexts() {
     SetItemTextFromId(kTextAllUnitCancel, kAllUnitCancelButton, this);
     SetItemTextFromId(kTextApply, kApplyButton, this);
     SetItemTextFromId(kTextManualMode, kManualCheck, this);
+    // The two boxes stand under no label: a reader hears each by the label bound to it.
+    LabelForReaderFromId(kTextAreaBox, AreaCombo());
+    LabelForReaderFromId(kTextSignalBox, SignalCombo());
     // Refilling returns the area box to the fixed-size part: bytes typed for a port are kept first,
     // and the signal box and the lists then follow the fixed-size part.
     StorePortForce(IsInputSide(), !IsManual());

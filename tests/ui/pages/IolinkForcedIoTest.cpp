@@ -12,6 +12,7 @@
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CPausedTimersScope.h"
+#include "ui/kit/CScreenReader.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/StationLines.h"
 #include "ui/kit/UserChoice.h"
@@ -21,6 +22,7 @@
 #include "ui/pages/CListForceBinary.h"
 #include "ui/pages/PageStations.h"
 #include "ui/pages/ShownPage.h"
+#include "ui/texts/CLanguage.h"
 #include "ui/texts/LoadStringById.h"
 
 namespace {
@@ -129,6 +131,38 @@ TEST_F(IolinkForcedIoTest, EachSideAndAreaShowsItsRange) {
     Choose(Page().AreaCombo(), 0);
     EXPECT_TRUE(Page().SignalCombo()->isEnabled());
     EXPECT_TRUE(Page().EditList()->isVisible());
+}
+
+// Neither box stands under a label: a reader hears each by the label bound to it (Qt answers a
+// drop-down's name with its current text), then the item it shows, in every language.
+TEST_F(IolinkForcedIoTest, TheAreaAndSignalBoxesAreHeardWithWhatTheyChooseAndTheirValue) {
+    Open();
+    const struct {
+        int language;
+        const char* area;
+        const char* signal;
+    } cases[] = {
+        {0x0011, "プロセスデータ領域", "信号"},
+        {0x0004, "过程数据区域", "信号"},
+        {0x0009, "Process data area", "Signal"},
+    };
+    for (const auto& c : cases) {
+        GetLanguageHolder().SetUiLanguage(c.language);
+        Page().NotifyState(1, c.language);
+        Choose(Page().AreaCombo(), 2);
+        const std::pair<CCloseUpComboBox*, const char*> boxes[] = {{Page().AreaCombo(), c.area},
+                                                                   {Page().SignalCombo(), c.signal}};
+        for (const auto& [box, label] : boxes) {
+            QAccessibleInterface* node = CScreenReader::Node(box);
+            ASSERT_NE(node, nullptr);
+            const auto labels = node->relations(QAccessible::Label);
+            ASSERT_EQ(labels.size(), 1) << c.language << " " << label;
+            EXPECT_EQ(labels.first().first->text(QAccessible::Name), QString::fromUtf8(label)) << c.language;
+            EXPECT_EQ(node->text(QAccessible::Value), box->currentText()) << c.language << " " << label;
+        }
+        EXPECT_EQ(CScreenReader::Node(Page().AreaCombo())->text(QAccessible::Value),
+                  Page().AreaCombo()->itemText(2));
+    }
 }
 
 TEST_F(IolinkForcedIoTest, TypedBytesAreForcedAndBackspaceReleasesThem) {

@@ -1,10 +1,15 @@
 #include <QAccessible>
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 #include <vector>
 
 #include "ui/framework/lists/COwnerDrw_List.h"
+#include "ui/kit/CFakeFileChooser.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CScreenReader.h"
+#include "ui/kit/ExportStation.h"
+#include "ui/kit/UserClick.h"
 #include "ui/pages/CProcessImageList.h"
 #include "ui/pages/CTabErr.h"
 #include "ui/pages/CTabFile.h"
@@ -65,9 +70,16 @@ TEST_F(PageListNamesTest, TheByteListsOfTheIoMemoryAreNamedAfterTheMemoryTheySho
 }
 
 TEST_F(PageListNamesTest, TheExportListsAreNamedApartAndKeepTheirNamesAfterAnExport) {
+    ASSERT_TRUE(ExportStation::Load(hub, 3));
     CTabFile page;
     Show(page);
-    page.SuccessLabel()->show();
+    // An export as a user makes it: the button clicked, the warning answered OK, the file named.
+    CFakeFileChooser chooser;
+    chooser.Choose(QString::fromStdString(PathIn("named.cnf")));
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(1);
+    UserClick(page.ExportButton());
+    ASSERT_TRUE(page.SuccessLabel()->isVisible());
     for (const Names& names : NamesByLanguage()) {
         SwitchLanguage(page, names.language);
         EXPECT_EQ(NameOf(page.StationUnitList()), names.stationUnits) << names.language;

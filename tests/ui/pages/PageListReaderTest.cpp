@@ -269,9 +269,15 @@ TEST_F(ForceListReaderTest, EachMoveBetweenPointsRenamesTheFocusedCellInEveryLan
         return heard.type == QAccessible::NameChanged && heard.object == Edit() && heard.text == QStringLiteral("IN: 0");
     }));
 
-    const std::vector<std::pair<int, QString>> languages = {
-        {kEnglish, QStringLiteral("Forced off")}, {kJapanese, QStringLiteral("強制オフ")}, {kChinese, QStringLiteral("强制关")}};
-    for (const auto& [language, forced] : languages) {
+    // Japanese and Chinese join a group and its point with their own full-width colon.
+    const struct {
+        int language;
+        QString forced;
+        QString joiner;
+    } languages[] = {{kEnglish, QStringLiteral("Forced off"), QStringLiteral(": ")},
+                     {kJapanese, QStringLiteral("強制オフ"), QStringLiteral("：")},
+                     {kChinese, QStringLiteral("强制关"), QStringLiteral("：")}};
+    for (const auto& [language, forced, joiner] : languages) {
         SCOPED_TRACE(language);
         GetLanguageHolder().SetUiLanguage(language);
         Page().NotifyState(1, language);
@@ -279,10 +285,10 @@ TEST_F(ForceListReaderTest, EachMoveBetweenPointsRenamesTheFocusedCellInEveryLan
             Qt::Key key;
             QString name;
             QString states;
-        } moves[] = {{Qt::Key_Right, QStringLiteral("IN: 1"), forced},
-                     {Qt::Key_Down, QStringLiteral("OUT: 1"), QString()},
-                     {Qt::Key_Left, QStringLiteral("OUT: 0"), QString()},
-                     {Qt::Key_Up, QStringLiteral("IN: 0"), QString()}};
+        } moves[] = {{Qt::Key_Right, "IN" + joiner + "1", forced},
+                     {Qt::Key_Down, "OUT" + joiner + "1", QString()},
+                     {Qt::Key_Left, "OUT" + joiner + "0", QString()},
+                     {Qt::Key_Up, "IN" + joiner + "0", QString()}};
         for (const auto& move : moves) {
             SCOPED_TRACE(move.name.toStdString());
             reader.Forget();
@@ -319,8 +325,9 @@ TEST_F(ForceListReaderTest, LeftAtTheFirstPointMovesToTheIoCellAndRightComesBack
     Open(kInOut8);
     CScreenReader reader;
     ASSERT_TRUE(TabIntoEdit(reader));
-    const std::vector<int> languages = {kEnglish, kJapanese, kChinese};
-    for (const int language : languages) {
+    const std::vector<std::pair<int, QString>> languages = {
+        {kEnglish, QStringLiteral(": ")}, {kJapanese, QStringLiteral("：")}, {kChinese, QStringLiteral("：")}};
+    for (const auto& [language, joiner] : languages) {
         SCOPED_TRACE(language);
         GetLanguageHolder().SetUiLanguage(language);
         Page().NotifyState(1, language);
@@ -338,7 +345,7 @@ TEST_F(ForceListReaderTest, LeftAtTheFirstPointMovesToTheIoCellAndRightComesBack
         reader.Forget();
         QTest::keyClick(Edit(), Qt::Key_Right);
         ASSERT_TRUE(reader.WaitToHear(FocusOn(Edit(), 0, 1)));
-        EXPECT_EQ(reader.HeardSoFar().back().text, QStringLiteral("IN: 0"));
+        EXPECT_EQ(reader.HeardSoFar().back().text, "IN" + joiner + "0");
         EXPECT_EQ(FocusedCell(Edit()), std::make_pair(0, 1));
 
         QTest::keyClick(Edit(), Qt::Key_End);
@@ -348,7 +355,7 @@ TEST_F(ForceListReaderTest, LeftAtTheFirstPointMovesToTheIoCellAndRightComesBack
         Edit()->viewport()->repaint();
         EXPECT_EQ(HeardOf(reader, Edit()), 0);
         EXPECT_EQ(FocusedCell(Edit()), std::make_pair(0, 1));
-        EXPECT_EQ(CScreenReader::CellText(Edit(), 0, 1), QStringLiteral("OUT: 7"));
+        EXPECT_EQ(CScreenReader::CellText(Edit(), 0, 1), "OUT" + joiner + "7");
     }
 }
 
@@ -370,14 +377,16 @@ TEST_F(IoMonitorGroupReaderTest, EachLitPointIsToldWithItsGroupInEveryLanguage) 
                                                      0x56, 0x78})}));
     CIOList& list = ShowList();
     ASSERT_TRUE(RowTexts(&list, 3)[4].startsWith(QStringLiteral("Port Error Flag 0 1")));
-    const std::vector<std::pair<int, QString>> languages = {
-        {kEnglish, QStringLiteral("On")}, {kJapanese, QStringLiteral("オン")}, {kChinese, QStringLiteral("开")}};
-    for (const auto& [language, on] : languages) {
+    const std::vector<std::pair<int, QStringList>> languages = {
+        {kEnglish, {QStringLiteral("On: DI 2: 0"), QStringLiteral("On: IO-Link Error: 0 1")}},
+        {kJapanese, {QStringLiteral("オン：DI 2：0"), QStringLiteral("オン：IO-Link Error：0 1")}},
+        {kChinese, {QStringLiteral("开：DI 2：0"), QStringLiteral("开：IO-Link Error：0 1")}}};
+    for (const auto& [language, states] : languages) {
         SCOPED_TRACE(language);
         GetLanguageHolder().SetUiLanguage(language);
         page->NotifyState(1, language);
-        EXPECT_EQ(CScreenReader::CellStates(&list, 2, 4), on + QStringLiteral(": DI 2: 0"));
-        EXPECT_EQ(CScreenReader::CellStates(&list, 3, 4), on + QStringLiteral(": IO-Link Error: 0 1"));
+        EXPECT_EQ(CScreenReader::CellStates(&list, 2, 4), states[0]);
+        EXPECT_EQ(CScreenReader::CellStates(&list, 3, 4), states[1]);
         EXPECT_EQ(CScreenReader::CellStates(&list, 4, 4), QString());
     }
 }

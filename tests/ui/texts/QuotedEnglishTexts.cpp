@@ -459,6 +459,10 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1451, "Valve interface"},
     {1452, "Analog"},
     {1453, "Digital I/O"},
+    {1466, "Process data area"},
+    {1467, "Signal"},
+    // What joins a name and the words it is followed by, for a screen reader.
+    {1468, ": "},
     // A write the station never confirmed before the link ended.
     {1190, "The change to the settings of unit NO.%1 may not have been made: the KS did not confirm it before the link ended. Check it once connected."},
     {1191, "The change to the forced I/O of unit NO.%1 may not have been made: the KS did not confirm it before the link ended. Check it once connected."},

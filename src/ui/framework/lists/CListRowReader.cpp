@@ -11,6 +11,7 @@
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
 #include "ui/framework/lists/CListHeadr.h"
+#include "ui/texts/WordsAfterName.h"
 
 namespace {
 
@@ -185,11 +186,6 @@ QString JoinTexts(std::vector<DrawnText> texts) {
     return joined;
 }
 
-// Texts after the name of the group they belong to, where they belong to one.
-QString InGroup(const QString& group, const QString& texts) {
-    return group.isEmpty() || texts.isEmpty() ? texts : group + QStringLiteral(": ") + texts;
-}
-
 // The texts in reading order, each run of one group after the group's name, the runs apart.
 QString JoinTextsInGroups(const CListCtrl_Base& list, int row, std::vector<DrawnText> texts) {
     std::stable_sort(texts.begin(), texts.end(), ReadsBefore);
@@ -205,7 +201,7 @@ QString JoinTextsInGroups(const CListCtrl_Base& list, int row, std::vector<Drawn
     }
     QStringList runs;
     for (const auto& [group, members] : groups)
-        runs.append(InGroup(group, JoinTexts(members)));
+        runs.append(WordsAfterName(group, JoinTexts(members)));
     return runs.join(QStringLiteral(", "));
 }
 
@@ -235,7 +231,7 @@ QString CellStates(const CListCtrl_Base& list, int row, const CellParts& parts) 
         if (under.size() == parts.texts.size()) {
             AddWord(whole, word);
         } else {
-            named.append(word + QStringLiteral(": ") + JoinTextsInGroups(list, row, under));
+            named.append(WordsAfterName(word, JoinTextsInGroups(list, row, under)));
         }
     }
     return (whole + named).join(QStringLiteral("; "));
@@ -284,5 +280,6 @@ ListCellReading CListRowReader::ReadIn(CListCtrl_Base& list, int row, const QRec
         if (QRectF(area).contains(text.centre)) parts.texts.push_back(text);
     for (const DrawnShape& shape : device.Engine().Shapes())
         if (shape.rect.intersects(QRectF(area))) parts.shapes.push_back(shape);
-    return {InGroup(list.ReaderGroupAt(row, QRectF(area).center()), JoinTexts(parts.texts)), CellStates(list, row, parts)};
+    return {WordsAfterName(list.ReaderGroupAt(row, QRectF(area).center()), JoinTexts(parts.texts)),
+            CellStates(list, row, parts)};
 }

@@ -11,6 +11,7 @@
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
 #include "ui/texts/LoadStringById.h"
+#include "ui/texts/WordsAfterName.h"
 #include "ui/units/UnitIoSizeTable.h"
 #include "ui/units/widgets/LedFill.h"
 #include "ui/units/widgets/LedRect.h"
@@ -119,7 +120,7 @@ QString CBitMapTmpDlg::LitLedWords(uint32_t unitCode, uint8_t unitNumber) {
     for (const auto& [word, lit] : points) {
         if (lit.isEmpty()) continue;
         QString text;
-        words.append(LoadStringById(text, word) + QStringLiteral(": ") + lit.join(QLatin1Char(' ')));
+        words.append(WordsAfterName(LoadStringById(text, word), lit.join(QLatin1Char(' '))));
     }
     return words.join(QStringLiteral("; "));
 }

@@ -18,8 +18,10 @@ QAccessibleInterface* CUnitPictureSpot::Factory(const QString&, QObject* object)
 void CUnitPictureSpot::SetReading(const QString& name, const QString& litLeds) {
     if (accessibleName() != name) setAccessibleName(name);
     if (accessibleDescription() == litLeds) return;
+    // Qt tells an active platform bridge of the change itself; a listener of the program's own,
+    // with no bridge, hears it only from here.
     setAccessibleDescription(litLeds);
-    if (!IsReaderListening()) return;
+    if (QAccessible::isActive() || !IsReaderListening()) return;
     QAccessibleEvent told(this, QAccessible::DescriptionChanged);
     TellReader(told);
 }
