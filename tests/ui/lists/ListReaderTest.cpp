@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -9,10 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "ui/framework/CMsgBox.h"
+#include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/DisableSomeTabsCtrl.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
 #include "ui/framework/lists/CSetList.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/WaitUntil.h"
@@ -142,6 +146,39 @@ TEST_F(ListReaderTest, NameFromLabelGroupOrTabPage) {
         EXPECT_EQ(CScreenReader::Node(list)->text(QAccessible::Name), c.expected);
         window.hide();
     }
+}
+
+// A box answered in the list's window moves the focus while the box deletes its children; a reader
+// that asks for the list's name then must not walk into the children already gone.
+TEST_F(ListReaderTest, TheNameIsReadWhileABoxInItsWindowDeletesItsButtons) {
+    QWidget window;
+    std::unique_ptr<COwnerDrw_List> list = MakeTextList(&window);
+    window.show();
+    ASSERT_TRUE(WaitUntilExposed(&window));
+    class NameOnFocus : public QObject {
+    public:
+        explicit NameOnFocus(QWidget* named) : m_named(named) {}
+        QStringList names;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::FocusOut)
+                names << QAccessible::queryAccessibleInterface(m_named)->text(QAccessible::Name);
+            return false;
+        }
+
+    private:
+        QWidget* m_named;
+    } reader(list.get());
+    CMsgBoxAnswerer answerer;
+    answerer.Then([&reader](QMessageBox& box) {
+        qApp->installEventFilter(&reader);
+        CMsgBoxAnswerer::Click(box, IDYES);
+    });
+    constexpr unsigned kYesNo = 4;
+    EXPECT_EQ(CMsgBox::Run(&window, QStringLiteral("KSVTools"), QStringLiteral("Apply?"), kYesNo), IDYES);
+    qApp->removeEventFilter(&reader);
+    EXPECT_FALSE(reader.names.isEmpty());
 }
 
 TEST_F(ListReaderTest, KeysMoveTheFocusedCellAndTheReaderHearsIt) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <limits>
+#include <vector>
 
 #include "ui/framework/DisableSomeTabsCtrl.h"
 
@@ -16,8 +17,24 @@ QString Plain(QString text) {
     return text.remove(QLatin1Char('&')).simplified();
 }
 
+// The widgets under parent, or only its own with direct. A reader may ask for a name while a
+// window deletes its children (a box closing moves the focus): the slots of the children already
+// deleted are null then, which Qt's findChildren steps on.
+template <class Widget>
+std::vector<const Widget*> LiveChildren(const QObject* parent, bool direct) {
+    std::vector<const Widget*> found;
+    for (const QObject* child : parent->children()) {
+        if (child == nullptr) continue;
+        if (const auto* widget = qobject_cast<const Widget*>(child)) found.push_back(widget);
+        if (direct) continue;
+        const std::vector<const Widget*> below = LiveChildren<Widget>(child, false);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
 QString BoundLabel(const QWidget* control) {
-    for (const QLabel* label : control->window()->findChildren<QLabel*>())
+    for (const QLabel* label : LiveChildren<QLabel>(control->window(), false))
         if (label->buddy() == control && !label->text().isEmpty()) return Plain(label->text());
     return {};
 }
@@ -31,7 +48,7 @@ bool SpansColumnsOf(const QRect& area, const QRect& place) {
 bool ControlBetween(const QWidget* parent, const QWidget* control, const QLabel* label) {
     const QRect place = control->geometry();
     const QRect area = label->geometry();
-    for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (const QWidget* other : LiveChildren<QWidget>(parent, true)) {
         if (other == control || other == label || other->isHidden() || qobject_cast<const QLabel*>(other) != nullptr)
             continue;
         const QRect between = other->geometry();
@@ -47,7 +64,7 @@ QString LabelAbove(const QWidget* control) {
     const QRect place = control->geometry();
     const QLabel* nearest = nullptr;
     int nearestGap = std::numeric_limits<int>::max();
-    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    for (const QLabel* label : LiveChildren<QLabel>(parent, true)) {
         const QRect area = label->geometry();
         if (label->text().trimmed().isEmpty() || label->isHidden()) continue;
         if (area.bottom() > place.top() + kLabelOverlap || !SpansColumnsOf(area, place)) continue;
