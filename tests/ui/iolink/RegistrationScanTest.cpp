@@ -1,6 +1,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
@@ -506,6 +507,31 @@ TEST_F(RegistrationScanTest, ACancelInTheFirstWaitStillRunsThePortStepsAndTheNam
     EXPECT_EQ(progress.Runs(), 3);
     EXPECT_TRUE(HubKnows(0, "V_VendorName"));
     EXPECT_EQ(windowLog.size(), 32u);
+}
+
+// The link ends during one of the scan's waits (lost and not taken up again, or Disconnect): the
+// wait ends with it and the scan goes no further.
+TEST_F(RegistrationScanTest, ALinkEndingDuringAWaitEndsTheScan) {
+    for (const bool inThePortSteps : {false, true}) {
+        SCOPED_TRACE(inThePortSteps ? "port steps" : "scan mail");
+        MakePage();
+        ProgressScript progress(page->Progress(), CProgDlg::kPollTimer);
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(6);
+        if (inThePortSteps) progress.Then([this] { AnswerTheScan(); });
+        progress.Then([this] {
+            page->NotifyState(0, 0);
+            QTimer::singleShot(0, page->Progress().Window(), [this] {
+                if (!page->Progress().HasWindow() || !page->Progress().Window()->isVisible()) return;
+                ADD_FAILURE() << "the wait went on after the link ended";
+                page->Progress().EndDialog(2);
+            });
+        });
+        QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
+        EXPECT_EQ(progress.Runs(), inThePortSteps ? 2 : 1);
+        EXPECT_FALSE(page->Timers().IsRunning(IolinkDeviceSubDlg::kStepTimer));
+        EXPECT_FALSE(HubKnows(0, "V_VendorName"));
+    }
 }
 
 TEST_F(RegistrationScanTest, TheDeviceSettingsButtonShowsThePortsWindow) {

@@ -198,6 +198,8 @@ bool IolinkDeviceSubDlg::IsOwnControl(QWidget* control) {
 void IolinkDeviceSubDlg::NotifyState(int kind, int value) {
     if (!HasWindow()) return;
     CIolinkDlgTmpTab::NotifyState(kind, value);
+    // A scan's wait ends with the link: nothing it waits for can come any more.
+    if (m_pProgress->HasWindow()) m_pProgress->NotifyState(kind, value);
     if (kind == 0) m_productNameAsked.fill(false);
     if (kind == 1) {
         // The devices' own texts follow the UI language where their files have it.
@@ -326,7 +328,10 @@ void IolinkDeviceSubDlg::ScanDevices() {
     m_byScanIndex = 0;
     KillTimer(kStepTimer);
     SetTimer(kStepTimer);
-    if (!RunProgress()) return;
+    if (!RunProgress()) {
+        KillTimer(kStepTimer);
+        return;
+    }
     counter.Reset(1);
     RequestVendorAndProductNames();
     counter.StopAccumulate();
