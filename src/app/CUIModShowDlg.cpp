@@ -19,7 +19,6 @@
 #include "comm/serial/trace/DebugFile.h"
 #include "comm/serial/trace/DebugTrace.h"
 #include "comm/serial/trace/LogManager.h"
-#include "comm/webapi/WebLinkFailure.h"
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
 #include "data/RequestGroup.h"
@@ -132,7 +131,8 @@ unsigned TakeLinkEndTextId() {
     LogManager& status = LogManager::GetInstance();
     const bool refused = status.m_connectRefused.exchange(0) != 0;
     const bool lost = status.m_linkLost.exchange(0) != 0;
-    const bool tooLarge = WebLinkFailure::Take() == platform::HttpFailure::TooLarge;
+    const bool tooLarge =
+        status.m_webFailure.exchange(platform::HttpFailure::None) == platform::HttpFailure::TooLarge;
     if (refused) return kTextConnectRefused;
     if (lost) return kTextLinkLost;
     return tooLarge ? kTextReplyTooLarge : kTextNoResponse;
