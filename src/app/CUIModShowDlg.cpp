@@ -19,7 +19,6 @@
 #include "comm/serial/trace/DebugFile.h"
 #include "comm/serial/trace/DebugTrace.h"
 #include "comm/serial/trace/LogManager.h"
-#include "comm/webapi/WebLinkFailure.h"
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
 #include "data/RequestGroup.h"
@@ -132,7 +131,8 @@ unsigned TakeLinkEndTextId() {
     LogManager& status = LogManager::GetInstance();
     const bool refused = status.m_connectRefused.exchange(0) != 0;
     const bool lost = status.m_linkLost.exchange(0) != 0;
-    const bool tooLarge = WebLinkFailure::Take() == platform::HttpFailure::TooLarge;
+    const bool tooLarge =
+        status.m_webFailure.exchange(platform::HttpFailure::None) == platform::HttpFailure::TooLarge;
     if (refused) return kTextConnectRefused;
     if (lost) return kTextLinkLost;
     return tooLarge ? kTextReplyTooLarge : kTextNoResponse;
@@ -647,10 +647,16 @@ void CUIModShowDlg::CheckResend() {
 bool CUIModShowDlg::TellUnitsChanged() {
     if (!m_pHub->TakeUnitsChanged()) return false;
     DebugTrace("ユニット構成が変わったので切断\r\n");
-    Disconnect();
-    DropFormerUnits();
-    AskReconnect(kTextUnitsChanged);
+    EndLinkOfferingRetry(kTextUnitsChanged, /*dropUnits=*/true);
     return true;
+}
+
+// Units whose windows go with the link go once it is down (its status told, which would write
+// over theirs) and before the box lists the writes left unanswered.
+void CUIModShowDlg::EndLinkOfferingRetry(unsigned textId, bool dropUnits) {
+    Disconnect();
+    if (dropUnits) DropFormerUnits();
+    AskReconnect(textId);
 }
 
 // Which of the units read at the connect are still there is not known (a size that no longer fits
@@ -802,8 +808,7 @@ void CUIModShowDlg::EndUnitlessStartup() {
     DebugTrace("ユニット構成を受け取れなかったので切断\r\n");
     KillTimer(kStartupTimer);
     m_nStartupState = 0;
-    Disconnect();
-    AskReconnect(kTextUnitInfoFailed);
+    EndLinkOfferingRetry(kTextUnitInfoFailed);
 }
 
 // The end of state 1: the tab to show, and whether the station has units to poll and bind.

@@ -157,6 +157,9 @@ private:
     // True when the station's units changed under the program: the link is ended and a
     // reconnect offered, since every unit read would go to the wrong unit.
     bool TellUnitsChanged();
+    // Ends the link and offers Retry with the text saying why; dropUnits lets the windows of the
+    // units read at the connect go with it.
+    void EndLinkOfferingRetry(unsigned textId, bool dropUnits = false);
     void DropFormerUnits();
     void ShowRefusedWrites();
     void OnAuthLost();

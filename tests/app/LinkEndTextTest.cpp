@@ -1,7 +1,7 @@
 #include <QString>
 
 #include "app/MainWindowFixture.h"
-#include "comm/webapi/WebLinkFailure.h"
+#include "comm/serial/trace/LogManager.h"
 #include "ui/kit/WaitUntil.h"
 
 namespace {
@@ -15,7 +15,7 @@ struct LinkEndCase {
 class LinkEndText : public MainWindowFixture, public testing::WithParamInterface<LinkEndCase> {
 protected:
     void TearDown() override {
-        WebLinkFailure::Take();
+        LogManager::GetInstance().m_webFailure = platform::HttpFailure::None;
         MainWindowFixture::TearDown();
     }
 };
@@ -25,11 +25,12 @@ protected:
 TEST_P(LinkEndText, AFailedSendIsToldByHowTheExchangeFailed) {
     OpenConnected(2);
     m_boxes.Answer(IDCANCEL);
-    WebLinkFailure::Set(GetParam().failure);
+    LogManager::GetInstance().m_webFailure = GetParam().failure;
     LogManager::GetInstance().m_sendFailed = 1;
     ASSERT_TRUE(WaitUntil([&] { return m_boxes.Seen().size() == 1u; }, 60000));
     EXPECT_EQ(m_boxes.Seen().front().text, QString::fromUtf8(GetParam().told));
-    EXPECT_EQ(WebLinkFailure::Take(), platform::HttpFailure::None) << "left for the next link";
+    EXPECT_EQ(LogManager::GetInstance().m_webFailure, platform::HttpFailure::None)
+        << "left for the next link";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -28,7 +28,6 @@
 #include "comm/webapi/CmdInfo_SetUnitForceInput.h"
 #include "comm/webapi/CmdInfo_SetUnitForceOutput.h"
 #include "comm/webapi/HttpTraceMask.h"
-#include "comm/webapi/WebLinkFailure.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -151,7 +150,7 @@ void HttpComManager::FileSent(const HttpRequestRecord& request, const std::strin
     log.m_sendFailed = 0;
     log.m_linkLost = 0;
     log.m_connectRefused = 0;
-    WebLinkFailure::Set(platform::HttpFailure::None);
+    log.m_webFailure = platform::HttpFailure::None;
     // As after a send that returns with the reply's headers, the time-out for the analysis runs
     // from the end of the exchange.
     HttpRequestRecord sent;
@@ -189,7 +188,7 @@ void HttpComManager::NoteFailedExchange() {
     } else if (failure == platform::HttpFailure::TooLarge) {
         DebugTrace("応答が大きすぎて読まなかった\r\n");
     }
-    WebLinkFailure::Set(failure);
+    log.m_webFailure = failure;
     log.m_sendFailed = 1;
     DebugTrace("送信失敗\r\n");
 }

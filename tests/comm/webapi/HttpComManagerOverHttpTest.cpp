@@ -17,7 +17,6 @@
 #include "comm/serial/RecordingHub.h"
 #include "comm/serial/trace/LogManager.h"
 #include "comm/webapi/HttpComManager.h"
-#include "comm/webapi/WebLinkFailure.h"
 #include "platform/CurlHttpTransport.h"
 #include "sim/HttpServerThread.h"
 
@@ -179,7 +178,7 @@ TEST(HttpComManagerOverHttp, AnOversizedReplyIsASendFailureToldOnceAsTooLarge) {
         log.m_sendFailed = 0;
         log.m_linkLost = 0;
         log.m_connectRefused = 0;
-        WebLinkFailure::Take();
+        log.m_webFailure = platform::HttpFailure::None;
         platform::CurlHttpTransport transport;
         NiceMock<RecordingHub> hub;
         HttpComManager manager(transport);
@@ -193,8 +192,7 @@ TEST(HttpComManagerOverHttp, AnOversizedReplyIsASendFailureToldOnceAsTooLarge) {
         EXPECT_EQ(log.m_sendFailed, 1);
         EXPECT_EQ(log.m_linkLost, 0);
         EXPECT_EQ(log.m_connectRefused, 0);
-        EXPECT_EQ(WebLinkFailure::Take(), platform::HttpFailure::TooLarge);
-        EXPECT_EQ(WebLinkFailure::Take(), platform::HttpFailure::None) << "taken twice";
+        EXPECT_EQ(log.m_webFailure, platform::HttpFailure::TooLarge);
         EXPECT_EQ(manager.SentList().GetCount(), 0);
         EXPECT_EQ(manager.SendQueue().GetCount(), 0);
         EXPECT_FALSE(manager.AnalyzeReceived());

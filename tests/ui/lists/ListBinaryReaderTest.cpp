@@ -139,6 +139,22 @@ TEST_F(ListBinaryReaderTest, EveryKeyMoveIsToldAsTheFocusOfTheByteWithItsOffset)
     }
 }
 
+// The cursor is where the keys are, not a choice: neither its byte nor its row reads as chosen.
+TEST_F(ListBinaryReaderTest, TheCursorCellIsFocusedButNothingReadsAsChosen) {
+    QTest::keyClick(button, Qt::Key_Tab);
+    QTest::keyClick(list, Qt::Key_Right);
+    ASSERT_EQ(list->GetCurCell(), 1);
+    QAccessibleInterface* focused = CScreenReader::Node(list)->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_FALSE(focused->state().selected);
+    EXPECT_FALSE(focused->state().selectable);
+    QAccessibleTableInterface* table = CScreenReader::Table(list);
+    EXPECT_EQ(table->selectedRows(), QList<int>());
+    EXPECT_EQ(table->selectedCellCount(), 0);
+    for (int row = 0; row < table->rowCount(); ++row) EXPECT_FALSE(table->isRowSelected(row)) << row;
+}
+
 TEST_F(ListBinaryReaderTest, ATypedByteIsToldAsTheNewNameOfItsCell) {
     QTest::keyClick(button, Qt::Key_Tab);
     ASSERT_TRUE(list->hasFocus());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "comm/serial/ComErrInfo.h"
+#include "platform/HttpTransport.h"
 
 enum LOGLEVEL_ENUM : int32_t {
     FATAL = 0,
@@ -39,6 +40,10 @@ public:
     std::atomic<uint8_t> m_linkLost{0};
     // Set with m_sendFailed when nothing accepted the connection before the station had answered.
     std::atomic<uint8_t> m_connectRefused{0};
+    // How the web link's last exchange failed, set with m_sendFailed: what only the transport
+    // knows beyond the flags above, such as a reply the station sent that the program would not
+    // take. The window that tells the link's end takes it once (exchange with None).
+    std::atomic<platform::HttpFailure> m_webFailure{platform::HttpFailure::None};
     std::atomic<uint8_t> m_resendLimit{0};
     ComErrInfo m_comErr;
 

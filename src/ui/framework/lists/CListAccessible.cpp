@@ -4,17 +4,11 @@
 #include <QScrollBar>
 #include <cstdlib>
 
-#include "ui/framework/lists/CListCellAccessible.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/CListRowReader.h"
-#include "ui/framework/lists/ListAccessibleName.h"
 #include "ui/framework/lists/TellReader.h"
 
-CListAccessible::CListAccessible(CListCtrl_Base* list) : QAccessibleWidget(list, QAccessible::Table) {}
-
-CListAccessible::~CListAccessible() {
-    for (const auto& [cell, id] : m_cellIds) QAccessible::deleteAccessibleInterface(id);
-}
+CListAccessible::CListAccessible(CListCtrl_Base* list) : CListTableAccessible(list, 0) {}
 
 QAccessibleInterface* CListAccessible::Factory(const QString&, QObject* object) {
     auto* list = qobject_cast<CListCtrl_Base*>(object);
@@ -32,108 +26,30 @@ void CListAccessible::GroupToggled(CListCtrl_Base* list, int row, int count) {
         table->TellGroupToggled(row, count);
 }
 
-CListCtrl_Base* CListAccessible::List() const {
-    return static_cast<CListCtrl_Base*>(widget());
-}
-
-void* CListAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
-QString CListAccessible::text(QAccessible::Text kind) const {
-    if (kind == QAccessible::Name) {
-        const QString own = List()->ReaderName();
-        return own.isEmpty() || !List()->accessibleName().isEmpty() ? ListAccessibleName(List()) : own;
-    }
-    return QAccessibleWidget::text(kind);
-}
-
-int CListAccessible::rowCount() const {
-    return List()->GetItemCount();
-}
-
-int CListAccessible::columnCount() const {
-    return List()->GetColumnCount();
-}
-
-// The headings, then the cells row by row, then the viewport.
-int CListAccessible::childCount() const {
-    return columnCount() * (rowCount() + 1) + 1;
-}
-
 QAccessibleInterface* CListAccessible::child(int index) const {
-    const int columns = columnCount();
-    if (index < 0 || index >= childCount()) return nullptr;
     if (index == childCount() - 1) return QAccessible::queryAccessibleInterface(List()->viewport());
-    return Cell(index / columns - 1, index % columns);
+    return CListTableAccessible::child(index);
 }
 
 int CListAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    if (child == nullptr) return -1;
-    if (child->object() != nullptr) return child->object() == List()->viewport() ? childCount() - 1 : -1;
-    const QAccessibleTableCellInterface* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
-    if (cell == nullptr || cell->table() != this || !child->isValid()) return -1;
-    return (cell->rowIndex() + 1) * columnCount() + cell->columnIndex();
+    if (child != nullptr && child->object() == List()->viewport()) return childCount() - 1;
+    return CListTableAccessible::indexOfChild(child);
 }
 
-QAccessibleInterface* CListAccessible::childAt(int x, int y) const {
-    CListCtrl_Base* list = List();
-    int column = -1;
-    const int row = list->HitTest(list->viewport()->mapFromGlobal(QPoint(x, y)), &column);
-    return row >= 0 && column >= 0 ? Cell(row, column) : nullptr;
-}
-
+// An in-place editor open in the viewport has the focus, else the cell the keys are on.
 QAccessibleInterface* CListAccessible::focusChild() const {
-    CListCtrl_Base* list = List();
     QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr && list->viewport()->isAncestorOf(focus)) return QAccessible::queryAccessibleInterface(focus);
-    const auto [row, column] = list->ReaderCurrentCell();
-    if (!list->hasFocus() || row < 0 || column < 0) return nullptr;
-    return Cell(row, column);
-}
-
-QAccessibleInterface* CListAccessible::cellAt(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
-    return Cell(row, column);
-}
-
-QAccessibleInterface* CListAccessible::Cell(int row, int column) const {
-    const auto key = std::make_pair(row, column);
-    if (const auto kept = m_cellIds.find(key); kept != m_cellIds.end())
-        return QAccessible::accessibleInterface(kept->second);
-    auto* cell = new CListCellAccessible(List(), row, column);
-    m_cellIds[key] = QAccessible::registerAccessibleInterface(cell);
-    return cell;
-}
-
-int CListAccessible::selectedCellCount() const {
-    return selectedRowCount() * columnCount();
-}
-
-QList<QAccessibleInterface*> CListAccessible::selectedCells() const {
-    QList<QAccessibleInterface*> cells;
-    for (const int row : selectedRows())
-        for (int column = 0; column < columnCount(); ++column) cells.append(Cell(row, column));
-    return cells;
+    if (focus != nullptr && List()->viewport()->isAncestorOf(focus))
+        return QAccessible::queryAccessibleInterface(focus);
+    return CListTableAccessible::focusChild();
 }
 
 QString CListAccessible::columnDescription(int column) const {
     return List()->GetColumnHeading(column);
 }
 
-int CListAccessible::selectedRowCount() const {
-    return static_cast<int>(selectedRows().size());
-}
-
-QList<int> CListAccessible::selectedRows() const {
-    const int row = List()->ReaderSelectedRow();
-    if (row < 0 || row >= rowCount()) return {};
-    return {row};
-}
-
-bool CListAccessible::isRowSelected(int row) const {
-    return row >= 0 && row == List()->ReaderSelectedRow();
+int CListAccessible::SelectedRow() const {
+    return List()->ReaderSelectedRow();
 }
 
 ListCellReading CListAccessible::Reading(int row, int column) const {
@@ -141,8 +57,7 @@ ListCellReading CListAccessible::Reading(int row, int column) const {
     const QRect part = list.ReaderCurrentPart();
     if (list.hasFocus() && !part.isEmpty() && list.ReaderCurrentCell() == std::make_pair(row, column))
         return CListRowReader::ReadIn(list, row, part);
-    const std::vector<ListCellReading> readings = CListRowReader::Read(list, row);
-    return column >= 0 && column < static_cast<int>(readings.size()) ? readings[column] : ListCellReading{};
+    return CListTableAccessible::Reading(row, column);
 }
 
 void CListAccessible::AfterPaint(int first, int last, const QRect& exposed) {

@@ -1,27 +1,28 @@
 #include "ui/framework/lists/CListCellAccessible.h"
 
-#include "ui/framework/lists/CListAccessible.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/CListHeadr.h"
+#include "ui/framework/lists/CListTableAccessible.h"
 
-CListCellAccessible::CListCellAccessible(CListCtrl_Base* list, int row, int column)
-    : m_pList(list), m_nRow(row), m_nColumn(column) {}
+CListCellAccessible::CListCellAccessible(CListCtrl_Base* list, int labelLines, int row, int column)
+    : m_pList(list), m_nLabelLines(labelLines), m_nRow(row), m_nColumn(column) {}
 
 void* CListCellAccessible::interface_cast(QAccessible::InterfaceType type) {
     return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
 }
 
 bool CListCellAccessible::isValid() const {
-    return m_pList != nullptr && m_nRow < m_pList->GetItemCount() && m_nColumn < m_pList->GetColumnCount();
+    return m_pList != nullptr && ListRow() < m_pList->GetItemCount() &&
+           ListColumn() < m_pList->GetColumnCount();
 }
 
 QWindow* CListCellAccessible::window() const {
     return m_pList == nullptr ? nullptr : m_pList->window()->windowHandle();
 }
 
-CListAccessible* CListCellAccessible::Table() const {
+CListTableAccessible* CListCellAccessible::Table() const {
     if (m_pList == nullptr) return nullptr;
-    return dynamic_cast<CListAccessible*>(QAccessible::queryAccessibleInterface(m_pList.data()));
+    return dynamic_cast<CListTableAccessible*>(QAccessible::queryAccessibleInterface(m_pList.data()));
 }
 
 QAccessibleInterface* CListCellAccessible::parent() const {
@@ -33,10 +34,12 @@ QAccessibleInterface* CListCellAccessible::table() const {
 }
 
 QString CListCellAccessible::text(QAccessible::Text kind) const {
-    if (!isValid()) return {};
-    if (IsHeading()) return kind == QAccessible::Name ? m_pList->GetColumnHeading(m_nColumn) : QString();
-    const CListAccessible* table = Table();
+    const CListTableAccessible* table = isValid() ? Table() : nullptr;
     if (table == nullptr) return {};
+    if (IsHeader()) {
+        if (kind != QAccessible::Name) return {};
+        return m_nRow < 0 ? table->columnDescription(m_nColumn) : table->rowDescription(m_nRow);
+    }
     switch (kind) {
         case QAccessible::Name:
             return table->Reading(m_nRow, m_nColumn).text;
@@ -49,18 +52,21 @@ QString CListCellAccessible::text(QAccessible::Text kind) const {
 
 QRect CListCellAccessible::rect() const {
     if (!isValid()) return {};
-    if (IsHeading()) {
-        const CListHeadr* header = m_pList->Header();
-        const QRect section(header->sectionViewportPosition(m_nColumn), 0, header->sectionSize(m_nColumn),
-                            header->height());
-        return {header->mapToGlobal(section.topLeft()), section.size()};
-    }
-    const QRect cell = m_pList->GetCellRect(m_nRow, m_nColumn);
+    if (ListRow() < 0) return HeadingRect();
+    const QRect cell = m_pList->GetCellRect(ListRow(), ListColumn());
     return {m_pList->viewport()->mapToGlobal(cell.topLeft()), cell.size()};
 }
 
+QRect CListCellAccessible::HeadingRect() const {
+    const CListHeadr* header = m_pList->Header();
+    const QRect section(header->sectionViewportPosition(m_nColumn), 0, header->sectionSize(m_nColumn),
+                        header->height());
+    return {header->mapToGlobal(section.topLeft()), section.size()};
+}
+
 QAccessible::Role CListCellAccessible::role() const {
-    return IsHeading() ? QAccessible::ColumnHeader : QAccessible::Cell;
+    if (m_nRow < 0) return QAccessible::ColumnHeader;
+    return m_nColumn < 0 ? QAccessible::RowHeader : QAccessible::Cell;
 }
 
 QAccessible::State CListCellAccessible::state() const {
@@ -69,18 +75,20 @@ QAccessible::State CListCellAccessible::state() const {
         state.invalid = true;
         return state;
     }
-    const QRect shown = m_pList->viewport()->rect();
-    if (IsHeading()) {
+    if (ListRow() < 0) {
         state.invisible = m_pList->Header()->isHidden();
         return state;
     }
-    state.focusable = true;
-    state.selectable = true;
-    state.selected = isSelected();
-    state.focused = m_pList->hasFocus() && m_pList->ReaderCurrentCell() == std::make_pair(m_nRow, m_nColumn);
-    state.offscreen = !m_pList->GetCellRect(m_nRow, m_nColumn).intersects(shown);
     state.invisible = !m_pList->isVisible();
-    const CListCtrl_Base::RowExpansion expansion = m_pList->ReaderRowExpansion(m_nRow);
+    state.offscreen = !m_pList->GetCellRect(ListRow(), ListColumn()).intersects(m_pList->viewport()->rect());
+    if (IsHeader()) return state;
+    const CListTableAccessible* table = Table();
+    state.focusable = true;
+    state.focused =
+        m_pList->hasFocus() && m_pList->ReaderCurrentCell() == std::make_pair(ListRow(), ListColumn());
+    state.selectable = table != nullptr && table->RowsSelectable();
+    state.selected = isSelected();
+    const CListCtrl_Base::RowExpansion expansion = m_pList->ReaderRowExpansion(ListRow());
     state.expandable = expansion != CListCtrl_Base::RowExpansion::None;
     state.expanded = expansion == CListCtrl_Base::RowExpansion::Expanded;
     state.collapsed = expansion == CListCtrl_Base::RowExpansion::Collapsed;
@@ -88,11 +96,19 @@ QAccessible::State CListCellAccessible::state() const {
 }
 
 bool CListCellAccessible::isSelected() const {
-    return m_pList != nullptr && !IsHeading() && m_nRow == m_pList->ReaderSelectedRow();
+    const CListTableAccessible* table = IsHeader() ? nullptr : Table();
+    return table != nullptr && table->isRowSelected(m_nRow);
 }
 
 QList<QAccessibleInterface*> CListCellAccessible::columnHeaderCells() const {
-    const CListAccessible* table = Table();
-    if (table == nullptr || IsHeading()) return {};
+    const CListTableAccessible* table = IsHeader() ? nullptr : Table();
+    if (table == nullptr) return {};
     return {table->Cell(-1, m_nColumn)};
+}
+
+// Only a list that draws its rows' labels has row headers.
+QList<QAccessibleInterface*> CListCellAccessible::rowHeaderCells() const {
+    const CListTableAccessible* table = IsHeader() || m_nLabelLines == 0 ? nullptr : Table();
+    if (table == nullptr) return {};
+    return {table->Cell(m_nRow, -1)};
 }

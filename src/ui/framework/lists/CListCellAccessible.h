@@ -3,16 +3,18 @@
 #include <QAccessible>
 #include <QPointer>
 
-class CListAccessible;
 class CListCtrl_Base;
+class CListTableAccessible;
 
-// One cell of a list for a screen reader, or the heading of its column (row -1): its text, its
-// states shown only by colour as its description, focused while the keys are on it, selected
-// with its row, expanded or collapsed with a group row. Valid only while its list has the row and
-// column.
+// One cell of a list's table for a screen reader, or one of its headers: a column's at row -1, a
+// row's at column -1. A cell reads as its table reads it (its text, and its states shown only by
+// colour as its description), focused while the keys are on it, selected with its row where rows
+// are chosen, expanded or collapsed with a group row; a header reads as its table describes the
+// column or row. Valid only while its list has the row and column.
 class CListCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    CListCellAccessible(CListCtrl_Base* list, int row, int column);
+    // labelLines: how many of the list's first rows and columns it draws as headers.
+    CListCellAccessible(CListCtrl_Base* list, int labelLines, int row, int column);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     bool isValid() const override;
@@ -31,7 +33,7 @@ public:
 
     bool isSelected() const override;
     QList<QAccessibleInterface*> columnHeaderCells() const override;
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override;
     int columnIndex() const override { return m_nColumn; }
     int rowIndex() const override { return m_nRow; }
     int columnExtent() const override { return 1; }
@@ -39,10 +41,16 @@ public:
     QAccessibleInterface* table() const override;
 
 private:
-    CListAccessible* Table() const;
-    bool IsHeading() const { return m_nRow < 0; }
+    CListTableAccessible* Table() const;
+    bool IsHeader() const { return m_nRow < 0 || m_nColumn < 0; }
+    // The row and column the list draws this cell at; a column's header above the list's rows
+    // (a heading) has row -1.
+    int ListRow() const { return m_nRow + m_nLabelLines; }
+    int ListColumn() const { return m_nColumn + m_nLabelLines; }
+    QRect HeadingRect() const;
 
     QPointer<CListCtrl_Base> m_pList;
+    int m_nLabelLines;
     int m_nRow;
     int m_nColumn;
 };
