@@ -143,11 +143,6 @@ void CListAccessible::TellRenamed(std::pair<int, int> cell) {
     TellReader(described);
 }
 
-void CListAccessible::ForgetCellsFrom(int firstRow) {
-    for (auto kept = m_cellIds.lower_bound({firstRow, 0}); kept != m_cellIds.end(); kept = m_cellIds.erase(kept))
-        QAccessible::deleteAccessibleInterface(kept->second);
-}
-
 void CListAccessible::TellGroupToggled(int row, int count) {
     if (row < 0 || row >= rowCount() || columnCount() == 0) return;
     // The rows after the group's move: what a paint kept of them is read anew.

@@ -54,9 +54,6 @@ private:
     void TellCurrentCell();
     void TellRenamed(std::pair<int, int> cell);
     void TellGroupToggled(int row, int count);
-    // A reader keeps the name of each cell object it has read: when rows move, the cells from
-    // firstRow on become new objects rather than old ones standing for other rows.
-    void ForgetCellsFrom(int firstRow);
 
     // The readings of the rows in view at the last paint, to tell what the next one changed.
     std::map<int, std::vector<ListCellReading>> m_readings;

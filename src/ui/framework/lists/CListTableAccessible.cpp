@@ -1,5 +1,7 @@
 #include "ui/framework/lists/CListTableAccessible.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <vector>
 
@@ -79,6 +81,14 @@ QAccessibleInterface* CListTableAccessible::focusChild() const {
 QAccessibleInterface* CListTableAccessible::cellAt(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
     return Cell(row, column);
+}
+
+void CListTableAccessible::ForgetCellsFrom(int firstRow) {
+    auto kept = m_cellIds.lower_bound({firstRow, std::numeric_limits<int>::min()});
+    while (kept != m_cellIds.end()) {
+        QAccessible::deleteAccessibleInterface(kept->second);
+        kept = m_cellIds.erase(kept);
+    }
 }
 
 QAccessibleInterface* CListTableAccessible::Cell(int row, int column) const {

@@ -67,6 +67,9 @@ protected:
     CListCtrl_Base* List() const;
     // The headers and cells, without any other child a subclass adds after them.
     int CellChildCount() const;
+    // A reader keeps the name of each cell object it has read: when rows move, the cells and row
+    // headers from firstRow on become new objects rather than old ones standing for other rows.
+    void ForgetCellsFrom(int firstRow);
 
 private:
     // Columns a row of children has: the cells and the row's header.
