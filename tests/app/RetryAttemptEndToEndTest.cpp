@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
-#include <QTimer>
 #include <QWidget>
 #include <ostream>
 #include <string>
@@ -80,12 +79,6 @@ protected:
 TEST_P(RetryAttemptEndToEnd, ARetryMeetingAUnitOrderItCannotTakeEndsAndIsTold) {
     CShellRun& run = *m_run;
     run.SetDeadline(90000);
-    bool clockRuns = false;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        if (clockRuns) platform::Clock::AdvanceFakeTick(kClockStepMs);
-    });
-    clock.start(150);
     const ksvsim::WebFault holdEvery = HeldReplies(-1);
     RetryProgressShows progressShows(run);
     bool progressShownAtTheSecondBox = true;
@@ -97,7 +90,7 @@ TEST_P(RetryAttemptEndToEnd, ARetryMeetingAUnitOrderItCannotTakeEndsAndIsTold) {
             "started up", [&] { return run.StartedUp(); },
             [&] {
                 m_station->AddFault(holdEvery);
-                clockRuns = true;
+                StepClock(true);
             })
         .When(
             "off-line after the second box",
@@ -117,7 +110,7 @@ TEST_P(RetryAttemptEndToEnd, ARetryMeetingAUnitOrderItCannotTakeEndsAndIsTold) {
         .Then([&](QMessageBox& box) {
             progressShownAtTheSecondBox = CShellRun::Shown(run.Main().SoftSet().ProgressDialog());
             mainWindowShownAtTheSecondBox = run.Main().Window()->isVisible();
-            clockRuns = false;
+            StepClock(false);
             UserClick(box.button(CMsgBoxStyle::ButtonOf(IDCANCEL)));
         });
 

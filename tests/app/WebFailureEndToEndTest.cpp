@@ -2,7 +2,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -77,12 +76,6 @@ TEST_F(WebFailureEndToEnd, DisconnectWhileAReplyIsHeldShowsNoBoxAndTheDialogOffL
 // program off-line; with good replies again, Retry connects and starts up.
 TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoResponseBoxAndRetryRecovers) {
     CShellRun& run = *m_run;
-    bool broken = false;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        if (broken) platform::Clock::AdvanceFakeTick(kClockStepMs);
-    });
-    clock.start(150);
     ksvsim::WebFault cutEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::BrokenJson);
     cutEvery.count = -1;
     run.Script()
@@ -92,7 +85,7 @@ TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoRes
             "started up", [&] { return run.StartedUp(); },
             [&] {
                 m_station->AddFault(cutEvery);
-                broken = true;
+                StepClock(true);
             })
         .When(
             "started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
@@ -102,7 +95,7 @@ TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoRes
                 run.Main().EndDialog(IDCANCEL);
             });
     run.Boxes().Then([&](QMessageBox& box) {
-        broken = false;
+        StepClock(false);
         EXPECT_EQ(run.Main().ConnState(), 0);
         EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
         EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
@@ -123,15 +116,10 @@ TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoRes
 // with good replies again, Retry connects and starts up.
 TEST_F(WebFailureEndToEnd, AConnectWhoseRepliesAreAllUnreadableEndsInTheNoResponseBox) {
     CShellRun& run = *m_run;
-    bool broken = true;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        if (broken) platform::Clock::AdvanceFakeTick(kClockStepMs);
-    });
-    clock.start(150);
     ksvsim::WebFault cutEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::BrokenJson);
     cutEvery.count = -1;
     m_station->AddFault(cutEvery);
+    StepClock(true);
     run.Script()
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
@@ -144,7 +132,7 @@ TEST_F(WebFailureEndToEnd, AConnectWhoseRepliesAreAllUnreadableEndsInTheNoRespon
                 run.Main().EndDialog(IDCANCEL);
             });
     run.Boxes().Then([&](QMessageBox& box) {
-        broken = false;
+        StepClock(false);
         EXPECT_EQ(run.Main().ConnState(), 0);
         EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
         EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
@@ -165,14 +153,8 @@ TEST_F(WebFailureEndToEnd, AConnectWhoseRepliesAreAllUnreadableEndsInTheNoRespon
 // instead of vanishing for it.
 TEST_F(WebFailureEndToEnd, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
     CShellRun& run = *m_run;
-    bool silent = false;
     bool shownAtTheSecondBox = false;
     HideCounter mainWindowHides;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        if (silent) platform::Clock::AdvanceFakeTick(kClockStepMs);
-    });
-    clock.start(150);
     const ksvsim::WebFault holdEvery = HeldReplies(-1);
     run.Script()
         .When(
@@ -181,7 +163,7 @@ TEST_F(WebFailureEndToEnd, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
             "started up", [&] { return run.StartedUp(); },
             [&] {
                 m_station->AddFault(holdEvery);
-                silent = true;
+                StepClock(true);
             })
         .When(
             "off-line after the second box",
@@ -199,7 +181,7 @@ TEST_F(WebFailureEndToEnd, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
         .Then([&](QMessageBox& box) {
             shownAtTheSecondBox = run.Main().Window()->isVisible();
             EXPECT_EQ(mainWindowHides.Hides(), 0) << "the main window was hidden during the Retry";
-            silent = false;
+            StepClock(false);
             m_station->ClearFaults();
             m_station->ReleaseHeldReplies();
             UserClick(box.button(CMsgBoxStyle::ButtonOf(IDCANCEL)));
