@@ -11,7 +11,6 @@
 
 #include "WebStationRunTest.h"
 #include "app/CUIModShowDlg.h"
-#include "platform/Clock.h"
 #include "sim/LiveSwitches.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CProgDlg.h"
@@ -66,9 +65,7 @@ class RetryAttemptEndToEnd : public WebStationRunTest, public ::testing::WithPar
 protected:
     void SetUp() override {
         WebStationRunTest::SetUp();
-        platform::Clock::SetFakeTick(1000);
-        StartWebStation(GetParam().stationFile);
-        if (!HasFatalFailure()) m_run = NewRun();
+        StartRunOnFakeClock(GetParam().stationFile);
     }
 };
 

@@ -10,7 +10,6 @@
 #include "HideCounter.h"
 #include "WebStationRunTest.h"
 #include "app/CUIModShowDlg.h"
-#include "platform/Clock.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CMsgBoxStyle.h"
@@ -28,9 +27,7 @@ class WebFailureEndToEnd : public WebStationRunTest {
 protected:
     void SetUp() override {
         WebStationRunTest::SetUp();
-        platform::Clock::SetFakeTick(1000);
-        StartWebStation("sample.json");
-        if (!HasFatalFailure()) m_run = NewRun();
+        StartRunOnFakeClock("sample.json");
     }
 };
 

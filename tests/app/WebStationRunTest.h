@@ -55,6 +55,12 @@ protected:
         m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
         ASSERT_TRUE(m_station->Start(error)) << error;
     }
+    // The fake clock set, the station started and a run made for it.
+    void StartRunOnFakeClock(const std::string& stationFile) {
+        platform::Clock::SetFakeTick(1000);
+        StartWebStation(stationFile);
+        if (!HasFatalFailure()) m_run = NewRun();
+    }
     // A run whose connection dialog lists a USB port too, as on a machine with a station plugged
     // in, so that the dialog opens without asking for one.
     std::unique_ptr<CShellRun> NewRun() const {
