@@ -27,11 +27,11 @@ enum class FaultKind {
 struct FaultRule {
     FaultKind kind = FaultKind::Silence;
     std::optional<std::uint16_t> code;  // only replies to this command code; any when empty
-    IsduScope isdu;                     // only replies to ISDU mails for these indexes, when any
     int count = 1;                      // how many replies it spoils; negative: all of them
     int delayMs = 500;                  // Late
     int pieces = 3;                     // Torn
     std::string garbage = "\x01#?\r\n~";  // Garbage
+    IsduScope isdu = {};                // only replies to ISDU mails for these indexes, when any
 
     static FaultRule Make(FaultKind kind, std::optional<std::uint16_t> code = std::nullopt, int count = 1);
 

@@ -37,10 +37,10 @@ enum class WebFaultKind {
 struct WebFault {
     WebFaultKind kind = WebFaultKind::ErrorStatus;
     std::optional<std::uint16_t> code;  // only requests for this command code; any when empty
-    IsduScope isdu;                     // only ISDU mails for these indexes, when any
     int count = 1;                      // how many replies it spoils; negative: all of them
     int status = 500;                   // ErrorStatus
     int delayMs = 10000;                // Late
+    IsduScope isdu = {};                // only ISDU mails for these indexes, when any
 
     static WebFault Of(WebFaultKind kind, std::optional<std::uint16_t> code = std::nullopt,
                        int status = 500) {
