@@ -365,6 +365,12 @@ void CUIModShowDlg::SetStatusLines(const QString& first, const QString& second) 
     if (QLabel* line = Control(kStatusLine2Id)) line->setText(second);
 }
 
+// Off-line no refresh writes the status line again, so a change of language rewrites its word;
+// the second line keeps what it tells.
+void CUIModShowDlg::ShowOfflineWord() {
+    if (QLabel* line = Control(kStatusLine1Id)) ShowInColour(*line, Text(kTextOffline), FromColorRef(m_dwStatusColor));
+}
+
 std::vector<uint32_t> CUIModShowDlg::UnitIdWords() {
     DataBlock block(nullptr, kUnitWordBytes, kStationUnitWords, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
     if (m_pHub != nullptr) m_pHub->GetStationData(&block);
@@ -752,8 +758,9 @@ void CUIModShowDlg::NotifyState(int kind, int value) {
         SetConnState(value);
         m_nConnState = value;
         ResetWebLamp();
-    } else if (kind == 1 && m_nStartupState == 8) {
-        ApplyLanguage(value);
+    } else if (kind == 1) {
+        if (m_nStartupState == 8) ApplyLanguage(value);
+        if (m_nConnState == 0) ShowOfflineWord();
     }
 }
 

@@ -178,6 +178,7 @@ private:
     void NameLamp(int controlId);
     void SetStatusAreaTexts();
     void SetStatusLines(const QString& first, const QString& second);
+    void ShowOfflineWord();
     bool IsWebLampLit();
     void ResetWebLamp();
     void ShowWebLampState();

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
-#include <QTimer>
 #include <QWidget>
 #include <ostream>
 #include <string>
@@ -12,7 +11,6 @@
 
 #include "WebStationRunTest.h"
 #include "app/CUIModShowDlg.h"
-#include "platform/Clock.h"
 #include "sim/LiveSwitches.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CProgDlg.h"
@@ -67,9 +65,7 @@ class RetryAttemptEndToEnd : public WebStationRunTest, public ::testing::WithPar
 protected:
     void SetUp() override {
         WebStationRunTest::SetUp();
-        platform::Clock::SetFakeTick(1000);
-        StartWebStation(GetParam().stationFile);
-        if (!HasFatalFailure()) m_run = NewRun();
+        StartRunOnFakeClock(GetParam().stationFile);
     }
 };
 
@@ -80,12 +76,6 @@ protected:
 TEST_P(RetryAttemptEndToEnd, ARetryMeetingAUnitOrderItCannotTakeEndsAndIsTold) {
     CShellRun& run = *m_run;
     run.SetDeadline(90000);
-    bool clockRuns = false;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        if (clockRuns) platform::Clock::AdvanceFakeTick(kClockStepMs);
-    });
-    clock.start(150);
     const ksvsim::WebFault holdEvery = HeldReplies(-1);
     RetryProgressShows progressShows(run);
     bool progressShownAtTheSecondBox = true;
@@ -97,7 +87,7 @@ TEST_P(RetryAttemptEndToEnd, ARetryMeetingAUnitOrderItCannotTakeEndsAndIsTold) {
             "started up", [&] { return run.StartedUp(); },
             [&] {
                 m_station->AddFault(holdEvery);
-                clockRuns = true;
+                StepClock(true);
             })
         .When(
             "off-line after the second box",
@@ -117,7 +107,7 @@ TEST_P(RetryAttemptEndToEnd, ARetryMeetingAUnitOrderItCannotTakeEndsAndIsTold) {
         .Then([&](QMessageBox& box) {
             progressShownAtTheSecondBox = CShellRun::Shown(run.Main().SoftSet().ProgressDialog());
             mainWindowShownAtTheSecondBox = run.Main().Window()->isVisible();
-            clockRuns = false;
+            StepClock(false);
             UserClick(box.button(CMsgBoxStyle::ButtonOf(IDCANCEL)));
         });
 

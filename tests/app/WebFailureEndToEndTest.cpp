@@ -2,7 +2,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,7 +10,6 @@
 #include "HideCounter.h"
 #include "WebStationRunTest.h"
 #include "app/CUIModShowDlg.h"
-#include "platform/Clock.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CMsgBoxStyle.h"
@@ -29,9 +27,7 @@ class WebFailureEndToEnd : public WebStationRunTest {
 protected:
     void SetUp() override {
         WebStationRunTest::SetUp();
-        platform::Clock::SetFakeTick(1000);
-        StartWebStation("sample.json");
-        if (!HasFatalFailure()) m_run = NewRun();
+        StartRunOnFakeClock("sample.json");
     }
 };
 
@@ -77,12 +73,6 @@ TEST_F(WebFailureEndToEnd, DisconnectWhileAReplyIsHeldShowsNoBoxAndTheDialogOffL
 // program off-line; with good replies again, Retry connects and starts up.
 TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoResponseBoxAndRetryRecovers) {
     CShellRun& run = *m_run;
-    bool broken = false;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        if (broken) platform::Clock::AdvanceFakeTick(kClockStepMs);
-    });
-    clock.start(150);
     ksvsim::WebFault cutEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::BrokenJson);
     cutEvery.count = -1;
     run.Script()
@@ -92,7 +82,7 @@ TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoRes
             "started up", [&] { return run.StartedUp(); },
             [&] {
                 m_station->AddFault(cutEvery);
-                broken = true;
+                StepClock(true);
             })
         .When(
             "started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
@@ -102,7 +92,7 @@ TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoRes
                 run.Main().EndDialog(IDCANCEL);
             });
     run.Boxes().Then([&](QMessageBox& box) {
-        broken = false;
+        StepClock(false);
         EXPECT_EQ(run.Main().ConnState(), 0);
         EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
         EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
@@ -123,15 +113,10 @@ TEST_F(WebFailureEndToEnd, UnreadableRepliesForLongerThanTheTimeOutBringTheNoRes
 // with good replies again, Retry connects and starts up.
 TEST_F(WebFailureEndToEnd, AConnectWhoseRepliesAreAllUnreadableEndsInTheNoResponseBox) {
     CShellRun& run = *m_run;
-    bool broken = true;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        if (broken) platform::Clock::AdvanceFakeTick(kClockStepMs);
-    });
-    clock.start(150);
     ksvsim::WebFault cutEvery = ksvsim::WebFault::Of(ksvsim::WebFaultKind::BrokenJson);
     cutEvery.count = -1;
     m_station->AddFault(cutEvery);
+    StepClock(true);
     run.Script()
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
@@ -144,7 +129,7 @@ TEST_F(WebFailureEndToEnd, AConnectWhoseRepliesAreAllUnreadableEndsInTheNoRespon
                 run.Main().EndDialog(IDCANCEL);
             });
     run.Boxes().Then([&](QMessageBox& box) {
-        broken = false;
+        StepClock(false);
         EXPECT_EQ(run.Main().ConnState(), 0);
         EXPECT_EQ(run.Main().ConnLampColor(), Main::kRed);
         EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
@@ -165,14 +150,8 @@ TEST_F(WebFailureEndToEnd, AConnectWhoseRepliesAreAllUnreadableEndsInTheNoRespon
 // instead of vanishing for it.
 TEST_F(WebFailureEndToEnd, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
     CShellRun& run = *m_run;
-    bool silent = false;
     bool shownAtTheSecondBox = false;
     HideCounter mainWindowHides;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        if (silent) platform::Clock::AdvanceFakeTick(kClockStepMs);
-    });
-    clock.start(150);
     const ksvsim::WebFault holdEvery = HeldReplies(-1);
     run.Script()
         .When(
@@ -181,7 +160,7 @@ TEST_F(WebFailureEndToEnd, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
             "started up", [&] { return run.StartedUp(); },
             [&] {
                 m_station->AddFault(holdEvery);
-                silent = true;
+                StepClock(true);
             })
         .When(
             "off-line after the second box",
@@ -199,7 +178,7 @@ TEST_F(WebFailureEndToEnd, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
         .Then([&](QMessageBox& box) {
             shownAtTheSecondBox = run.Main().Window()->isVisible();
             EXPECT_EQ(mainWindowHides.Hides(), 0) << "the main window was hidden during the Retry";
-            silent = false;
+            StepClock(false);
             m_station->ClearFaults();
             m_station->ReleaseHeldReplies();
             UserClick(box.button(CMsgBoxStyle::ButtonOf(IDCANCEL)));

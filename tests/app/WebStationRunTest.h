@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,20 @@ protected:
         return hold;
     }
     bool ReplyHeld() const { return m_station->WaitForHeld(1, std::chrono::milliseconds(0)); }
+    // While on (the station broken), the fake clock steps on by kClockStepMs at each turn of a
+    // short timer, so that the program's time-outs pass without being waited out.
+    void StepClock(bool on) {
+        if (!m_clockSteps) {
+            m_clockSteps = std::make_unique<QTimer>();
+            QObject::connect(m_clockSteps.get(), &QTimer::timeout,
+                             [] { platform::Clock::AdvanceFakeTick(kClockStepMs); });
+        }
+        if (on) {
+            m_clockSteps->start(kClockTurnMs);
+        } else {
+            m_clockSteps->stop();
+        }
+    }
     // `prepare` changes the station before it starts answering.
     void StartWebStation(const std::string& stationFile,
                          const std::function<void(ksvsim::StationModel&)>& prepare = {}) {
@@ -40,6 +55,12 @@ protected:
         m_station = std::make_unique<ksvsim::WebStation>(std::move(*model));
         ASSERT_TRUE(m_station->Start(error)) << error;
     }
+    // The fake clock set, the station started and a run made for it.
+    void StartRunOnFakeClock(const std::string& stationFile) {
+        platform::Clock::SetFakeTick(1000);
+        StartWebStation(stationFile);
+        if (!HasFatalFailure()) m_run = NewRun();
+    }
     // A run whose connection dialog lists a USB port too, as on a machine with a station plugged
     // in, so that the dialog opens without asking for one.
     std::unique_ptr<CShellRun> NewRun() const {
@@ -49,13 +70,17 @@ protected:
         return run;
     }
     void TearDown() override {
+        m_clockSteps.reset();
         m_run.reset();
         if (m_station) m_station->Stop();
         platform::Clock::UseSystemClock();
         GuiTest::TearDown();
     }
 
+    static constexpr int kClockTurnMs = 150;
+
     QTemporaryDir m_unplugged;
+    std::unique_ptr<QTimer> m_clockSteps;
     std::unique_ptr<ksvsim::WebStation> m_station;
     std::unique_ptr<CShellRun> m_run;
 };

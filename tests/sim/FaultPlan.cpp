@@ -148,11 +148,11 @@ void FaultPlan::RemoveIf(const std::function<bool(const FaultRule&)>& matches) {
     std::erase_if(m_rules, matches);
 }
 
-std::vector<FaultRule> FaultPlan::Take(std::uint16_t code) {
+std::vector<FaultRule> FaultPlan::Take(std::uint16_t code, std::optional<std::uint16_t> isduIndex) {
     std::lock_guard lock(m_mutex);
     std::vector<FaultRule> taken;
     for (auto rule = m_rules.begin(); rule != m_rules.end();) {
-        if (rule->code && *rule->code != code) {
+        if (!rule->AppliesTo(code, isduIndex)) {
             ++rule;
             continue;
         }
@@ -166,10 +166,10 @@ std::vector<FaultRule> FaultPlan::Take(std::uint16_t code) {
     return taken;
 }
 
-bool FaultPlan::Refuses(std::uint16_t code) const {
+bool FaultPlan::Refuses(std::uint16_t code, std::optional<std::uint16_t> isduIndex) const {
     std::lock_guard lock(m_mutex);
     for (const FaultRule& rule : m_rules) {
-        if (rule.kind == FaultKind::ResNg && (!rule.code || *rule.code == code)) return true;
+        if (rule.kind == FaultKind::ResNg && rule.AppliesTo(code, isduIndex)) return true;
     }
     return false;
 }

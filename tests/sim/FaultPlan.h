@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/IsduScope.h"
+
 namespace ksvsim {
 
 enum class FaultKind {
@@ -29,6 +31,7 @@ struct FaultRule {
     int delayMs = 500;                  // Late
     int pieces = 3;                     // Torn
     std::string garbage = "\x01#?\r\n~";  // Garbage
+    IsduScope isdu = {};                // only replies to ISDU mails for these indexes, when any
 
     static FaultRule Make(FaultKind kind, std::optional<std::uint16_t> code = std::nullopt, int count = 1);
 
@@ -36,6 +39,10 @@ struct FaultRule {
     // silence, late, badsum, torn, twolines, garbage, resng, outoforder, close.
     static std::optional<FaultRule> Parse(const std::string& text, std::string& error);
     static std::optional<FaultKind> KindFromName(const std::string& name);
+
+    bool AppliesTo(std::uint16_t replyCode, std::optional<std::uint16_t> isduIndex) const {
+        return (!code || *code == replyCode) && isdu.Covers(isduIndex);
+    }
 };
 
 // The faults waiting to be applied. Thread-safe: a test adds rules while the station runs.
@@ -48,10 +55,11 @@ public:
     void Clear();
     // Drops the rules for which `matches` holds; the others stay.
     void RemoveIf(const std::function<bool(const FaultRule&)>& matches);
-    // The rules that apply to one reply of this code; each use counts against its rule.
-    std::vector<FaultRule> Take(std::uint16_t code);
-    // Whether the next reply of this code will be turned into a refusal (ResNg); uses nothing up.
-    bool Refuses(std::uint16_t code) const;
+    // The rules that apply to one reply of this code (to an ISDU mail for isduIndex, if given);
+    // each use counts against its rule.
+    std::vector<FaultRule> Take(std::uint16_t code, std::optional<std::uint16_t> isduIndex = std::nullopt);
+    // Whether the next such reply will be turned into a refusal (ResNg); uses nothing up.
+    bool Refuses(std::uint16_t code, std::optional<std::uint16_t> isduIndex = std::nullopt) const;
     bool IsEmpty() const;
 
 private:

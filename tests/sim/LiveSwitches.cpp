@@ -15,6 +15,7 @@ namespace ksvsim {
 namespace {
 
 constexpr std::uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122};
+constexpr std::uint16_t kMailCode = 0xE210;
 constexpr int kHeldUntilSwitchedOff = 600000;
 constexpr int kLongestDelayMs = 600000;
 constexpr size_t kMostUnits = 18;
@@ -39,6 +40,20 @@ FaultRule EverySerial(FaultKind kind, std::optional<std::uint16_t> code = std::n
     return rule;
 }
 
+// Decimal indexes, at least one; nullopt when any is not one.
+std::optional<IsduScope> ParseIsduIndexes(const std::vector<std::string>& texts) {
+    IsduScope scope;
+    for (const std::string& text : texts) {
+        std::uint16_t index = 0;
+        const char* end = text.data() + text.size();
+        const auto parsed = std::from_chars(text.data(), end, index);
+        if (parsed.ec != std::errc() || parsed.ptr != end) return std::nullopt;
+        scope.indexes.push_back(index);
+    }
+    if (scope.IsEmpty()) return std::nullopt;
+    return scope;
+}
+
 }  // namespace
 
 std::string LiveSwitches::Apply(const std::string& line) {
@@ -57,6 +72,8 @@ std::string LiveSwitches::Apply(const std::string& line) {
         m_serial->AddFault(*rule);
         return "ok";
     }
+    if (name == "refuse" && words.size() > 1 && words[1] == "isdu")
+        return RefuseIsdu(std::vector<std::string>(words.begin() + 2, words.end()));
     if (name == "diag" && words.size() == 3) return SetDiagnosis(words[1], words[2]);
     if (name == "delay" && words.size() == 2) return Delay(words[1]);
     if (name == "deaf" && words.size() == 2) return Deaf(words[1]);
@@ -95,6 +112,27 @@ std::string LiveSwitches::Switch(const std::string& name, bool on) {
     // A web station cannot stay silent once asked: it holds the reply, as a stuck one does.
     if (m_web != nullptr)
         m_web->AddFault(EveryWeb(malformed ? WebFaultKind::BrokenJson : WebFaultKind::Late));
+    return "ok";
+}
+
+std::string LiveSwitches::RefuseIsdu(const std::vector<std::string>& indexes) {
+    const bool off = indexes.size() == 1 && indexes.front() == "off";
+    const auto scope = off ? IsduScope{} : ParseIsduIndexes(indexes);
+    if (!scope) return "error: refuse isdu needs off or ISDU indexes from 0 to 65535";
+    const auto isduRefusal = [](const auto& fault) { return !fault.isdu.IsEmpty(); };
+    if (m_serial != nullptr) m_serial->Faults().RemoveIf(isduRefusal);
+    if (m_web != nullptr) m_web->RemoveFaults(isduRefusal);
+    if (off) return "ok";
+    if (m_serial != nullptr) {
+        FaultRule rule = EverySerial(FaultKind::ResNg, kMailCode);
+        rule.isdu = *scope;
+        m_serial->AddFault(rule);
+    }
+    if (m_web != nullptr) {
+        WebFault fault = EveryWeb(WebFaultKind::ErrorStatus, kMailCode);
+        fault.isdu = *scope;
+        m_web->AddFault(fault);
+    }
     return "ok";
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ksvsim {
 
@@ -40,6 +41,11 @@ class WebStation;
 //   ports swap U A B  the devices on two ports of the IO-Link master at place U (hex) change
 //                     places, as when their cables are swapped; the master's settings keep the
 //                     former devices' ids until a scan
+//   refuse isdu INDEX...  every ISDU read and write (through an IO-Link master) for one of these
+//                     indexes (decimal, as the station file writes them) refused as "refuse on"
+//                     refuses a write: RES:NG, HTTP 500; every other mail answered as usual. A
+//                     later list takes the place of the earlier one.
+//   refuse isdu off   those ISDU requests answered again; "refuse off" and "clear" end it too
 //   deaf on|off       the serial side reads nothing from the port (the program's writes stall
 //                     once the pty's buffer is full) or reads again; "clear" ends it too
 //   clear             every fault dropped and every held reply sent
@@ -54,6 +60,7 @@ public:
 
 private:
     std::string Switch(const std::string& name, bool on);
+    std::string RefuseIsdu(const std::vector<std::string>& indexes);
     std::string SetDiagnosis(const std::string& unit, const std::string& word);
     std::string Delay(const std::string& milliseconds);
     std::string Deaf(const std::string& state);

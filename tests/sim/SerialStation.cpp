@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "sim/Hex.h"
+#include "sim/IsduScope.h"
 #include "sim/LineCodec.h"
 
 namespace ksvsim {
@@ -222,6 +223,7 @@ void SerialStation::Run() {
 void SerialStation::HandleLine(const std::string& line) {
     std::vector<MemberList> reply;
     std::uint16_t code = 0;
+    std::optional<std::uint16_t> isduIndex;
     {
         std::lock_guard lock(m_mutex);
         m_received.push_back(line);
@@ -235,7 +237,8 @@ void SerialStation::HandleLine(const std::string& line) {
             if (!m_faults.IsEmpty()) before = m_model;
             reply = m_answerer.Answer(*request);
             code = static_cast<std::uint16_t>(ParseHexNumber(request->front().value).value_or(0));
-            if (before && m_faults.Refuses(code)) {
+            isduIndex = IsduScope::AskedIn(*request);
+            if (before && m_faults.Refuses(code, isduIndex)) {
                 m_model = std::move(*before);
                 // A refused write of several lines is refused line by line, not only at its end;
                 // a reply that carries no result, as a mail's answer, is refused bare.
@@ -245,11 +248,11 @@ void SerialStation::HandleLine(const std::string& line) {
         }
     }
     m_changed.notify_all();
-    if (!reply.empty()) SendReply(code, std::move(reply));
+    if (!reply.empty()) SendReply(code, isduIndex, std::move(reply));
 }
 
-bool SerialStation::SendReply(std::uint16_t code, std::vector<MemberList> lines) {
-    const std::vector<FaultRule> rules = m_faults.Take(code);
+bool SerialStation::SendReply(std::uint16_t code, std::optional<std::uint16_t> isduIndex, std::vector<MemberList> lines) {
+    const std::vector<FaultRule> rules = m_faults.Take(code, isduIndex);
     if (Has(rules, FaultKind::Silence)) return true;
     if (Has(rules, FaultKind::ResNg)) {
         for (MemberList& line : lines) ReplaceValue(line, "RES", "NG");

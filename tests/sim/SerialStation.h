@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,7 +71,7 @@ private:
     void Run();
     void HandleLine(const std::string& line);
     // Turns reply lines into writes, applying the faults; returns false when the port was closed.
-    bool SendReply(std::uint16_t code, std::vector<MemberList> lines);
+    bool SendReply(std::uint16_t code, std::optional<std::uint16_t> isduIndex, std::vector<MemberList> lines);
     // Apart: the program reads each write before the next goes out, so it sees the pieces apart.
     bool SendWrites(const std::vector<std::string>& writes, bool apart);
     bool WriteAll(const std::string& bytes);

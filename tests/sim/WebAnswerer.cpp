@@ -1,5 +1,7 @@
 #include "sim/WebAnswerer.h"
 
+#include "sim/IsduScope.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -171,29 +173,35 @@ WebReply WebAnswerer::Answer(const std::string& method, const std::string& path,
         if (method != route.method) continue;
         const auto request = LineRequest(route, match, body);
         if (!request) return {400, StatusText(400), route.code};
-        if (route.code == 0x5201 || route.code == 0x5202) {
-            std::vector<std::string> forced;
-            const auto& units = m_model.Units();
-            for (size_t index = 0; index < units.size(); ++index) {
-                const ForceBlock& block = route.code == 0x5201 ? units[index].inputForce : units[index].outputForce;
-                if (block.IsForced()) forced.push_back(std::to_string(index));
-            }
-            return {200, "{\"cmd\":{\"data\":" + BareArray(forced) + "}}", route.code};
-        }
-        // The web API answers every read in one piece.
-        const size_t partChars = m_model.PartChars();
-        m_model.SetPartChars(std::numeric_limits<size_t>::max() / 2);
-        const std::vector<MemberList> lines = m_answerer.Answer(*request);
-        m_model.SetPartChars(partChars);
-        if (lines.empty()) return {500, StatusText(500), route.code};
-        const MemberList& reply = lines.front();
-        if (FindValue(reply, "RES") == "NG") return {400, StatusText(400), route.code};
-        if (IsWrite(route.code)) return {200, StatusText(200), route.code};
-        // An empty page of the error log is a refused read.
-        if (route.code == 0x4000 && FindValue(reply, "NUM") == "00") return {400, StatusText(400), route.code};
-        return {200, CmdText(route.code, reply), route.code};
+        WebReply reply = AnswerRequest(route.code, *request);
+        reply.isduIndex = IsduScope::AskedIn(*request);
+        return reply;
     }
     return resourceKnown ? WebReply{405, StatusText(405), std::nullopt} : WebReply{404, StatusText(404), std::nullopt};
+}
+
+WebReply WebAnswerer::AnswerRequest(std::uint16_t code, const MemberList& request) {
+    if (code == 0x5201 || code == 0x5202) {
+        std::vector<std::string> forced;
+        const auto& units = m_model.Units();
+        for (size_t index = 0; index < units.size(); ++index) {
+            const ForceBlock& block = code == 0x5201 ? units[index].inputForce : units[index].outputForce;
+            if (block.IsForced()) forced.push_back(std::to_string(index));
+        }
+        return {200, "{\"cmd\":{\"data\":" + BareArray(forced) + "}}", code};
+    }
+    // The web API answers every read in one piece.
+    const size_t partChars = m_model.PartChars();
+    m_model.SetPartChars(std::numeric_limits<size_t>::max() / 2);
+    const std::vector<MemberList> lines = m_answerer.Answer(request);
+    m_model.SetPartChars(partChars);
+    if (lines.empty()) return {500, StatusText(500), code};
+    const MemberList& reply = lines.front();
+    if (FindValue(reply, "RES") == "NG") return {400, StatusText(400), code};
+    if (IsWrite(code)) return {200, StatusText(200), code};
+    // An empty page of the error log is a refused read.
+    if (code == 0x4000 && FindValue(reply, "NUM") == "00") return {400, StatusText(400), code};
+    return {200, CmdText(code, reply), code};
 }
 
 }  // namespace ksvsim

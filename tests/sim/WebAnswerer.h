@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "sim/CommandAnswerer.h"
 #include "sim/StationModel.h"
@@ -12,9 +13,13 @@ namespace ksvsim {
 // The station's reply to one web-API request: an HTTP status and the JSON text as the station
 // writes it, with bare hexadecimal tokens and unquoted numbers.
 struct WebReply {
+    WebReply(int replyStatus, std::string replyBody, std::optional<std::uint16_t> replyCode)
+        : status(replyStatus), body(std::move(replyBody)), code(replyCode) {}
+
     int status = 200;
     std::string body;
     std::optional<std::uint16_t> code;  // the command the resource stands for
+    std::optional<std::uint16_t> isduIndex;  // the index an ISDU mail asked for
 };
 
 // Answers the resources below "/api/v1/" from the station model, through the same command
@@ -31,6 +36,9 @@ public:
     static std::string StatusTitle(int status);
 
 private:
+    // The answer to the command a known resource stands for.
+    WebReply AnswerRequest(std::uint16_t code, const MemberList& request);
+
     StationModel& m_model;
     CommandAnswerer m_answerer;
 };

@@ -118,12 +118,14 @@ void WebStation::UpdateModel(const std::function<void(StationModel&)>& change) {
     change(m_model);
 }
 
-std::vector<WebFault> WebStation::TakeFaults(std::optional<std::uint16_t> code, bool loginChecked) {
+std::vector<WebFault> WebStation::TakeFaults(std::optional<std::uint16_t> code,
+                                             std::optional<std::uint16_t> isduIndex, bool loginChecked) {
     std::vector<WebFault> taken;
     for (auto rule = m_faults.begin(); rule != m_faults.end();) {
         const bool isLoginFault =
             rule->kind == WebFaultKind::RefuseLogin || rule->kind == WebFaultKind::StaleNonce;
-        const bool applies = (!rule->code || rule->code == code) && isLoginFault == loginChecked;
+        const bool applies =
+            (!rule->code || rule->code == code) && rule->isdu.Covers(isduIndex) && isLoginFault == loginChecked;
         if (!applies) {
             ++rule;
             continue;
@@ -161,7 +163,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
             staleNonce = true;
         }
         if (exchange.loginAccepted) {
-            for (const WebFault& fault : TakeFaults(std::nullopt, true)) {
+            for (const WebFault& fault : TakeFaults(std::nullopt, std::nullopt, true)) {
                 if (fault.kind == WebFaultKind::RefuseLogin) exchange.loginAccepted = false;
                 if (fault.kind == WebFaultKind::StaleNonce && m_login.Mode() == WebAuthMode::Digest) {
                     exchange.loginAccepted = false;
@@ -189,7 +191,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
     bool late = false;
     int delayMs = 0;
     bool close = false;
-    for (const WebFault& fault : TakeFaults(reply.code, false)) {
+    for (const WebFault& fault : TakeFaults(reply.code, reply.isduIndex, false)) {
         switch (fault.kind) {
             case WebFaultKind::ErrorStatus:
                 reply.status = fault.status;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/HttpServerThread.h"
+#include "sim/IsduScope.h"
 #include "sim/StationModel.h"
 #include "sim/WebAnswerer.h"
 #include "sim/WebLogin.h"
@@ -39,6 +40,7 @@ struct WebFault {
     int count = 1;                      // how many replies it spoils; negative: all of them
     int status = 500;                   // ErrorStatus
     int delayMs = 10000;                // Late
+    IsduScope isdu = {};                // only ISDU mails for these indexes, when any
 
     static WebFault Of(WebFaultKind kind, std::optional<std::uint16_t> code = std::nullopt,
                        int status = 500) {
@@ -104,7 +106,8 @@ public:
 private:
     void Handle(const httplib::Request& request, httplib::Response& response);
     // The faults that spoil this reply; each use counts against its rule.
-    std::vector<WebFault> TakeFaults(std::optional<std::uint16_t> code, bool loginChecked);
+    std::vector<WebFault> TakeFaults(std::optional<std::uint16_t> code, std::optional<std::uint16_t> isduIndex,
+                                     bool loginChecked);
     // Holds the reply back for delayMs or until released or stopped.
     void HoldReply(std::unique_lock<std::mutex>& lock, int delayMs);
 

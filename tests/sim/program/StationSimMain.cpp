@@ -6,8 +6,8 @@
 // Prints "PTY <slave path>" once the port is ready; the program under test opens that path.
 // With --web the same station also answers the web API on a loopback host (port 0: a free one)
 // and "WEB <host>:<port>" follows. Fault switches are read from standard input, one command a
-// line (see LiveSwitches.h: "silent on", "refuse on", "malformed on", "hold on", "delay MS", "fail CODE KIND",
-// "clear", ...); each is answered on standard output with "ok" or "error: ...".
+// line (see LiveSwitches.h: "silent on", "refuse on", "refuse isdu INDEX...", "malformed on", "hold on",
+// "delay MS", "fail CODE KIND", "clear", ...); each is answered on standard output with "ok" or "error: ...".
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>

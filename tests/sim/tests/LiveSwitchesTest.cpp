@@ -103,6 +103,13 @@ TEST_F(LiveSwitchesTest, AnswersEachCommandAndRefusesWhatItDoesNotKnow) {
         {"ports swap 03 0 1", "error: no port 0 on unit 03"},
         {"ports swap 09 0 1", "error: no unit 09"},
         {"ports swap 03 0", "error: ports swap needs a unit place and two ports"},
+        {"refuse isdu 24", "ok"},
+        {"refuse isdu 24 65535", "ok"},
+        {"refuse isdu off", "ok"},
+        {"refuse isdu", "error: refuse isdu needs off or ISDU indexes from 0 to 65535"},
+        {"refuse isdu 0x18", "error: refuse isdu needs off or ISDU indexes from 0 to 65535"},
+        {"refuse isdu 24 65536", "error: refuse isdu needs off or ISDU indexes from 0 to 65535"},
+        {"refuse isdu 24 off", "error: refuse isdu needs off or ISDU indexes from 0 to 65535"},
         {"fail 6000", "error: unknown command \"fail 6000\""},
         {"loud on", "error: unknown switch \"loud\""},
         {"silent maybe", "error: unknown command \"silent maybe\""},
@@ -317,6 +324,87 @@ TEST_F(LiveSwitchesTest, DeafStopsTheSerialSideReadingUntilSwitchedOff) {
     EXPECT_TRUE(m_serial.WaitForReceived(received + 1, std::chrono::seconds(5)));
     ::close(fd);
     EXPECT_EQ(m_switches.Apply("deaf maybe"), "error: deaf needs on or off");
+}
+
+}  // namespace
+}  // namespace ksvsim
+
+namespace ksvsim {
+namespace {
+
+// The sample's unit 04 as an IO-Link master with one device: a tag at index 24 that a
+// parameter page reads and writes, and a vendor name at index 16 that a device scan reads.
+class IsduRefusalTest : public LiveSwitchesTest {
+protected:
+    static constexpr const char* kMaster = "04";
+
+    void SetUp() override {
+        LiveSwitchesTest::SetUp();
+        const auto oneDevice = [](StationModel& model) {
+            std::vector<IolinkPort>& ports = model.Units()[4].ports;
+            ports.resize(1);
+            ports[0].mode = IolinkPort::kIolinkMode;
+            ports[0].isdu = {{24, 0, {0xAB}, false}, {16, 0, {0xCD}, true}};
+        };
+        m_serial.UpdateModel(oneDevice);
+        m_web.UpdateModel(oneDevice);
+    }
+    // The mail's DATA in the reply to an E210 line, or the whole line when it carries none.
+    std::string MailOverSerial(const std::string& mail) {
+        const std::string counter = ToHex(++m_counter, 2);
+        const std::string line = AskSerial({{"CMD", "E210"}, {"CNT", counter}, {"UNIT", kMaster}, {"LEN", "0008"},
+                                            {"DATA", mail}, {"RES", "ON"}, {"DATA2", "06"}});
+        return line.rfind("CMD:E210,CNT:" + counter + ",UNIT:04,RES:NG,SUM:", 0) == 0 ? "refused" : line;
+    }
+    // The status and body of the mail's POST to the web API.
+    std::pair<int, std::string> MailOverWeb(const std::string& mail) {
+        httplib::Client client("127.0.0.1", m_web.Port());
+        const std::string body = std::string(R"({"cmd":{"unit":")") + kMaster + R"(","len":"0008","data":")" +
+                                 mail + R"(","res":"ON","data2":"06"}})";
+        const auto result = client.Post("/api/v1/direct", body, "application/json");
+        return result ? std::pair(result->status, result->body) : std::pair(-1, std::string("no reply"));
+    }
+
+    std::uint32_t m_counter = 0;
+};
+
+TEST_F(IsduRefusalTest, OnlyTheNamedIndexesAreRefusedOnBothSidesUntilEnded) {
+    const std::string readTag = "4953000018000000";
+    const std::string readName = "4953000010000000";
+    const std::string writeTag = "4953800018000100EF";
+    const struct {
+        const char* command;  // applied before the mail, when any
+        const std::string& mail;
+        bool refused;
+        const char* answer;  // the answered mail's reply
+    } cases[] = {
+        {"refuse isdu 24 70", readTag, true, ""},
+        {nullptr, readName, false, "4953000200000100CD"},
+        {nullptr, writeTag, true, ""},
+        {"refuse isdu 70", readTag, false, "4953000200000100AB"},
+        {"refuse isdu 24", readTag, true, ""},
+        {"refuse isdu off", readTag, false, "4953000200000100AB"},
+        {"refuse isdu 24", readTag, true, ""},
+        {"clear", readTag, false, "4953000200000100AB"},
+        {"refuse isdu 24", readTag, true, ""},
+        {"refuse off", readTag, false, "4953000200000100AB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command ? c.command : "") + " then " + c.mail);
+        if (c.command != nullptr) {
+            ASSERT_EQ(m_switches.Apply(c.command), "ok");
+        }
+        const std::string serial = MailOverSerial(c.mail);
+        const auto [status, body] = MailOverWeb(c.mail);
+        if (c.refused) {
+            EXPECT_EQ(serial, "refused");
+            EXPECT_EQ(status, 500) << body;
+            continue;
+        }
+        EXPECT_NE(serial.find(std::string(",DATA:") + c.answer + ","), std::string::npos) << serial;
+        EXPECT_EQ(status, 200) << body;
+        EXPECT_NE(body.find(c.answer), std::string::npos) << body;
+    }
 }
 
 }  // namespace
