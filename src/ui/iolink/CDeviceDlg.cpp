@@ -196,7 +196,8 @@ void CDeviceDlg::HideWindow() {
 
 void CDeviceDlg::ShowOnTop() {
     if (m_place && HasWindow()) m_place(*Window());
-    BringToTop(this);
+    // Already open behind another window, it is only raised by show(): the keys go to it too.
+    GoTo(this);
 }
 
 void CDeviceDlg::BringToTop(CTmplDlg* window) {

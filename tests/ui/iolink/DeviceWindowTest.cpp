@@ -248,8 +248,8 @@ TEST_F(DeviceWindowTest, ViewButtonsBringTheOwnersToTheFrontWhereTheyAre) {
     window->Window()->hide();
 }
 
-// Keys only: each view button takes the keys to the window it brings up, onto the control they
-// were on there.
+// Keys only: "Device settings" takes the keys to the device window, also one already open, and
+// each view button takes them to the window it brings up, onto the control they were on there.
 TEST_F(DeviceWindowTest, ViewButtonsTakeTheKeysToTheWindowTheyBringUp) {
     struct Owner {
         CPlainDialog* dialog;
@@ -267,6 +267,11 @@ TEST_F(DeviceWindowTest, ViewButtonsTakeTheKeysToTheWindowTheyBringUp) {
         owner.control->setFocus();
     }
     Show();
+    // The registration page's "Device settings" for a window open behind the sub-window.
+    subWindow.Window()->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(subWindow.Window()));
+    static_cast<DeviceWindowIF&>(*window).ShowOnTop();
+    ASSERT_TRUE(WaitUntilActive(window->Window()));
     for (const Owner& owner : owners) {
         SCOPED_TRACE(owner.button);
         window->Window()->activateWindow();
