@@ -24,6 +24,7 @@
 #include "data/RequestGroup.h"
 #include "iodd/store/StandardDefinitionsFile.h"
 #include "ui/dialogs/CProgDlg.h"
+#include "ui/framework/TellReaderNamesChanged.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/DialogIcon.h"
 #include "ui/dialogs/PassAndIdDlg.h"
@@ -761,6 +762,7 @@ void CUIModShowDlg::NotifyState(int kind, int value) {
     } else if (kind == 1) {
         if (m_nStartupState == 8) ApplyLanguage(value);
         if (m_nConnState == 0) ShowOfflineWord();
+        TellReaderNamesChanged();
     }
 }
 

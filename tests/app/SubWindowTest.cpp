@@ -14,6 +14,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/iolink/CDeviceDlg.h"
+#include "ui/kit/CScreenReader.h"
 #include "ui/kit/CUiScript.h"
 #include "ui/kit/CutTabTitles.h"
 #include "ui/kit/UserChoice.h"
@@ -22,6 +23,7 @@
 #include "ui/kit/WaitUntil.h"
 #include "ui/pages/CForceIOLDlg.h"
 #include "ui/pages/CTabPosi.h"
+#include "ui/pages/CUnitPosList.h"
 #include "ui/pages/CForceList.h"
 #include "ui/pages/CListForceBinary.h"
 #include "ui/texts/LoadStringById.h"
@@ -238,6 +240,36 @@ TEST_F(SubWindow, TheKeysFollowTheWindowReturnOrViewMainWindowBringsUp) {
         EXPECT_EQ(QApplication::focusWidget(), strip);
     }
     sub.Window()->hide();
+}
+
+// A reader keeps the names it has read. A language change tells it every name that may have
+// changed: the main window's lists and the cells it was handed among them, in the new words.
+TEST_F(SubWindow, ALanguageChangeTellsTheReaderTheNamesItHasRead) {
+    auto* posi = dynamic_cast<CTabPosi*>(m_main->PageObject(0));
+    ASSERT_NE(posi, nullptr);
+    CScreenReader reader;
+    QWidget* strip = posi->StripFocus();
+    QWidget* info = posi->InfoList();
+    const auto told = [&reader](QObject* object, int row, const QString& name) {
+        for (const CScreenReader::Heard& heard : reader.HeardSoFar())
+            if (heard.type == QAccessible::NameChanged && heard.object == object && heard.row == row &&
+                heard.text == name)
+                return true;
+        return false;
+    };
+    for (const QString& language : kLanguages) {
+        SCOPED_TRACE(language.toStdString());
+        const QString stripBefore = CScreenReader::Node(strip)->text(QAccessible::Name);
+        const QString cellBefore = CScreenReader::CellText(info, 0, 0);
+        reader.Forget();
+        ChooseLanguage(language);
+        const QString stripNow = CScreenReader::Node(strip)->text(QAccessible::Name);
+        const QString cellNow = CScreenReader::CellText(info, 0, 0);
+        EXPECT_NE(stripNow, stripBefore);
+        EXPECT_NE(cellNow, cellBefore);
+        EXPECT_TRUE(told(strip, -1, stripNow)) << stripNow.toStdString();
+        EXPECT_TRUE(told(info, 0, cellNow)) << cellNow.toStdString();
+    }
 }
 
 // Units opened one after another from the unit configuration page, with a double click on each

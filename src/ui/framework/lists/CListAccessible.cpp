@@ -125,22 +125,18 @@ void CListAccessible::TellCurrentCell() {
     const bool leftPart = m_toldPartPlace != QPoint(-1, -1);
     m_toldCurrent = current;
     m_toldPartPlace = partPlace;
-    if (leftPart && left != current && left.first < rowCount() && left.second < columnCount()) TellRenamed(left);
+    if (leftPart && left != current && left.first < rowCount() && left.second < columnCount()) TellCellRenamed(left);
     if (current.first < 0) return;
     if (current == left) {
-        TellRenamed(current);
+        TellCellRenamed(current);
         return;
     }
     QAccessibleEvent focused(Cell(current.first, current.second), QAccessible::Focus);
     TellReader(focused);
 }
 
-void CListAccessible::TellRenamed(std::pair<int, int> cell) {
-    QAccessibleInterface* node = Cell(cell.first, cell.second);
-    QAccessibleEvent named(node, QAccessible::NameChanged);
-    TellReader(named);
-    QAccessibleEvent described(node, QAccessible::DescriptionChanged);
-    TellReader(described);
+void CListAccessible::TellCellRenamed(std::pair<int, int> cell) {
+    TellRenamed(Cell(cell.first, cell.second));
 }
 
 void CListAccessible::TellGroupToggled(int row, int count) {

@@ -52,7 +52,7 @@ private:
     void TellChangedCells(int row, const std::vector<ListCellReading>& before,
                           const std::vector<ListCellReading>& now);
     void TellCurrentCell();
-    void TellRenamed(std::pair<int, int> cell);
+    void TellCellRenamed(std::pair<int, int> cell);
     void TellGroupToggled(int row, int count);
 
     // The readings of the rows in view at the last paint, to tell what the next one changed.

@@ -9,6 +9,7 @@
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/CListRowReader.h"
 #include "ui/framework/lists/ListAccessibleName.h"
+#include "ui/framework/lists/TellReader.h"
 
 CListTableAccessible::CListTableAccessible(CListCtrl_Base* list, int labelLines)
     : QAccessibleWidget(list, QAccessible::Table), m_nLabelLines(labelLines) {}
@@ -81,6 +82,10 @@ QAccessibleInterface* CListTableAccessible::focusChild() const {
 QAccessibleInterface* CListTableAccessible::cellAt(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
     return Cell(row, column);
+}
+
+void CListTableAccessible::TellCellsRenamed() const {
+    for (const auto& [cell, id] : m_cellIds) TellRenamed(QAccessible::accessibleInterface(id));
 }
 
 void CListTableAccessible::ForgetCellsFrom(int firstRow) {

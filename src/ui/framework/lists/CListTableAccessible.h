@@ -59,6 +59,8 @@ public:
     // The cell (row, column), the column's header (row -1) or the row's header (column -1), made
     // once and kept by Qt's cache while this table lives.
     QAccessibleInterface* Cell(int row, int column) const;
+    // Tells a reader the name and description of every cell and header handed out may be new.
+    void TellCellsRenamed() const;
 
 protected:
     // labelLines: how many of the list's first rows and columns it draws as headers (0 or 1).

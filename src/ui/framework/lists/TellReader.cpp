@@ -30,3 +30,10 @@ void TellReader(QAccessibleEvent& event) {
         handler(&event);
     }
 }
+
+void TellRenamed(QAccessibleInterface* node) {
+    QAccessibleEvent named(node, QAccessible::NameChanged);
+    TellReader(named);
+    QAccessibleEvent described(node, QAccessible::DescriptionChanged);
+    TellReader(described);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 class QAccessibleEvent;
+class QAccessibleInterface;
 
 // Whether a screen reader listens: through the platform's accessibility bridge, or through an
 // update handler the program installed (QAccessible::installUpdateHandler).
@@ -9,3 +10,5 @@ bool IsReaderListening();
 // handler of the program's own then hears them straight from here, after a table was handed its
 // model change as Qt hands it.
 void TellReader(QAccessibleEvent& event);
+// Tells that the node's name and description may have changed.
+void TellRenamed(QAccessibleInterface* node);
