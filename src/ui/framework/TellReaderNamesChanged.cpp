@@ -33,8 +33,8 @@ void TellWidgetRenamed(QWidget* widget) {
 
 void TellReaderNamesChanged() {
     if (!IsReaderListening()) return;
+    // Hidden windows too: one shown again keeps what the reader read of it before.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible()) continue;
         TellWidgetRenamed(window);
         for (QWidget* widget : window->findChildren<QWidget*>()) TellWidgetRenamed(widget);
     }
