@@ -6,6 +6,7 @@
 #include "app/CUIModShowDlg.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CProgDlg.h"
+#include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/CTimerTable.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -38,28 +39,26 @@ protected:
 // A Device scan ends and its progress closes; the station then falls silent, and when the user
 // clicks Retry in the box that tells it, it asks for a login it did not ask for before: the login
 // dialog opens inside the Retry's connect progress. The closed scan progress must not tick through
-// those nested runs (its tick would act on a link and a counter that now belong to the connect),
-// and the program, logged in, connects again.
+// those nested runs (its tick would reach for the bar of a window that is gone), and the program,
+// logged in, connects again.
 TEST_F(ScanThenRetryLogin, AClosedScanProgressStaysStillThroughARetryThatAsksForALogin) {
     CShellRun& run = *m_run;
     CIolinkMasterSteps master(run, kMaster);
     const auto scanProgressTicking = [&] { return master.Registration().Progress().Timers().Count() != 0; };
     bool tickingAtTheLogin = true;
+    CProgDlg* scanProgress = nullptr;
+    bool loginOverTheConnectProgress = false;
     int logins = 0;
     // Registered, the scan confirmed, the scan's report of the ports where it found no device read,
     // then the silent station told.
-    run.Boxes()
-        .Answer(IDOK)
-        .Answer(IDYES)
-        .Answer(IDOK)
-        .Then([&](QMessageBox& box) {
-            StepClock(false);
-            m_station->SetLogin(ksvsim::WebAuthMode::Digest, kUser, kPassword);
-            m_station->ClearFaults();
-            m_station->ReleaseHeldReplies();
-            EXPECT_FALSE(scanProgressTicking()) << "at the box";
-            CMsgBoxAnswerer::Click(box, IDRETRY);
-        });
+    run.Boxes().Answer(IDOK).Answer(IDYES).Answer(IDOK).Then([&](QMessageBox& box) {
+        StepClock(false);
+        m_station->SetLogin(ksvsim::WebAuthMode::Digest, kUser, kPassword);
+        m_station->ClearFaults();
+        m_station->ReleaseHeldReplies();
+        EXPECT_FALSE(scanProgressTicking()) << "at the box";
+        CMsgBoxAnswerer::Click(box, IDRETRY);
+    });
     run.Script()
         .When(
             "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
@@ -71,6 +70,7 @@ TEST_F(ScanThenRetryLogin, AClosedScanProgressStaysStillThroughARetryThatAsksFor
             "the ports scanned and reported",
             [&] { return run.Boxes().Seen().size() == 3 && master.Scanned(0) && master.Scanned(1); },
             [&] {
+                scanProgress = &master.Registration().Progress();
                 m_station->AddFault(HeldReplies(-1));
                 StepClock(true);
             })
@@ -80,6 +80,7 @@ TEST_F(ScanThenRetryLogin, AClosedScanProgressStaysStillThroughARetryThatAsksFor
             [&] {
                 ++logins;
                 tickingAtTheLogin = scanProgressTicking();
+                loginOverTheConnectProgress = CShellRun::Shown(run.Main().SoftSet().ProgressDialog());
                 PassAndIdDlg& login = run.Main().LoginDialog();
                 TypeInto(login.UserNameBox(), QString::fromLatin1(kUser));
                 TypeInto(login.MaskedPasswordBox(), QString::fromLatin1(kPassword));
@@ -91,6 +92,8 @@ TEST_F(ScanThenRetryLogin, AClosedScanProgressStaysStillThroughARetryThatAsksFor
                 EXPECT_EQ(run.Main().ConnState(), 2);
                 EXPECT_EQ(run.Main().BoundCount(), 18);
                 EXPECT_FALSE(scanProgressTicking()) << "connected again";
+                EXPECT_EQ(scanProgress, &master.Registration().Progress())
+                    << "the scan's own progress dialog checked";
                 run.Main().EndDialog(IDCANCEL);
             });
 
@@ -98,6 +101,7 @@ TEST_F(ScanThenRetryLogin, AClosedScanProgressStaysStillThroughARetryThatAsksFor
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     EXPECT_FALSE(tickingAtTheLogin) << "the closed scan progress ticks under the login dialog";
+    EXPECT_TRUE(loginOverTheConnectProgress);
     EXPECT_EQ(logins, 1);
     ASSERT_EQ(run.Boxes().Seen().size(), 4u);
     EXPECT_EQ(run.Boxes().Seen().back().text, QStringLiteral("No response from KS and timed out."));
