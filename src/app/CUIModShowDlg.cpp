@@ -544,7 +544,7 @@ void CUIModShowDlg::ShowSubWindow(int index) {
     m_subWindowCascade.Place(*sub->Window(), *Window());
     sub->Window()->show();
     sub->Window()->raise();
-    // A window already open is only raised by show(); the keys go to it as well.
+    // Already open behind the main window, raise() alone leaves the keys where they were.
     sub->Window()->activateWindow();
     ForEachBoundSubWindow([this](CSubDlg& bound) { bound.NotifyState(0, m_nConnState); });
 }
@@ -762,7 +762,10 @@ void CUIModShowDlg::NotifyState(int kind, int value) {
     } else if (kind == 1) {
         if (m_nStartupState == 8) ApplyLanguage(value);
         if (m_nConnState == 0) ShowOfflineWord();
-        TellReaderNamesChanged();
+        // The connection dialog tells the language at each opening and connect too: a reader is
+        // told of new names only when there are.
+        if (value != m_nToldLanguage) TellReaderNamesChanged();
+        m_nToldLanguage = value;
     }
 }
 

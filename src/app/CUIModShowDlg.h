@@ -199,6 +199,7 @@ private:
     std::vector<UnitErrorEntry> m_errors;
     int m_nConnState = 0;
     int m_nStartupState = 0;
+    int m_nToldLanguage = -1;
     int m_nBoundCount = 0;
     uint32_t m_dwConnLampColor = kRed;
     uint32_t m_dwWebLampColor = kGrey;

@@ -270,6 +270,10 @@ TEST_F(SubWindow, ALanguageChangeTellsTheReaderTheNamesItHasRead) {
         EXPECT_TRUE(told(strip, -1, stripNow)) << stripNow.toStdString();
         EXPECT_TRUE(told(info, 0, cellNow)) << cellNow.toStdString();
     }
+    // The dialog opened again and the same language clicked: nothing changed, nothing is told.
+    reader.Forget();
+    ChooseLanguage(kLanguages[2]);
+    EXPECT_FALSE(told(strip, -1, CScreenReader::Node(strip)->text(QAccessible::Name)));
 }
 
 // Units opened one after another from the unit configuration page, with a double click on each

@@ -11,8 +11,8 @@
 // (a reply kept back makes the program send the line again, as its protocol asks); one that never
 // reached the station is excused only when the user ended the link himself. Writes of the same
 // kind the ledger cannot count (a release of every unit's forcing) may still wait in the program's
-// queue when the next write opens: that write's count may hold them, so only "never reached" is
-// judged for it.
+// queue when the next write opens: that write's count may hold them, so a second arrival is not
+// judged for it (nor can a late one of theirs be told from that write's own).
 class CWriteLedger {
 public:
     // The user confirmed a write; stationWrites: the station's count of such writes then.

@@ -36,6 +36,7 @@ void TellReaderNamesChanged() {
     // Hidden windows too: one shown again keeps what the reader read of it before.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         TellWidgetRenamed(window);
-        for (QWidget* widget : window->findChildren<QWidget*>()) TellWidgetRenamed(widget);
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            if (!widget->isWindow()) TellWidgetRenamed(widget);
     }
 }

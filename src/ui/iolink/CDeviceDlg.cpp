@@ -196,7 +196,7 @@ void CDeviceDlg::HideWindow() {
 
 void CDeviceDlg::ShowOnTop() {
     if (m_place && HasWindow()) m_place(*Window());
-    // Already open behind another window, it is only raised by show(): the keys go to it too.
+    // Already open behind another window, raise() alone leaves the keys where they were.
     GoTo(this);
 }
 

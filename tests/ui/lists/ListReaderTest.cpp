@@ -200,6 +200,17 @@ TEST_F(ListReaderTest, KeysMoveTheFocusedCellAndTheReaderHearsIt) {
     EXPECT_EQ(focused->tableCellInterface()->rowIndex(), 1);
     EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("4 mA"));
     EXPECT_TRUE(CScreenReader::Table(list.get())->isRowSelected(1));
+
+    // Rows added under the keys: the cells are new objects, and the one the keys are on is told
+    // as focused again, so the reader does not hold a gone object as its focus.
+    const QAccessible::Id before = QAccessible::uniqueId(focused);
+    reader.Forget();
+    list->SetItemCountTo(5);
+    list->viewport()->repaint();
+    ASSERT_TRUE(reader.WaitToHear([](const Heard& heard) {
+        return heard.type == QAccessible::Focus && heard.row == 1 && heard.column == 1;
+    }));
+    EXPECT_NE(QAccessible::uniqueId(CScreenReader::Table(list.get())->cellAt(1, 1)), before);
     list->hide();
 }
 

@@ -68,6 +68,10 @@ void CListAccessible::AfterPaint(int first, int last, const QRect& exposed) {
         m_nToldColumns = columnCount();
         m_readings.clear();
         ForgetCellsFrom(0);
+        // The cells the reader holds as focused and chosen went: the new ones are told anew.
+        m_toldCurrent = {-1, -1};
+        m_toldPartPlace = QPoint(-1, -1);
+        m_nToldSelected = -1;
         if (told) {
             QAccessibleTableModelChangeEvent reset(list, QAccessibleTableModelChangeEvent::ModelReset);
             TellReader(reset);

@@ -85,7 +85,9 @@ QAccessibleInterface* CListTableAccessible::cellAt(int row, int column) const {
 }
 
 void CListTableAccessible::TellCellsRenamed() const {
-    for (const auto& [cell, id] : m_cellIds) TellRenamed(QAccessible::accessibleInterface(id));
+    for (const auto& [cell, id] : m_cellIds)
+        if (QAccessibleInterface* node = QAccessible::accessibleInterface(id); node != nullptr && node->isValid())
+            TellRenamed(node);
 }
 
 void CListTableAccessible::ForgetCellsFrom(int firstRow) {

@@ -57,7 +57,7 @@ public:
     // The cell (row, column) as it is drawn now, its row in view or not.
     virtual ListCellReading Reading(int row, int column) const;
     // The cell (row, column), the column's header (row -1) or the row's header (column -1), made
-    // once and kept by Qt's cache while this table lives.
+    // once and kept by Qt's cache until the rows from its own on move (ForgetCellsFrom).
     QAccessibleInterface* Cell(int row, int column) const;
     // Tells a reader the name and description of every cell and header handed out may be new.
     void TellCellsRenamed() const;

@@ -19,7 +19,7 @@ QString Plain(QString text) {
 
 // The widgets under parent, or only its own with direct. A reader may ask for a name while a
 // window deletes its children (a box closing moves the focus): the slots of the children already
-// deleted are null then, which Qt's findChildren steps on.
+// deleted are null then, which Qt's recursive findChildren steps on.
 template <class Widget>
 std::vector<const Widget*> LiveChildren(const QObject* parent, bool direct) {
     std::vector<const Widget*> found;
