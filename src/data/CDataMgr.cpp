@@ -189,14 +189,12 @@ uint8_t CDataMgr::GetUnitPosition(uint8_t index) { return m_pImage ? m_pImage->G
 
 bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
     NoteMailAnswer(sets, count);
+    NoteWriteAnswer(sets, count);
     if (const auto refused = RefusedWrite::FromReply(sets, count)) {
         LogManager::GetInstance().WriteLog(WARN, "書き込みを拒否された");
         m_refusals.Refused(*refused);
-        const int32_t code = ConvertData_Base::GetUnitValue(sets, count, "CMD");
-        m_unanswered.Refused(static_cast<uint16_t>(code), refused->unit);
         return true;
     }
-    NoteReadAnswer(sets, count);
     if (const auto request = RefusedIsduRequest::FromReply(sets, count)) return FailRefusedIsduRequest(*request);
     if (IsMailAnswerWithoutData(sets, count)) return true;
     const bool converted = m_pRegistry != nullptr && m_pRegistry->ConvertReply(sets, count);
@@ -221,13 +219,11 @@ bool CDataMgr::IsMailAnswerWithoutData(const MemValSet* sets, int count) {
     return IsMailAnswer(sets, count) && ConvertData_Base::GetValueText(sets, count, "DATA") == nullptr;
 }
 
-void CDataMgr::NoteReadAnswer(const MemValSet* sets, int count) {
+void CDataMgr::NoteWriteAnswer(const MemValSet* sets, int count) {
     const int32_t code = ConvertData_Base::GetUnitValue(sets, count, "CMD");
-    if (code < 0 || code > 0xFFFF) return;
-    for (int i = 0; i < count; ++i) {
-        const int32_t unit = ConvertData_Base::GetUnitValue(&sets[i], 1, "UNIT");
-        if (unit >= 0) m_unanswered.ReadAnswered(static_cast<uint16_t>(code), static_cast<uint32_t>(unit));
-    }
+    const int32_t unit = ConvertData_Base::GetUnitValue(sets, count, "UNIT");
+    if (code < 0 || code > 0xFFFF || unit < 0 || ConvertData_Base::GetValueText(sets, count, "RES") == nullptr) return;
+    m_unanswered.Answered(static_cast<uint16_t>(code), static_cast<uint32_t>(unit));
 }
 
 void CDataMgr::NoteMailAnswer(const MemValSet* sets, int count) {
@@ -256,7 +252,6 @@ void CDataMgr::ReceiveFailedRead(uint16_t code, ReadFailure why) {
 }
 
 bool CDataMgr::ReceiveMultiReply(const std::vector<MemValSet>& sets) {
-    NoteReadAnswer(sets.data(), static_cast<int>(sets.size()));
     return m_pRegistry != nullptr && m_pRegistry->ConvertMultiReply(sets);
 }
 

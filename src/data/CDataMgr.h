@@ -120,8 +120,8 @@ private:
     class IOLinkMasterUnit* IolinkMaster(uint8_t index, const char* operation, int line);
     // Counts an answer to one of a unit's mails, refusals and answers without a reply mail included.
     void NoteMailAnswer(const MemValSet* sets, int count);
-    // Every unit a reply names, for its command code: a read's reply answers the writes before it.
-    void NoteReadAnswer(const MemValSet* sets, int count);
+    // A reply to a settings or forced I/O write, taken or refused, answers that write.
+    void NoteWriteAnswer(const MemValSet* sets, int count);
     static bool IsMailAnswer(const MemValSet* sets, int count);
     static bool IsMailAnswerWithoutData(const MemValSet* sets, int count);
     bool FailRefusedIsduRequest(const RefusedIsduRequest& request);

@@ -53,22 +53,23 @@ struct UnansweredCase {
 
 const RefusedWrite kForcedIo1{RefusedWrite::What::ForcedIo, 1};
 
-// What a link that ends after the steps leaves unanswered: a write is answered by its refusal, or
-// by the reply to a read of the same unit's same thing asked after it.
-TEST(UnansweredWrites, AWriteIsUnansweredUntilItsRefusalOrTheReplyToAReadAskedAfterIt) {
+// What a link that ends after the steps leaves unanswered: a write is answered by its own reply,
+// taken or refused, and by nothing else; the reads of its unit, however many were asked or
+// answered, confirm nothing.
+TEST(UnansweredWrites, AWriteIsUnansweredExactlyUntilItsOwnReplyCame) {
     const std::vector<UnansweredCase> cases{
         {"queued, the station silent", {Asked(0x5122, 1), Asked(0x5022, 1)}, {kForcedIo1}},
-        {"read back", {Asked(0x5122, 1), Asked(0x5022, 1), Replied(0x5022, 1)}, {}},
+        {"taken", {Asked(0x5122, 1), Asked(0x5022, 1), Replied(0x5122, 1)}, {}},
         {"refused", {Asked(0x5122, 1), Replied(0x5122, 1, "NG")}, {}},
-        {"only a read asked before it answered",
-         {Asked(0x5022, 1), Asked(0x5122, 1), Asked(0x5022, 1), Replied(0x5022, 1)},
-         {kForcedIo1}},
-        {"the read of another unit answered",
-         {Asked(0x5122, 1), Asked(0x5022, 2), Replied(0x5022, 2)},
-         {kForcedIo1}},
-        {"the inputs read back, not the outputs",
-         {Asked(0x5122, 1), Asked(0x5121, 1), Asked(0x5021, 1), Replied(0x5021, 1)},
-         {kForcedIo1}},
+        {"read back, its own reply missing", {Asked(0x5122, 1), Asked(0x5022, 1), Replied(0x5022, 1)}, {kForcedIo1}},
+        {"taken, with periodic reads asked and answered fewer times",
+         {Asked(0x5022, 1), Asked(0x5122, 1), Asked(0x5022, 1), Asked(0x5022, 1), Replied(0x5122, 1),
+          Replied(0x5022, 1)},
+         {}},
+        {"two writes, one reply", {Asked(0x5122, 1), Asked(0x5122, 1), Replied(0x5122, 1)}, {kForcedIo1}},
+        {"two writes, two replies", {Asked(0x5122, 1), Asked(0x5122, 1), Replied(0x5122, 1), Replied(0x5122, 1)}, {}},
+        {"the write of another unit answered", {Asked(0x5122, 1), Asked(0x5122, 2), Replied(0x5122, 2)}, {kForcedIo1}},
+        {"the inputs answered, not the outputs", {Asked(0x5122, 1), Asked(0x5121, 1), Replied(0x5121, 1)}, {kForcedIo1}},
         {"inputs and outputs of a unit named once",
          {Asked(0x5121, 3), Asked(0x5122, 3)},
          {{RefusedWrite::What::ForcedIo, 3}}},
@@ -83,24 +84,15 @@ TEST(UnansweredWrites, AWriteIsUnansweredUntilItsRefusalOrTheReplyToAReadAskedAf
     }
 }
 
-// A settings write is answered by a settings read of its unit, and named as settings.
-TEST(UnansweredWrites, ASettingsWriteIsAnsweredByItsUnitsSettingsRead) {
+// A settings write is answered by its own reply and named as settings.
+TEST(UnansweredWrites, ASettingsWriteIsAnsweredByItsOwnReply) {
     UnansweredWrites writes;
     writes.Asked(0x3110, 4);
-    writes.Asked(0x3010, 4);
+    writes.Asked(0x3010, 5);
     writes.Asked(0x3110, 5);
-    writes.ReadAnswered(0x3010, 4);
+    writes.Answered(0x3010, 5);
+    writes.Answered(0x3110, 4);
     EXPECT_EQ(writes.Take(), (std::vector<RefusedWrite>{{RefusedWrite::What::Settings, 5}}));
-}
-
-// A read answered in parts names its unit once, in its first part.
-TEST(UnansweredWrites, AReadAnsweredInPartsAnswersTheWriteBeforeIt) {
-    HubWithQueue link;
-    Play(link, Asked(0x5122, 4));
-    Play(link, Asked(0x5022, 4));
-    DeliverParts(link.hub, {{{"CMD", "5022"}, {"CNT", "01"}, {"UNIT", "04"}, {"PART", "01"}},
-                            {{"CMD", "5022"}, {"CNT", "01"}, {"PART", "00"}}});
-    EXPECT_TRUE(link.hub.TakeUnansweredWrites().empty());
 }
 
 // The writes of a link that ended went with its queue: a new link starts with none.

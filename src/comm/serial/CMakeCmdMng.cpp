@@ -1,6 +1,6 @@
 #include "comm/serial/CMakeCmdMng.h"
 
-#include "comm/serial/AskedQueuePlace.h"
+#include "comm/serial/ReservationOrder.h"
 
 #include <new>
 #include <string_view>
@@ -118,7 +118,10 @@ uint8_t CMakeCmdMng::NextCnt() { return ++m_byCnt; }
 
 bool CMakeCmdMng::MakeCmd(uint16_t code, const CmdParamMap& params, SendCmdInfo& record) {
     std::lock_guard lock(m_mutex);
-    return MakeCmdLocked(code, params, record);
+    std::vector<SendCmdInfo> following;
+    if (!MakeCmdLocked(code, params, record, following)) return false;
+    m_deqReserved.insert(m_deqReserved.end(), following.begin(), following.end());
+    return true;
 }
 
 void CMakeCmdMng::ReserveCmd(SendCmdInfo record, SendQueuePosition position) {
@@ -129,12 +132,18 @@ void CMakeCmdMng::ReserveCmd(SendCmdInfo record, SendQueuePosition position) {
 bool CMakeCmdMng::MakeAndReserveCmd(uint16_t code, const CmdParamMap& params, SendCmdInfo& record,
                                     SendQueuePosition position) {
     std::lock_guard lock(m_mutex);
-    if (!MakeCmdLocked(code, params, record)) return false;
-    ReserveCmdLocked(record, position);
+    std::vector<SendCmdInfo> following;
+    if (!MakeCmdLocked(code, params, record, following)) return false;
+    const std::optional<size_t> place = ReserveCmdLocked(record, position);
+    if (place) {
+        m_deqReserved.insert(m_deqReserved.begin() + static_cast<std::ptrdiff_t>(*place + 1), following.begin(),
+                             following.end());
+    }
     return true;
 }
 
-bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCmdInfo& record) {
+bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCmdInfo& record,
+                                std::vector<SendCmdInfo>& following) {
     LogManager& log = LogManager::GetInstance();
     const auto found = m_mapCmd.find(code);
     const uint8_t cnt = NextCnt();
@@ -143,6 +152,7 @@ bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCm
         return false;
     }
     CMakeCmd& command = *found->second;
+    record.target = WriteTarget::Of(code, params);
     if (!command.MakeSets(cnt, params)) {
         command.CutBackToCmd();
         log.WriteLog(WARN, "コマンド作れなかった!");
@@ -154,10 +164,11 @@ bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCm
             command.CutBackToCmd();
             return false;
         }
-        if (!command.MakeLines(m_deqReserved, record)) return false;
+        if (!command.MakeLines(following, record)) return false;
     } else if (!command.MakeLine(record)) {
         return false;
     }
+    record.target = WriteTarget::Of(code, params);
     record.wCmdCode = code;
     record.byCnt = cnt;
     return true;
@@ -171,37 +182,22 @@ bool CMakeCmdMng::HasQueuedMultiLine() const {
     return false;
 }
 
-void CMakeCmdMng::ReserveCmdLocked(const SendCmdInfo& record, SendQueuePosition position) {
-    const size_t asked = AskedQueuePlace(position, m_deqReserved.size());
-    for (auto queued = m_deqReserved.begin(); queued != m_deqReserved.end();) {
-        const bool soonEnough = static_cast<size_t>(queued - m_deqReserved.begin()) <= asked;
-        if (!IsSameCommand(queued->szLine, record.szLine)) {
-            ++queued;
-        } else if (record.byResendCount == 0 && soonEnough) {
-            return;  // the waiting copy, with its own CNT, will be sent
-        } else {
-            // A copy further back would go out after what the caller asked to follow its request.
-            queued = m_deqReserved.erase(queued);
-        }
+std::optional<size_t> CMakeCmdMng::ReserveCmdLocked(const SendCmdInfo& record, SendQueuePosition position) {
+    const auto same = [](const SendCmdInfo& queued, const SendCmdInfo& asked) {
+        return IsSameCommand(queued.szLine, asked.szLine);
+    };
+    // A write's own copy carries its CNT: an equal write made later is a write of its own.
+    const auto own = [&same](const SendCmdInfo& queued, const SendCmdInfo& resent) {
+        return same(queued, resent) && (!resent.target.bWrite || queued.byCnt == resent.byCnt);
+    };
+    const auto follows = [](const SendCmdInfo& queued) { return queued.bFollowsLine; };
+    const std::optional<size_t> place =
+        ReservationOrder::Reserve(m_deqReserved, record, position, record.byResendCount > 0, same, own, follows);
+    if (!place && position != SendQueuePosition::Front && position != SendQueuePosition::BehindFront &&
+        position != SendQueuePosition::Back) {
+        DebugTrace("CMakeCmdMng::ReserveCmd: no queue position %d, not queued\r\n", static_cast<int>(position));
     }
-    switch (position) {
-        case SendQueuePosition::Front:
-            m_deqReserved.push_front(record);
-            break;
-        case SendQueuePosition::BehindFront:
-            if (m_deqReserved.empty()) {
-                m_deqReserved.push_front(record);
-            } else {
-                m_deqReserved.insert(m_deqReserved.begin() + 1, record);
-            }
-            break;
-        case SendQueuePosition::Back:
-            m_deqReserved.push_back(record);
-            break;
-        default:
-            DebugTrace("CMakeCmdMng::ReserveCmd: no queue position %d, not queued\r\n", static_cast<int>(position));
-            break;
-    }
+    return place;
 }
 
 bool CMakeCmdMng::IsSameCommand(const std::string& line, const std::string& other) {
@@ -218,6 +214,13 @@ SendCmdInfo CMakeCmdMng::TakeNext() {
         m_deqReserved.pop_front();
     }
     return record;
+}
+
+bool CMakeCmdMng::WithdrawResend(uint8_t cnt, uint16_t code) {
+    std::lock_guard lock(m_mutex);
+    return std::erase_if(m_deqReserved, [&](const SendCmdInfo& queued) {
+        return queued.byResendCount > 0 && queued.byCnt == cnt && queued.wCmdCode == code;
+    }) > 0;
 }
 
 size_t CMakeCmdMng::GetReservedCount() {

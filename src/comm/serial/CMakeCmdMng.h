@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "comm/serial/commands/CMakeCmd.h"
 #include "comm/serial/SendCmdInfo.h"
@@ -25,12 +27,12 @@ public:
     // Builds the record of a request into record, which the caller set with SendCmdInfo::Init.
     // The following lines of a multi-line request are queued at the back right away.
     bool MakeCmd(uint16_t code, const CmdParamMap& params, SendCmdInfo& record);
-    // A new request the same as a queued one (but for CNT and checksum) joins it when the queued
-    // one stands no further back than the position asks; otherwise the queued one leaves and the
-    // record is queued where asked. A resent record always replaces its queued copies.
+    // Queues the record where the position asks, in the order ReservationOrder keeps: behind the
+    // writes of its target and never between the lines of a multi-line request; a read joins its
+    // waiting copy. A resent record replaces its own queued copies.
     void ReserveCmd(SendCmdInfo record, SendQueuePosition position);
-    // MakeCmd and ReserveCmd under one hold of the lock, so that the sender cannot take the second
-    // line of a multi-line request before its first line is queued.
+    // MakeCmd and ReserveCmd under one hold of the lock; the lines of a multi-line request are
+    // queued back to back, so that whatever is reserved later leaves after the last of them.
     bool MakeAndReserveCmd(uint16_t code, const CmdParamMap& params, SendCmdInfo& record,
                            SendQueuePosition position);
 
@@ -39,14 +41,19 @@ public:
 
     // The front record, or an initial record with an empty line when the queue is empty.
     SendCmdInfo TakeNext();
+    // The request of that CNT and code was answered: a resend of it still waiting leaves, so that
+    // the station never takes the same line twice. True when one left.
+    bool WithdrawResend(uint8_t cnt, uint16_t code);
     size_t GetReservedCount();
     void ClearQueues();
     bool SelfTest();
 
 private:
     uint8_t NextCnt();
-    bool MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCmdInfo& record);
-    void ReserveCmdLocked(const SendCmdInfo& record, SendQueuePosition position);
+    bool MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCmdInfo& record,
+                       std::vector<SendCmdInfo>& following);
+    // The place the record took, none when it was not queued.
+    std::optional<size_t> ReserveCmdLocked(const SendCmdInfo& record, SendQueuePosition position);
     bool HasQueuedMultiLine() const;
     template <class Command>
     void AddCommand();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "comm/serial/WriteTarget.h"
+
 // One line command on its way: queued, written, awaiting its replies. A plain value, copied
 // whole between the queues and the sent list.
 struct SendCmdInfo {
@@ -16,6 +18,8 @@ struct SendCmdInfo {
     uint8_t byResendCount;  // 0 for a new request
     int32_t nRemainReplies;
     uint32_t dwTimeoutMs;
+    WriteTarget target;  // what the request writes or reads
+    bool bFollowsLine;   // a following line of a multi-line request: nothing goes out before it
 
     SendCmdInfo() { Init(); }
 
@@ -27,5 +31,7 @@ struct SendCmdInfo {
         byResendCount = 0;
         nRemainReplies = 0;
         dwTimeoutMs = kDefaultTimeoutMs;
+        target = {};
+        bFollowsLine = false;
     }
 };

@@ -12,6 +12,7 @@ UsbComMng::UsbComMng() {
     m_analyzer.SetRcvQueue(&m_rcvQueue);
     m_analyzer.SetSentList(&m_sentList);
     m_analyzer.SetPartStore(&m_partStore);
+    m_analyzer.SetCmdMaker(&m_cmdMaker);
     m_timeout.SetSentCmdList(&m_sentList);
     m_timeout.SetCmdMaker(&m_cmdMaker);
     m_partStore.SetOwner(this);

@@ -158,6 +158,7 @@ void HttpComManager::FileSent(const HttpRequestRecord& request, const std::strin
     sent.text = request.text;
     sent.method = request.method;
     sent.timeoutMs = request.timeoutMs;
+    sent.target = request.target;
     sent.sendTick = platform::Clock::TickCount();
     sent.lateReply = static_cast<uint32_t>(sent.sendTick - sendTick) > request.timeoutMs;
     if (sent.lateReply) DebugTrace("応答が時間切れの後に来た\r\n");
@@ -246,8 +247,9 @@ bool HttpComManager::AnalyzeReceived() {
 }
 
 bool HttpComManager::IsOvertaken(const HttpRequestRecord& request) const {
-    // The requests still in the sent list went out after this one.
-    return request.lateReply && m_sentList.Holds(request);
+    // The requests still in the sent list went out after this one. A write is answered by its
+    // own reply, however late: the same write made again is a write of its own.
+    return request.lateReply && !request.target.bWrite && m_sentList.Holds(request);
 }
 
 void HttpComManager::NoteReplyRead(bool handedOver) {

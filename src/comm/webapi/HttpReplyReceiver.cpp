@@ -122,11 +122,26 @@ bool HttpReplyReceiver::Convert(uint16_t code, const HttpRequestRecord& request,
     return info.ConvertReply(out, count, request.url, requestTable.sets, requestTable.count, replyTable, replyCount);
 }
 
+bool HttpReplyReceiver::IsWrite(uint16_t code) {
+    return std::find(std::begin(kWriteCodes), std::end(kWriteCodes), code) != std::end(kWriteCodes);
+}
+
+bool HttpReplyReceiver::HandOverTakenWrite(uint16_t code, const HttpRequestRecord& request, CComToDataIF* hub) {
+    char codeText[5] = {};
+    std::snprintf(codeText, sizeof codeText, "%04X", code);
+    MemValSet table[3];
+    if (!table[0].SetMemVal("CMD", codeText) || !table[1].SetMemVal("UNIT", UnitOf(request.url)) ||
+        !table[2].SetMemVal("RES", "OK")) {
+        return false;
+    }
+    // The hub stores nothing of a taken write but the answer itself, as for the reply line.
+    if (hub != nullptr) hub->ReceiveReply(table, 3);
+    return true;
+}
+
 bool HttpReplyReceiver::HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
                                              const HttpRequestRecord& request, CComToDataIF* hub) {
-    const bool write =
-        std::find(std::begin(kWriteCodes), std::end(kWriteCodes), code) != std::end(kWriteCodes);
-    if (!write || StatusOf(reply.url) < 400) return false;
+    if (!IsWrite(code) || StatusOf(reply.url) < 400) return false;
     char codeText[5] = {};
     std::snprintf(codeText, sizeof codeText, "%04X", code);
     const int status = StatusOf(reply.url);
@@ -168,6 +183,12 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
                                  CComToDataIF* hub) const {
     const uint16_t code = FindCode(request.url, request.method);
     if (HandOverRefusedWrite(code, reply, request, hub)) return true;
+    if (!HandOverData(code, reply, request, hub)) return false;
+    return !IsWrite(code) || HandOverTakenWrite(code, request, hub);
+}
+
+bool HttpReplyReceiver::HandOverData(uint16_t code, const HttpRequestRecord& reply, const HttpRequestRecord& request,
+                                     CComToDataIF* hub) const {
     if (code == kSendMailCode && StatusOf(reply.url) >= 400) return HandOverMailAnswer(request, StatusOf(reply.url), hub);
     bool failureTold = false;
     const auto tellFailedRead = [&](ReadFailure why) {

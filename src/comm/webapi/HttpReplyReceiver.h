@@ -44,6 +44,13 @@ private:
     // the hub as the refusal a RES:NG reply line gives; false when the reply is not one.
     static bool HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
                                      const HttpRequestRecord& request, CComToDataIF* hub);
+    // A settings or forced I/O write the station took goes to the hub as the RES:OK reply line
+    // gives, so that the write counts as answered.
+    static bool HandOverTakenWrite(uint16_t code, const HttpRequestRecord& request, CComToDataIF* hub);
+    static bool IsWrite(uint16_t code);
+    // The check, conversion and hand-over of a reply that is no refused write.
+    bool HandOverData(uint16_t code, const HttpRequestRecord& reply, const HttpRequestRecord& request,
+                      CComToDataIF* hub) const;
     // A mail's answer that brings no reply mail goes to the hub as the RES:OK or RES:NG reply line
     // would, a refused ISDU request mail with the port, index and subindex it carried; false when
     // the hub did not take it.

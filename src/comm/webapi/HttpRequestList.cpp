@@ -1,6 +1,6 @@
 #include "comm/webapi/HttpRequestList.h"
 
-#include "comm/serial/AskedQueuePlace.h"
+#include "comm/serial/ReservationOrder.h"
 
 #include <algorithm>
 #include <limits>
@@ -40,16 +40,27 @@ void HttpRequestList::Add(const HttpRequestRecord& record, SendQueuePosition pos
 
 void HttpRequestList::AddUnique(const HttpRequestRecord& record, SendQueuePosition position) {
     std::lock_guard lock(m_mutex);
-    const auto queued = std::find_if(m_records.begin(), m_records.end(), [&record](const HttpRequestRecord& other) {
+    const bool queued = std::any_of(m_records.begin(), m_records.end(), [&record](const HttpRequestRecord& other) {
         return other.url == record.url && other.text == record.text;
     });
-    if (queued != m_records.end()) {
-        DebugTrace("同じコマンドがあった\r\n");
-        if (static_cast<size_t>(queued - m_records.begin()) <= AskedQueuePlace(position, m_records.size())) return;
-        // A copy further back would go out after what the caller asked to follow its request.
-        m_records.erase(queued);
-    }
-    InsertLocked(record, position);
+    if (queued) DebugTrace("同じコマンドがあった\r\n");
+    Reserve(record, position, false);
+}
+
+void HttpRequestList::AddResend(const HttpRequestRecord& record) {
+    std::lock_guard lock(m_mutex);
+    Reserve(record, SendQueuePosition::Front, true);
+}
+
+bool HttpRequestList::Reserve(const HttpRequestRecord& record, SendQueuePosition position, bool resend) {
+    const auto same = [](const HttpRequestRecord& queued, const HttpRequestRecord& asked) {
+        return queued.url == asked.url && queued.text == asked.text;
+    };
+    const auto own = [&same](const HttpRequestRecord& queued, const HttpRequestRecord& resent) {
+        return same(queued, resent) && !resent.target.bWrite;
+    };
+    const auto follows = [](const HttpRequestRecord&) { return false; };
+    return ReservationOrder::Reserve(m_records, record, position, resend, same, own, follows).has_value();
 }
 
 bool HttpRequestList::Holds(const HttpRequestRecord& record) const {

@@ -21,9 +21,13 @@ public:
     void Clear();
     // Inserts at the position; any other position value loses the record.
     void Add(const HttpRequestRecord& record, SendQueuePosition position);
-    // As Add, unless a record with the same url and text is already queued: then nothing changes
-    // while that copy stands no further back than the position asks; else the copy leaves.
+    // A new request, queued in the order ReservationOrder keeps: behind the writes of its target;
+    // a read with the same url and text already queued between there and the asked place serves
+    // for it, a copy further back leaves.
     void AddUnique(const HttpRequestRecord& record, SendQueuePosition position);
+    // A request sent again: first in the list; a waiting copy of a read leaves (a write made again
+    // by the user is a write of its own).
+    void AddResend(const HttpRequestRecord& record);
     // Whether a record is the same request: the same method, url and text.
     bool Holds(const HttpRequestRecord& record) const;
     // Whether the front record's time-out has run out at tick now (wrap-safe); an expired front
@@ -31,6 +35,7 @@ public:
     FrontState CheckFrontTimeout(uint32_t now);
 
 private:
+    bool Reserve(const HttpRequestRecord& record, SendQueuePosition position, bool resend);
     void InsertLocked(const HttpRequestRecord& record, SendQueuePosition position);
 
     mutable std::mutex m_mutex;

@@ -22,6 +22,7 @@ bool HttpRequestMaker::MakeRequest(uint16_t code, const CmdParamMap& cmdParams, 
     record.text = HttpUrlBuilder::MakeBody(resourceTemplate, params);
     record.method = record.text.empty() ? "GET" : "POST";
     record.timeoutMs = static_cast<uint32_t>(info.GetTimeout());
+    record.target = WriteTarget::Of(code, cmdParams);
     return true;
 }
 
@@ -37,8 +38,9 @@ bool HttpRequestMaker::Requeue(const HttpRequestRecord& sent) {
     record.text = sent.text;
     record.method = sent.method;
     record.timeoutMs = sent.timeoutMs;
+    record.target = sent.target;
     record.url = m_builder.MakeUrlFromPath(sent.url);
-    m_sendQueue->AddUnique(record, SendQueuePosition::Front);
+    m_sendQueue->AddResend(record);
     DebugTrace("%s\r\n", record.url.c_str());
     if (IsDebugTraceOn()) DebugTrace("%s\r\n", HttpTraceMask::MaskBody(record.text).c_str());
     return true;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "comm/serial/WriteTarget.h"
+
 // One web-API request or reply as it travels through the transport's lists. Which of the two it
 // is follows from the list holding it: a request's url is the full URL in the send queue and the
 // path as sent in the sent list; a reply's url is its raw header block and its text the body.
@@ -15,4 +17,5 @@ struct HttpRequestRecord {
     uint32_t sendTick = 0;
     uint32_t timeoutMs = kDefaultTimeoutMs;
     bool lateReply = false;  // a sent request whose reply came after its time-out
+    WriteTarget target;      // what the request writes or reads
 };

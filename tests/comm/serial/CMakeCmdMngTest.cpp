@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comm/serial/CMakeCmdMng.h"
@@ -89,6 +90,98 @@ TEST(CMakeCmdMngTest, ReservePlacesByPositionAndAppliesTheDuplicateAndResendRule
     }
 }
 
+// The pages write at the front and read back behind the front. Requests made before the first
+// of them left: the writes of one target leave in the order made, each one, and a read of that
+// target leaves after the last of them; requests of other targets keep their positions.
+TEST(CMakeCmdMngTest, WritesToOneTargetLeaveInTheOrderMadeAndItsReadsAfterThem) {
+    using Step = std::pair<uint16_t, CmdParamMap>;
+    const auto settings = [](const char* unit, const char* value) {
+        return Step{0x3110, {{"Unit", unit}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", value}}};
+    };
+    const auto read = [](uint16_t code, const char* unit) { return Step{code, {{"Unit", unit}}}; };
+    const struct {
+        const char* name;
+        std::vector<std::pair<Step, SendQueuePosition>> steps;
+        std::vector<std::string> leave;  // each line's CMD, UNIT and DATA, in the order they leave
+    } cases[] = {
+        {"two Applies of one unit",
+         {{read(0x6000, "00"), SendQueuePosition::Back},
+          {settings("01", "13"), SendQueuePosition::Front},
+          {read(0x3010, "01"), SendQueuePosition::BehindFront},
+          {settings("01", "24"), SendQueuePosition::Front},
+          {read(0x3010, "01"), SendQueuePosition::BehindFront}},
+         {"3110 01 13", "3110 01 24", "3010 01", "6000"}},
+        {"the same value applied twice goes twice",
+         {{settings("01", "13"), SendQueuePosition::Front},
+          {settings("01", "24"), SendQueuePosition::Front},
+          {settings("01", "13"), SendQueuePosition::Front}},
+         {"3110 01 13", "3110 01 24", "3110 01 13"}},
+        {"another unit's write and reads keep their positions",
+         {{settings("01", "13"), SendQueuePosition::Back},
+          {settings("02", "24"), SendQueuePosition::Front},
+          {read(0x3010, "02"), SendQueuePosition::BehindFront},
+          {read(0x5021, "01"), SendQueuePosition::Front}},
+         {"5021 01", "3110 02 24", "3010 02", "3110 01 13"}},
+        {"a read asked before the write stays ahead of it; one asked after goes behind",
+         {{read(0x3010, "01"), SendQueuePosition::Back},
+          {settings("01", "13"), SendQueuePosition::Back},
+          {read(0x3010, "01"), SendQueuePosition::Front}},
+         {"3010 01", "3110 01 13", "3010 01"}},
+    };
+    const auto brief = [](const std::string& line) {
+        std::string text = line.substr(4, 4);
+        for (const char* member : {"UNIT:", "DATA:"}) {
+            const size_t at = line.find(member);
+            if (at != std::string::npos) text += " " + line.substr(at + 5, 2);
+        }
+        return text;
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        CMakeCmdMng maker;
+        for (const auto& [step, position] : t.steps) {
+            SendCmdInfo record;
+            ASSERT_TRUE(maker.MakeAndReserveCmd(step.first, step.second, record, position));
+        }
+        std::vector<std::string> leave;
+        for (const std::string& line : Drain(maker)) leave.push_back(brief(line));
+        EXPECT_EQ(leave, t.leave);
+    }
+}
+
+// A resend of a write pushes out only its own waiting copy: a later write of the same value is the
+// user's own and still goes, after it.
+TEST(CMakeCmdMngTest, AResentWriteLeavesALaterEqualWriteQueued) {
+    CMakeCmdMng maker;
+    const CmdParamMap write = {{"Unit", "01"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "13"}};
+    SendCmdInfo first;
+    ASSERT_TRUE(maker.MakeAndReserveCmd(0x3110, write, first, SendQueuePosition::Front));
+    SendCmdInfo sent = maker.TakeNext();
+    SendCmdInfo second;
+    ASSERT_TRUE(maker.MakeAndReserveCmd(0x3110, write, second, SendQueuePosition::Front));
+    sent.byResendCount = 1;
+    maker.ReserveCmd(sent, SendQueuePosition::Front);
+    ASSERT_EQ(maker.GetReservedCount(), 2u);
+    EXPECT_EQ(maker.TakeNext().byCnt, first.byCnt);
+    EXPECT_EQ(maker.TakeNext().byCnt, second.byCnt);
+}
+
+// An answer that came after the time-out booked the resend withdraws it; a new request of the same
+// CNT and code is no resend and stays.
+TEST(CMakeCmdMngTest, WithdrawResendTakesOnlyTheResentRecordOfThatCntAndCode) {
+    CMakeCmdMng maker;
+    SendCmdInfo record;
+    ASSERT_TRUE(maker.MakeAndReserveCmd(0x0010, kUnit1, record, SendQueuePosition::Back));
+    SendCmdInfo resent = maker.TakeNext();
+    ASSERT_TRUE(maker.MakeAndReserveCmd(0x0010, {{"Unit", "02"}}, record, SendQueuePosition::Back));
+    resent.byResendCount = 1;
+    maker.ReserveCmd(resent, SendQueuePosition::Front);
+    EXPECT_FALSE(maker.WithdrawResend(resent.byCnt, 0x0011));
+    EXPECT_FALSE(maker.WithdrawResend(record.byCnt, record.wCmdCode));
+    EXPECT_TRUE(maker.WithdrawResend(resent.byCnt, resent.wCmdCode));
+    EXPECT_EQ(Drain(maker), std::vector<std::string>{WithSum("CMD:0010,CNT:02,UNIT:02,")});
+}
+
 TEST(CMakeCmdMngTest, SameCommandIgnoresOnlyCntAndChecksum) {
     const struct {
         std::string line;
@@ -166,18 +259,25 @@ TEST_F(MultiLineQueueTest, MultiLineBuildIsAcceptedWhileSingleLinesAreQueuedAndL
     const std::vector<std::string> lines = Drain(m_maker);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("CMD:3110,CNT:02,PART:01,"), std::string::npos);
-    EXPECT_EQ(lines[1], WithSum("CMD:2000,CNT:01,"));
-    EXPECT_NE(lines[2].find("CMD:3110,CNT:02,PART:00,"), std::string::npos);
+    EXPECT_NE(lines[1].find("CMD:3110,CNT:02,PART:00,"), std::string::npos);
+    EXPECT_EQ(lines[2], WithSum("CMD:2000,CNT:01,"));
 }
 
-TEST_F(MultiLineQueueTest, ReadBackBehindTheFrontLandsBetweenTheLinesOfAWrite) {
+// A page writes at the front and reads back behind the front; every later request, at whatever
+// position, leaves after the last line of the write.
+TEST_F(MultiLineQueueTest, TheLinesOfAWriteLeaveBackToBackWhateverIsReservedMeanwhile) {
+    ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x2000, {}, m_record, SendQueuePosition::Back));
     ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("01"), m_record, SendQueuePosition::Front));
     ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x3010, kUnit1, m_record, SendQueuePosition::BehindFront));
+    // The first line has left; an unrelated request asked at the front waits for the last line.
+    EXPECT_NE(std::string(m_maker.TakeNext().szLine).find("PART:01,"), std::string::npos);
+    ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x0010, {{"Unit", "02"}}, m_record, SendQueuePosition::Front));
     const std::vector<std::string> lines = Drain(m_maker);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[0].find("PART:01,"), std::string::npos);
-    EXPECT_EQ(lines[1], WithSum("CMD:3010,CNT:02,UNIT:01,"));
-    EXPECT_NE(lines[2].find("PART:00,"), std::string::npos);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("CMD:3110,CNT:02,PART:00,"), std::string::npos);
+    EXPECT_EQ(lines[1], WithSum("CMD:0010,CNT:04,UNIT:02,"));
+    EXPECT_EQ(lines[2], WithSum("CMD:3010,CNT:03,UNIT:01,"));
+    EXPECT_EQ(lines[3], WithSum("CMD:2000,CNT:01,"));
 }
 
 TEST_F(MultiLineQueueTest, FirstLineIsQueuedAheadOfTheFollowingOnesInOneStep) {

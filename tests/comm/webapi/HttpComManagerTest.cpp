@@ -159,8 +159,10 @@ TEST_F(HttpComManagerTest, PostCarriesItsBodyAndContentType) {
     EXPECT_EQ(m_transport.requests[0].method, "POST");
     EXPECT_EQ(m_transport.requests[0].body, R"({"cmd":{"data":"ABCD","len":"0002","pos":"0000"}})");
     EXPECT_EQ(m_transport.requests[0].headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8; \r\n");
-    // Filed under 3110 (status list), not 3010 whose members it lacks; a write hands nothing over.
-    EXPECT_TRUE(m_hub.Tables().empty());
+    // Filed under 3110 (status list), not 3010 whose members it lacks; a write hands over only
+    // that it was taken, as the reply line of the serial link says.
+    ASSERT_EQ(m_hub.Tables().size(), 1u);
+    EXPECT_EQ(m_hub.Tables()[0], (MemberValues{{"CMD", "3110"}, {"UNIT", "01"}, {"RES", "OK"}}));
     EXPECT_EQ(m_manager.FailedList().GetCount(), 0);
     EXPECT_NE(Trace().find("3110 : "), std::string::npos);
     EXPECT_NE(Trace().find("データ管理に渡すようなデータでは無かった\r\n"), std::string::npos);

@@ -58,6 +58,29 @@ TEST(HttpRequestListTest, SameUrlAndTextIsQueuedOnceAndNeverLaterThanAsked) {
     }
 }
 
+// The pages write at the front and read back behind the front. Two Applies made before the first
+// write left: both writes leave, in the order made, and the read-back after the last of them.
+TEST(HttpRequestListTest, WritesToOneTargetLeaveInTheOrderMadeAndTheReadBackAfterThem) {
+    const auto request = [](uint16_t code, const char* unit, const std::string& text) {
+        HttpRequestRecord record = Record(std::string("config/") + unit + (text.empty() ? "" : " " + text), text);
+        record.target = WriteTarget::Of(code, {{"Unit", unit}});
+        return record;
+    };
+    HttpRequestList list;
+    list.AddUnique(Record("procdata"), SendQueuePosition::Back);
+    list.AddUnique(request(0x3110, "1", "{1313}"), SendQueuePosition::Front);
+    list.AddUnique(request(0x3010, "1", ""), SendQueuePosition::BehindFront);
+    list.AddUnique(request(0x3110, "1", "{2424}"), SendQueuePosition::Front);
+    list.AddUnique(request(0x3010, "1", ""), SendQueuePosition::BehindFront);
+    list.AddUnique(request(0x3010, "2", ""), SendQueuePosition::Front);
+    EXPECT_EQ(Urls(list), (std::vector<std::string>{"config/2", "config/1 {1313}", "config/1 {2424}", "config/1",
+                                                    "procdata"}));
+    // A write sent again goes first and leaves an equal write the user made later in the list.
+    list.AddUnique(request(0x3110, "1", "{1313}"), SendQueuePosition::Back);
+    list.AddResend(request(0x3110, "1", "{1313}"));
+    EXPECT_EQ(Urls(list), (std::vector<std::string>{"config/1 {1313}", "config/1 {1313}"}));
+}
+
 TEST(HttpRequestListTest, EmptyListYieldsFreshRecords) {
     HttpRequestList list;
     for (const HttpRequestRecord& record : {list.PopFront(), list.TakeBack()}) {

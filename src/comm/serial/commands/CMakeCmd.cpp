@@ -83,7 +83,7 @@ bool CMakeCmd::MakeLine(SendCmdInfo& record) {
     return CopyLineText(record, *line);
 }
 
-bool CMakeCmd::MakeLines(std::deque<SendCmdInfo>& queue, SendCmdInfo& record) {
+bool CMakeCmd::MakeLines(std::vector<SendCmdInfo>& following, SendCmdInfo& record) {
     LogManager::GetInstance().m_transferState = LogManager::kTransferBuilt;
     const std::optional<std::vector<std::string>> lines = BuildLines(m_vecSet);
     CutBackToCmd();
@@ -94,9 +94,10 @@ bool CMakeCmd::MakeLines(std::deque<SendCmdInfo>& queue, SendCmdInfo& record) {
     // Written lines are never longer than a record holds, so the copies cannot fail.
     const SendCmdInfo initial = record;
     for (size_t index = 1; index < lines->size(); ++index) {
-        SendCmdInfo following = initial;
-        CopyLineText(following, (*lines)[index]);
-        queue.push_back(following);
+        SendCmdInfo line = initial;
+        CopyLineText(line, (*lines)[index]);
+        line.bFollowsLine = true;
+        following.push_back(line);
     }
     return CopyLineText(record, lines->front());
 }

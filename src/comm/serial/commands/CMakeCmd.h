@@ -36,8 +36,9 @@ public:
     // line is too long. The sets are cut back to CMD either way.
     bool MakeLine(SendCmdInfo& record);
     // Writes one line per END group. The first line goes into record; each following line is
-    // appended to queue in a copy of record as the caller passed it. The sets are cut back to CMD.
-    bool MakeLines(std::deque<SendCmdInfo>& queue, SendCmdInfo& record);
+    // appended to following in a copy of record as the caller passed it, marked as following. The
+    // sets are cut back to CMD.
+    bool MakeLines(std::vector<SendCmdInfo>& following, SendCmdInfo& record);
     // Drops every set but CMD.
     void CutBackToCmd();
     // False, leaving the record as it was, for a text over kMaxLineLength characters.

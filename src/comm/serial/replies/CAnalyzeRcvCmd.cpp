@@ -74,6 +74,7 @@ bool CAnalyzeRcvCmd::AnalyzeLines() {
             result = false;
             continue;
         }
+        if (!found) WithdrawResend(m_replyTable, count);
         result = SaveData(m_replyTable, count);
     }
     return result;
@@ -107,6 +108,14 @@ bool CAnalyzeRcvCmd::FindSentCmd(char* sentLine, uint16_t size, const MemValSet*
     }
     m_pSentList->CopyLine(sentLine, size, key);
     return true;
+}
+
+void CAnalyzeRcvCmd::WithdrawResend(const MemValSet* sets, int count) {
+    // The reply came after the time-out booked the request again: it answers the request, and the
+    // station must not take the line a second time.
+    const SendCmdInfo key = KeyOf(sets, count);
+    if (m_pCmdMaker != nullptr && m_pCmdMaker->WithdrawResend(key.byCnt, key.wCmdCode))
+        DebugTrace("再送予約の前に応答が来たので再送しない\r\n");
 }
 
 bool CAnalyzeRcvCmd::SaveData(const MemValSet* sets, int count) {

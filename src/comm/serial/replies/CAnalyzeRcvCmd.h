@@ -6,6 +6,7 @@
 
 #include "comm/serial/replies/CCmdCheck.h"
 #include "comm/serial/replies/CPartCmdStore.h"
+#include "comm/serial/CMakeCmdMng.h"
 #include "comm/serial/CSentCmdList.h"
 #include "comm/serial/MemValSet.h"
 #include "comm/serial/replies/REPLYKIND_ENUM.h"
@@ -26,12 +27,15 @@ public:
     void SetSentList(CSentCmdList* sentList) { m_pSentList = sentList; }
     void SetComMng(ReplyHandOverIF* transport) { m_pTransport = transport; }
     void SetPartStore(CPartCmdStore* partStore) { m_pPartStore = partStore; }
+    // The maker whose queue may hold a resend that a late reply makes needless.
+    void SetCmdMaker(CMakeCmdMng* maker) { m_pCmdMaker = maker; }
 
     // Analyses every queued line. True when the queue was empty, else the result of the last line.
     bool AnalyzeLines();
     // Copies the line of the listed command with the reply's CNT and code into the buffer.
     bool FindSentCmd(char* sentLine, uint16_t size, const MemValSet* sets, int count);
     bool SaveData(const MemValSet* sets, int count);
+    void WithdrawResend(const MemValSet* sets, int count);
     // The reply is one part of several: PART and PALL are hexadecimal numbers, and not PALL 1 with PART 0.
     static bool IsSomeCmd(const MemValSet* sets, int count);
     // 0 first part, 1 middle part, 2 last part, -1 none.
@@ -65,6 +69,7 @@ private:
     CSentCmdList* m_pSentList = nullptr;
     ReplyHandOverIF* m_pTransport = nullptr;
     CPartCmdStore* m_pPartStore = nullptr;
+    CMakeCmdMng* m_pCmdMaker = nullptr;
     MemValSet m_replyTable[CCmdCheck::kMaxSets];
     // Rows at and past this index are all zero; a failed check clears the whole table itself.
     int m_rowsInUse = 0;

@@ -1,0 +1,35 @@
+#include "comm/serial/WriteTarget.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct TargetCode {
+    uint16_t code;
+    uint16_t readCode;
+    bool write;
+    bool perUnit;
+};
+
+constexpr TargetCode kTargetCodes[] = {
+    {0x3110, 0x3010, true, true},   {0x3010, 0x3010, false, true},  // a unit's settings
+    {0x5121, 0x5021, true, true},   {0x5021, 0x5021, false, true},  // its forced inputs
+    {0x5122, 0x5022, true, true},   {0x5022, 0x5022, false, true},  // its forced outputs
+    {0x0100, 0x0100, true, false},                                  // the clock
+    {0x4100, 0x4000, true, false},  {0x4000, 0x4000, false, false}, // the error log
+};
+
+}  // namespace
+
+WriteTarget WriteTarget::Of(uint16_t code, uint32_t unit) {
+    for (const TargetCode& known : kTargetCodes) {
+        if (known.code == code) return {known.readCode, known.perUnit ? unit : 0u, known.write};
+    }
+    return {};
+}
+
+WriteTarget WriteTarget::Of(uint16_t code, const CmdParamMap& params) {
+    const auto unit = params.find("Unit");
+    const uint32_t index = unit == params.end() ? 0u : static_cast<uint32_t>(std::strtoul(unit->second.c_str(), nullptr, 16));
+    return Of(code, index);
+}
