@@ -2,6 +2,7 @@
 
 #include "comm/serial/ReservationOrder.h"
 
+#include <algorithm>
 #include <new>
 #include <string_view>
 
@@ -165,6 +166,13 @@ bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCm
             return false;
         }
         if (!command.MakeLines(following, record)) return false;
+        // The station answers a multi-line request once, after its last line: that line awaits
+        // the reply, so that the write is answered by its own reply.
+        if (!following.empty()) {
+            following.back().byCnt = cnt;
+            following.back().wCmdCode = code;
+            following.back().nRemainReplies = 1;
+        }
     } else if (!command.MakeLine(record)) {
         return false;
     }
@@ -216,11 +224,15 @@ SendCmdInfo CMakeCmdMng::TakeNext() {
     return record;
 }
 
-bool CMakeCmdMng::WithdrawResend(uint8_t cnt, uint16_t code) {
+std::optional<SendCmdInfo> CMakeCmdMng::WithdrawResend(uint8_t cnt, uint16_t code) {
     std::lock_guard lock(m_mutex);
-    return std::erase_if(m_deqReserved, [&](const SendCmdInfo& queued) {
+    const auto resend = std::find_if(m_deqReserved.begin(), m_deqReserved.end(), [&](const SendCmdInfo& queued) {
         return queued.byResendCount > 0 && queued.byCnt == cnt && queued.wCmdCode == code;
-    }) > 0;
+    });
+    if (resend == m_deqReserved.end()) return std::nullopt;
+    const SendCmdInfo withdrawn = *resend;
+    m_deqReserved.erase(resend);
+    return withdrawn;
 }
 
 size_t CMakeCmdMng::GetReservedCount() {

@@ -42,8 +42,8 @@ public:
     // The front record, or an initial record with an empty line when the queue is empty.
     SendCmdInfo TakeNext();
     // The request of that CNT and code was answered: a resend of it still waiting leaves, so that
-    // the station never takes the same line twice. True when one left.
-    bool WithdrawResend(uint8_t cnt, uint16_t code);
+    // the station never takes the same line twice. The record that left, if one did.
+    std::optional<SendCmdInfo> WithdrawResend(uint8_t cnt, uint16_t code);
     size_t GetReservedCount();
     void ClearQueues();
     bool SelfTest();

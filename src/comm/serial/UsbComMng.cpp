@@ -52,8 +52,9 @@ bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueueP
     // Built and queued under one hold of the maker's lock, so that the worker never takes a later
     // line of a multi-line request before its first.
     if (!m_cmdMaker.MakeAndReserveCmd(code, params, record, position)) return false;
-    // The error report and a multi-line write await no reply: the batch would never complete.
-    if (record.nRemainReplies > 0) CommCounter::GetInstance().CountSend();
+    // The error report awaits no reply: the batch would never complete. A multi-line write awaits
+    // one, on its last line.
+    if (record.nRemainReplies > 0 || CCmdTimeout::IsMultiLineRequest(record.szLine)) CommCounter::GetInstance().CountSend();
     m_port.WakeRead();
     DebugTrace("送信予約したい\r\n");
     if (IsDebugTraceOn()) DebugTrace("送信予約リストに追加した %s", WriteLockSetting::MaskIn(record.szLine).c_str());

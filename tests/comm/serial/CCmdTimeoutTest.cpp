@@ -123,18 +123,25 @@ TEST_F(CCmdTimeoutTest, OverdueLineOfAMultiLineRequestClearsTheQueueAndSetsTheTr
     EXPECT_EQ(LogManager::GetInstance().m_transferState, LogManager::kTransferTimedOut);
 }
 
-TEST_F(CCmdTimeoutTest, LinesOfAMultiLineRequestAwaitNoReplyAndLeaveOneByOne) {
+// The station answers a multi-line request once, after its last line: the lines before it await
+// nothing and leave one by one; the last awaits the reply and, answered, leaves too.
+TEST_F(CCmdTimeoutTest, LinesOfAMultiLineRequestLeaveOneByOneAndTheLastAwaitsTheReply) {
     SendCmdInfo record;
     ASSERT_TRUE(m_maker.MakeAndReserveCmd(
         0x5122, {{"Unit", "01"}, {"RES", ""}, {"DATA", std::string(300, 'A')}, {"DATA2", std::string(300, 'F')}}, record,
         SendQueuePosition::Front));
-    for (int line = 0; line < 3; ++line) {
+    for (int line = 0; line < 2; ++line) {
         SCOPED_TRACE(line);
         ASSERT_EQ(m_sent.GetCount(), 0u);
         EXPECT_EQ(WriteNext().nRemainReplies, 0);
         platform::Clock::AdvanceFakeTick(100);
         EXPECT_EQ(m_timeout.ResendTimeoutCmds(), 0);
     }
+    const SendCmdInfo last = WriteNext();
+    EXPECT_EQ(last.nRemainReplies, 1);
+    EXPECT_EQ(last.byCnt, record.byCnt);
+    EXPECT_EQ(m_sent.DecrementRemaining(last), 0);
+    EXPECT_EQ(m_timeout.ResendTimeoutCmds(), 0);
     EXPECT_EQ(m_sent.GetCount(), 0u);
     EXPECT_EQ(m_maker.GetReservedCount(), 0u);
     EXPECT_EQ(LogManager::GetInstance().m_transferState, LogManager::kTransferBuilt);

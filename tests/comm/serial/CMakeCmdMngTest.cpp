@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,7 +179,9 @@ TEST(CMakeCmdMngTest, WithdrawResendTakesOnlyTheResentRecordOfThatCntAndCode) {
     maker.ReserveCmd(resent, SendQueuePosition::Front);
     EXPECT_FALSE(maker.WithdrawResend(resent.byCnt, 0x0011));
     EXPECT_FALSE(maker.WithdrawResend(record.byCnt, record.wCmdCode));
-    EXPECT_TRUE(maker.WithdrawResend(resent.byCnt, resent.wCmdCode));
+    const std::optional<SendCmdInfo> withdrawn = maker.WithdrawResend(resent.byCnt, resent.wCmdCode);
+    ASSERT_TRUE(withdrawn);
+    EXPECT_STREQ(withdrawn->szLine, resent.szLine);
     EXPECT_EQ(Drain(maker), std::vector<std::string>{WithSum("CMD:0010,CNT:02,UNIT:02,")});
 }
 
@@ -278,6 +281,19 @@ TEST_F(MultiLineQueueTest, TheLinesOfAWriteLeaveBackToBackWhateverIsReservedMean
     EXPECT_EQ(lines[1], WithSum("CMD:0010,CNT:04,UNIT:02,"));
     EXPECT_EQ(lines[2], WithSum("CMD:3010,CNT:03,UNIT:01,"));
     EXPECT_EQ(lines[3], WithSum("CMD:2000,CNT:01,"));
+}
+
+// The station answers a write of several lines once, after its last line: that line awaits the
+// reply under the request's CNT and code.
+TEST_F(MultiLineQueueTest, TheLastLineOfAWriteAwaitsItsReply) {
+    ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("01"), m_record, SendQueuePosition::Front));
+    const SendCmdInfo first = m_maker.TakeNext();
+    const SendCmdInfo last = m_maker.TakeNext();
+    EXPECT_EQ(first.nRemainReplies, 0);
+    EXPECT_NE(std::string(last.szLine).find("PART:00,"), std::string::npos);
+    EXPECT_EQ(last.byCnt, first.byCnt);
+    EXPECT_EQ(last.wCmdCode, 0x3110);
+    EXPECT_EQ(last.nRemainReplies, 1);
 }
 
 TEST_F(MultiLineQueueTest, FirstLineIsQueuedAheadOfTheFollowingOnesInOneStep) {

@@ -14,6 +14,7 @@
 #include "comm/serial/commands/ReleaseWriteLock.h"
 #include "comm/serial/UsbComMng.h"
 #include "comm/serial/commands/WriteLockSetting.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -256,6 +257,33 @@ TEST_F(UsbComMngTest, StationHangingUpMidReplyEndsInACleanReceiveError) {
     EXPECT_EQ(m_usb.GetReceivedCount(), 0u);
     EXPECT_TRUE(m_usb.AnalyzeReceived());
     EXPECT_TRUE(m_usb.ClosePort());
+}
+
+}  // namespace
+
+namespace {
+
+// A settings write times out and the pass books its resend; the station's RES:OK comes before the
+// resend leaves. The answer is taken and the line never reaches the station a second time.
+TEST_F(UsbComMngTest, AnAnswerAfterTheTimeOutBookedTheResendKeepsTheLineFromGoingAgain) {
+    platform::Clock::SetFakeTick(1000);
+    ASSERT_TRUE(m_usb.OpenPort(m_pty.Path()));
+    const CmdParamMap write = {{"Unit", "01"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "13"}};
+    ASSERT_TRUE(m_usb.ReserveSend(0x3110, write, SendQueuePosition::Front));
+    ASSERT_TRUE(m_usb.SendNext());
+    const std::string line = "CMD:3110,CNT:01,LEN:0001,POS:0000,ALL:0001,UNIT:01,DATA:13";
+    EXPECT_EQ(m_pty.Receive(StationLine(line).size()), StationLine(line));
+    platform::Clock::AdvanceFakeTick(SendCmdInfo::kDefaultTimeoutMs + 1);
+    EXPECT_EQ(m_usb.CheckTimeout(), 1);
+    EXPECT_EQ(m_usb.GetReservedCount(), 1u) << "the resend is booked";
+
+    Answer(StationLine("CMD:3110,CNT:01,UNIT:01,RES:OK"));
+    m_usb.AnalyzeReceived();
+    EXPECT_EQ(m_data.Tables().size(), 1u) << "the answer is taken";
+    EXPECT_EQ(m_usb.GetReservedCount(), 0u);
+    EXPECT_TRUE(m_usb.SendNext());
+    EXPECT_FALSE(m_pty.HasPendingBytes(50));
+    platform::Clock::UseSystemClock();
 }
 
 }  // namespace

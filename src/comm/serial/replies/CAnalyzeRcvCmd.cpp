@@ -35,6 +35,10 @@ void RecordPartError(const MemValSet* sets, uint8_t kind) {
     LogManager::GetInstance().SetComError(sets[0].szValue, ComErrInfo::kNoUnit, kind);
 }
 
+bool IsUnitWrite(uint16_t code) {
+    return code == kCodeSetUnitConf || code == kCodeSetForceInput || code == kCodeSetForceOutput;
+}
+
 bool ValueIs(const MemValSet& set, const char* text) {
     return std::strcmp(set.szValue, text) == 0;
 }
@@ -74,7 +78,6 @@ bool CAnalyzeRcvCmd::AnalyzeLines() {
             result = false;
             continue;
         }
-        if (!found) WithdrawResend(m_replyTable, count);
         result = SaveData(m_replyTable, count);
     }
     return result;
@@ -102,20 +105,22 @@ bool CAnalyzeRcvCmd::FindSentCmd(char* sentLine, uint16_t size, const MemValSet*
     if (sentLine == nullptr || size == 0 || m_pSentList == nullptr) return false;
     const SendCmdInfo key = KeyOf(sets, count);
     std::memset(sentLine, 0, size);
-    if (!m_pSentList->AwaitsReply(key)) {
+    if (m_pSentList->AwaitsReply(key)) {
+        m_pSentList->CopyLine(sentLine, size, key);
+        return true;
+    }
+    // The reply came after the time-out booked the request again: it answers the request, and the
+    // station must not take the line a second time.
+    const std::optional<SendCmdInfo> resend =
+        m_pCmdMaker != nullptr ? m_pCmdMaker->WithdrawResend(key.byCnt, key.wCmdCode) : std::nullopt;
+    if (!resend) {
         DebugTrace("受信したけど送信済みリストの中に同じコマンドがない　\n");
         return false;
     }
-    m_pSentList->CopyLine(sentLine, size, key);
+    DebugTrace("再送予約の前に応答が来たので再送しない\r\n");
+    const size_t length = std::min(std::strlen(resend->szLine), static_cast<size_t>(size) - 1);
+    std::memcpy(sentLine, resend->szLine, length);
     return true;
-}
-
-void CAnalyzeRcvCmd::WithdrawResend(const MemValSet* sets, int count) {
-    // The reply came after the time-out booked the request again: it answers the request, and the
-    // station must not take the line a second time.
-    const SendCmdInfo key = KeyOf(sets, count);
-    if (m_pCmdMaker != nullptr && m_pCmdMaker->WithdrawResend(key.byCnt, key.wCmdCode))
-        DebugTrace("再送予約の前に応答が来たので再送しない\r\n");
 }
 
 bool CAnalyzeRcvCmd::SaveData(const MemValSet* sets, int count) {
@@ -195,6 +200,8 @@ bool CAnalyzeRcvCmd::SaveSingleCmd(const MemValSet* sets, int count) {
     switch (ClassifyReply(sets, count)) {
     case eREPLY_DONE:
         DebugTrace("RES:OKだったので、コマンドの受信処理はする\r\n");
+        // The hub holds a write unconfirmed until its own answer comes; it stores nothing of it.
+        if (IsUnitWrite(CodeOf(sets, count)) && m_pTransport != nullptr) m_pTransport->HandOverReply(sets, count);
         return true;
     case eREPLY_NEXT:
         return false;

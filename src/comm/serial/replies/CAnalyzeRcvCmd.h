@@ -35,7 +35,6 @@ public:
     // Copies the line of the listed command with the reply's CNT and code into the buffer.
     bool FindSentCmd(char* sentLine, uint16_t size, const MemValSet* sets, int count);
     bool SaveData(const MemValSet* sets, int count);
-    void WithdrawResend(const MemValSet* sets, int count);
     // The reply is one part of several: PART and PALL are hexadecimal numbers, and not PALL 1 with PART 0.
     static bool IsSomeCmd(const MemValSet* sets, int count);
     // 0 first part, 1 middle part, 2 last part, -1 none.

@@ -82,7 +82,7 @@ std::vector<BuildCase> AllCommandCases() {
          {Line("CMD:3110,CNT:01,LEN:0001,POS:FFFFFFFF,ALL:0001,UNIT:02,DATA:AA,")}},
         {"SetUnitConfTwoLines", 0x3110, {{"Unit", "02"}, {"Pos", "0001"}, {"All", "0100"}, {"DATA", k510A + "BB"}},
          {Line("CMD:3110,CNT:01,PART:01,LEN:00FF,POS:0000,ALL:0100,PALL:02,UNIT:02,DATA:" + k510A + ",", 0),
-          Line("CMD:3110,CNT:01,PART:00,LEN:0001,POS:0000,ALL:0100,PALL:02,UNIT:02,DATA:BB,", 0)}},
+          Line("CMD:3110,CNT:01,PART:00,LEN:0001,POS:0000,ALL:0100,PALL:02,UNIT:02,DATA:BB,", 1)}},
         {"GetLogData", 0x4000, {{"Req", "01"}, {"Pos", "0123"}}, {Line("CMD:4000,CNT:01,REQ:01,POS:0023,")}},
         {"CleaLogData", 0x4100, {}, {Line("CMD:4100,CNT:01,")}},
         {"GetManifoldForceInput", 0x5001, {}, {Line("CMD:5001,CNT:01,")}},
@@ -94,13 +94,13 @@ std::vector<BuildCase> AllCommandCases() {
         {"SetUnitForceInputTwoLines", 0x5121,
          {{"Unit", "01"}, {"RES", "ON"}, {"DATA", k128A + k32A}, {"DATA2", k128F + k32F}},
          {Line("CMD:5121,CNT:01,UNIT:01,RES:ON,PART:01,PALL:02,DATA:" + k128A + ",DATA2:" + k128F + ",", 0),
-          Line("CMD:5121,CNT:01,UNIT:01,PART:00,PALL:02,DATA:" + k32A + ",DATA2:" + k32F + ",", 0)}},
+          Line("CMD:5121,CNT:01,UNIT:01,PART:00,PALL:02,DATA:" + k32A + ",DATA2:" + k32F + ",", 1)}},
         {"SetUnitForceoutputOneLineWithoutRes", 0x5122, {{"Unit", "02"}, {"RES", ""}, {"DATA", "01"}, {"DATA2", "03"}},
          {Line("CMD:5122,CNT:01,UNIT:02,DATA:01,DATA2:03,")}},
         {"SetUnitForceoutputTwoLines", 0x5122,
          {{"Unit", "02"}, {"RES", "OFF"}, {"DATA", k128A + k32A}, {"DATA2", k128F + k32F}},
          {Line("CMD:5122,CNT:01,UNIT:02,RES:OFF,PART:01,PALL:02,DATA:" + k128A + ",DATA2:" + k128F + ",", 0),
-          Line("CMD:5122,CNT:01,UNIT:02,PART:00,PALL:02,DATA:" + k32A + ",DATA2:" + k32F + ",", 0)}},
+          Line("CMD:5122,CNT:01,UNIT:02,PART:00,PALL:02,DATA:" + k32A + ",DATA2:" + k32F + ",", 1)}},
         {"GetPrcData", 0x6000, {}, {Line("CMD:6000,CNT:01,")}},
         {"GetCurrentUnitData", 0x6010, {{"Unit", "06"}}, {Line("CMD:6010,CNT:01,UNIT:06,")}},
         {"GetReadOnlyDatas", 0x7010, {}, {Line("CMD:7010,CNT:01,")}},
@@ -139,10 +139,13 @@ TEST_F(CommandBuildTest, EveryCommandCodeGivesItsLinesReplyCountAndTimeout) {
             EXPECT_EQ(lines[i].dwTimeoutMs, c.lines[i].timeoutMs);
             EXPECT_EQ(lines[i].byResendCount, 0);
         }
-        // Only the first line is stamped with the request's code and CNT.
+        // The first line and the last, which awaits the reply, are stamped with the request's code
+        // and CNT; the lines between them are not.
         EXPECT_EQ(lines.front().wCmdCode, c.code);
         EXPECT_EQ(lines.front().byCnt, 1);
-        for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines.back().wCmdCode, c.code);
+        EXPECT_EQ(lines.back().byCnt, 1);
+        for (size_t i = 1; i + 1 < lines.size(); ++i) {
             EXPECT_EQ(lines[i].wCmdCode, 0);
             EXPECT_EQ(lines[i].byCnt, 0);
         }
