@@ -157,7 +157,7 @@ void OnConnectWithOneResend(StartUpCount& test) {
 void SettingsWriteInTwoLines(StartUpCount& test) {
     test.Hub().RequestSequence(kGroupOnConnect);
     ASSERT_TRUE(test.RunUntilQuiet());
-    // 256 bytes of the terminal's settings: two lines, which await no reply of their own.
+    // 256 bytes of the terminal's settings: two lines, the last of which awaits the write's reply.
     ASSERT_TRUE(test.Hub().ComSendData({3, 1, 1, 0}, SendCmdParams{256, 0, 0, 3}, SendQueuePosition::Front));
     ASSERT_TRUE(test.Hub().ComSendData({3, 0, 1, 0}, SendCmdParams{0, 0, 0, 0}, SendQueuePosition::Back));
 }
@@ -167,7 +167,7 @@ const Batch kBatches[] = {
     {"StartUpWithSettingsAndForceStateInParts", 256, StartUp, "5002", 50, 0},
     {"ErrorReportQueuedDuringTheBatch", 1024, OnConnectWithErrorReport, "7010", 3, 0},
     {"OneCommandResentOnceThenAnswered", 1024, OnConnectWithOneResend, "7010", 3, 1},
-    {"MultiLineSettingsWriteAndReadBack", 1024, SettingsWriteInTwoLines, "3010", 4, 0},
+    {"MultiLineSettingsWriteAndReadBack", 1024, SettingsWriteInTwoLines, "3010", 5, 0},
 };
 
 TEST_P(StartUpCountBatch, AnsweredReachesExpectedExactlyWhenEveryReplyIsIn) {
