@@ -8,9 +8,13 @@ class QObject;
 // posted and one at a time, so that a call opening a message box or a modal run ends before the
 // next one starts, while the timers tick on behind it. A call whose context object is gone (or a
 // window retired under a run, see COpenRuns) by its turn is dropped; a null context never goes.
+// A call never runs inside the wait of another modal run (a login, a progress): only once the
+// runs over its context have ended, unless it is for the innermost run's own dialog.
 class CDeferredCalls {
 public:
     static void Post(QObject* context, std::function<void()> call);
+    // Runs the calls waiting, once the event under way has returned; told as each modal run ends.
+    static void Resume();
 
 private:
     static void RunWaiting();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comm/serial/trace/DebugTrace.h"
+#include "ui/framework/CDeferredCalls.h"
 #include "ui/framework/MsgBoxResult.h"
 
 namespace {
@@ -46,6 +47,18 @@ COpenRuns::Scope::~Scope() {
     runs.erase(std::remove_if(runs.begin(), runs.end(), [this](const Run& run) { return run.dialog == m_pDialog; }),
                runs.end());
     DeleteRetiredWithoutRuns();
+    CDeferredCalls::Resume();
+}
+
+// Runs nest: the last one still open is the innermost.
+bool COpenRuns::IsInsideInnermost(const QObject* object) {
+    const auto& runs = Runs();
+    const auto innermost =
+        std::find_if(runs.rbegin(), runs.rend(), [](const Run& run) { return !run.alive.isNull(); });
+    if (innermost == runs.rend()) return true;
+    for (; object != nullptr; object = object->parent())
+        if (object == innermost->alive) return true;
+    return false;
 }
 
 bool COpenRuns::IsOver(const QWidget* window) {

@@ -23,6 +23,8 @@ public:
         QDialog* m_pDialog;
     };
 
+    // Whether no run is under way, or the object is the innermost run's dialog or inside it.
+    static bool IsInsideInnermost(const QObject* object);
     // Whether a run under way goes over the window or over a window inside it.
     static bool IsOver(const QWidget* window);
     // Hides the window, closes the runs over it (each then answers as a box closed without a
