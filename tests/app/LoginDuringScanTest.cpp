@@ -37,7 +37,8 @@ protected:
     void SetUp() override {
         WebStationRunTest::SetUp();
         const QString file = QStringLiteral("KSSim-IO8-20240601-IODD1.1.xml");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KSV_SOURCE_DIR "/tests/sim/iodd/") + file, m_folder.filePath(file)));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(KSV_SOURCE_DIR "/tests/sim/iodd/") + file, m_folder.filePath(file)));
         m_chooser.Choose(m_folder.path());
         StartRunOnFakeClock("station18.json");
     }
@@ -85,20 +86,20 @@ TEST_F(LoginDuringScan, TheLoginGoesOverTheScanAndTheScansBoxComesAfter) {
                 m_station->SetLogin(ksvsim::WebAuthMode::Digest, kUser, kPassword);
                 m_station->ReleaseHeldReplies();
             })
-        .When(
-            "login dialog", loginShown,
-            [&] {
-                boxesAtTheLogin = run.Boxes().Seen().size();
-                scanProgressWindow =
-                    scanProgressShown() ? master.Registration().Progress().Window()->windowHandle() : nullptr;
-                QWidget* login = run.Main().LoginDialog().Window();
-                loginInFrontOf = login->windowHandle()->transientParent();
-                EXPECT_EQ(QApplication::activeModalWidget(), login);
-                PassAndIdDlg& dialog = run.Main().LoginDialog();
-                TypeInto(dialog.UserNameBox(), QString::fromLatin1(kUser));
-                TypeInto(dialog.MaskedPasswordBox(), QString::fromLatin1(kPassword));
-                UserClick(dialog.GetDlgItem(PassAndIdDlg::kOkId));
-            })
+        .When("login dialog", loginShown,
+              [&] {
+                  boxesAtTheLogin = run.Boxes().Seen().size();
+                  scanProgressWindow = scanProgressShown()
+                                           ? master.Registration().Progress().Window()->windowHandle()
+                                           : nullptr;
+                  QWidget* login = run.Main().LoginDialog().Window();
+                  loginInFrontOf = login->windowHandle()->transientParent();
+                  EXPECT_EQ(QApplication::activeModalWidget(), login);
+                  PassAndIdDlg& dialog = run.Main().LoginDialog();
+                  TypeInto(dialog.UserNameBox(), QString::fromLatin1(kUser));
+                  TypeInto(dialog.MaskedPasswordBox(), QString::fromLatin1(kPassword));
+                  UserClick(dialog.GetDlgItem(PassAndIdDlg::kOkId));
+              })
         .When(
             "the scan told and ended",
             [&] { return run.Boxes().Seen().size() == 3 && !scanProgressShown() && !loginShown(); },
@@ -112,7 +113,8 @@ TEST_F(LoginDuringScan, TheLoginGoesOverTheScanAndTheScansBoxComesAfter) {
     EXPECT_EQ(loginInFrontOf, scanProgressWindow) << "the login is not in front of the scan it blocks";
     EXPECT_FALSE(modalAtTheBox) << "the scan's box opened inside a wait";
     ASSERT_EQ(run.Boxes().Seen().size(), 3u);
-    EXPECT_TRUE(run.Boxes().Seen()[2].text.contains(QStringLiteral("not registered"))) << run.Boxes().Seen()[2].text.toStdString();
+    EXPECT_TRUE(run.Boxes().Seen()[2].text.contains(QStringLiteral("not registered")))
+        << run.Boxes().Seen()[2].text.toStdString();
 }
 
 }  // namespace

@@ -14,11 +14,13 @@ struct Call {
     std::function<void()> run;
     QPointer<QObject> context;
     bool bound = false;
+    uint64_t innermostRun = 0;
 
-    // One for a window behind a modal run (a login, a progress) waits until that run has ended;
-    // one whose window went is dropped at once.
+    // One for a window behind a modal run (a progress, or a login opened since) waits until that
+    // run has ended; one whose window went is dropped at once.
     bool MayRunNow() const {
-        return (bound && (context.isNull() || COpenRuns::IsRetired(context))) || COpenRuns::IsInsideInnermost(context);
+        return (bound && (context.isNull() || COpenRuns::IsRetired(context))) ||
+               !COpenRuns::HoldsBack(context, innermostRun);
     }
 };
 
@@ -42,7 +44,7 @@ void CDeferredCalls::Post(QObject* context, std::function<void()> call) {
     TheQueue().calls.push_back({[bound, guard, call = std::move(call)] {
                                     if (!bound || (!guard.isNull() && !COpenRuns::IsRetired(guard))) call();
                                 },
-                                guard, bound});
+                                guard, bound, COpenRuns::Innermost()});
     Resume();
 }
 

@@ -15,6 +15,8 @@ namespace {
 const char* const kRetired = "ksvRetired";
 
 struct Run {
+    // Counts up: a run opened later has a greater one.
+    uint64_t serial;
     QDialog* dialog;
     QPointer<QDialog> alive;
     QPointer<QWidget> owner;
@@ -39,7 +41,8 @@ bool IsWithin(const QWidget* widget, const QWidget* window) {
 }  // namespace
 
 COpenRuns::Scope::Scope(QDialog* dialog, QWidget* owner) : m_pDialog(dialog) {
-    Runs().push_back({dialog, dialog, owner});
+    static uint64_t lastSerial = 0;
+    Runs().push_back({++lastSerial, dialog, dialog, owner});
 }
 
 COpenRuns::Scope::~Scope() {
@@ -50,15 +53,19 @@ COpenRuns::Scope::~Scope() {
     CDeferredCalls::Resume();
 }
 
-// Runs nest: the last one still open is the innermost.
-bool COpenRuns::IsInsideInnermost(const QObject* object) {
+uint64_t COpenRuns::Innermost() {
+    return Runs().empty() ? 0 : Runs().back().serial;
+}
+
+bool COpenRuns::HoldsBack(const QObject* object, uint64_t innermostBefore) {
     const auto& runs = Runs();
-    const auto innermost =
-        std::find_if(runs.rbegin(), runs.rend(), [](const Run& run) { return !run.alive.isNull(); });
-    if (innermost == runs.rend()) return true;
-    for (; object != nullptr; object = object->parent())
-        if (object == innermost->alive) return true;
-    return false;
+    return std::any_of(runs.begin(), runs.end(), [object, innermostBefore](const Run& run) {
+        if (run.alive.isNull()) return false;
+        if (run.serial <= innermostBefore && run.alive->windowModality() != Qt::ApplicationModal) return false;
+        for (const QObject* inside = object; inside != nullptr; inside = inside->parent())
+            if (inside == run.alive) return false;
+        return true;
+    });
 }
 
 bool COpenRuns::IsOver(const QWidget* window) {
