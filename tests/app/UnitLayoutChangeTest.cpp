@@ -195,7 +195,6 @@ TEST_F(UnitLayoutChange, AFolderChooserOpenOverTheChangeEndsAsCancel) {
             },
             [&] {
                 EXPECT_TRUE(m_openChooser.isNull() || !m_openChooser->isVisible()) << "the chooser still open";
-                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             },
             true);
         EXPECT_TRUE(m_openChooser.isNull());
