@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -45,15 +47,27 @@ protected:
     // One run: connects, registers the files, scans and opens the device window; then the station's
     // units change and the clock runs. The change told is answered, and once settled() holds after
     // that, check() looks at the windows before the program ends.
+    // With underChooser, the user has clicked Load again and the program's own folder chooser is
+    // open when the units change.
     void RunChange(const LayoutChange& layout, int answer, const std::function<bool()>& settled,
-                   const std::function<void()>& check) {
+                   const std::function<void()>& check, bool underChooser = false) {
         SCOPED_TRACE(layout.name);
         StartStation("station18.json");
+        FileChooserIF::SetCurrent(&m_chooser);
         m_chooser.Choose(QStringLiteral(KSV_SOURCE_DIR "/tests/sim/iodd"));
         CShellRun& run = *m_run;
         CIolinkMasterSteps master(run, kMaster);
         // Registered, the scan confirmed, then the change told.
         run.Boxes().Answer(IDOK).Answer(IDYES).Answer(answer);
+        const auto changeUnits = [&] {
+            m_station->UpdateModel(layout.change);
+            // The station refuses every read of a unit it no longer has, and only the
+            // time-outs of such a read lead the link to read the unit order again: the
+            // tick count, still until now, runs from here on.
+            m_clockSteps.start(kClockStepEveryMs);
+            // The clock's checksum pass reads the unit order again.
+            run.Main().Timers().Fire(CUIModShowDlg::kGroup1Timer);
+        };
         run.Script()
             .When(
                 "connection dialog", [&run] { return run.AtConnectionDialog(); },
@@ -70,15 +84,22 @@ protected:
                 "the device window", [&master] { return master.DeviceWindow(0).Window()->isVisible(); },
                 [&] {
                     m_deviceWindow = master.DeviceWindow(0).Window();
-                    m_station->UpdateModel(layout.change);
-                    // The station refuses every read of a unit it no longer has, and only the
-                    // time-outs of such a read lead the link to read the unit order again: the
-                    // tick count, still until now, runs from here on.
-                    m_clockSteps.start(kClockStepEveryMs);
-                    // The clock's checksum pass reads the unit order again.
-                    run.Main().Timers().Fire(CUIModShowDlg::kGroup1Timer);
-                })
-            .When(
+                    if (!underChooser) {
+                        changeUnits();
+                        return;
+                    }
+                    FileChooserIF::SetCurrent(nullptr);
+                    master.RegisterIoddFiles();
+                });
+        if (underChooser)
+            run.Script().When(
+                "the folder chooser open",
+                [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                [&] {
+                    m_openChooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                    changeUnits();
+                });
+        run.Script().When(
                 "the change told and answered", [&] { return run.Boxes().Seen().size() == 3 && settled(); },
                 [&] {
                     m_clockSteps.stop();
@@ -100,6 +121,7 @@ protected:
     CFakeFileChooser m_chooser;
     QTimer m_clockSteps;
     QPointer<QWidget> m_deviceWindow;
+    QPointer<QFileDialog> m_openChooser;
 };
 
 // The station's units change under a running link and the user reconnects with Retry: a unit
@@ -152,6 +174,30 @@ TEST_F(UnitLayoutChange, AfterCancelNothingOfTheFormerUnitsStaysShown) {
                 EXPECT_EQ(main.Control(CUIModShowDlg::kStatusLine2Id)->text(),
                           QStringLiteral("The units of the KS have changed. Reconnect to read them again."));
             });
+    }
+}
+
+// The user has clicked Load and the folder chooser is open when the station's units change: the
+// master's windows go and the chooser with them, closed as Cancel, whether the user then
+// reconnects or not; nothing is imported (no box about the folder comes) and the program ends
+// as it should.
+TEST_F(UnitLayoutChange, AFolderChooserOpenOverTheChangeEndsAsCancel) {
+    const LayoutChange masterGone{
+        "the master is now a digital output unit",
+        [](ksvsim::StationModel& model) { model.Units()[kMaster] = model.Units()[kDigitalOutput]; }, 18};
+    for (const int answer : {IDRETRY, IDCANCEL}) {
+        SCOPED_TRACE(answer);
+        RunChange(
+            masterGone, answer,
+            [&] {
+                return answer == IDRETRY ? m_run->StartedUp() && m_run->Main().BoundCount() == masterGone.unitsAfter
+                                         : m_run->Main().ConnState() == 0;
+            },
+            [&] {
+                EXPECT_TRUE(m_openChooser.isNull() || !m_openChooser->isVisible()) << "the chooser still open";
+            },
+            true);
+        EXPECT_TRUE(m_openChooser.isNull());
     }
 }
 

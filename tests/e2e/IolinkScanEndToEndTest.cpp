@@ -16,6 +16,7 @@
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/kit/CTempUserFolder.h"
 #include "ui/kit/ProgressScript.h"
 
@@ -114,6 +115,8 @@ protected:
             answerer.Answer(1);
         }
         QTest::mouseClick(page.GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
+        // The scan's report opens once its waits have ended.
+        EXPECT_TRUE(WaitUntil([&answerer] { return answerer.Pending() == 0; }));
         seen = answerer.Seen();
         runs = progress.Runs();
     }
@@ -380,6 +383,10 @@ TEST_P(IolinkScanWhileBusy, EveryPortIsIdentifiedOrNamedInOneMessage) {
     answerer.Answer(1);
     QTest::mouseClick(page.GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
     EXPECT_EQ(progress.Runs(), 3);
+    // The scan's report opens once its waits have ended.
+    if (!c.message.empty()) {
+        EXPECT_TRUE(WaitUntil([&answerer] { return answerer.Pending() == 0; }));
+    }
     EXPECT_EQ(LoadedPorts(), c.loaded);
     const std::vector<SeenMsgBox> seen = answerer.Seen();
     ASSERT_EQ(seen.size(), c.message.empty() ? 1u : 2u);

@@ -10,8 +10,22 @@
 
 namespace {
 
+struct Call {
+    std::function<void()> run;
+    QPointer<QObject> context;
+    bool bound = false;
+    uint64_t innermostRun = 0;
+
+    // One for a window behind a modal run (a progress, or a login opened since) waits until that
+    // run has ended; one whose window went is dropped at once.
+    bool MayRunNow() const {
+        return (bound && (context.isNull() || COpenRuns::IsRetired(context))) ||
+               !COpenRuns::HoldsBack(context, innermostRun);
+    }
+};
+
 struct Queue {
-    std::deque<std::function<void()>> calls;
+    std::deque<Call> calls;
     bool scheduled = false;
     bool running = false;
 };
@@ -27,12 +41,17 @@ Queue& TheQueue() {
 void CDeferredCalls::Post(QObject* context, std::function<void()> call) {
     const bool bound = context != nullptr;
     QPointer<QObject> guard(context);
+    TheQueue().calls.push_back({[bound, guard, call = std::move(call)] {
+                                    if (!bound || (!guard.isNull() && !COpenRuns::IsRetired(guard))) call();
+                                },
+                                guard, bound, COpenRuns::Innermost()});
+    Resume();
+}
+
+void CDeferredCalls::Resume() {
     Queue& queue = TheQueue();
-    queue.calls.push_back([bound, guard, call = std::move(call)] {
-        if (!bound || (!guard.isNull() && !COpenRuns::IsRetired(guard))) call();
-    });
     // A call under way runs the ones posted behind it once it returns.
-    if (queue.scheduled || queue.running) return;
+    if (queue.calls.empty() || queue.scheduled || queue.running) return;
     queue.scheduled = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { RunWaiting(); }, Qt::QueuedConnection);
 }
@@ -42,8 +61,9 @@ void CDeferredCalls::RunWaiting() {
     queue.scheduled = false;
     if (queue.running) return;
     queue.running = true;
-    while (!queue.calls.empty()) {
-        const std::function<void()> call = std::move(queue.calls.front());
+    // In the order posted: the calls behind one that waits wait too.
+    while (!queue.calls.empty() && queue.calls.front().MayRunNow()) {
+        const std::function<void()> call = std::move(queue.calls.front().run);
         queue.calls.pop_front();
         call();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comm/serial/trace/DebugTrace.h"
+#include "ui/framework/CDeferredCalls.h"
 #include "ui/framework/MsgBoxResult.h"
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 const char* const kRetired = "ksvRetired";
 
 struct Run {
+    // Counts up: a run opened later has a greater one.
+    uint64_t serial;
     QDialog* dialog;
     QPointer<QDialog> alive;
     QPointer<QWidget> owner;
@@ -38,7 +41,8 @@ bool IsWithin(const QWidget* widget, const QWidget* window) {
 }  // namespace
 
 COpenRuns::Scope::Scope(QDialog* dialog, QWidget* owner) : m_pDialog(dialog) {
-    Runs().push_back({dialog, dialog, owner});
+    static uint64_t lastSerial = 0;
+    Runs().push_back({++lastSerial, dialog, dialog, owner});
 }
 
 COpenRuns::Scope::~Scope() {
@@ -46,6 +50,22 @@ COpenRuns::Scope::~Scope() {
     runs.erase(std::remove_if(runs.begin(), runs.end(), [this](const Run& run) { return run.dialog == m_pDialog; }),
                runs.end());
     DeleteRetiredWithoutRuns();
+    CDeferredCalls::Resume();
+}
+
+uint64_t COpenRuns::Innermost() {
+    return Runs().empty() ? 0 : Runs().back().serial;
+}
+
+bool COpenRuns::HoldsBack(const QObject* object, uint64_t innermostBefore) {
+    const auto& runs = Runs();
+    return std::any_of(runs.begin(), runs.end(), [object, innermostBefore](const Run& run) {
+        if (run.alive.isNull()) return false;
+        if (run.serial <= innermostBefore && run.alive->windowModality() != Qt::ApplicationModal) return false;
+        for (const QObject* inside = object; inside != nullptr; inside = inside->parent())
+            if (inside == run.alive) return false;
+        return true;
+    });
 }
 
 bool COpenRuns::IsOver(const QWidget* window) {

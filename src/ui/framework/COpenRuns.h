@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class QDialog;
 class QObject;
 class QWidget;
@@ -23,6 +25,12 @@ public:
         QDialog* m_pDialog;
     };
 
+    // The innermost run under way, 0 when none: a run opened later has a greater number.
+    static uint64_t Innermost();
+    // Whether a run under way holds back what is to be shown for the object, which was asked for
+    // while innermostBefore was the innermost run: one that blocks every window, or one opened
+    // since, unless the object is that run's dialog or inside it.
+    static bool HoldsBack(const QObject* object, uint64_t innermostBefore);
     // Whether a run under way goes over the window or over a window inside it.
     static bool IsOver(const QWidget* window);
     // Hides the window, closes the runs over it (each then answers as a box closed without a

@@ -20,7 +20,7 @@ public:
     QString StartFolder() const;
 
 private:
-    QString Run(QFileDialog& dialog);
+    QString Run(QFileDialog* created);
 
     QString m_lastFolder;
 };

@@ -190,6 +190,14 @@ void CDeviceDlg::NotifyState(int kind, int value) {
     }
 }
 
+void CDeviceDlg::OnShowWindow(bool shown) {
+    CDlgHaveTab::OnShowWindow(shown);
+    // A window minimised is hidden by the window system yet still counts as visible.
+    if (shown || Window()->isVisible()) return;
+    for (const auto& page : m_menuPages)
+        if (page) page->StopTimingRequests();
+}
+
 void CDeviceDlg::HideWindow() {
     if (HasWindow()) Window()->hide();
 }

@@ -86,6 +86,9 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnSize(int width, int height) override;
+    // Closed with its close box, the window is only hidden: its pages stop timing what they asked.
+    // Another page chosen, or the window minimised, keeps the timing.
+    void OnShowWindow(bool shown) override;
 
 private:
     CIolinkDlgTmpTab* PageOfKind(int kind) const;

@@ -68,7 +68,12 @@ protected:
         }
         QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
         EXPECT_EQ(progress.Pending(), 0u);
+        ReportAfterTheScan(answerer);
         return answerer.Seen();
+    }
+    // The scan's report opens once its waits have ended, not inside them.
+    static void ReportAfterTheScan(const CMsgBoxAnswerer& answerer) {
+        EXPECT_TRUE(WaitUntil([&answerer] { return answerer.Pending() == 0; })) << "no report after the scan";
     }
     // The station answers the scan mail and the settings read behind it; the first wait ends at
     // the page's next tick.
@@ -177,6 +182,7 @@ TEST_F(RegistrationScanTest, ARefreshBeforeThePortStepsSendsNoMailForThePortsNot
     progress.Tick();
     QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
     EXPECT_EQ(progress.Pending(), 0u);
+    ReportAfterTheScan(answerer);
     // The refresh asks for the product names before any port is registered: the hub refuses them
     // all, and no mail goes out that would carry the unit's previous request again.
     std::vector<std::string> expected{"SendIsduRequest(1,0,V_ProductName,,1)",
@@ -505,6 +511,7 @@ TEST_F(RegistrationScanTest, ACancelInTheFirstWaitStillRunsThePortStepsAndTheNam
     progress.Tick();
     QTest::mouseClick(page->GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
     EXPECT_EQ(progress.Runs(), 3);
+    ReportAfterTheScan(answerer);
     EXPECT_TRUE(HubKnows(0, "V_VendorName"));
     EXPECT_EQ(windowLog.size(), 32u);
 }

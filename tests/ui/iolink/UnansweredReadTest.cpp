@@ -7,9 +7,11 @@
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/menu/CIoddDeviceList.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/UserClose.h"
 
 namespace {
 
+constexpr int kCommonTab = 0;
 constexpr int kParameterTab = 3;
 constexpr int kParameterRole = 1;
 constexpr int kStatus = 4;
@@ -83,6 +85,28 @@ TEST_F(UnansweredReadTest, AReadOverdueBehindAScanIsAskedAgainOnce) {
     EXPECT_LT(SendingRows(), reads);
     EXPECT_TRUE(Statuses().contains(QStringLiteral("Error")));
     EXPECT_EQ(Seen(boxes), std::vector<QString>{kNoAnswer});
+}
+
+// The user goes to another page while the reads wait: they are still timed, and one overdue
+// behind a scan is asked again. Then the user closes the device window with its close box, which
+// only hides it: nothing it asked is timed any more, told as unanswered over no window, or asked
+// again.
+TEST_F(UnansweredReadTest, AClosedDeviceWindowStopsTimingItsReadsAnotherPageDoesNot) {
+    CMsgBoxAnswerer boxes;
+    const int reads = SendingRows();
+    ClickTab(kCommonTab);
+    ASSERT_TRUE(station->hub.AnswerScan(IolinkStation::kUnit));
+    TimeRunsOut();
+    ASSERT_EQ(station->hub.Mails().size(), readsSent + 1) << "another page chosen stopped the timing";
+
+    CloseAsWindowSystem(window->Window());
+    ASSERT_FALSE(window->Window()->isVisible());
+    ASSERT_TRUE(station->hub.AnswerScan(IolinkStation::kUnit));
+    for (int turn = 0; turn <= reads; ++turn) TimeRunsOut();
+    QApplication::processEvents();
+    EXPECT_EQ(station->hub.Mails().size(), readsSent + 1) << "asked again after the window closed";
+    EXPECT_FALSE(Statuses().contains(QStringLiteral("Error")));
+    EXPECT_TRUE(Seen(boxes).empty());
 }
 
 }  // namespace

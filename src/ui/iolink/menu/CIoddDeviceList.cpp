@@ -759,6 +759,15 @@ void CIoddDeviceList::EndOverdueRequest() {
     if (!m_pendingRequests.IsEmpty()) StartFastRefresh();
 }
 
+void CIoddDeviceList::StopTimingRequests() {
+    if (m_pendingRequests.IsEmpty()) return;
+    DebugTrace("CIoddDeviceList::StopTimingRequests(%d) the device window closed; its requests are no longer timed\r\n",
+               __LINE__);
+    KillTimer(kFastTimer);
+    KillTimer(kFastEndTimer);
+    m_pendingRequests.Clear();
+}
+
 bool CIoddDeviceList::WaitedBehindOthers() {
     if (DataIF() == nullptr) return false;
     const UnitReplyCounts now = DataIF()->GetReplyCounts(UnitNumber());

@@ -65,6 +65,9 @@ public:
 
     void ReadAll();
     void ApplyAll();
+    // Its device window closed: nothing asked is timed any more, told as unanswered or asked
+    // again.
+    void StopTimingRequests();
     const std::string& MenuId() const { return m_menuId; }
     int EditRow() const { return m_nEditRow; }
     int EditColumn() const { return m_nEditColumn; }
