@@ -55,9 +55,12 @@ int CListAccessible::SelectedRow() const {
 ListCellReading CListAccessible::Reading(int row, int column) const {
     CListCtrl_Base& list = *List();
     const QRect part = list.ReaderCurrentPart();
-    if (list.hasFocus() && !part.isEmpty() && list.ReaderCurrentCell() == std::make_pair(row, column))
-        return CListRowReader::ReadIn(list, row, part);
-    return CListTableAccessible::Reading(row, column);
+    if (!list.hasFocus() || part.isEmpty() || list.ReaderCurrentCell() != std::make_pair(row, column))
+        return CListTableAccessible::Reading(row, column);
+    ListCellReading reading = CListRowReader::ReadIn(list, row, part);
+    const QRect label = list.ReaderPartLabel(part);
+    if (!label.isEmpty()) reading.text = CListRowReader::ReadIn(list, row, label).text + QLatin1Char(' ') + reading.text;
+    return reading;
 }
 
 void CListAccessible::AfterPaint(int first, int last, const QRect& exposed) {
@@ -98,13 +101,13 @@ void CListAccessible::TellChangedCells(int row, const std::vector<ListCellReadin
     TellReader(change);
     for (int column = 0; column < static_cast<int>(now.size()); ++column) {
         const ListCellReading old = column < static_cast<int>(before.size()) ? before[column] : ListCellReading{};
-        if (old.text != now[column].text) {
-            QAccessibleEvent named(Cell(row, column), QAccessible::NameChanged);
-            TellReader(named);
-        }
         if (old.states != now[column].states) {
             QAccessibleEvent described(Cell(row, column), QAccessible::DescriptionChanged);
             TellReader(described);
+        }
+        if (old.text != now[column].text) {
+            QAccessibleEvent named(Cell(row, column), QAccessible::NameChanged);
+            TellReader(named);
         }
     }
 }
@@ -131,10 +134,10 @@ void CListAccessible::TellCurrentCell() {
     m_toldPartPlace = partPlace;
     if (leftPart && left != current && left.first < rowCount() && left.second < columnCount()) TellCellRenamed(left);
     if (current.first < 0) return;
-    if (current == left) {
-        TellCellRenamed(current);
-        return;
-    }
+    // A reader keeps what it read of a cell: the one entered reads as the part the keys are on
+    // before it is told as the focus, not as the whole cell it read when the keys left it.
+    if (current == left || partPlace != QPoint(-1, -1)) TellCellRenamed(current);
+    if (current == left) return;
     QAccessibleEvent focused(Cell(current.first, current.second), QAccessible::Focus);
     TellReader(focused);
 }

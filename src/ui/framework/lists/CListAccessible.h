@@ -18,9 +18,10 @@ class QString;
 // A paint of the list tells the reader, while one listens, what changed: cells whose reading
 // differs from the last paint's, the current cell, the chosen row, the number of rows.
 // Where the keys move along the parts of one cell (the points of a unit), the focused cell reads
-// as the part the keys are on: a move onto the cell is told as its focus, each move within it as
-// a change of its name and description, and a move off it as the same change of the cell it
-// left, which reads whole again.
+// as the part the keys are on (after the part's label, where the list draws one beside it): a move
+// onto the cell is told as a change of its description and name, then as its focus; each move
+// within it as the same change, and a move off it as the same change of the cell it left, which
+// reads whole again.
 // Rows a group opens or closes are told as rows inserted or removed, with the group row's state.
 class CListAccessible : public CListTableAccessible {
 public:

@@ -123,6 +123,9 @@ public:
     // The part of the current cell the keys are on (one point or channel among a unit's), in
     // viewport coordinates; empty where the keys are on a whole cell.
     QRect ReaderCurrentPart() const;
+    // Where the list draws the label of that part beside it (an analog channel's number), read
+    // before the part; empty for a part without a label of its own.
+    virtual QRect ReaderPartLabel(const QRect&) const { return {}; }
     // The name of the group of points a point drawn at the place (viewport coordinates) in the
     // row belongs to, where the point's cell holds points of several groups; empty where it holds
     // one.

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <tuple>
+
+#include "ui/kit/CScreenReader.h"
+
+// Plays a screen reader that keeps what it read of each table cell, as one on the accessibility
+// bus does: it reads a cell the first time it is told of it, then only takes the name or the
+// description a change event tells. What it says: a cell told as focused with the name and
+// description it keeps; a new name of the focused cell with the description it keeps then.
+class CCachingReader {
+public:
+    // Takes in order what the listener heard since it last forgot, and makes it forget.
+    void Take(CScreenReader& listener);
+    // What it said, each as "name / description", since it last forgot.
+    const QStringList& Said() const { return m_said; }
+    void Forget() { m_said.clear(); }
+
+private:
+    struct Kept {
+        QString name;
+        QString description;
+    };
+    using CellKey = std::tuple<const QObject*, int, int>;
+
+    Kept& KeptOf(const CScreenReader::Heard& heard);
+    void Say(const Kept& kept) { m_said.append(kept.name + QStringLiteral(" / ") + kept.description); }
+
+    std::map<CellKey, Kept> m_kept;
+    CellKey m_focused{nullptr, -1, -1};
+    QStringList m_said;
+};
