@@ -16,6 +16,7 @@ void CCachingReader::Take(CScreenReader& listener) {
                 break;
             case QAccessible::DescriptionChanged:
                 kept.description = heard.description;
+                if (cell == m_focused && !kept.description.isEmpty()) m_said.append(kept.description);
                 break;
             default:
                 break;

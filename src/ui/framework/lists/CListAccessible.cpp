@@ -6,6 +6,7 @@
 
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/CListRowReader.h"
+#include "ui/framework/lists/ReaderWords.h"
 #include "ui/framework/lists/TellReader.h"
 
 CListAccessible::CListAccessible(CListCtrl_Base* list) : CListTableAccessible(list, 0) {}
@@ -53,6 +54,13 @@ int CListAccessible::SelectedRow() const {
 }
 
 ListCellReading CListAccessible::Reading(int row, int column) const {
+    ListCellReading reading = DrawnReading(row, column);
+    const QString group = GroupWords(row);
+    if (!group.isEmpty()) reading.states = reading.states.isEmpty() ? group : reading.states + QStringLiteral("; ") + group;
+    return reading;
+}
+
+ListCellReading CListAccessible::DrawnReading(int row, int column) const {
     CListCtrl_Base& list = *List();
     const QRect part = list.ReaderCurrentPart();
     if (!list.hasFocus() || part.isEmpty() || list.ReaderCurrentCell() != std::make_pair(row, column))
@@ -61,6 +69,21 @@ ListCellReading CListAccessible::Reading(int row, int column) const {
     const QRect label = list.ReaderPartLabel(part);
     if (!label.isEmpty()) reading.text = CListRowReader::ReadIn(list, row, label).text + QLatin1Char(' ') + reading.text;
     return reading;
+}
+
+QString CListAccessible::GroupWords(int row) const {
+    switch (List()->ReaderRowExpansion(row)) {
+        case CListCtrl_Base::RowExpansion::Collapsed:
+            return ReaderWords::Word(ReaderWords::kCollapsed);
+        case CListCtrl_Base::RowExpansion::Expanded: {
+            const int size = List()->ReaderGroupSize(row);
+            return size == 1 ? ReaderWords::Word(ReaderWords::kExpandedOneRow)
+                             : ReaderWords::Word(ReaderWords::kExpandedRows).arg(size);
+        }
+        case CListCtrl_Base::RowExpansion::None:
+            break;
+    }
+    return {};
 }
 
 void CListAccessible::AfterPaint(int first, int last, const QRect& exposed) {
@@ -166,6 +189,11 @@ void CListAccessible::TellGroupToggled(int row, int count) {
     QAccessible::State changed;
     changed.expanded = true;
     changed.collapsed = true;
-    QAccessibleStateChangeEvent toggled(Cell(row, keysRow == row ? keysColumn : 0), changed);
+    QAccessibleInterface* cell = Cell(row, keysRow == row ? keysColumn : 0);
+    QAccessibleStateChangeEvent toggled(cell, changed);
     TellReader(toggled);
+    // Qt's bridge on the bus carries neither the rows' nor the state's change: the description of
+    // the cell the keys are on, which says the group's state, is what reaches a reader at once.
+    QAccessibleEvent described(cell, QAccessible::DescriptionChanged);
+    TellReader(described);
 }

@@ -22,7 +22,9 @@ class QString;
 // onto the cell is told as a change of its description and name, then as its focus; each move
 // within it as the same change, and a move off it as the same change of the cell it left, which
 // reads whole again.
-// Rows a group opens or closes are told as rows inserted or removed, with the group row's state.
+// Rows a group opens or closes are told as rows inserted or removed, with the group row's state,
+// and as a change of the description of its cells, which say whether it is open and how many
+// rows it holds.
 class CListAccessible : public CListTableAccessible {
 public:
     explicit CListAccessible(CListCtrl_Base* list);
@@ -45,10 +47,14 @@ public:
 
     bool RowsSelectable() const override { return true; }
     int SelectedRow() const override;
-    // The focused cell reads as its part the keys are on.
+    // The focused cell reads as its part the keys are on; a group row's cells say its state.
     ListCellReading Reading(int row, int column) const override;
 
 private:
+    // The cell as drawn, or the part of it the keys are on.
+    ListCellReading DrawnReading(int row, int column) const;
+    // Whether the group on the row is open, and how many rows it holds; empty for another row.
+    QString GroupWords(int row) const;
     void AfterPaint(int first, int last, const QRect& exposed);
     void TellChangedCells(int row, const std::vector<ListCellReading>& before,
                           const std::vector<ListCellReading>& now);

@@ -133,6 +133,8 @@ public:
     // Whether the row opens and closes the rows under it (a group), and whether they are shown.
     enum class RowExpansion { None, Expanded, Collapsed };
     virtual RowExpansion ReaderRowExpansion(int) const { return RowExpansion::None; }
+    // How many rows the group on the row opens.
+    virtual int ReaderGroupSize(int) const { return 0; }
     // The row shown as chosen: the current cell's, unless the list marks another.
     virtual int ReaderSelectedRow() const { return ReaderCurrentCell().first; }
     // The name a screen reader speaks for a list whose place names it wrongly (no label of its

@@ -60,6 +60,7 @@ public:
     QString StateWordOf(const QColor& colour, ColourUse use) const override;
     // A group header with rows under it opens and closes them.
     RowExpansion ReaderRowExpansion(int listRow) const override;
+    int ReaderGroupSize(int listRow) const override;
 
     static constexpr const char* kMaskText = "********";
 
