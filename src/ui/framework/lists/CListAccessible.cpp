@@ -49,6 +49,12 @@ QString CListAccessible::columnDescription(int column) const {
     return List()->GetColumnHeading(column);
 }
 
+QString CListAccessible::rowDescription(int row) const {
+    const int naming = List()->ReaderRowHeaderColumn();
+    if (naming < 0 || naming >= columnCount() || row < 0 || row >= rowCount()) return {};
+    return CListTableAccessible::Reading(row, naming).text;
+}
+
 int CListAccessible::SelectedRow() const {
     return List()->ReaderSelectedRow();
 }

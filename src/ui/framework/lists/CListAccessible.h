@@ -43,7 +43,8 @@ public:
     QAccessibleInterface* focusChild() const override;
 
     QString columnDescription(int column) const override;
-    QString rowDescription(int) const override { return {}; }
+    // The text of the column that names the rows, where one does.
+    QString rowDescription(int row) const override;
 
     bool RowsSelectable() const override { return true; }
     int SelectedRow() const override;

@@ -135,6 +135,9 @@ public:
     virtual RowExpansion ReaderRowExpansion(int) const { return RowExpansion::None; }
     // How many rows the group on the row opens.
     virtual int ReaderGroupSize(int) const { return 0; }
+    // The column whose cell names its row (a setting's or parameter's name), which a reader says
+    // with the row's other cells; -1 where no column names the rows.
+    virtual int ReaderRowHeaderColumn() const { return -1; }
     // The row shown as chosen: the current cell's, unless the list marks another.
     virtual int ReaderSelectedRow() const { return ReaderCurrentCell().first; }
     // The name a screen reader speaks for a list whose place names it wrongly (no label of its

@@ -80,6 +80,11 @@ int CSetList::ReaderGroupSize(int listRow) const {
     return GroupEnd(dataRow) - dataRow - 1;
 }
 
+int CSetList::ReaderRowHeaderColumn() const {
+    if (m_bParamList) return 0;
+    return m_nColumns >= kValueColumnsAfterName + 1 ? m_nColumns - kValueColumnsAfterName - 1 : -1;
+}
+
 void CSetList::DrawValueCellBack(const ListDrawItem& item, int column) {
     if (column != m_nColumns - 1 || m_bParamList) return;
     if (!IsCellUnchanged(item.itemID, column)) item.pDC->fillRect(GetCellRect(item.itemID, column), kAmber);
