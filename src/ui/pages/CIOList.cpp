@@ -442,6 +442,12 @@ int CIOList::AnalogChannelWidth(const QFontMetrics& metrics,
            metrics.horizontalAdvance(QStringLiteral("[0x0000]")) + limitsWidth + kAnalogChannelGaps;
 }
 
+QRect CIOList::ReaderPartLabel(const QRect& part) const {
+    if (std::find(m_channelCells.begin(), m_channelCells.end(), part) == m_channelCells.end()) return {};
+    const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("0 CH"));
+    return {part.left() - 2 - labelWidth, part.top(), labelWidth, part.height()};
+}
+
 QString CIOList::ReaderGroupAt(int row, const QPointF& place) const {
     if (row < 0 || row >= std::min(GetItemCount(), kMaxRows)) return {};
     const IoListRow& drawn = DrawnRow(row);

@@ -62,6 +62,8 @@ public:
 
     // The analog channels' value cells.
     std::vector<QRect> ValueCells() const override { return m_channelCells; }
+    // An analog channel's value cell is read after its number, drawn to its left.
+    QRect ReaderPartLabel(const QRect& part) const override;
     // The wash of values not refreshed for a while, besides the palette.
     QString StateWordOf(const QColor& colour, ColourUse use) const override;
     // In a values cell of two lines, the line's part: its port status name, else IN or OUT.

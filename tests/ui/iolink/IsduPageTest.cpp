@@ -14,6 +14,7 @@
 #include "ui/iolink/isdu/IsDecimalDigits.h"
 #include "ui/texts/CLanguage.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CScreenReader.h"
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserTyping.h"
@@ -225,6 +226,63 @@ TEST_F(IsduPageTest, AnErrorLogReplyOfThePortIsNotTakenAsTheIsduReply) {
     page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
     EXPECT_TRUE(Polling());
     EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "(hidden)");
+}
+
+// A reader keeps the name and description it read of each byte and reads them anew only when told
+// they changed: after a failed read, a good one and a shorter one, what it keeps is what is shown.
+TEST_F(IsduPageTest, AReaderKeepingTheBytesItReadHearsEachReadsBytesAndTheirStateInEveryLanguage) {
+    constexpr int kWatched = 32;
+    struct Kept {
+        QString name;
+        QString description;
+    };
+    const auto keepAll = [this] {
+        std::vector<Kept> kept;
+        for (int index = 0; index < kWatched; ++index)
+            kept.push_back({CScreenReader::CellText(page.ReadList(), index / 16, index % 16),
+                            CScreenReader::CellStates(page.ReadList(), index / 16, index % 16)});
+        return kept;
+    };
+    const auto keepHeard = [this](std::vector<Kept>& kept, const CScreenReader& reader) {
+        for (const CScreenReader::Heard& heard : reader.HeardSoFar()) {
+            const int index = heard.row * 16 + heard.column;
+            if (heard.object != page.ReadList() || heard.row < 0 || heard.column < 0 || index >= kWatched) continue;
+            if (heard.type == QAccessible::NameChanged) kept[index].name = heard.text;
+            if (heard.type == QAccessible::DescriptionChanged) kept[index].description = heard.description;
+        }
+    };
+    const std::string twenty = "0123456789ABCDEFGHIJ";
+    const struct {
+        const char* name;
+        Bytes mail;
+        int valid;
+    } reads[] = {
+        {"a failed read", IsduReplyMail(0x02, 3, 0x80, 0x11, {}), 0},
+        {"a good read of 20 bytes", IsduReplyMail(0x02, 2, 0, 0, Bytes(twenty.begin(), twenty.end())), 20},
+        {"a shorter read of 4 bytes", IsduReplyMail(0x02, 2, 0, 0, Bytes{0x53, 0x54, 0x55, 0x56}), 4},
+        {"a failed read again", IsduReplyMail(0x02, 3, 0x80, 0x11, {}), 0},
+    };
+    SelectPort(2);
+    for (const int language : {0x0011, 0x0004, 0x0009}) {
+        GetLanguageHolder().SetUiLanguage(language);
+        page.NotifyState(1, language);
+        std::vector<Kept> kept = keepAll();
+        for (const auto& read : reads) {
+            SCOPED_TRACE(testing::Message() << read.name << " in language " << language);
+            CScreenReader reader;
+            StartRead("16");
+            ASSERT_TRUE(Reply(read.mail));
+            page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+            keepHeard(kept, reader);
+            const std::vector<Kept> shown = keepAll();
+            for (int index = 0; index < kWatched; ++index) {
+                // Only the bytes past the valid ones show a state.
+                EXPECT_EQ(shown[index].description.isEmpty(), index < read.valid) << "byte " << index;
+                EXPECT_EQ(kept[index].name, shown[index].name) << "byte " << index;
+                EXPECT_EQ(kept[index].description, shown[index].description) << "byte " << index;
+            }
+        }
+    }
 }
 
 TEST_F(IsduPageTest, TheReadListShowsTheBytesAsHexDecimalsOrCharacters) {

@@ -150,4 +150,18 @@ TEST_F(MenuListReaderTest, AValueTypedButNotSentIsToldInWordsInEveryLanguage) {
     }
 }
 
+// A parameter's current and set values have its name as their row header, so a reader says which
+// parameter a value belongs to; the table describes the row by the name too.
+TEST_F(MenuListReaderTest, EachValueHasItsParametersNameAsItsRowHeader) {
+    QAccessibleTableInterface* table = CScreenReader::Table(Table());
+    const QString name = List().GetCellText(row, 0).trimmed();
+    ASSERT_FALSE(name.isEmpty());
+    for (const int column : {kCurrent, kSet}) {
+        const QList<QAccessibleInterface*> headers = table->cellAt(row, column)->tableCellInterface()->rowHeaderCells();
+        ASSERT_EQ(headers.size(), 1) << column;
+        EXPECT_EQ(headers.first()->text(QAccessible::Name), name) << column;
+    }
+    EXPECT_EQ(table->rowDescription(row), name);
+}
+
 }  // namespace

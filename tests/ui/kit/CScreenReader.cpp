@@ -34,6 +34,7 @@ void CScreenReader::Hear(QAccessibleEvent* event) {
             if (QAccessibleInterface* table = cell->table()) heard.object = table->object();
         }
         heard.text = node->text(QAccessible::Name);
+        heard.description = node->text(QAccessible::Description);
     }
     g_pListening->m_heard.push_back(heard);
 }

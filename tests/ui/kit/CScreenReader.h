@@ -9,7 +9,7 @@ class QWidget;
 
 // Plays a screen reader inside a test, with no accessibility bus: while it lives, it listens
 // through an update handler, and every event the program tells is heard and kept (its kind, and for a table cell its
-// row, column and text; for a change of a table's rows the first row). It reads the tree through
+// row, column, text and description; for a change of a table's rows the first row). It reads the tree through
 // QAccessible only, as a reader would.
 class CScreenReader {
 public:
@@ -19,6 +19,7 @@ public:
         int row = -1;
         int column = -1;
         QString text;
+        QString description;  // what a reader reads anew on a description change
     };
 
     CScreenReader();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/framework/lists/CSetList.h"
+#include "ui/kit/CCachingReader.h"
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
@@ -102,6 +103,46 @@ TEST_F(SettingsGroupReaderTest, EnterOnAGroupTellsItsRowsAndItsStateInEveryLangu
                 EXPECT_FALSE(CScreenReader::Table(&List())->cellAt(1, 0)->state().expandable);
             }
         }
+    }
+}
+
+// A reader on the bus hears only what Qt's bridge carries there: Enter on a group tells it at once
+// that the group opened and how many rows it holds, or that it closed.
+TEST_F(SettingsGroupReaderTest, EnterOnAGroupIsToldAtOnceThroughTheFocusedCellsDescriptionInEveryLanguage) {
+    const struct {
+        int language;
+        const char* expanded;
+        const char* collapsed;
+    } languages[] = {{kJapanese, "展開、%1行", "折りたたみ"},
+                     {kChinese, "已展开，%1行", "已折叠"},
+                     {kEnglish, "Expanded, %1 rows", "Collapsed"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        GetLanguageHolder().SetUiLanguage(language.language);
+        Open(2, kIolinkMaster);
+        CScreenReader listener;
+        CCachingReader reader;
+        List().viewport()->repaint();
+        TabTo(&List());
+        QTest::keyClick(&List(), Qt::Key_Home);
+        ASSERT_TRUE(listener.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::Focus; }));
+        const int closedRows = List().GetItemCount();
+        reader.Take(listener);
+        EXPECT_TRUE(reader.Said().back().endsWith(QString::fromUtf8(language.collapsed))) << reader.Said().back().toStdString();
+
+        QTest::keyClick(&List(), Qt::Key_Return);
+        ASSERT_TRUE(listener.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::DescriptionChanged; }));
+        reader.Forget();
+        reader.Take(listener);
+        const int groupRows = List().GetItemCount() - closedRows;
+        ASSERT_GT(groupRows, 1);
+        EXPECT_EQ(reader.Said(), QStringList({QString::fromUtf8(language.expanded).arg(groupRows)}));
+
+        QTest::keyClick(&List(), Qt::Key_Return);
+        ASSERT_TRUE(listener.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::DescriptionChanged; }));
+        reader.Forget();
+        reader.Take(listener);
+        EXPECT_EQ(reader.Said(), QStringList({QString::fromUtf8(language.collapsed)}));
     }
 }
 

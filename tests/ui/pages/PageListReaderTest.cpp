@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "ui/framework/lists/ReaderWords.h"
 #include "ui/framework/DisableSomeTabsCtrl.h"
+#include "ui/kit/CCachingReader.h"
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/ErrorLogFixture.h"
 #include "ui/kit/ExportStation.h"
@@ -318,6 +320,80 @@ TEST_F(ForceListReaderTest, EachMoveBetweenPointsRenamesTheFocusedCellInEveryLan
     EXPECT_EQ(CScreenReader::CellText(Edit(), 0, 1), whole);
 }
 
+// A reader keeps what it read of each cell. Coming back into the list it hears the point the keys
+// are on with its state, not the whole cell it read when the keys left; each move it hears the new
+// point with that point's own state.
+TEST_F(ForceListReaderTest, AReaderKeepingWhatItReadHearsEachPointWithItsOwnStateInEveryLanguage) {
+    Open(kInOut8);
+    CScreenReader listener;
+    CCachingReader reader;
+    ASSERT_TRUE(TabIntoEdit(listener));
+    // Input point 3 forced off.
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_F2}) QTest::keyClick(Edit(), key);
+    ASSERT_TRUE(listener.WaitToHear(CellChanged(Edit(), 0, 1, QAccessible::DescriptionChanged)));
+    const struct {
+        int language;
+        QString forced;
+        QString joiner;
+    } languages[] = {{kJapanese, QStringLiteral("強制オフ"), QStringLiteral("：")},
+                     {kChinese, QStringLiteral("强制关"), QStringLiteral("：")},
+                     {kEnglish, QStringLiteral("Forced off"), QStringLiteral(": ")}};
+    for (const auto& [language, forced, joiner] : languages) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        Page().NotifyState(1, language);
+        reader.Take(listener);
+        reader.Forget();
+
+        QTest::keyClick(Edit(), Qt::Key_Tab);
+        ASSERT_TRUE(listener.WaitToHear(CellChanged(Edit(), 0, 1)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(listener.WaitToHear(FocusOn(Edit(), 0, 1)));
+        reader.Take(listener);
+        ASSERT_FALSE(reader.Said().isEmpty());
+        EXPECT_EQ(reader.Said().back().toStdString(), ("IN" + joiner + "3 / " + forced).toStdString());
+        const struct {
+            Qt::Key key;
+            QString said;
+        } moves[] = {{Qt::Key_Right, "IN" + joiner + "4 / "},
+                     {Qt::Key_Left, "IN" + joiner + "3 / " + forced},
+                     {Qt::Key_Left, "IN" + joiner + "2 / "}};
+        for (const auto& move : moves) {
+            QTest::keyClick(Edit(), move.key);
+            ASSERT_TRUE(listener.WaitToHear(CellChanged(Edit(), 0, 1)));
+            reader.Take(listener);
+            ASSERT_FALSE(reader.Said().isEmpty());
+            EXPECT_EQ(reader.Said().back().toStdString(), move.said.toStdString());
+        }
+        QTest::keyClick(Edit(), Qt::Key_Right);
+        ASSERT_TRUE(listener.WaitToHear(CellChanged(Edit(), 0, 1)));
+    }
+}
+
+// An analog unit's channels lie side by side, each its number, value cell and limits: a move
+// says the channel's number with its value.
+TEST_F(ForceListReaderTest, EachMoveBetweenAnalogChannelsSaysTheChannelWithItsValue) {
+    Open(kAnalogIn4);
+    CScreenReader reader;
+    Edit()->viewport()->repaint();
+    Activate(Page().Window());
+    TabTo(Edit());
+    ASSERT_TRUE(reader.WaitToHear(FocusOn(Edit(), 0, 1)));
+    const QRegularExpression channelRead(QStringLiteral("^(\\d) CH -?\\d+\\.\\d\\d \\[0x[0-9A-F]{4}\\]$"));
+    const auto channelOf = [&channelRead](const QString& said) {
+        const QRegularExpressionMatch match = channelRead.match(said);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    EXPECT_EQ(channelOf(reader.HeardSoFar().back().text), 0) << reader.HeardSoFar().back().text.toStdString();
+    for (const auto& [key, channel] : std::vector<std::pair<Qt::Key, int>>{{Qt::Key_Right, 1}, {Qt::Key_End, 3}, {Qt::Key_Left, 2}}) {
+        reader.Forget();
+        QTest::keyClick(Edit(), key);
+        ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1)));
+        const QString said = std::find_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(), CellChanged(Edit(), 0, 1))->text;
+        EXPECT_EQ(channelOf(said), channel) << said.toStdString();
+    }
+}
+
 // Left at the first point moves to the IO cell beside the points, as focus on that cell; Right
 // from there comes back to the first point, as focus on the value cell named as that point. Right
 // at the last point stays: no column follows, and nothing is told.
@@ -348,6 +424,8 @@ TEST_F(ForceListReaderTest, LeftAtTheFirstPointMovesToTheIoCellAndRightComesBack
         EXPECT_EQ(reader.HeardSoFar().back().text, "IN" + joiner + "0");
         EXPECT_EQ(FocusedCell(Edit()), std::make_pair(0, 1));
 
+        // Entering the cell renamed it too: only the End's renaming is waited for.
+        reader.Forget();
         QTest::keyClick(Edit(), Qt::Key_End);
         ASSERT_TRUE(reader.WaitToHear(CellChanged(Edit(), 0, 1)));
         reader.Forget();

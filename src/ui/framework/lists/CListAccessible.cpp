@@ -6,6 +6,7 @@
 
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/CListRowReader.h"
+#include "ui/framework/lists/ReaderWords.h"
 #include "ui/framework/lists/TellReader.h"
 
 CListAccessible::CListAccessible(CListCtrl_Base* list) : CListTableAccessible(list, 0) {}
@@ -48,16 +49,47 @@ QString CListAccessible::columnDescription(int column) const {
     return List()->GetColumnHeading(column);
 }
 
+QString CListAccessible::rowDescription(int row) const {
+    const int naming = List()->ReaderRowHeaderColumn();
+    if (naming < 0 || naming >= columnCount() || row < 0 || row >= rowCount()) return {};
+    return CListTableAccessible::Reading(row, naming).text;
+}
+
 int CListAccessible::SelectedRow() const {
     return List()->ReaderSelectedRow();
 }
 
 ListCellReading CListAccessible::Reading(int row, int column) const {
+    ListCellReading reading = DrawnReading(row, column);
+    const QString group = GroupWords(row);
+    if (!group.isEmpty()) reading.states = reading.states.isEmpty() ? group : reading.states + QStringLiteral("; ") + group;
+    return reading;
+}
+
+ListCellReading CListAccessible::DrawnReading(int row, int column) const {
     CListCtrl_Base& list = *List();
     const QRect part = list.ReaderCurrentPart();
-    if (list.hasFocus() && !part.isEmpty() && list.ReaderCurrentCell() == std::make_pair(row, column))
-        return CListRowReader::ReadIn(list, row, part);
-    return CListTableAccessible::Reading(row, column);
+    if (!list.hasFocus() || part.isEmpty() || list.ReaderCurrentCell() != std::make_pair(row, column))
+        return CListTableAccessible::Reading(row, column);
+    ListCellReading reading = CListRowReader::ReadIn(list, row, part);
+    const QRect label = list.ReaderPartLabel(part);
+    if (!label.isEmpty()) reading.text = CListRowReader::ReadIn(list, row, label).text + QLatin1Char(' ') + reading.text;
+    return reading;
+}
+
+QString CListAccessible::GroupWords(int row) const {
+    switch (List()->ReaderRowExpansion(row)) {
+        case CListCtrl_Base::RowExpansion::Collapsed:
+            return ReaderWords::Word(ReaderWords::kCollapsed);
+        case CListCtrl_Base::RowExpansion::Expanded: {
+            const int size = List()->ReaderGroupSize(row);
+            return size == 1 ? ReaderWords::Word(ReaderWords::kExpandedOneRow)
+                             : ReaderWords::Word(ReaderWords::kExpandedRows).arg(size);
+        }
+        case CListCtrl_Base::RowExpansion::None:
+            break;
+    }
+    return {};
 }
 
 void CListAccessible::AfterPaint(int first, int last, const QRect& exposed) {
@@ -98,13 +130,13 @@ void CListAccessible::TellChangedCells(int row, const std::vector<ListCellReadin
     TellReader(change);
     for (int column = 0; column < static_cast<int>(now.size()); ++column) {
         const ListCellReading old = column < static_cast<int>(before.size()) ? before[column] : ListCellReading{};
-        if (old.text != now[column].text) {
-            QAccessibleEvent named(Cell(row, column), QAccessible::NameChanged);
-            TellReader(named);
-        }
         if (old.states != now[column].states) {
             QAccessibleEvent described(Cell(row, column), QAccessible::DescriptionChanged);
             TellReader(described);
+        }
+        if (old.text != now[column].text) {
+            QAccessibleEvent named(Cell(row, column), QAccessible::NameChanged);
+            TellReader(named);
         }
     }
 }
@@ -131,10 +163,10 @@ void CListAccessible::TellCurrentCell() {
     m_toldPartPlace = partPlace;
     if (leftPart && left != current && left.first < rowCount() && left.second < columnCount()) TellCellRenamed(left);
     if (current.first < 0) return;
-    if (current == left) {
-        TellCellRenamed(current);
-        return;
-    }
+    // A reader keeps what it read of a cell: the one entered reads as the part the keys are on
+    // before it is told as the focus, not as the whole cell it read when the keys left it.
+    if (current == left || partPlace != QPoint(-1, -1)) TellCellRenamed(current);
+    if (current == left) return;
     QAccessibleEvent focused(Cell(current.first, current.second), QAccessible::Focus);
     TellReader(focused);
 }
@@ -163,6 +195,11 @@ void CListAccessible::TellGroupToggled(int row, int count) {
     QAccessible::State changed;
     changed.expanded = true;
     changed.collapsed = true;
-    QAccessibleStateChangeEvent toggled(Cell(row, keysRow == row ? keysColumn : 0), changed);
+    QAccessibleInterface* cell = Cell(row, keysRow == row ? keysColumn : 0);
+    QAccessibleStateChangeEvent toggled(cell, changed);
     TellReader(toggled);
+    // Qt's bridge on the bus carries neither the rows' nor the state's change: the description of
+    // the cell the keys are on, which says the group's state, is what reaches a reader at once.
+    QAccessibleEvent described(cell, QAccessible::DescriptionChanged);
+    TellReader(described);
 }

@@ -18,10 +18,13 @@ class QString;
 // A paint of the list tells the reader, while one listens, what changed: cells whose reading
 // differs from the last paint's, the current cell, the chosen row, the number of rows.
 // Where the keys move along the parts of one cell (the points of a unit), the focused cell reads
-// as the part the keys are on: a move onto the cell is told as its focus, each move within it as
-// a change of its name and description, and a move off it as the same change of the cell it
-// left, which reads whole again.
-// Rows a group opens or closes are told as rows inserted or removed, with the group row's state.
+// as the part the keys are on (after the part's label, where the list draws one beside it): a move
+// onto the cell is told as a change of its description and name, then as its focus; each move
+// within it as the same change, and a move off it as the same change of the cell it left, which
+// reads whole again.
+// Rows a group opens or closes are told as rows inserted or removed, with the group row's state,
+// and as a change of the description of its cells, which say whether it is open and how many
+// rows it holds.
 class CListAccessible : public CListTableAccessible {
 public:
     explicit CListAccessible(CListCtrl_Base* list);
@@ -40,14 +43,19 @@ public:
     QAccessibleInterface* focusChild() const override;
 
     QString columnDescription(int column) const override;
-    QString rowDescription(int) const override { return {}; }
+    // The text of the column that names the rows, where one does.
+    QString rowDescription(int row) const override;
 
     bool RowsSelectable() const override { return true; }
     int SelectedRow() const override;
-    // The focused cell reads as its part the keys are on.
+    // The focused cell reads as its part the keys are on; a group row's cells say its state.
     ListCellReading Reading(int row, int column) const override;
 
 private:
+    // The cell as drawn, or the part of it the keys are on.
+    ListCellReading DrawnReading(int row, int column) const;
+    // Whether the group on the row is open, and how many rows it holds; empty for another row.
+    QString GroupWords(int row) const;
     void AfterPaint(int first, int last, const QRect& exposed);
     void TellChangedCells(int row, const std::vector<ListCellReading>& before,
                           const std::vector<ListCellReading>& now);

@@ -34,8 +34,14 @@ void CListBinary::InitLayout(int, const QString& title) {
 }
 
 void CListBinary::SetMarkedRange(int first, int last) {
-    m_nMarkFirst = first;
-    m_nMarkLast = last;
+    ChangeTold([this, first, last] {
+        m_nMarkFirst = first;
+        m_nMarkLast = last;
+    });
+}
+
+void CListBinary::SetValidCount(uint16_t count) {
+    ChangeTold([this, count] { m_wValidCount = count; });
 }
 
 void CListBinary::FitColumnsToWidth() {
@@ -53,14 +59,12 @@ void CListBinary::SetColumnFraction(int column, double fraction) {
 }
 
 void CListBinary::SetData(const uint8_t* bytes, int length) {
-    const bool listening = IsReaderListening();
-    const std::array<QString, kCapacity> texts = listening ? ByteTexts() : std::array<QString, kCapacity>{};
-    const int kept = std::clamp(length, 0, kCapacity);
-    if (bytes != nullptr && kept > 0) std::memcpy(m_data.data(), bytes, kept);
-    m_wLength = static_cast<uint16_t>(kept);
-    if (m_wValidCount == 0) m_wValidCount = m_wLength;
-    if (listening) TellChanges(m_nCursor, texts);
-    viewport()->update();
+    ChangeTold([this, bytes, length] {
+        const int kept = std::clamp(length, 0, kCapacity);
+        if (bytes != nullptr && kept > 0) std::memcpy(m_data.data(), bytes, kept);
+        m_wLength = static_cast<uint16_t>(kept);
+        if (m_wValidCount == 0) m_wValidCount = m_wLength;
+    });
 }
 
 uint16_t CListBinary::GetData(uint8_t* out) const {
@@ -153,27 +157,41 @@ void CListBinary::focusInEvent(QFocusEvent* event) {
 }
 
 bool CListBinary::OnKeyDown(int key) {
-    const int before = m_nCursor;
-    const bool listening = IsReaderListening();
-    const std::array<QString, kCapacity> texts = listening ? ByteTexts() : std::array<QString, kCapacity>{};
-    if (!MoveCursor(key) && !m_bReadOnly && m_nCursor >= 0 && !OnClearKey(key)) OnHexKey(key);
-    if (m_nCursor >= 0) EnsureVisible(m_nCursor / kBytesPerRow + 1, false);
-    if (listening) TellChanges(before, texts);
-    viewport()->update();
+    ChangeTold([this, key] {
+        if (!MoveCursor(key) && !m_bReadOnly && m_nCursor >= 0 && !OnClearKey(key)) OnHexKey(key);
+        if (m_nCursor >= 0) EnsureVisible(m_nCursor / kBytesPerRow + 1, false);
+    });
     return true;
 }
 
-std::array<QString, CListBinary::kCapacity> CListBinary::ByteTexts() {
-    std::array<QString, kCapacity> texts;
-    for (int index = 0; index < m_wLength; ++index)
-        texts[index] = GetCellText(index / kBytesPerRow + 1, index % kBytesPerRow + 1);
-    return texts;
+void CListBinary::ChangeTold(const std::function<void()>& change) {
+    const int cursorBefore = m_nCursor;
+    const bool listening = IsReaderListening();
+    const ByteReadings before = listening ? ReadBytes() : ByteReadings{};
+    change();
+    if (listening) TellChanges(cursorBefore, before);
+    viewport()->update();
 }
 
-void CListBinary::TellChanges(int cursorBefore, const std::array<QString, kCapacity>& texts) {
-    const std::array<QString, kCapacity> now = ByteTexts();
-    for (int index = 0; index < kCapacity; ++index)
-        if (now[index] != texts[index]) CListBinaryAccessible::TellByte(this, index, QAccessible::NameChanged);
+CListBinary::ByteReadings CListBinary::ReadBytes() {
+    ByteReadings readings;
+    for (int index = 0; index < kCapacity; ++index) {
+        ByteReading& byte = readings[index];
+        if (index < m_wLength) byte.text = GetCellText(index / kBytesPerRow + 1, index % kBytesPerRow + 1);
+        byte.valid = index < m_wValidCount;
+        byte.marked = m_nMarkFirst >= 0 && index >= m_nMarkFirst && index <= m_nMarkLast;
+    }
+    return readings;
+}
+
+void CListBinary::TellChanges(int cursorBefore, const ByteReadings& before) {
+    const ByteReadings now = ReadBytes();
+    for (int index = 0; index < kCapacity; ++index) {
+        if (now[index].text != before[index].text)
+            CListBinaryAccessible::TellByte(this, index, QAccessible::NameChanged);
+        if (now[index].valid != before[index].valid || now[index].marked != before[index].marked)
+            CListBinaryAccessible::TellByte(this, index, QAccessible::DescriptionChanged);
+    }
     if (m_nCursor != cursorBefore && hasFocus()) CListBinaryAccessible::TellByte(this, m_nCursor, QAccessible::Focus);
 }
 

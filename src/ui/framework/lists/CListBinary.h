@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "ui/framework/lists/CListCtrlEx.h"
 
@@ -12,8 +13,8 @@
 // blue and the cells past the valid bytes greyed. Unless read-only, hexadecimal digits typed
 // into the cursor cell edit the bytes. The owner feeds the bytes and reads them back.
 // The arrow keys, Home and End move the cursor, read-only or not; the list taking the focus puts
-// it on the first byte. A screen reader hears each move and each byte whose text changed
-// (CListBinaryAccessible).
+// it on the first byte. A screen reader hears each move, each byte whose text changed and each
+// whose state (valid or not, marked or not) changed (CListBinaryAccessible).
 class CListBinary : public CListCtrlEx {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
     void SetDisplayFormat(int format) { m_nDisplayFormat = format; }
     void SetCellBkColor(const QColor& colour) { m_titleBackground = colour; }
     void SetMarkedRange(int first, int last);
-    void SetValidCount(uint16_t count) { m_wValidCount = count; }
+    void SetValidCount(uint16_t count);
     void FitColumnsToWidth();
     void SetColumnFraction(int column, double fraction);
     // The bytes held, copied to out (at least kCapacity bytes); answers their count.
@@ -73,10 +74,21 @@ protected:
     bool m_bReadOnly = false;
 
 private:
+    // What a reader is told of one byte: its text, and the states drawn over it.
+    struct ByteReading {
+        QString text;
+        bool valid = true;
+        bool marked = false;
+        bool operator==(const ByteReading&) const = default;
+    };
+    using ByteReadings = std::array<ByteReading, kCapacity>;
+
     bool MoveCursor(int key);
-    // Tells a screen reader the cursor's new place and the bytes whose text changed since texts.
-    void TellChanges(int cursorBefore, const std::array<QString, kCapacity>& texts);
-    std::array<QString, kCapacity> ByteTexts();
+    // Makes the change and, while a reader listens, tells it the cursor's new place and each byte
+    // whose text or state the change altered.
+    void ChangeTold(const std::function<void()>& change);
+    void TellChanges(int cursorBefore, const ByteReadings& before);
+    ByteReadings ReadBytes();
     void DrawRangeBars(QPainter& painter, const QRect& cell, int index) const;
 
     QString m_title;

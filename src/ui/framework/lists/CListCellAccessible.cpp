@@ -106,9 +106,13 @@ QList<QAccessibleInterface*> CListCellAccessible::columnHeaderCells() const {
     return {table->Cell(-1, m_nColumn)};
 }
 
-// Only a list that draws its rows' labels has row headers.
+// A list that draws its rows' labels has them as row headers; a list whose column names its rows
+// has that column's cell as the header of the row's other cells.
 QList<QAccessibleInterface*> CListCellAccessible::rowHeaderCells() const {
-    const CListTableAccessible* table = IsHeader() || m_nLabelLines == 0 ? nullptr : Table();
+    const CListTableAccessible* table = IsHeader() || m_pList == nullptr ? nullptr : Table();
     if (table == nullptr) return {};
-    return {table->Cell(m_nRow, -1)};
+    if (m_nLabelLines > 0) return {table->Cell(m_nRow, -1)};
+    const int naming = m_pList->ReaderRowHeaderColumn();
+    if (naming < 0 || naming == m_nColumn || naming >= table->columnCount()) return {};
+    return {table->Cell(m_nRow, naming)};
 }

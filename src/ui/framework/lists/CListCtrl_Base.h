@@ -123,6 +123,9 @@ public:
     // The part of the current cell the keys are on (one point or channel among a unit's), in
     // viewport coordinates; empty where the keys are on a whole cell.
     QRect ReaderCurrentPart() const;
+    // Where the list draws the label of that part beside it (an analog channel's number), read
+    // before the part; empty for a part without a label of its own.
+    virtual QRect ReaderPartLabel(const QRect&) const { return {}; }
     // The name of the group of points a point drawn at the place (viewport coordinates) in the
     // row belongs to, where the point's cell holds points of several groups; empty where it holds
     // one.
@@ -130,6 +133,11 @@ public:
     // Whether the row opens and closes the rows under it (a group), and whether they are shown.
     enum class RowExpansion { None, Expanded, Collapsed };
     virtual RowExpansion ReaderRowExpansion(int) const { return RowExpansion::None; }
+    // How many rows the group on the row opens.
+    virtual int ReaderGroupSize(int) const { return 0; }
+    // The column whose cell names its row (a setting's or parameter's name), which a reader says
+    // with the row's other cells; -1 where no column names the rows.
+    virtual int ReaderRowHeaderColumn() const { return -1; }
     // The row shown as chosen: the current cell's, unless the list marks another.
     virtual int ReaderSelectedRow() const { return ReaderCurrentCell().first; }
     // The name a screen reader speaks for a list whose place names it wrongly (no label of its

@@ -74,6 +74,17 @@ CListCtrl_Base::RowExpansion CSetList::ReaderRowExpansion(int listRow) const {
     return m_attrs[dataRow + 1].byShown ? RowExpansion::Expanded : RowExpansion::Collapsed;
 }
 
+int CSetList::ReaderGroupSize(int listRow) const {
+    if (ReaderRowExpansion(listRow) == RowExpansion::None) return 0;
+    const int dataRow = DataRowOf(listRow);
+    return GroupEnd(dataRow) - dataRow - 1;
+}
+
+int CSetList::ReaderRowHeaderColumn() const {
+    if (m_bParamList) return 0;
+    return m_nColumns >= kValueColumnsAfterName + 1 ? m_nColumns - kValueColumnsAfterName - 1 : -1;
+}
+
 void CSetList::DrawValueCellBack(const ListDrawItem& item, int column) {
     if (column != m_nColumns - 1 || m_bParamList) return;
     if (!IsCellUnchanged(item.itemID, column)) item.pDC->fillRect(GetCellRect(item.itemID, column), kAmber);

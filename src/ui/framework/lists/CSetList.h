@@ -23,6 +23,8 @@ public:
     static constexpr QColor kHoverMark{255, 241, 0};
     // A cell holds at most this many characters including the terminator.
     static constexpr int kCellCapacity = 128;
+    // The current and the set value follow a setting's name.
+    static constexpr int kValueColumnsAfterName = 2;
 
     explicit CSetList(QWidget* parent = nullptr);
     ~CSetList() override;
@@ -60,6 +62,9 @@ public:
     QString StateWordOf(const QColor& colour, ColourUse use) const override;
     // A group header with rows under it opens and closes them.
     RowExpansion ReaderRowExpansion(int listRow) const override;
+    int ReaderGroupSize(int listRow) const override;
+    // A setting's name stands before its current and set values; a parameter's name first.
+    int ReaderRowHeaderColumn() const override;
 
     static constexpr const char* kMaskText = "********";
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The words a screen reader is told for what the windows show only by colour.
+// The words a screen reader is told for what the windows show only by colour or by a drawn mark.
 namespace ReaderWords {
 constexpr unsigned kOn = 1410;
 constexpr unsigned kForced = 1411;
@@ -16,6 +16,9 @@ constexpr unsigned kMarked = 1417;
 constexpr unsigned kUnit = 1418;
 constexpr unsigned kUnitStrip = 1419;
 constexpr unsigned kUnitInformation = 1420;
+constexpr unsigned kExpandedOneRow = 1421;
+constexpr unsigned kExpandedRows = 1422;  // %1: how many
+constexpr unsigned kCollapsed = 1423;
 
 // The word in the window's language.
 QString Word(unsigned id);

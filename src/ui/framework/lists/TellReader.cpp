@@ -31,9 +31,11 @@ void TellReader(QAccessibleEvent& event) {
     }
 }
 
+// The description first: a reader speaks a focused object's new name with the description it
+// keeps, which is then already the new one.
 void TellRenamed(QAccessibleInterface* node) {
-    QAccessibleEvent named(node, QAccessible::NameChanged);
-    TellReader(named);
     QAccessibleEvent described(node, QAccessible::DescriptionChanged);
     TellReader(described);
+    QAccessibleEvent named(node, QAccessible::NameChanged);
+    TellReader(named);
 }

@@ -10,5 +10,5 @@ bool IsReaderListening();
 // handler of the program's own then hears them straight from here, after a table was handed its
 // model change as Qt hands it.
 void TellReader(QAccessibleEvent& event);
-// Tells that the node's name and description may have changed.
+// Tells that the node's description and name may have changed, in that order.
 void TellRenamed(QAccessibleInterface* node);
