@@ -31,7 +31,12 @@ bool CResultForReader::TellFocused(QWidget* shown, const QString& result) {
         m_told = focused;
         m_ownDescription = focused->accessibleDescription();
     }
-    focused->setAccessibleDescription(result);
+    // Qt tells an active bridge of a new description itself; the same result again, and a
+    // listener of the program's own, are told from here.
+    if (focused->accessibleDescription() != result) {
+        focused->setAccessibleDescription(result);
+        if (QAccessible::isActive()) return true;
+    }
     QAccessibleEvent told(focused, QAccessible::DescriptionChanged);
     TellReader(told);
     return true;
