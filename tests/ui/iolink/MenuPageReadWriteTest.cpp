@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "MenuPageFixture.h"
 #include "ui/framework/CCloseUpComboBox.h"
@@ -111,6 +113,26 @@ TEST_F(MenuPageReadWriteTest, ChoosingAValueWritesItAtOnceAndReadsItBack) {
     EXPECT_EQ(Cell(kEnum, kCurrent), QStringLiteral("Slow"));
     EXPECT_EQ(Cell(kEnum, kSet), QStringLiteral("Slow"));
     EXPECT_EQ(Cell(kEnum, kStatus), QStringLiteral("OK"));
+}
+
+// The choice takes the keys as it opens, so a reader hears what it edits and its value; its open list
+// is named after what it chooses.
+TEST_F(MenuPageReadWriteTest, TheChoiceTakesTheFocusAsItOpensAndItsOpenListIsNamed) {
+    AnswerReads();
+    std::vector<QWidget*> focused;
+    const QMetaObject::Connection watching = QObject::connect(
+        qApp, &QApplication::focusChanged, [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
+    ClickCell(RowNamed(kEnum), kSet);
+    ASSERT_TRUE(WaitUntil([this] { return Combo()->view()->isVisible(); })) << "the list does not open";
+    QObject::disconnect(watching);
+    EXPECT_NE(std::find(focused.begin(), focused.end(), Combo()), focused.end());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Combo());
+    const auto labels = box->relations(QAccessible::Label);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.first().first->text(QAccessible::Name) + QStringLiteral(", ") + box->text(QAccessible::Value),
+              QStringLiteral("Enumeration Param, Fast"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Combo()->view())->text(QAccessible::Name), kEnum);
+    QTest::keyClick(Combo()->view(), Qt::Key_Escape);
 }
 
 // Qt's bridge on Linux carries no alert: a write's end is told as the description of the list

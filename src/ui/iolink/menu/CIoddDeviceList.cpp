@@ -1002,6 +1002,8 @@ void CIoddDeviceList::ShowValueCombo(const MenuVariableEntry& entry, const QRect
     m_nChosenItem = -1;
     combo->setGeometry(cell);
     combo->show();
+    // The box holds the focus while it is open: a reader hears what it edits and its value.
+    combo->setFocus(Qt::OtherFocusReason);
     if (!combo->view()->isVisible()) combo->showPopup();
 }
 
@@ -1058,6 +1060,8 @@ void CIoddDeviceList::OnValueComboCloseUp() {
     std::string valueText;
     const bool written = !bound || chosen < 0 || chosen == m_nStartChoice ||
                          !GetChoiceValue(entry, chosen, valueText) || WriteValue(entry, valueText);
+    // The box gives the keys back to the list as it goes.
+    if (ValueCombo()->hasFocus()) List()->setFocus(Qt::OtherFocusReason);
     ValueCombo()->hide();
     UpdateApplyAllButton();
     UpdateView();
