@@ -154,6 +154,8 @@ TEST_F(ExportImportPageTest, TheExportsResultIsToldAsTheFocusedButtonsDescriptio
             return told.type == QAccessible::DescriptionChanged && told.object == page.ExportButton();
         }));
     }
+    // The pointer leaves the button it clicked, as the page's next user finds it.
+    QTest::mouseMove(page.Window()->windowHandle(), QPoint(1, 1));
 }
 
 // The temporary folder's random name is part of every path; runs of "effi", "fl" and "fi" are
