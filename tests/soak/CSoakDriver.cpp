@@ -756,7 +756,8 @@ void CSoakDriver::CheckModalOnTop(QWidget& modal) {
     }
     if (++m_nOnTopTicks != kOnTopTicks || IsConnectionDialog(modal)) return;
     // A window manager keeps a dialog above the window it is transient for: one transient for
-    // nothing, or for a hidden window, may open under the program's windows it blocks.
+    // nothing, or for a hidden window (a closed progress, the main window hidden behind the
+    // connection dialog), may open under the program's windows it blocks.
     const QWindow* over = modal.windowHandle() != nullptr ? modal.windowHandle()->transientParent() : nullptr;
     if (over != nullptr && over->isVisible()) return;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -920,7 +921,10 @@ void CSoakDriver::WindDownStep() {
     if (!m_bLastValuesJudged) {
         if (Now() - m_windDownAt < kSettleSeconds) return;
         m_bLastValuesJudged = true;
-        FailAll(m_ledger.JudgeLastValues(m_station.AppliedWrites(m_startTime)));
+        const std::vector<std::string> failures = m_ledger.JudgeLastValues(m_station.AppliedWrites(m_startTime));
+        Step("wind down: what the station holds judged against what the user applied last: " +
+             (failures.empty() ? std::string("held") : std::to_string(failures.size()) + " failed"));
+        FailAll(failures);
     }
     if (Now() - m_windDownAt > m_options.hangSeconds) {
         m_windDownAt = Now();
