@@ -20,6 +20,9 @@ constexpr double kClearSeconds = 2;
 // A link-end warning this long after the answer went out in the clear names a write the program
 // had confirmed.
 constexpr double kAnsweredBeforeSeconds = 3;
+// The box that tells a write lost at a link's end opens by then, however long the user holds the
+// boxes before it.
+constexpr double kTellSeconds = 30;
 
 std::string Seconds(double at) {
     char text[32];
@@ -184,7 +187,7 @@ std::vector<std::string> CWriteLedger::Judge(const std::vector<Applied>& record,
         failures.push_back(once);
     for (Write& write : m_writes) {
         if (write.judged) continue;
-        const bool linkEndedLongAgo = write.linkEndedAt >= 0 && now - write.linkEndedAt > boundSeconds;
+        const bool linkEndedLongAgo = write.linkEndedAt >= 0 && now - write.linkEndedAt > kTellSeconds;
         const bool waitedTooLong = now - write.confirmedAt > boundSeconds;
         if (!write.told && write.appliedAt < 0 && !atEnd && !linkEndedLongAgo && !waitedTooLong) continue;
         write.judged = true;

@@ -96,8 +96,9 @@ TEST(CWriteLedgerTest, AWriteNotAppliedBeforeItsLinkEndedMustBeTold) {
     untold.NoteLinkEnded(3.0);
     // Applied only when the station woke, after the link had ended.
     const std::vector<Applied> late = {At(45.0, "10")};
-    EXPECT_TRUE(untold.Judge(late, 50, kBound, false).empty());
-    ASSERT_EQ(untold.Judge(late, 50, kBound, true).size(), 1u);
+    EXPECT_TRUE(untold.Judge(late, 20, kBound, false).empty());
+    // Judged once the box that tells it has had time to open, not only at the end.
+    ASSERT_EQ(untold.Judge(late, 50, kBound, false).size(), 1u);
 
     CWriteLedger told;
     told.Confirm("apply", kTarget, 1, PointOn(0), 1.0);
