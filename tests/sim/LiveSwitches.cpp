@@ -300,7 +300,6 @@ void LiveSwitches::ClearAll() {
     }
     if (m_web != nullptr) {
         m_web->ClearFaults();
-        m_web->SetLogin(WebAuthMode::None, std::string(), std::string());
         m_web->ReleaseHeldReplies();
     }
 }

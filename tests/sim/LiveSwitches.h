@@ -50,7 +50,7 @@ class WebStation;
 //                     once the pty's buffer is full) or reads again; "clear" ends it too
 //   login USER PASSWORD  the web side asks for a Basic login with these (401 to every request
 //                     without them), as a station whose password was just set
-//   login off         no login asked again; "clear" and every switch turned off end it too
+//   login off         no login asked again (a login is no fault: "clear" keeps it)
 //   clear             every fault dropped and every held reply sent
 // A switch turned off drops every fault of both sides, held replies sent.
 class LiveSwitches {

@@ -467,8 +467,10 @@ void CSoakDriver::OpenForcedIoPage(uint32_t unitWord) {
     if (!sub.HasWindow()) return;
     QTabBar* tabs = sub.TabCtrl()->TabBar();
     for (int tab = 0; tab < tabs->count(); ++tab)
-        if (tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageForcedIo))
+        if (tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageForcedIo) ||
+            tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageIolinkForcedIo))
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    if (ShownForcePage(unitWord) == nullptr) Step("the forced I/O page of unit " + std::to_string(UnitAt(unitWord)) + " is not in sight");
 }
 
 CForceDlg* CSoakDriver::ForcePage(uint32_t unitWord) const {
@@ -814,7 +816,7 @@ void CSoakDriver::EndDueFaults() {
         // failed code ends alone.
         if (offLine.ends_with(" off") && !offLine.starts_with("fail ") && !offLine.starts_with("deaf ") &&
             !offLine.starts_with("login ")) {
-            m_faults.clear();
+            std::erase_if(m_faults, [](const Fault& fault) { return !fault.offLine.starts_with("login "); });
             return;
         }
         m_faults.erase(m_faults.begin() + static_cast<std::ptrdiff_t>(i));
@@ -911,7 +913,8 @@ void CSoakDriver::WindDown() {
     if (m_station.IsDown())
         RestartStation();
     else
-        Step("wind down: station: clear -> " + m_station.Apply("clear"));
+        Step("wind down: station: clear -> " + m_station.Apply("clear") +
+             (m_options.overWeb ? ", login off -> " + m_station.Apply("login off") : std::string()));
 }
 
 void CSoakDriver::WindDownStep() {

@@ -179,19 +179,20 @@ TEST_F(LiveSwitchesTest, TheStationRecordsTheWritesItAppliedOnBothSides) {
     EXPECT_EQ(webWrites[0].target, target);
 }
 
-// A login switched on asks every web request for it until switched off or cleared.
-TEST_F(LiveSwitchesTest, LoginAsksTheWebSideForItUntilEnded) {
+// A login switched on asks every web request for it until switched off; clearing the faults
+// keeps it.
+TEST_F(LiveSwitchesTest, LoginAsksTheWebSideForItUntilSwitchedOff) {
     EXPECT_EQ(m_switches.Apply("login user"), "error: login needs off, or a user and a password");
-    for (const char* end : {"login off", "clear", "silent off"}) {
-        ASSERT_EQ(m_switches.Apply("login admin secret"), "ok");
-        EXPECT_EQ(Get("/api/v1/dipsw").first, 401) << end;
-        httplib::Client client("127.0.0.1", m_web.Port());
-        client.set_basic_auth("admin", "secret");
-        const auto logged = client.Get("/api/v1/dipsw");
-        EXPECT_TRUE(logged && logged->status == 200) << end;
-        ASSERT_EQ(m_switches.Apply(end), "ok");
-        EXPECT_EQ(Get("/api/v1/dipsw").first, 200) << end;
-    }
+    ASSERT_EQ(m_switches.Apply("login admin secret"), "ok");
+    EXPECT_EQ(Get("/api/v1/dipsw").first, 401);
+    httplib::Client client("127.0.0.1", m_web.Port());
+    client.set_basic_auth("admin", "secret");
+    const auto logged = client.Get("/api/v1/dipsw");
+    EXPECT_TRUE(logged && logged->status == 200);
+    ASSERT_EQ(m_switches.Apply("clear"), "ok");
+    EXPECT_EQ(Get("/api/v1/dipsw").first, 401);
+    ASSERT_EQ(m_switches.Apply("login off"), "ok");
+    EXPECT_EQ(Get("/api/v1/dipsw").first, 200);
 }
 
 // A station that refuses writes refuses each line of a write of several lines, as it comes.
