@@ -470,7 +470,12 @@ void CSoakDriver::OpenForcedIoPage(uint32_t unitWord) {
         if (tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageForcedIo) ||
             tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageIolinkForcedIo))
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    if (ShownForcePage(unitWord) == nullptr) Step("the forced I/O page of unit " + std::to_string(UnitAt(unitWord)) + " is not in sight");
+    if (ShownForcePage(unitWord) != nullptr) return;
+    CForceDlg* page = ForcePage(unitWord);
+    const bool shown = page != nullptr && CShellRun::Shown(*page);
+    if (shown) page->EditList()->viewport()->repaint();
+    Step("the forced I/O page of unit " + std::to_string(UnitAt(unitWord)) + " is not in sight (" +
+         (shown ? std::to_string(page->EditList()->GetCellAreas().size()) + " cells drawn" : std::string("not shown")) + ")");
 }
 
 CForceDlg* CSoakDriver::ForcePage(uint32_t unitWord) const {
