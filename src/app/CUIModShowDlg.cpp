@@ -628,7 +628,7 @@ void CUIModShowDlg::OnAppMessage(int number) {
         }
         break;
     case kCommLost:
-        Disconnect();
+        CloseLink();
         break;
     default:
         break;
@@ -645,7 +645,7 @@ void CUIModShowDlg::CheckResend() {
     }
     if (resends == kResendGivenUp || status.m_transferState == LogManager::kTransferTimedOut) {
         DebugTrace("再送の回数が3回を超えたので切断\r\n");
-        Disconnect();
+        CloseLink();
         status.m_resendLimit = 1;
         AskReconnect(kTextNoResponse);
     }
@@ -661,7 +661,7 @@ bool CUIModShowDlg::TellUnitsChanged() {
 // Units whose windows go with the link go once it is down (its status told, which would write
 // over theirs) and before the box lists the writes left unanswered.
 void CUIModShowDlg::EndLinkOfferingRetry(unsigned textId, bool dropUnits) {
-    Disconnect();
+    CloseLink();
     if (dropUnits) DropFormerUnits();
     AskReconnect(textId);
 }
@@ -777,7 +777,15 @@ void CUIModShowDlg::ApplyLanguage(int languageId) {
     });
 }
 
+// The user ended the link: a write still unanswered is told now, since no Retry box follows to
+// list it.
 void CUIModShowDlg::Disconnect() {
+    CloseLink();
+    const QStringList unanswered = UnansweredWriteLines();
+    if (!unanswered.isEmpty()) PostMsgBox(*this, unanswered.join(QLatin1Char('\n')), kExclamation);
+}
+
+void CUIModShowDlg::CloseLink() {
     m_pHub->Disconnect();
     SetPolling(false);
     NotifyState(0, 0);
@@ -903,13 +911,17 @@ void CUIModShowDlg::AskReconnect(unsigned textId) {
 // Why the link ended, and every write the user made that went with it unanswered: a Retry
 // connects anew and never sends them.
 QString CUIModShowDlg::LinkEndText(unsigned textId) {
-    QStringList lines{Text(textId)};
+    return (QStringList{Text(textId)} + UnansweredWriteLines()).join(QLatin1Char('\n'));
+}
+
+QStringList CUIModShowDlg::UnansweredWriteLines() {
+    QStringList lines;
     for (const RefusedWrite& write : m_pHub->TakeUnansweredWrites()) {
         const bool settings = write.what == RefusedWrite::What::Settings;
         lines.append(Text(settings ? kTextSettingsNotWritten : kTextForcedIoNotWritten)
                          .arg(QString::asprintf("%02d", write.unit)));
     }
-    return lines.join(QLatin1Char('\n'));
+    return lines;
 }
 
 void CUIModShowDlg::AnswerReconnect(int answer) {

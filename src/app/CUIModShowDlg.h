@@ -166,6 +166,10 @@ private:
     // The box that offers Retry, with the text saying why the link ended, shown after the tick.
     void AskReconnect(unsigned textId);
     QString LinkEndText(unsigned textId);
+    // One line for each write the link took along unanswered; none are kept.
+    QStringList UnansweredWriteLines();
+    // Ends the link without a word; whoever calls it tells what went with it.
+    void CloseLink();
     void AnswerReconnect(int answer);
     bool Reconnect();
     // No station page shown, and the second status line says why: the station's units are unread.

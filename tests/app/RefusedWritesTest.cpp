@@ -20,6 +20,7 @@
 #include "sim/SerialStation.h"
 #include "sim/SimStationFile.h"
 #include "sim/WebStation.h"
+#include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/lists/CListTmpDlg.h"
@@ -27,6 +28,7 @@
 #include "ui/kit/ForceCells.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserChoice.h"
+#include "ui/kit/UserClick.h"
 #include "ui/kit/WaitUntil.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
@@ -472,6 +474,59 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
     EXPECT_EQ(told[1], QStringLiteral("The change to the settings of unit NO.01 may not have been made: the KS did "
                                       "not confirm it before the link ended. Check it once connected."));
     EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
+}
+
+// The user disconnects while a settings write waits for its answer: no Retry is offered, so one
+// box of its own tells that the change may not have been made.
+TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsIt) {
+    StartStations("analog-io.json");
+    CShellRun& run = *m_run;
+    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
+    size_t writesBefore = 0;
+    run.Boxes().Answer(IDOK);
+    run.Script()
+        .When(
+            "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
+        .When(
+            "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+            [this] { OpenSubPage(kSubPageChannelSettings); })
+        .When(
+            "channel settings shown", [this] { return SettingsPageShown(); },
+            [&] {
+                int row = -1;
+                QString chosen;
+                ChooseOtherDataFormat(row, chosen);
+                if (HasFatalFailure()) return;
+                writesBefore = WritesSeen(kSettingsWrite);
+                ASSERT_EQ(switches.Apply("hold on"), "ok");
+                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
+            })
+        .When(
+            "the write reached the holding station", [&] { return WritesSeen(kSettingsWrite) > writesBefore; },
+            [&run] { UserClick(run.Main().GetDlgItem(CUIModShowDlg::kConnectButtonId)); })
+        .When(
+            "the connection dialog while connected",
+            [&run] { return run.AtConnectionDialog() && run.Main().SoftSet().IsConnectedState(); },
+            [&run] { UserClick(run.Main().SoftSet().DisconnectButton()); })
+        .When(
+            "the box was answered", [&run] { return run.Boxes().Seen().size() == 1 && run.Boxes().Pending() == 0; },
+            [&] {
+                EXPECT_EQ(run.Main().ConnState(), 0);
+                EXPECT_EQ(switches.Apply("clear"), "ok");
+                run.Main().SoftSet().Window()->close();
+            })
+        .When(
+            "back at the main window", [&run] { return !run.Main().SoftSet().HasWindow(); },
+            [&run] { run.Main().EndDialog(IDCANCEL); });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen()[0].text,
+              QStringLiteral("The change to the settings of unit NO.01 may not have been made: the KS did "
+                             "not confirm it before the link ended. Check it once connected."));
+    EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDOK}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(),
