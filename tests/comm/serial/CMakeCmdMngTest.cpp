@@ -133,7 +133,9 @@ TEST(CMakeCmdMngTest, WritesToOneTargetLeaveInTheOrderMadeAndItsReadsAfterThem) 
         std::string text = line.substr(4, 4);
         for (const char* member : {"UNIT:", "DATA:"}) {
             const size_t at = line.find(member);
-            if (at != std::string::npos) text += " " + line.substr(at + 5, 2);
+            if (at == std::string::npos) continue;
+            text += ' ';
+            text.append(line, at + 5, 2);
         }
         return text;
     };
