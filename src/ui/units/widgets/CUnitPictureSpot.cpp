@@ -19,9 +19,9 @@ void CUnitPictureSpot::SetReading(const QString& name, const QString& litLeds) {
     if (accessibleName() != name) setAccessibleName(name);
     if (accessibleDescription() == litLeds) return;
     // Qt tells an active platform bridge of the change itself; a listener of the program's own,
-    // with no bridge, hears it only from here. A hidden spot is told as its window shows.
+    // with no bridge, hears it only from here.
     setAccessibleDescription(litLeds);
-    if (QAccessible::isActive() || !IsReaderListening() || !isVisible()) return;
+    if (QAccessible::isActive() || !IsReaderListening()) return;
     QAccessibleEvent told(this, QAccessible::DescriptionChanged);
     TellReader(told);
 }
