@@ -23,6 +23,7 @@
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/ProgressScript.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -148,6 +149,8 @@ void ShowRegistrationPage(const ShotSample::Capture& capture) {
         });
         progress.Tick();
         QTest::mouseClick(page.GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
+        // The scan's report opens once its waits have ended.
+        WaitUntil([&answerer] { return answerer.Pending() == 0; });
     }
     DeliverIsduReply(hub, kMaster, IsduReplyMail(0, 2, 0, 0, Bytes("IO-Link Community")), 16, 0);
     DeliverIsduReply(hub, kMaster, IsduReplyMail(0, 2, 0, 0, Bytes("All Simple Datatypes Device")), 18, 0);
