@@ -231,6 +231,7 @@ CommandAnswerer::Reply CommandAnswerer::WriteSettings(const MemberList& request,
     // POS is the start position minus one, written as a signed number (start 0 gives FFFFFFFF).
     const bool written = unit && position && all && data && *all == data->size() &&
                          m_model.WriteSettings(*unit, static_cast<std::uint32_t>(*position + 1), *data);
+    if (written) m_model.RecordWrite(m_model.WriteTarget(*unit, "settings"), ValueOr(request, "DATA"), ValueOr(request, "CNT"));
     return {With(reply, {{"UNIT", ValueOr(request, "UNIT")}, written ? kResOk : kResNg})};
 }
 
@@ -300,6 +301,9 @@ CommandAnswerer::Reply CommandAnswerer::WriteForce(bool isInput, const MemberLis
     const auto values = FromHex(ValueOr(request, "DATA"));
     const auto masks = FromHex(ValueOr(request, "DATA2"));
     const bool written = unit && values && masks && m_model.SetForce(*unit, isInput, *values, *masks);
+    if (written)
+        m_model.RecordWrite(m_model.WriteTarget(*unit, isInput ? "forced input" : "forced output"),
+                            ToHex(*values) + ";" + ToHex(*masks), ValueOr(request, "CNT"));
     return {With(reply, {{"UNIT", ValueOr(request, "UNIT")}, written ? kResOk : kResNg})};
 }
 

@@ -388,6 +388,15 @@ bool StationModel::SetForce(size_t unit, bool isInput, const Bytes& values, cons
     return true;
 }
 
+void StationModel::RecordWrite(std::string target, std::string bytes, std::string cnt) {
+    m_applied.push_back({std::move(target), std::move(bytes), std::move(cnt), std::chrono::steady_clock::now()});
+}
+
+std::string StationModel::WriteTarget(size_t unit, const std::string& what) const {
+    const std::uint32_t word = unit < m_units.size() ? m_units[unit].word : 0;
+    return "unit " + ToHex(static_cast<std::uint32_t>(unit), 2) + " (" + ToHex(word, 8) + ") " + what;
+}
+
 bool StationModel::ReadRegisters(size_t position, size_t length, Bytes& bytes) const {
     if (position > kRegisterSpace || length > kRegisterSpace - position) return false;
     bytes.assign(length, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -54,6 +55,16 @@ struct ErrorLogEntry {
     std::uint8_t unit = 0;
     std::uint8_t channel = 0;
     Bytes Encode() const;
+};
+
+// One write the station applied, in the order applied: what it wrote (a unit's settings or one
+// side of its forced I/O, named with the unit's place and word), the bytes it wrote ("values;masks"
+// for forced I/O), the request's CNT (the same for every web request, which carries none) and when.
+struct AppliedWrite {
+    std::string target;
+    std::string bytes;
+    std::string cnt;
+    std::chrono::steady_clock::time_point at;
 };
 
 // What the simulated station holds: its units, station-wide data and error log. Loaded from a
@@ -127,6 +138,12 @@ public:
     // outside or the sizes differ from the unit's size on that side.
     bool SetForce(size_t unit, bool isInput, const Bytes& values, const Bytes& masks);
 
+    // The writes applied so far; a write the station takes back (a refusal fault) leaves none.
+    const std::vector<AppliedWrite>& AppliedWrites() const { return m_applied; }
+    void RecordWrite(std::string target, std::string bytes, std::string cnt);
+    // "unit 01 (2C100002) settings", "unit 01 (2C100002) forced output", "... forced input".
+    std::string WriteTarget(size_t unit, const std::string& what) const;
+
     // The terminal unit's registers; false when the range runs past the register space.
     bool ReadRegisters(size_t position, size_t length, Bytes& bytes) const;
     bool WriteRegisters(size_t position, const Bytes& bytes);
@@ -139,6 +156,7 @@ private:
     Bytes m_readOnly = Bytes(kReadOnlySize, 0);
     std::vector<ErrorLogEntry> m_errorLog;
     std::map<size_t, std::uint8_t> m_registers;
+    std::vector<AppliedWrite> m_applied;
     size_t m_partChars = 1024;
     bool m_emptyImagesLeftOut = false;
 };

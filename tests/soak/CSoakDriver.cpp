@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QWindow>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "CSoakStation.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
+#include "ui/framework/FileChooserIF.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/CMsgBoxStyle.h"
@@ -36,8 +39,12 @@ constexpr int kTicksPerCheck = 10;
 // The units the soak acts on, found wherever the station's unit changes have put them.
 constexpr uint32_t kOutputUnitWord = 0x2C100002;
 constexpr uint32_t kMasterUnitWord = 0xD3000D05;
+// An IO-Link master whose sides are 256 bytes: its forced-I/O writes take several lines.
+constexpr uint32_t kBigMasterUnitWord = 0xD3030000;
 constexpr int kDevicePort = 0;
 constexpr int kOutputPoints = 16;
+// The style of a forced-I/O cell forced ON.
+constexpr uint8_t kForcedOnStyle = 2;
 constexpr size_t kBoxAnswersAhead = 32;
 // A pause of the UI thread this long is printed as a step; one of kStallFailSeconds fails the run
 // (a close that waits on a write the station takes no bytes of), far above what a loaded machine
@@ -47,6 +54,16 @@ constexpr double kStallFailSeconds = 10;
 // How long an action's own waits for the events it causes may hold the soak's next step.
 constexpr double kActionSettleSeconds = 5;
 constexpr const char* kFailedCodes[] = {"2000", "6000", "1000", "E210", "5122", "3010"};
+// The program's time-out of a command, after which it sends the line again.
+constexpr int kTimeOutMs = 3000;
+// A modal window is judged to be on top once it has been the active modal this many ticks.
+constexpr int kOnTopTicks = 3;
+// A folder chooser may outlive its window this long before it counts as left open.
+constexpr double kChooserOutlivesSeconds = 5;
+// The wind-down waits this long on the healthy station before it judges what it holds, so that
+// a write still queued behind another reaches it.
+constexpr double kSettleSeconds = 8;
+constexpr const char* kLoginLine = "login admin soak";
 
 QString ButtonName(int result) {
     switch (result) {
@@ -79,6 +96,7 @@ CSoakDriver::CSoakDriver(CShellRun& run, CSoakStation& station, CFakeFileChooser
       m_options(options),
       m_ioddFolder(std::move(ioddFolder)),
       m_random(options.seed),
+      m_startTime(std::chrono::steady_clock::now()),
       m_watchdog(options.hangSeconds) {
     m_tick.setInterval(kTickMs);
     QObject::connect(&m_tick, &QTimer::timeout, this, [this] { Tick(); });
@@ -87,11 +105,13 @@ CSoakDriver::CSoakDriver(CShellRun& run, CSoakStation& station, CFakeFileChooser
 void CSoakDriver::Start() {
     m_watchdog.Enter(m_lastStep);
     HandBoxesToDriver();
-    m_clock.start();
+    m_startTime = std::chrono::steady_clock::now();
     m_tick.start();
 }
 
-double CSoakDriver::Now() const { return static_cast<double>(m_clock.elapsed()) / 1000.0; }
+double CSoakDriver::Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startTime).count();
+}
 
 void CSoakDriver::Step(const std::string& text) {
     m_lastStep = text;
@@ -161,7 +181,9 @@ void CSoakDriver::Tick() {
     if (!m_bWindingDown && now >= m_options.durationSeconds) WindDown();
     if (!m_bWindingDown) MaybeTurnAFault();
     if (ActionUnderWay()) return;
-    if (QWidget* modal = QApplication::activeModalWidget()) return ActOnModal(*modal);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!m_bWindingDown && RunDueFollowUp(modal != nullptr)) return;
+    if (modal != nullptr) return ActOnModal(*modal);
     if (m_bWindingDown) return WindDownStep();
     ActAtMainWindow();
 }
@@ -169,11 +191,14 @@ void CSoakDriver::Tick() {
 void CSoakDriver::KeepWatch(double elapsed) {
     EndDueFaults();
     if (m_restartAt >= 0 && Now() >= m_restartAt) RestartStation();
-    if (ReplyFaultOn()) m_ledger.NoteReplyFault();
+    if (ReplyFaultOn()) m_ledger.NoteReplyFault(Now(), OnlyDelayMs());
+    WatchLink();
+    if (QWidget* modal = QApplication::activeModalWidget()) CheckModalOnTop(*modal);
     CheckModalAge(elapsed);
+    CheckFolderChooser();
     m_checkElapsed += elapsed;
     if (++m_nTicks % kTicksPerCheck != 0) return;
-    CheckWrite();
+    CheckWrites(false);
     CheckLinkGoesOn(m_checkElapsed);
     m_checkElapsed = 0;
 }
@@ -191,14 +216,17 @@ void CSoakDriver::BoxOpened(QMessageBox& box) {
     QString buttons;
     for (int answer : AnswersOf(box)) buttons += QLatin1Char(' ') + ButtonName(answer);
     Step("box opened: \"" + box.text().simplified().toStdString() + "\" [" + buttons.trimmed().toStdString() + "]");
-    m_ledger.NoteBox(box.text());
+    const std::string falseWarning = m_ledger.NoteBox(box.text(), Now(), m_station.AppliedWrites(m_startTime));
+    if (!falseWarning.empty()) Fail(falseWarning);
+    CheckDeviceBox(box.text());
     if (m_bUserClosedLink && Has(AnswersOf(box), IDRETRY))
         Fail("the link the user closed himself was told as a failure, with Retry: \"" +
              box.text().simplified().toStdString() + "\"");
     std::erase_if(m_boxes, [](const HeldBox& held) { return held.box.isNull(); });
     // Half the boxes are answered at once, the others held open a while, so that the program's
     // timers and the link run under them.
-    const int hold = m_bWindingDown ? 0 : (Chance(50) ? Random(0, 3) : Random(10, 60));
+    int hold = m_bWindingDown ? 0 : (Chance(50) ? Random(0, 3) : Random(10, 60));
+    if (m_bScriptedYes && (m_bConfirmingWrite || m_bScanning)) hold = m_nScriptedHoldTicks;
     m_boxes.push_back({QPointer<QMessageBox>(&box), hold, false, 0});
 }
 
@@ -209,6 +237,10 @@ CSoakDriver::HeldBox* CSoakDriver::HeldOf(QWidget* modal) {
 }
 
 int CSoakDriver::ChooseAnswer(const std::vector<int>& answers) {
+    if (m_bScriptedYes && (m_bConfirmingWrite || m_bScanning) && Has(answers, IDYES) && Has(answers, IDNO)) {
+        m_bScriptedYes = false;
+        return IDYES;
+    }
     if (m_bWindingDown) {
         for (int ending : {IDCANCEL, IDYES, IDOK, IDNO})
             if (Has(answers, ending)) return ending;
@@ -229,21 +261,27 @@ void CSoakDriver::ActOnBox(HeldBox& held) {
     held.answered = true;
     const std::vector<int> answers = AnswersOf(*held.box);
     if (answers.empty()) return;
+    const bool asks = Has(answers, IDYES) && Has(answers, IDNO);
+    const bool scanYes = m_bScanning && asks;
     const int answer = ChooseAnswer(answers);
-    const bool confirmsWrite = m_bConfirmingWrite && Has(answers, IDYES) && Has(answers, IDNO);
-    if (confirmsWrite && answer == IDYES) {
-        m_ledger.Open(m_writeStep, m_station.ForcedOutputWrites());
-        m_writeOpenedAt = Now();
-    }
+    const bool confirmsWrite = m_bConfirmingWrite && asks;
+    if (confirmsWrite && answer == IDYES)
+        m_ledger.Confirm(m_pendingWrite.step, m_pendingWrite.target, m_pendingWrite.unit, m_pendingWrite.points, Now());
     if (confirmsWrite) m_bConfirmingWrite = false;
-    const bool confirmsRelease = m_bConfirmingRelease && Has(answers, IDYES) && Has(answers, IDNO);
-    if (confirmsRelease && answer == IDYES) m_ledger.NoteUncountedWrites();
+    const bool confirmsRelease = m_bConfirmingRelease && asks;
+    // A release writes every unit that has forcing: not writes the ledger can follow one by one.
+    if (confirmsRelease && answer == IDYES) m_ledger.NoteDisturbed(Now());
     if (confirmsRelease) m_bConfirmingRelease = false;
+    if (scanYes) m_bScanning = false;
     QPointer<QMessageBox> box = held.box;
     Act("answer \"" + box->text().simplified().left(60).toStdString() + "\" with " + ButtonName(answer).toStdString(),
         [box, answer] {
             if (!box.isNull()) CMsgBoxAnswerer::Click(*box, answer);
         });
+    if (scanYes && answer == IDYES && m_bKillAfterScanYes) {
+        m_bKillAfterScanYes = false;
+        After(0, "kill the station right after the scan's Yes", [this] { KillStation(); }, true);
+    }
 }
 
 // --- Other modal windows -------------------------------------------------------------------------
@@ -286,6 +324,7 @@ void CSoakDriver::ActOnModal(QWidget& modal) {
         return;
     }
     if (IsConnectionDialog(modal)) return ActOnConnectionDialog();
+    if (auto* chooser = qobject_cast<QFileDialog*>(&modal)) return ActOnFolderChooser(*chooser);
     if (++m_modalHoldTicks < m_modalHold) return;
     if (modal.findChild<QProgressBar*>() != nullptr) {
         // Now and then the user gives up on a progress.
@@ -318,10 +357,10 @@ void CSoakDriver::ActOnConnectionDialog() {
         m_bDialogFromMainWindow = false;
         Act("connection dialog: close it", [&dialog] { dialog.Window()->close(); });
     };
-    if ((m_bWindingDown && closable) || (closable && Chance(10))) return close();
+    const bool wantsDisconnect = std::exchange(m_bWantsDisconnect, false);
+    if ((m_bWindingDown && closable) || (closable && !wantsDisconnect && Chance(10))) return close();
     if (dialog.IsConnectedState()) {
-        if (Chance(50)) return close();
-        m_ledger.NoteUserClosed();
+        if (!wantsDisconnect && Chance(50)) return close();
         m_bUserClosedLink = true;
         return Act("connection dialog: Disconnect", [&dialog] { UserClick(dialog.DisconnectButton()); });
     }
@@ -344,14 +383,30 @@ void CSoakDriver::ActAtMainWindow() {
     const bool connected = m_run.Main().ConnState() != 0;
     // The units' windows are bound once the start-up has ended.
     const bool ready = connected && m_run.StartedUp();
-    const bool writeFree = !m_ledger.IsOpen();
+    const bool web = m_options.overWeb;
+    const auto pageShown = [this](uint32_t word) { return ShownForcePage(word) != nullptr; };
     ChooseOne({
         {6, [&] { return !connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
         {1, [&] { return connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
-        {2, [&] { return ready && ForcePage() != nullptr; },
-         [this] { Act("open the output unit's forced I/O page", [this] { OpenForcedIoPage(); }); }},
-        {4, [&] { return writeFree && ShownForcePage() != nullptr; }, [this] { ForceAndApply(); }},
-        {1, [&] { return writeFree && ShownForcePage() != nullptr; }, [this] { ReleaseAllForcing(); }},
+        {2, [&] { return ready && ForcePage(kOutputUnitWord) != nullptr; },
+         [this] { Act("open the output unit's forced I/O page", [this] { OpenForcedIoPage(kOutputUnitWord); }); }},
+        {1, [&] { return ready && ForcePage(kBigMasterUnitWord) != nullptr; },
+         [this] { Act("open the big IO-Link master's forced I/O page", [this] { OpenForcedIoPage(kBigMasterUnitWord); }); }},
+        {4, [&] { return pageShown(kOutputUnitWord); }, [this] { ForceAndApply(kOutputUnitWord); }},
+        {1, [&] { return pageShown(kOutputUnitWord); }, [this] { ReleaseAllForcing(); }},
+        {1, [&] { return pageShown(kOutputUnitWord); }, [this] { TwoQuickApplies(); }},
+        {1, [&] { return pageShown(kOutputUnitWord); }, [this] { AnswerJustAfterTimeOut(); }},
+        {1, [&] { return pageShown(kOutputUnitWord); }, [this] { ConfirmAsLinkGivesUp(); }},
+        {1, [&] { return pageShown(kOutputUnitWord); }, [this] { DisconnectDuringWrite(); }},
+        {1, [&] { return web && pageShown(kOutputUnitWord); }, [this] { LoginCancelledOverWrite(); }},
+        {2, [&] { return pageShown(kBigMasterUnitWord); }, [this] { CutSeveralLineWrite(); }},
+        {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
+         [this] { HoldFolderChooser(); }},
+        {1, [&] { return ReadAllButton() != nullptr; }, [this] { CloseDeviceWindowWhileReading(); }},
+        {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
+         [this] { LoginDuringScan(); }},
+        {1, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
+         [this] { KillAfterScanYes(); }},
         {2, [&] { return ready && MasterPresent() && !CShellRun::Shown(Master().Registration()); },
          [this] { Act("open the IO-Link master's registration page", [this] { OpenRegistrationPage(); }); }},
         {2, [&] { return ready && !Registered() && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
@@ -365,8 +420,11 @@ void CSoakDriver::ActAtMainWindow() {
          }},
         {3, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] {
-             Act("Device scan on the IO-Link master",
-                 [this] { ClickIfThere(RegistrationButton(IolinkDeviceSubDlg::kScanButton)); });
+             Act("Device scan on the IO-Link master", [this] {
+                 m_bScanning = true;
+                 ClickIfThere(RegistrationButton(IolinkDeviceSubDlg::kScanButton));
+                 m_bScanning = false;
+             });
          }},
         {2, [&] { return Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr; },
          [this] {
@@ -403,46 +461,76 @@ void CSoakDriver::OpenConnectionDialog() {
     UserClick(m_run.Main().GetDlgItem(CUIModShowDlg::kConnectButtonId));
 }
 
-void CSoakDriver::OpenForcedIoPage() {
-    m_run.Main().ShowSubWindow(UnitAt(kOutputUnitWord));
-    CSubDlg& sub = m_run.Sub(UnitAt(kOutputUnitWord));
+void CSoakDriver::OpenForcedIoPage(uint32_t unitWord) {
+    m_run.Main().ShowSubWindow(UnitAt(unitWord));
+    CSubDlg& sub = m_run.Sub(UnitAt(unitWord));
     if (!sub.HasWindow()) return;
     QTabBar* tabs = sub.TabCtrl()->TabBar();
     for (int tab = 0; tab < tabs->count(); ++tab)
-        if (tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageForcedIo))
+        if (tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageForcedIo) ||
+            tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageIolinkForcedIo))
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    if (ShownForcePage(unitWord) != nullptr) return;
+    CForceDlg* page = ForcePage(unitWord);
+    const bool shown = page != nullptr && CShellRun::Shown(*page);
+    if (shown) page->EditList()->viewport()->repaint();
+    Step("the forced I/O page of unit " + std::to_string(UnitAt(unitWord)) + " is not in sight (" +
+         (shown ? std::to_string(page->EditList()->GetCellAreas().size()) + " cells drawn" : std::string("not shown")) + ")");
 }
 
-CForceDlg* CSoakDriver::ForcePage() const {
-    CSubDlg& sub = m_run.Sub(UnitAt(kOutputUnitWord));
-    return sub.UnitIdWord() == kOutputUnitWord ? dynamic_cast<CForceDlg*>(sub.PageOfClass("CForceDlg")) : nullptr;
+CForceDlg* CSoakDriver::ForcePage(uint32_t unitWord) const {
+    CSubDlg& sub = m_run.Sub(UnitAt(unitWord));
+    return sub.UnitIdWord() == unitWord ? dynamic_cast<CForceDlg*>(sub.PageOfClass("CForceDlg")) : nullptr;
 }
 
-CForceDlg* CSoakDriver::ShownForcePage() const {
-    CForceDlg* page = ForcePage();
+CForceDlg* CSoakDriver::ShownForcePage(uint32_t unitWord) const {
+    CForceDlg* page = ForcePage(unitWord);
     if (page == nullptr || !CShellRun::Shown(*page)) return nullptr;
     return DrawnForceCell(*page->EditList(), 0).has_value() ? page : nullptr;
 }
 
-void CSoakDriver::ForceAndApply() {
+void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks) {
     const int point = Random(0, kOutputPoints - 1);
-    m_writeStep = "force output " + std::to_string(point) + " of the unit and Apply";
-    Act(m_writeStep, [this, point] {
-        CForceDlg* page = ShownForcePage();
-        if (page == nullptr) return;
-        ClickForceCell(*page->EditList(), static_cast<uint32_t>(point));
-        ClickForceCell(*page->EditList(), static_cast<uint32_t>(point));
+    const std::string step = "force output " + std::to_string(point) + " of unit " + std::to_string(UnitAt(unitWord)) +
+                             " and Apply" + (yes ? ", Yes" : "");
+    Act(step, [this, unitWord, point, step, yes, holdTicks] {
+        CForceDlg* page = ShownForcePage(unitWord);
+        if (page == nullptr) return Step("the forced I/O page is not shown: nothing applied");
+        const auto outputCell = [page](uint32_t index) {
+            for (const ForceCellArea& cell : page->EditList()->GetCellAreas())
+                if (cell.index == index && cell.isInput == 0) return std::optional<ForceCellArea>(cell);
+            return std::optional<ForceCellArea>();
+        };
+        page->EditList()->viewport()->repaint();
+        const auto cell = outputCell(static_cast<uint32_t>(point));
+        if (!cell) return Step("output " + std::to_string(point) + " is not in sight: nothing applied");
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(page->EditList()->viewport(), Qt::LeftButton, {}, cell->rect.center());
         // Each Apply confirmed writes the unit's outputs once: the write the ledger follows.
+        char target[40];
+        std::snprintf(target, sizeof target, "(%08X) forced output", unitWord);
+        m_pendingWrite = {step, target, UnitAt(unitWord), ShownOutputPoints(*page)};
         m_bConfirmingWrite = true;
+        m_bScriptedYes = yes;
+        m_nScriptedHoldTicks = holdTicks < 0 ? 0 : holdTicks;
         UserClick(page->GetDlgItem(CForceDlg::kApplyButton));
         m_bConfirmingWrite = false;
+        m_bScriptedYes = false;
     });
+}
+
+CWriteLedger::Points CSoakDriver::ShownOutputPoints(CForceDlg& page) {
+    page.EditList()->viewport()->repaint();
+    CWriteLedger::Points points;
+    for (const ForceCellArea& cell : page.EditList()->GetCellAreas())
+        if (cell.isInput == 0) points[cell.index] = {cell.forced != 0, cell.style == kForcedOnStyle};
+    return points;
 }
 
 void CSoakDriver::ReleaseAllForcing() {
     // It writes every unit with outputs, as many writes as units: not one the ledger can follow.
     Act("release the forcing of every unit", [this] {
-        CForceDlg* page = ShownForcePage();
+        CForceDlg* page = ShownForcePage(kOutputUnitWord);
         if (page == nullptr) return;
         m_bConfirmingRelease = true;
         UserClick(page->GetDlgItem(CForceDlg::kAllUnitCancelButton));
@@ -498,6 +586,196 @@ void CSoakDriver::CloseAWindow() {
     });
 }
 
+// --- Sequences -----------------------------------------------------------------------------------
+
+void CSoakDriver::After(double seconds, std::string text, std::function<void()> act, bool overModal) {
+    m_followUps.push_back({Now() + seconds, std::move(text), std::move(act), overModal});
+}
+
+bool CSoakDriver::RunDueFollowUp(bool modalUp) {
+    for (auto followUp = m_followUps.begin(); followUp != m_followUps.end(); ++followUp) {
+        if (followUp->at > Now() || (modalUp && !followUp->overModal)) continue;
+        FollowUp due = std::move(*followUp);
+        m_followUps.erase(followUp);
+        Act(due.text, std::move(due.act));
+        return true;
+    }
+    return false;
+}
+
+void CSoakDriver::TwoQuickApplies() {
+    // The station answers in 2.5-2.9 s: the second Apply comes before the first write has left.
+    Step("two quick Applies on a slow station");
+    TurnFault("delay " + std::to_string(Random(25, 29) * 100), "delay 0", true);
+    ForceAndApply(kOutputUnitWord, true);
+    After(1.2, "the second of two quick Applies", [this] { ForceAndApply(kOutputUnitWord, true); });
+}
+
+void CSoakDriver::CutSeveralLineWrite() {
+    Step("a forced-I/O write of several lines cut by the station's end");
+    ForceAndApply(kBigMasterUnitWord, true);
+    After(Random(0, 3) / 10.0, "cut the write of several lines", [this] {
+        if (Chance(50) || m_options.overWeb) return KillStation();
+        TurnFault("deaf on", "deaf off", true);
+    }, true);
+}
+
+void CSoakDriver::AnswerJustAfterTimeOut() {
+    Step("an answer just after its time-out");
+    TurnFault("delay " + std::to_string(kTimeOutMs + Random(1, 8) * 25), "delay 0", true);
+    ForceAndApply(kOutputUnitWord, true);
+}
+
+void CSoakDriver::ConfirmAsLinkGivesUp() {
+    // Three time-outs of 3 s end the link: Yes comes as the last one runs out.
+    Step("a write confirmed as the link gives up");
+    TurnFault("silent on", "silent off", true);
+    ForceAndApply(kOutputUnitWord, true, Random(80, 95));
+}
+
+void CSoakDriver::DisconnectDuringWrite() {
+    Step("Disconnect during an unanswered write");
+    TurnFault(m_options.overWeb ? "hold on" : "deaf on", m_options.overWeb ? "hold off" : "deaf off", true);
+    ForceAndApply(kOutputUnitWord, true);
+    After(Random(5, 20) / 10.0, "open the connection dialog to Disconnect", [this] {
+        m_bWantsDisconnect = true;
+        OpenConnectionDialog();
+    });
+}
+
+void CSoakDriver::LoginCancelledOverWrite() {
+    // The soak's user knows no password: he closes the login, which cancels it.
+    Step("a login cancelled over a write");
+    TurnFault(kLoginLine, "login off", false);
+    ForceAndApply(kOutputUnitWord, true);
+}
+
+void CSoakDriver::HoldFolderChooser() {
+    // Qt's own chooser this time, so that its window is there while the units change or a Retry
+    // connects; the soak's user never picks a folder in it.
+    Act("open the folder chooser of Load IODD file and keep it open", [this] {
+        QWidget* load = RegistrationButton(IolinkDeviceSubDlg::kLoadButton);
+        if (load == nullptr) return;
+        m_bChooserFaultTurned = false;
+        m_chooserOwnerGoneAt = -1;
+        FileChooserIF::SetCurrent(nullptr);
+        UserClick(load);
+        FileChooserIF::SetCurrent(&m_chooser);
+        Step("the folder chooser has ended");
+    });
+}
+
+void CSoakDriver::ActOnFolderChooser(QFileDialog& chooser) {
+    if (m_folderChooser != &chooser) {
+        m_folderChooser = &chooser;
+        m_folderChooserOwner = chooser.parentWidget() != nullptr ? chooser.parentWidget()->window() : nullptr;
+        m_modalHoldTicks = 0;
+        m_modalHold = Random(100, 250);
+    }
+    if (!m_bChooserFaultTurned && !m_bWindingDown) {
+        m_bChooserFaultTurned = true;
+        if (Chance(50))
+            TurnFault(Chance(50) ? "units swap 1 2" : "units add 1", std::string(), false);
+        else
+            TurnFault("silent on", "silent off", true);
+        return;
+    }
+    if (++m_modalHoldTicks < m_modalHold && !m_bWindingDown) return;
+    Act("cancel the folder chooser with Escape", [chooser = QPointer<QFileDialog>(&chooser)] {
+        if (!chooser.isNull()) QTest::keyClick(chooser.data(), Qt::Key_Escape);
+    });
+}
+
+void CSoakDriver::CheckFolderChooser() {
+    if (m_folderChooser.isNull() || !m_folderChooser->isVisible()) {
+        m_chooserOwnerGoneAt = -1;
+        return;
+    }
+    const bool ownerGone = m_folderChooserOwner.isNull() || !m_folderChooserOwner->isVisible();
+    if (!ownerGone) return;
+    if (m_chooserOwnerGoneAt < 0) m_chooserOwnerGoneAt = Now();
+    if (Now() - m_chooserOwnerGoneAt <= kChooserOutlivesSeconds) return;
+    m_chooserOwnerGoneAt = Now();
+    Fail("the folder chooser of Load IODD file stayed open " + std::to_string(static_cast<int>(kChooserOutlivesSeconds)) +
+         " s after the window it belongs to was closed: it must end as Cancel with its owner");
+}
+
+QWidget* CSoakDriver::ReadAllButton() const {
+    if (!DeviceWindowShown()) return nullptr;
+    CDeviceDlg& device = *m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort);
+    for (QPushButton* button : device.Window()->findChildren<QPushButton*>())
+        if (button->isVisible() && button->isEnabled() && button->text() == QStringLiteral("Read all")) return button;
+    return nullptr;
+}
+
+void CSoakDriver::CloseDeviceWindowWhileReading() {
+    Step("a device window closed while its reads wait");
+    TurnFault("fail E210 silent", "fail E210 off", true);
+    Act("device window: Read all", [this] { ClickIfThere(ReadAllButton()); });
+    After(1.5, "close the device window of port 0 while its reads wait", [this] {
+        if (!DeviceWindowShown()) return;
+        m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort)->Window()->close();
+        m_deviceClosedUntil = Now() + 30;
+    });
+}
+
+void CSoakDriver::CheckDeviceBox(const QString& text) {
+    if (Now() > m_deviceClosedUntil || DeviceWindowShown()) return;
+    if (!text.contains(QStringLiteral("IO-Link device"))) return;
+    Fail("a box about the device window closed while its reads waited opened with no device window in sight: \"" +
+         text.simplified().toStdString() + "\"");
+}
+
+void CSoakDriver::LoginDuringScan() {
+    Step("a login forced during a Device scan");
+    TurnFault(kLoginLine, "login off", false);
+    Act("Device scan on the IO-Link master", [this] {
+        m_bScanning = true;
+        ClickIfThere(RegistrationButton(IolinkDeviceSubDlg::kScanButton));
+        m_bScanning = false;
+    });
+}
+
+void CSoakDriver::KillAfterScanYes() {
+    Act("Device scan on the IO-Link master, the station killed right after its Yes", [this] {
+        m_bScanning = true;
+        m_bScriptedYes = true;
+        m_nScriptedHoldTicks = 0;
+        m_bKillAfterScanYes = true;
+        ClickIfThere(RegistrationButton(IolinkDeviceSubDlg::kScanButton));
+        m_bScanning = false;
+        m_bScriptedYes = false;
+        m_bKillAfterScanYes = false;
+    });
+}
+
+std::string CSoakDriver::HiddenWindow(const QWindow* window) {
+    if (window == nullptr) return "no window";
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window) return "the hidden window " + Describe(*widget);
+    return "a hidden window";
+}
+
+void CSoakDriver::CheckModalOnTop(QWidget& modal) {
+    if (m_onTopModal != &modal) {
+        m_onTopModal = &modal;
+        m_nOnTopTicks = 0;
+    }
+    if (++m_nOnTopTicks != kOnTopTicks || IsConnectionDialog(modal)) return;
+    // A window manager keeps a dialog above the window it is transient for: one transient for
+    // nothing, or for a hidden window (a closed progress, the main window hidden behind the
+    // connection dialog), may open under the program's windows it blocks.
+    const QWindow* over = modal.windowHandle() != nullptr ? modal.windowHandle()->transientParent() : nullptr;
+    if (over != nullptr && over->isVisible()) return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == &modal || !window->isVisible() || window->isAncestorOf(&modal) || !window->isWindow() ||
+            (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog))
+            continue;
+        return Fail(Describe(modal) + " is not above the window it blocks: it is transient for " + HiddenWindow(over) +
+                    " while " + Describe(*window) + " is shown");
+    }
+}
+
 // --- The station ---------------------------------------------------------------------------------
 
 void CSoakDriver::MaybeTurnAFault() {
@@ -527,7 +805,10 @@ void CSoakDriver::TurnFault(const std::string& onLine, const std::string& offLin
         if (!offLine.empty() && fault.offLine == offLine) return;
     ++m_nFaults;
     Step("station: " + onLine + " -> " + m_station.Apply(onLine));
-    if (!offLine.empty()) m_faults.push_back({offLine, Now() + Random(2, 15), keepsReplies});
+    const int delayMs = onLine.starts_with("delay ") ? std::stoi(onLine.substr(6)) : 0;
+    if (!offLine.empty()) m_faults.push_back({offLine, Now() + Random(2, 15), keepsReplies, delayMs});
+    // The units moved: what the soak's writes went to is not where it was.
+    if (onLine.starts_with("units ")) m_ledger.NoteDisturbed(Now());
 }
 
 void CSoakDriver::EndDueFaults() {
@@ -536,14 +817,25 @@ void CSoakDriver::EndDueFaults() {
         if (m_faults[i].offAt > now) continue;
         const std::string offLine = m_faults[i].offLine;
         Step("station: " + offLine + " -> " + m_station.Apply(offLine));
-        // A switch turned off drops every fault of the station.
-        if (offLine.ends_with(" off") && !offLine.starts_with("fail ")) {
-            m_faults.clear();
+        // A switch turned off drops every fault of the station; deaf, a login, a delay or one
+        // failed code ends alone.
+        if (offLine.ends_with(" off") && !offLine.starts_with("fail ") && !offLine.starts_with("deaf ") &&
+            !offLine.starts_with("login ")) {
+            std::erase_if(m_faults, [](const Fault& fault) { return !fault.offLine.starts_with("login "); });
             return;
         }
         m_faults.erase(m_faults.begin() + static_cast<std::ptrdiff_t>(i));
         return;
     }
+}
+
+int CSoakDriver::OnlyDelayMs() const {
+    int delayMs = 0;
+    for (const Fault& fault : m_faults) {
+        if (fault.keepsReplies && fault.delayMs == 0) return 0;
+        delayMs = std::max(delayMs, fault.delayMs);
+    }
+    return m_station.IsDown() ? 0 : delayMs;
 }
 
 bool CSoakDriver::ReplyFaultOn() const {
@@ -556,6 +848,7 @@ bool CSoakDriver::ReplyFaultOn() const {
 void CSoakDriver::KillStation() {
     ++m_nFaults;
     Step("station: killed");
+    m_ledger.NoteDisturbed(Now());
     m_station.Kill();
     m_faults.clear();
     m_restartAt = Now() + Random(1, 10);
@@ -581,13 +874,25 @@ void CSoakDriver::RelinkPort() {
 
 // --- Checks and the end --------------------------------------------------------------------------
 
-void CSoakDriver::CheckWrite() {
-    if (!m_ledger.IsOpen()) return;
-    const size_t writes = m_station.ForcedOutputWrites();
-    if (!m_ledger.Settled(writes, ReplyFaultOn()) && Now() - m_writeOpenedAt < m_options.hangSeconds) return;
-    const std::string failure = m_ledger.Close(writes);
-    Step("write judged: " + (failure.empty() ? std::string("made once or told") : failure));
-    if (!failure.empty()) Fail(failure);
+void CSoakDriver::CheckWrites(bool atEnd) {
+    FailAll(m_ledger.Judge(m_station.AppliedWrites(m_startTime), Now(), m_options.hangSeconds, atEnd));
+}
+
+void CSoakDriver::FailAll(const std::vector<std::string>& failures) {
+    for (const std::string& failure : failures) {
+        Step("write judged: " + failure);
+        Fail(failure);
+    }
+}
+
+void CSoakDriver::WatchLink() {
+    const bool up = m_run.Main().ConnState() != 0;
+    if (up == m_bLinkUp) return;
+    m_bLinkUp = up;
+    if (up)
+        m_ledger.NoteLinkStarted(Now());
+    else
+        m_ledger.NoteLinkEnded(Now());
 }
 
 void CSoakDriver::CheckLinkGoesOn(double elapsed) {
@@ -613,13 +918,22 @@ void CSoakDriver::WindDown() {
     if (m_station.IsDown())
         RestartStation();
     else
-        Step("wind down: station: clear -> " + m_station.Apply("clear"));
+        Step("wind down: station: clear -> " + m_station.Apply("clear") +
+             (m_options.overWeb ? ", login off -> " + m_station.Apply("login off") : std::string()));
 }
 
 void CSoakDriver::WindDownStep() {
     // A write under way is judged before the program ends: once it settles on the healthy
     // station, or at the hang bound.
-    if (m_station.IsDown() || m_ledger.IsOpen()) return;
+    if (m_station.IsDown() || m_ledger.HasOpen()) return;
+    if (!m_bLastValuesJudged) {
+        if (Now() - m_windDownAt < kSettleSeconds) return;
+        m_bLastValuesJudged = true;
+        const std::vector<std::string> failures = m_ledger.JudgeLastValues(m_station.AppliedWrites(m_startTime));
+        Step("wind down: what the station holds judged against what the user applied last: " +
+             (failures.empty() ? std::string("held") : std::to_string(failures.size()) + " failed"));
+        FailAll(failures);
+    }
     if (Now() - m_windDownAt > m_options.hangSeconds) {
         m_windDownAt = Now();
         Fail("a wait without end: the program did not end after the soak asked it to");
@@ -634,8 +948,7 @@ void CSoakDriver::Finish() {
     m_tick.stop();
     if (!m_bWindingDown) Fail("the program ended by itself before the soak's end");
     m_run.Boxes().ForgetPending();
-    const std::string failure = m_ledger.Close(m_station.ForcedOutputWrites());
-    if (!failure.empty()) Fail(failure);
+    CheckWrites(true);
     std::printf("soak: %d steps, %d boxes, %d station faults, %d writes judged (%d told as not made)\n", m_nSteps,
                 m_nBoxes, m_nFaults, m_ledger.Judged(), m_ledger.Told());
     std::printf("soak: the longest pause of the UI thread: %.1f s, after step \"%s\"\n",

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -21,6 +21,8 @@ class CFakeFileChooser;
 class CShellRun;
 class CSoakStation;
 class CForceDlg;
+class QFileDialog;
+class QWindow;
 class QWidget;
 
 // Acts as a user and as the station's faults at once, for the soak's duration, choosing each step
@@ -31,12 +33,19 @@ class QWidget;
 // connects or disconnects in the connection dialog, or cancels a progress. Otherwise he opens
 // pages, forces outputs, registers IODD files and scans the IO-Link master, opens a device window
 // and its tabs, closes windows, or opens the connection dialog. Meanwhile the station falls
-// silent, refuses, holds or delays its replies, fails one command, changes its units or is killed
-// and started again.
+// silent, refuses, holds or delays its replies, fails one command, changes its units, asks for a
+// login or is killed and started again. Some steps come as a sequence that meets one fault at a
+// given moment: two Applies 1.2 s apart on a slow station, a write of several lines cut by the
+// station's end, an answer just after its time-out, a write confirmed as the link gives up,
+// Disconnect during an unanswered write, a login cancelled over a write, Qt's own folder chooser
+// held open while the units change or a Retry connects, a device window closed while its reads
+// wait, a login forced during a Device scan and a station killed right after a scan's Yes.
 //
 // It fails the run when a modal window the program runs (a progress, a box once answered) waits
 // longer than the hang bound, when the link sends nothing for that long while it is up with no
-// fault on, when a confirmed write is neither made once nor told, and when the program does not
+// fault on, when a write is judged wrong by the station's own record (CWriteLedger), when a modal
+// window is not the active window once it has opened, when a folder chooser outlives the window
+// it belongs to, when a box about a closed device window opens, and when the program does not
 // end after the soak; a blocked UI thread is caught by the stall watchdog.
 class CSoakDriver : public QObject {
 public:
@@ -60,11 +69,27 @@ private:
         std::string offLine;
         double offAt = 0;
         bool keepsReplies = false;
+        int delayMs = 0;  // a delay's, 0 for other faults
     };
     struct Choice {
         int weight;
         std::function<bool()> possible;
         std::function<void()> act;
+    };
+    // A step of a sequence, taken once its time has come and no modal window is up (or, with
+    // overModal, whatever is up).
+    struct FollowUp {
+        double at = 0;
+        std::string text;
+        std::function<void()> act;
+        bool overModal = false;
+    };
+    // The write an Apply makes, until its confirmation is answered.
+    struct PendingWrite {
+        std::string step;
+        std::string target;
+        int unit = 0;
+        CWriteLedger::Points points;
     };
 
     void Tick();
@@ -99,11 +124,15 @@ private:
     void ActAtMainWindow();
     void OpenConnectionDialog();
     void Connect();
-    void OpenForcedIoPage();
-    void ForceAndApply();
+    void OpenForcedIoPage(uint32_t unitWord);
+    // Forces an output point of the unit's forced I/O page and clicks Apply; the confirmation is
+    // answered Yes at once when `yes`, after holdTicks when given.
+    void ForceAndApply(uint32_t unitWord, bool yes = false, int holdTicks = -1);
     void ReleaseAllForcing();
-    CForceDlg* ForcePage() const;
-    CForceDlg* ShownForcePage() const;
+    CForceDlg* ForcePage(uint32_t unitWord) const;
+    CForceDlg* ShownForcePage(uint32_t unitWord) const;
+    // The output points the page shows, as the user sees them set.
+    static CWriteLedger::Points ShownOutputPoints(CForceDlg& page);
     // The place of the first unit of the kind the program has bound, 0 when there is none.
     int UnitAt(uint32_t unitWord) const;
     CIolinkMasterSteps Master() const;
@@ -116,6 +145,27 @@ private:
     void CloseAWindow();
     void ClickDeviceTab();
     bool DeviceWindowShown() const;
+    QWidget* ReadAllButton() const;
+
+    // Sequences.
+    void After(double seconds, std::string text, std::function<void()> act, bool overModal = false);
+    bool RunDueFollowUp(bool modalUp);
+    void TwoQuickApplies();
+    void CutSeveralLineWrite();
+    void AnswerJustAfterTimeOut();
+    void ConfirmAsLinkGivesUp();
+    void DisconnectDuringWrite();
+    void LoginCancelledOverWrite();
+    void HoldFolderChooser();
+    void ActOnFolderChooser(QFileDialog& chooser);
+    void CloseDeviceWindowWhileReading();
+    void LoginDuringScan();
+    void KillAfterScanYes();
+    // Checks of the sequences.
+    void CheckModalOnTop(QWidget& modal);
+    static std::string HiddenWindow(const QWindow* window);
+    void CheckFolderChooser();
+    void CheckDeviceBox(const QString& text);
 
     // The station.
     void MaybeTurnAFault();
@@ -124,9 +174,13 @@ private:
     void KillStation();
     void RestartStation();
     bool ReplyFaultOn() const;
+    // The delay in ms when a delay is the only fault keeping replies; 0 otherwise.
+    int OnlyDelayMs() const;
 
     // Checks.
-    void CheckWrite();
+    void CheckWrites(bool atEnd);
+    void FailAll(const std::vector<std::string>& failures);
+    void WatchLink();
     void CheckLinkGoesOn(double elapsed);
     void WindDown();
     void WindDownStep();
@@ -138,11 +192,30 @@ private:
     QString m_ioddFolder;
     std::mt19937 m_random;
     QTimer m_tick;
-    QElapsedTimer m_clock;
+    std::chrono::steady_clock::time_point m_startTime;
     double m_lastTickSeconds = 0;
     CStallWatchdog m_watchdog;
     CWriteLedger m_ledger;
-    double m_writeOpenedAt = 0;
+    PendingWrite m_pendingWrite;
+    bool m_bLinkUp = false;
+    std::vector<FollowUp> m_followUps;
+    // The next confirmation of a write is answered Yes: at once, or after this many ticks.
+    bool m_bScriptedYes = false;
+    int m_nScriptedHoldTicks = 0;
+    bool m_bKillAfterScanYes = false;
+    bool m_bScanning = false;
+    // The modal checked for being on top, and the ticks it has been the active modal.
+    QPointer<QWidget> m_onTopModal;
+    int m_nOnTopTicks = 0;
+    QPointer<QFileDialog> m_folderChooser;
+    QPointer<QWidget> m_folderChooserOwner;
+    double m_chooserOwnerGoneAt = -1;
+    bool m_bChooserFaultTurned = false;
+    // Until then, a box about the IO-Link device opening with no device window shown fails.
+    double m_deviceClosedUntil = -1;
+    bool m_bLastValuesJudged = false;
+    // The connection dialog about to open is for a Disconnect.
+    bool m_bWantsDisconnect = false;
     std::vector<HeldBox> m_boxes;
     double m_modalAge = 0;
     int m_modalHold = 0;
@@ -164,7 +237,6 @@ private:
     std::vector<std::string> m_failures;
     bool m_bConfirmingWrite = false;
     bool m_bConfirmingRelease = false;
-    std::string m_writeStep;
     // The user chose Disconnect and has not connected since: no failure of that link is told.
     bool m_bUserClosedLink = false;
     // The connection dialog shown was opened by the user from the main window.

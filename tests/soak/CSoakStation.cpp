@@ -2,13 +2,6 @@
 
 #include <utility>
 
-namespace {
-
-constexpr const char* kForcedOutputLine = "CMD:5122,";
-constexpr const char* kForcedOutputResource = "/force/control/out/";
-
-}  // namespace
-
 CSoakStation::CSoakStation(bool overWeb, std::string descriptionFile)
     : m_bOverWeb(overWeb), m_descriptionFile(std::move(descriptionFile)) {}
 
@@ -28,12 +21,16 @@ bool CSoakStation::Start(std::string& error) {
         m_serial = std::move(serial);
     }
     m_switches = std::make_unique<ksvsim::LiveSwitches>(m_serial.get(), m_web.get());
+    ++m_nLife;
     return true;
 }
 
 void CSoakStation::Kill() {
     m_requestsBefore = Requests();
-    m_writesBefore = ForcedOutputWrites();
+    if (!IsDown()) {
+        const ksvsim::StationModel model = Model();
+        for (const ksvsim::AppliedWrite& write : model.AppliedWrites()) m_appliedBefore.emplace_back(write, m_nLife);
+    }
     m_switches.reset();
     if (m_serial) m_serial->Stop();
     if (m_web) m_web->Stop();
@@ -49,20 +46,22 @@ std::string CSoakStation::SlavePath() const { return m_serial ? m_serial->SlaveP
 
 size_t CSoakStation::Requests() const { return m_requestsBefore + RequestsNow(); }
 
-size_t CSoakStation::ForcedOutputWrites() const { return m_writesBefore + ForcedOutputWritesNow(); }
+std::vector<CWriteLedger::Applied> CSoakStation::AppliedWrites(std::chrono::steady_clock::time_point start) const {
+    std::vector<CWriteLedger::Applied> applied;
+    const auto add = [&](const ksvsim::AppliedWrite& write, int life) {
+        applied.push_back({write.target, write.bytes, write.cnt, std::chrono::duration<double>(write.at - start).count(), life});
+    };
+    for (const auto& [write, life] : m_appliedBefore) add(write, life);
+    if (IsDown()) return applied;
+    const ksvsim::StationModel model = Model();
+    for (const ksvsim::AppliedWrite& write : model.AppliedWrites()) add(write, m_nLife);
+    return applied;
+}
+
+ksvsim::StationModel CSoakStation::Model() const { return m_serial ? m_serial->ModelSnapshot() : m_web->ModelSnapshot(); }
 
 size_t CSoakStation::RequestsNow() const {
     if (m_serial) return m_serial->ReceivedLines().size();
     if (m_web) return m_web->Exchanges().size();
     return 0;
-}
-
-size_t CSoakStation::ForcedOutputWritesNow() const {
-    size_t writes = 0;
-    if (m_serial)
-        for (const std::string& line : m_serial->ReceivedLines()) writes += line.rfind(kForcedOutputLine, 0) == 0;
-    if (m_web)
-        for (const auto& exchange : m_web->Exchanges())
-            writes += exchange.method == "POST" && exchange.path.find(kForcedOutputResource) != std::string::npos;
-    return writes;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "CWriteLedger.h"
 #include "sim/LiveSwitches.h"
 #include "sim/SerialStation.h"
 #include "sim/WebStation.h"
@@ -28,13 +32,15 @@ public:
     // The pty the program opens (USB road), empty while down.
     std::string SlavePath() const;
     int WebPort() const { return m_nWebPort; }
-    // Every request the station received, and the forced-output writes among them.
+    // Every request the station received.
     size_t Requests() const;
-    size_t ForcedOutputWrites() const;
+    // Every write the station applied, across its starts, in seconds since start.
+    std::vector<CWriteLedger::Applied> AppliedWrites(std::chrono::steady_clock::time_point start) const;
 
 private:
     size_t RequestsNow() const;
-    size_t ForcedOutputWritesNow() const;
+    // A copy of what the running station holds.
+    ksvsim::StationModel Model() const;
 
     bool m_bOverWeb;
     std::string m_descriptionFile;
@@ -43,5 +49,7 @@ private:
     std::unique_ptr<ksvsim::WebStation> m_web;
     std::unique_ptr<ksvsim::LiveSwitches> m_switches;
     size_t m_requestsBefore = 0;
-    size_t m_writesBefore = 0;
+    // The writes of the station's earlier starts, with the start they came in.
+    std::vector<std::pair<ksvsim::AppliedWrite, int>> m_appliedBefore;
+    int m_nLife = 0;
 };

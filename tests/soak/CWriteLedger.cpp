@@ -1,26 +1,73 @@
 #include "CWriteLedger.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <set>
 #include <utility>
 
-void CWriteLedger::Open(std::string step, size_t stationWrites) {
-    m_bOpen = true;
-    m_step = std::move(step);
-    m_writesAtOpen = stationWrites;
-    m_bReplyFault = false;
-    m_bUserClosed = false;
-    m_bTold = false;
-    m_bCountShared = m_bUncountedAhead;
-    m_bUncountedAhead = false;
+namespace {
+
+// A resend carries its line's CNT again; the station's counter comes round to a CNT again only
+// after far more lines than it takes in this time.
+constexpr double kResendWindowSeconds = 20;
+// A delayed answer is in the program's hands this long after it went out, even on a loaded
+// machine under the sanitizers; a resend later than that was made after it.
+constexpr double kAnswerTakenSeconds = 1.5;
+// A write applied with no reply fault for this long after it was answered in the clear.
+constexpr double kClearSeconds = 2;
+// A link-end warning this long after the answer went out in the clear names a write the program
+// had confirmed.
+constexpr double kAnsweredBeforeSeconds = 3;
+// The box that tells a write lost at a link's end opens by then, however long the user holds the
+// boxes before it.
+constexpr double kTellSeconds = 30;
+
+std::string Seconds(double at) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", at);
+    return text;
 }
 
-void CWriteLedger::NoteReplyFault() { m_bReplyFault = m_bReplyFault || m_bOpen; }
+bool IsTarget(const std::string& recorded, const std::string& target) { return recorded.ends_with(target); }
 
-void CWriteLedger::NoteUserClosed() { m_bUserClosed = m_bUserClosed || m_bOpen; }
+}  // namespace
 
-void CWriteLedger::NoteUncountedWrites() { m_bUncountedAhead = true; }
+void CWriteLedger::Confirm(std::string step, std::string target, int unit, Points points, double now) {
+    Write write;
+    write.step = std::move(step);
+    write.target = std::move(target);
+    write.unit = unit;
+    write.points = std::move(points);
+    write.confirmedAt = now;
+    m_writes.push_back(std::move(write));
+}
 
-void CWriteLedger::NoteBox(const QString& text) { m_bTold = m_bTold || (m_bOpen && TellsWriteNotMade(text)); }
+bool CWriteLedger::HasOpen() const {
+    return std::any_of(m_writes.begin(), m_writes.end(), [](const Write& write) { return !write.judged; });
+}
+
+void CWriteLedger::NoteReplyFault(double now, int delayMs) {
+    if (!m_faults.empty() && m_faults.back().delayMs == delayMs && now - m_faults.back().to < 0.5) {
+        m_faults.back().to = now;
+        return;
+    }
+    m_faults.push_back({now, now, delayMs});
+}
+
+void CWriteLedger::NoteDisturbed(double now) {
+    m_disturbances.push_back(now);
+    for (Write& write : m_writes)
+        if (write.confirmedAt <= now) write.disturbed = true;
+}
+
+void CWriteLedger::NoteLinkEnded(double now) {
+    for (Write& write : m_writes)
+        if (write.linkEndedAt < 0) write.linkEndedAt = now;
+}
+
+void CWriteLedger::NoteLinkStarted(double now) { m_linkStartedAt = now; }
 
 bool CWriteLedger::TellsWriteNotMade(const QString& text) {
     // The words a box uses for a write the station refused or the program did not send, or one
@@ -36,23 +83,167 @@ bool CWriteLedger::TellsWriteNotMade(const QString& text) {
     return false;
 }
 
-bool CWriteLedger::Settled(size_t stationWrites, bool replyFaultOn) const {
-    return m_bTold || (stationWrites > m_writesAtOpen && !replyFaultOn);
+std::vector<int> CWriteLedger::ForcedIoUnitsWarned(const QString& text) {
+    static const QRegularExpression kWarning(QStringLiteral("forced I/O of unit NO\\.(\\d+) may not have been made"));
+    std::vector<int> units;
+    for (auto match = kWarning.globalMatch(text); match.hasNext();) units.push_back(match.next().captured(1).toInt());
+    return units;
 }
 
-std::string CWriteLedger::Close(size_t stationWrites) {
-    if (!m_bOpen) return {};
-    m_bOpen = false;
-    ++m_nJudged;
-    if (m_bTold) {
-        ++m_nTold;
-        return {};
+bool CWriteLedger::Holds(const std::string& bytes, const Points& points) {
+    const size_t split = bytes.find(';');
+    if (split == std::string::npos) return false;
+    const auto bit = [&bytes](size_t start, size_t end, uint32_t point) {
+        const size_t at = start + (point / 8) * 2;
+        if (at + 2 > end) return -1;
+        return (std::stoi(bytes.substr(at, 2), nullptr, 16) >> (point % 8)) & 1;
+    };
+    for (const auto& [point, state] : points) {
+        const int mask = bit(split + 1, bytes.size(), point);
+        const int value = bit(0, split, point);
+        if (mask < 0 || value < 0 || (mask == 1) != state.forced) return false;
+        if (state.forced && (value == 1) != state.on) return false;
     }
-    const size_t reached = stationWrites - m_writesAtOpen;
-    if (reached == 0 && !m_bUserClosed)
-        return "the write of step \"" + m_step + "\" never reached the station and no box told it as not made";
-    if (reached > 1 && !m_bReplyFault && !m_bCountShared)
-        return "the write of step \"" + m_step + "\" reached the station " + std::to_string(reached) +
-               " times while every reply came in time";
+    return true;
+}
+
+bool CWriteLedger::RepliesKeptBetween(double from, double to, int& delayMs) const {
+    delayMs = 0;
+    bool kept = false;
+    for (const FaultSpan& span : m_faults) {
+        // A tick samples the faults every 100 ms: a span reaches a little beyond its samples.
+        if (span.to + 0.2 < from || span.from - 0.2 > to) continue;
+        if (span.delayMs == 0) kept = true;
+        delayMs = std::max(delayMs, span.delayMs);
+    }
+    return kept;
+}
+
+bool CWriteLedger::ClearAfter(double at, double seconds) const {
+    int delayMs = 0;
+    return !RepliesKeptBetween(at, at + seconds, delayMs) && delayMs == 0 &&
+           std::none_of(m_disturbances.begin(), m_disturbances.end(),
+                        [&](double disturbed) { return disturbed >= at && disturbed <= at + seconds; });
+}
+
+void CWriteLedger::MatchApplications(const std::vector<Applied>& record) {
+    std::set<size_t> taken;
+    for (const Write& write : m_writes) {
+        if (write.appliedAt < 0) continue;
+        for (size_t index = 0; index < record.size(); ++index)
+            if (record[index].at == write.appliedAt && IsTarget(record[index].target, write.target)) taken.insert(index);
+    }
+    for (Write& write : m_writes) {
+        if (write.appliedAt >= 0 || write.judged) continue;
+        for (size_t index = 0; index < record.size(); ++index) {
+            const Applied& applied = record[index];
+            if (taken.count(index) != 0 || !IsTarget(applied.target, write.target) || applied.at < write.confirmedAt) continue;
+            if (write.linkEndedAt >= 0 && applied.at > write.linkEndedAt) break;
+            // A resend of a line already taken is not another write.
+            const bool resend = std::any_of(taken.begin(), taken.end(), [&](size_t other) {
+                return record[other].cnt == applied.cnt && record[other].bytes == applied.bytes &&
+                       record[other].life == applied.life && record[other].target == applied.target;
+            });
+            if (resend) continue;
+            write.appliedAt = applied.at;
+            taken.insert(index);
+            break;
+        }
+    }
+}
+
+std::string CWriteLedger::JudgeOnce(const std::vector<Applied>& record, double now, bool atEnd) {
+    for (; m_nRecordJudged < record.size(); ++m_nRecordJudged) {
+        const Applied& first = record[m_nRecordJudged];
+        if (!atEnd && now - first.at < kResendWindowSeconds) return {};
+        for (size_t later = m_nRecordJudged + 1; later < record.size(); ++later) {
+            const Applied& again = record[later];
+            if (again.at - first.at > kResendWindowSeconds) break;
+            if (again.life != first.life || again.target != first.target || again.cnt != first.cnt ||
+                again.bytes != first.bytes)
+                continue;
+            int delayMs = 0;
+            if (RepliesKeptBetween(first.at, again.at, delayMs)) continue;
+            if (delayMs > 0 && again.at - first.at <= delayMs / 1000.0 + kAnswerTakenSeconds) continue;
+            std::string step = "no step of the user";
+            for (const Write& write : m_writes)
+                if (IsTarget(first.target, write.target) && write.confirmedAt <= first.at) step = write.step;
+            ++m_nRecordJudged;
+            return "the station applied the write of step \"" + step + "\" twice (" + first.target + ", CNT " +
+                   first.cnt + ", at " + Seconds(first.at) + " and " + Seconds(again.at) + "): its answer had gone out " +
+                   (delayMs > 0 ? std::to_string(delayMs) + " ms late, long before the line came again"
+                                : std::string("in time, no reply fault was on")) +
+                   ", yet the line was sent again";
+        }
+    }
     return {};
+}
+
+std::vector<std::string> CWriteLedger::Judge(const std::vector<Applied>& record, double now, double boundSeconds,
+                                             bool atEnd) {
+    MatchApplications(record);
+    std::vector<std::string> failures;
+    for (std::string once = JudgeOnce(record, now, atEnd); !once.empty(); once = JudgeOnce(record, now, atEnd))
+        failures.push_back(once);
+    for (Write& write : m_writes) {
+        if (write.judged) continue;
+        const bool linkEndedLongAgo = write.linkEndedAt >= 0 && now - write.linkEndedAt > kTellSeconds;
+        const bool waitedTooLong = now - write.confirmedAt > boundSeconds;
+        if (!write.told && write.appliedAt < 0 && !atEnd && !linkEndedLongAgo && !waitedTooLong) continue;
+        write.judged = true;
+        ++m_nJudged;
+        if (write.told) {
+            ++m_nTold;
+            continue;
+        }
+        if (write.appliedAt >= 0) continue;
+        failures.push_back("the write of step \"" + write.step + "\" (" + write.target + ", confirmed at " +
+                           Seconds(write.confirmedAt) + ") " +
+                           (write.linkEndedAt >= 0 ? "was not applied by the station before its link ended at " +
+                                                         Seconds(write.linkEndedAt)
+                                                   : std::string("never reached the station")) +
+                           ", and no box told it as not made");
+    }
+    return failures;
+}
+
+std::string CWriteLedger::NoteBox(const QString& text, double now, const std::vector<Applied>& record) {
+    if (!TellsWriteNotMade(text)) return {};
+    MatchApplications(record);
+    for (Write& write : m_writes)
+        if (!write.judged && write.confirmedAt <= now) write.told = true;
+    for (int unit : ForcedIoUnitsWarned(text)) {
+        std::vector<const Write*> warned;
+        for (const Write& write : m_writes)
+            if (write.unit == unit && write.confirmedAt >= m_linkStartedAt) warned.push_back(&write);
+        // Judged only when every write to the unit on this link was applied and answered in the
+        // clear well before the warning, and nothing else touched the unit since.
+        const bool allAnswered = !warned.empty() && std::all_of(warned.begin(), warned.end(), [&](const Write* write) {
+            return !write->disturbed && write->appliedAt >= 0 && ClearAfter(write->appliedAt, kClearSeconds) &&
+                   now - write->appliedAt >= kAnsweredBeforeSeconds;
+        });
+        if (!allAnswered) continue;
+        const Write& last = *warned.back();
+        return "a box named the forced I/O of unit NO." + std::to_string(unit) +
+               " as maybe not made, but the station applied and answered each write to it: the last, of step \"" +
+               last.step + "\", at " + Seconds(last.appliedAt) + ", " + Seconds(now - last.appliedAt) +
+               " before the box, with no reply fault";
+    }
+    return {};
+}
+
+std::vector<std::string> CWriteLedger::JudgeLastValues(const std::vector<Applied>& record) const {
+    std::vector<std::string> failures;
+    std::set<std::string> seen;
+    for (auto write = m_writes.rbegin(); write != m_writes.rend(); ++write) {
+        if (!seen.insert(write->target).second) continue;
+        if (write->points.empty() || write->told || write->disturbed || write->appliedAt < 0) continue;
+        const auto last = std::find_if(record.rbegin(), record.rend(),
+                                       [&](const Applied& applied) { return IsTarget(applied.target, write->target); });
+        if (last == record.rend() || Holds(last->bytes, write->points)) continue;
+        failures.push_back("the station ends with another value of " + write->target + " than the user applied last (step \"" +
+                           write->step + "\", confirmed at " + Seconds(write->confirmedAt) + "): the last write it applied, at " +
+                           Seconds(last->at) + ", CNT " + last->cnt + ", holds " + last->bytes);
+    }
+    return failures;
 }

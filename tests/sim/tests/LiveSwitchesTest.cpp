@@ -155,6 +155,46 @@ TEST_F(LiveSwitchesTest, RefuseTurnsEveryWriteDownOnBothSidesUntilSwitchedOff) {
     EXPECT_EQ(PostSettings(), 200);
 }
 
+// Each write the station applies is in its record, with the request's CNT on the serial side; one
+// it refused is not.
+TEST_F(LiveSwitchesTest, TheStationRecordsTheWritesItAppliedOnBothSides) {
+    const MemberList write{{"CMD", "3110"}, {"CNT", "2A"},  {"UNIT", "01"}, {"POS", "FFFFFFFF"},
+                           {"ALL", "0001"}, {"PART", "00"}, {"PALL", "01"}, {"DATA", "AB"}};
+    ASSERT_EQ(m_switches.Apply("refuse on"), "ok");
+    EXPECT_NE(AskSerial(write).find("RES:NG"), std::string::npos);
+    EXPECT_EQ(PostSettings(), 500);
+    EXPECT_TRUE(m_serial.ModelSnapshot().AppliedWrites().empty());
+    EXPECT_TRUE(m_web.ModelSnapshot().AppliedWrites().empty());
+    ASSERT_EQ(m_switches.Apply("refuse off"), "ok");
+    EXPECT_NE(AskSerial(write).find("RES:OK"), std::string::npos);
+    EXPECT_EQ(PostSettings(), 200);
+    const auto serialWrites = m_serial.ModelSnapshot().AppliedWrites();
+    const auto webWrites = m_web.ModelSnapshot().AppliedWrites();
+    ASSERT_EQ(serialWrites.size(), 1u);
+    ASSERT_EQ(webWrites.size(), 1u);
+    const std::string target = m_serial.ModelSnapshot().WriteTarget(1, "settings");
+    EXPECT_EQ(serialWrites[0].target, target);
+    EXPECT_EQ(serialWrites[0].bytes, "AB");
+    EXPECT_EQ(serialWrites[0].cnt, "2A");
+    EXPECT_EQ(webWrites[0].target, target);
+}
+
+// A login switched on asks every web request for it until switched off; clearing the faults
+// keeps it.
+TEST_F(LiveSwitchesTest, LoginAsksTheWebSideForItUntilSwitchedOff) {
+    EXPECT_EQ(m_switches.Apply("login user"), "error: login needs off, or a user and a password");
+    ASSERT_EQ(m_switches.Apply("login admin secret"), "ok");
+    EXPECT_EQ(Get("/api/v1/dipsw").first, 401);
+    httplib::Client client("127.0.0.1", m_web.Port());
+    client.set_basic_auth("admin", "secret");
+    const auto logged = client.Get("/api/v1/dipsw");
+    EXPECT_TRUE(logged && logged->status == 200);
+    ASSERT_EQ(m_switches.Apply("clear"), "ok");
+    EXPECT_EQ(Get("/api/v1/dipsw").first, 401);
+    ASSERT_EQ(m_switches.Apply("login off"), "ok");
+    EXPECT_EQ(Get("/api/v1/dipsw").first, 200);
+}
+
 // A station that refuses writes refuses each line of a write of several lines, as it comes.
 TEST_F(LiveSwitchesTest, RefuseAnswersEveryLineOfAMultiLineWrite) {
     ASSERT_EQ(m_switches.Apply("refuse on"), "ok");
