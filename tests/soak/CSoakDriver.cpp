@@ -97,7 +97,7 @@ CSoakDriver::CSoakDriver(CShellRun& run, CSoakStation& station, CFakeFileChooser
       m_ioddFolder(std::move(ioddFolder)),
       m_random(options.seed),
       m_startTime(std::chrono::steady_clock::now()),
-      m_watchdog(options.hangSeconds) {
+      m_watchdog(options.hangSeconds, options.ReplayLine()) {
     m_tick.setInterval(kTickMs);
     QObject::connect(&m_tick, &QTimer::timeout, this, [this] { Tick(); });
 }
@@ -121,9 +121,12 @@ void CSoakDriver::Step(const std::string& text) {
 }
 
 void CSoakDriver::Fail(const std::string& text) {
-    std::printf("SOAK FAILURE at %.1fs, step %d (\"%s\"): %s\n", Now(), m_nSteps, m_lastStep.c_str(), text.c_str());
+    std::printf("SOAK FAILURE (road %s, seed %u) at %.1fs, step %d (\"%s\"): %s\n  replay: %s\n",
+                m_options.Road().c_str(), m_options.seed, Now(), m_nSteps, m_lastStep.c_str(), text.c_str(),
+                m_options.ReplayLine().c_str());
     std::fflush(stdout);
-    ADD_FAILURE() << text << " (step " << m_nSteps << ": " << m_lastStep << ")";
+    ADD_FAILURE() << text << " (road " << m_options.Road() << ", seed " << m_options.seed << ", step " << m_nSteps
+                  << ": " << m_lastStep << ")";
     m_failures.push_back(text);
     if (!m_bWindingDown) WindDown();
 }
@@ -148,7 +151,20 @@ void CSoakDriver::ChooseOne(const std::vector<Choice>& choices) {
     }
 }
 
-void CSoakDriver::Act(const std::string& text, std::function<void()> action) {
+void CSoakDriver::Act(const std::string& text, std::function<void()> action, std::function<void()> unreachable) {
+    const QPointer<QWidget> front = QApplication::activeModalWidget();
+    const bool hadFront = !front.isNull();
+    ActAnyway(text, [this, text, front, hadFront, action = std::move(action), unreachable = std::move(unreachable)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == front.data() && (!hadFront || !front.isNull())) return action();
+        Step("not done, as the user cannot reach it now: " +
+             (modal != nullptr ? Describe(*modal) + " is in front" : std::string("the window he acted on went")) +
+             " (" + text + ")");
+        if (unreachable) unreachable();
+    });
+}
+
+void CSoakDriver::ActAnyway(const std::string& text, std::function<void()> action) {
     Step(text);
     ++m_nQueuedActions;
     QTimer::singleShot(0, this, [this, action = std::move(action)] {
@@ -262,8 +278,25 @@ void CSoakDriver::ActOnBox(HeldBox& held) {
     const std::vector<int> answers = AnswersOf(*held.box);
     if (answers.empty()) return;
     const bool asks = Has(answers, IDYES) && Has(answers, IDNO);
-    const bool scanYes = m_bScanning && asks;
+    const bool scriptedYes = m_bScriptedYes;
     const int answer = ChooseAnswer(answers);
+    QPointer<QMessageBox> box = held.box;
+    // What the answer means (a write confirmed, a scan begun) counts once the click has landed on
+    // the box in front: a box another window has come over is answered when it is in front again.
+    Act("answer \"" + box->text().simplified().left(60).toStdString() + "\" with " + ButtonName(answer).toStdString(),
+        [this, box, answer, asks] {
+            if (box.isNull()) return;
+            CMsgBoxAnswerer::Click(*box, answer);
+            NoteAnswer(asks, answer);
+        },
+        [this, box, scriptedYes] {
+            m_bScriptedYes = scriptedYes;
+            if (HeldBox* again = HeldOf(box.data())) again->answered = false;
+        });
+}
+
+void CSoakDriver::NoteAnswer(bool asks, int answer) {
+    const bool scanYes = m_bScanning && asks;
     const bool confirmsWrite = m_bConfirmingWrite && asks;
     if (confirmsWrite && answer == IDYES)
         m_ledger.Confirm(m_pendingWrite.step, m_pendingWrite.target, m_pendingWrite.unit, m_pendingWrite.points, Now());
@@ -273,11 +306,6 @@ void CSoakDriver::ActOnBox(HeldBox& held) {
     if (confirmsRelease && answer == IDYES) m_ledger.NoteDisturbed(Now());
     if (confirmsRelease) m_bConfirmingRelease = false;
     if (scanYes) m_bScanning = false;
-    QPointer<QMessageBox> box = held.box;
-    Act("answer \"" + box->text().simplified().left(60).toStdString() + "\" with " + ButtonName(answer).toStdString(),
-        [box, answer] {
-            if (!box.isNull()) CMsgBoxAnswerer::Click(*box, answer);
-        });
     if (scanYes && answer == IDYES && m_bKillAfterScanYes) {
         m_bKillAfterScanYes = false;
         After(0, "kill the station right after the scan's Yes", [this] { KillStation(); }, true);
@@ -327,10 +355,12 @@ void CSoakDriver::ActOnModal(QWidget& modal) {
     if (auto* chooser = qobject_cast<QFileDialog*>(&modal)) return ActOnFolderChooser(*chooser);
     if (++m_modalHoldTicks < m_modalHold) return;
     if (modal.findChild<QProgressBar*>() != nullptr) {
-        // Now and then the user gives up on a progress.
+        // Now and then the user gives up on a progress; winding down after a failure was told, at
+        // once, so that a wait without end does not hold the run until its own deadline.
         m_modalHoldTicks = 0;
         m_modalHold = Random(20, 200);
-        if (m_bWindingDown || !Chance(25)) return;
+        const bool endRun = m_bWindingDown && !m_failures.empty();
+        if ((m_bWindingDown && !endRun) || (!endRun && !Chance(25))) return;
         for (QPushButton* button : modal.findChildren<QPushButton*>())
             if (button->isVisible() && button->isEnabled())
                 return Act("cancel the progress: " + Describe(modal),
@@ -384,7 +414,12 @@ void CSoakDriver::ActAtMainWindow() {
     // The units' windows are bound once the start-up has ended.
     const bool ready = connected && m_run.StartedUp();
     const bool web = m_options.overWeb;
-    const auto pageShown = [this](uint32_t word) { return ShownForcePage(word) != nullptr; };
+    // A write is tried only where the user sees Apply he can click: not greyed while the link is
+    // down or a write waits.
+    const auto applyReady = [this](uint32_t word) {
+        CForceDlg* page = ShownForcePage(word);
+        return page != nullptr && page->GetDlgItem(CForceDlg::kApplyButton)->isEnabled();
+    };
     ChooseOne({
         {6, [&] { return !connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
         {1, [&] { return connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
@@ -392,14 +427,14 @@ void CSoakDriver::ActAtMainWindow() {
          [this] { Act("open the output unit's forced I/O page", [this] { OpenForcedIoPage(kOutputUnitWord); }); }},
         {1, [&] { return ready && ForcePage(kBigMasterUnitWord) != nullptr; },
          [this] { Act("open the big IO-Link master's forced I/O page", [this] { OpenForcedIoPage(kBigMasterUnitWord); }); }},
-        {4, [&] { return pageShown(kOutputUnitWord); }, [this] { ForceAndApply(kOutputUnitWord); }},
-        {1, [&] { return pageShown(kOutputUnitWord); }, [this] { ReleaseAllForcing(); }},
-        {1, [&] { return pageShown(kOutputUnitWord); }, [this] { TwoQuickApplies(); }},
-        {1, [&] { return pageShown(kOutputUnitWord); }, [this] { AnswerJustAfterTimeOut(); }},
-        {1, [&] { return pageShown(kOutputUnitWord); }, [this] { ConfirmAsLinkGivesUp(); }},
-        {1, [&] { return pageShown(kOutputUnitWord); }, [this] { DisconnectDuringWrite(); }},
-        {1, [&] { return web && pageShown(kOutputUnitWord); }, [this] { LoginCancelledOverWrite(); }},
-        {2, [&] { return pageShown(kBigMasterUnitWord); }, [this] { CutSeveralLineWrite(); }},
+        {4, [&] { return applyReady(kOutputUnitWord); }, [this] { ForceAndApply(kOutputUnitWord); }},
+        {1, [&] { return applyReady(kOutputUnitWord); }, [this] { ReleaseAllForcing(); }},
+        {1, [&] { return applyReady(kOutputUnitWord); }, [this] { TwoQuickApplies(); }},
+        {1, [&] { return applyReady(kOutputUnitWord); }, [this] { AnswerJustAfterTimeOut(); }},
+        {1, [&] { return applyReady(kOutputUnitWord); }, [this] { ConfirmAsLinkGivesUp(); }},
+        {1, [&] { return applyReady(kOutputUnitWord); }, [this] { DisconnectDuringWrite(); }},
+        {1, [&] { return web && applyReady(kOutputUnitWord); }, [this] { LoginCancelledOverWrite(); }},
+        {2, [&] { return applyReady(kBigMasterUnitWord); }, [this] { CutSeveralLineWrite(); }},
         {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
          [this] { HoldFolderChooser(); }},
         {1, [&] { return ReadAllButton() != nullptr; }, [this] { CloseDeviceWindowWhileReading(); }},
@@ -493,7 +528,9 @@ void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks) {
     const int point = Random(0, kOutputPoints - 1);
     const std::string step = "force output " + std::to_string(point) + " of unit " + std::to_string(UnitAt(unitWord)) +
                              " and Apply" + (yes ? ", Yes" : "");
-    Act(step, [this, unitWord, point, step, yes, holdTicks] {
+    // The write is named by this step's number too, so that its failure points at the line.
+    const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
+    Act(step, [this, unitWord, point, numbered, yes, holdTicks] {
         CForceDlg* page = ShownForcePage(unitWord);
         if (page == nullptr) return Step("the forced I/O page is not shown: nothing applied");
         const auto outputCell = [page](uint32_t index) {
@@ -509,11 +546,13 @@ void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks) {
         // Each Apply confirmed writes the unit's outputs once: the write the ledger follows.
         char target[40];
         std::snprintf(target, sizeof target, "(%08X) forced output", unitWord);
-        m_pendingWrite = {step, target, UnitAt(unitWord), ShownOutputPoints(*page)};
+        QWidget* apply = page->GetDlgItem(CForceDlg::kApplyButton);
+        if (!apply->isEnabled()) return Step("Apply is greyed: nothing applied");
+        m_pendingWrite = {numbered, target, UnitAt(unitWord), ShownOutputPoints(*page)};
         m_bConfirmingWrite = true;
         m_bScriptedYes = yes;
         m_nScriptedHoldTicks = holdTicks < 0 ? 0 : holdTicks;
-        UserClick(page->GetDlgItem(CForceDlg::kApplyButton));
+        UserClick(apply);
         m_bConfirmingWrite = false;
         m_bScriptedYes = false;
     });
@@ -597,7 +636,11 @@ bool CSoakDriver::RunDueFollowUp(bool modalUp) {
         if (followUp->at > Now() || (modalUp && !followUp->overModal)) continue;
         FollowUp due = std::move(*followUp);
         m_followUps.erase(followUp);
-        Act(due.text, std::move(due.act));
+        // A step over whatever is up is the station's, not the user's.
+        if (due.overModal)
+            ActAnyway(due.text, std::move(due.act));
+        else
+            Act(due.text, std::move(due.act));
         return true;
     }
     return false;
@@ -756,17 +799,31 @@ std::string CSoakDriver::HiddenWindow(const QWindow* window) {
     return "a hidden window";
 }
 
+bool CSoakDriver::OverAShownWindow(const QWidget& modal) {
+    const QWindow* over = modal.windowHandle() != nullptr ? modal.windowHandle()->transientParent() : nullptr;
+    return over != nullptr && over->isVisible();
+}
+
 void CSoakDriver::CheckModalOnTop(QWidget& modal) {
     if (m_onTopModal != &modal) {
         m_onTopModal = &modal;
         m_nOnTopTicks = 0;
+        m_bOpenedOverShown = false;
     }
-    if (++m_nOnTopTicks != kOnTopTicks || IsConnectionDialog(modal)) return;
+    // Looked at as it opens (the first tick it is in front) and a little later: a dialog run by
+    // the program gets its window set just after it shows.
+    if (++m_nOnTopTicks == 1) m_bOpenedOverShown = OverAShownWindow(modal);
+    if (m_nOnTopTicks != kOnTopTicks || IsConnectionDialog(modal)) return;
     // A window manager keeps a dialog above the window it is transient for: one transient for
     // nothing, or for a hidden window (a closed progress, the main window hidden behind the
     // connection dialog), may open under the program's windows it blocks.
+    if (OverAShownWindow(modal)) return;
     const QWindow* over = modal.windowHandle() != nullptr ? modal.windowHandle()->transientParent() : nullptr;
-    if (over != nullptr && over->isVisible()) return;
+    // It opened above a shown window that has gone since (a box answered, a window torn down):
+    // it was in sight when it opened, which is what is judged here.
+    if (m_bOpenedOverShown)
+        return Step(Describe(modal) + " opened above a shown window, which went while it stayed open: now over " +
+                    HiddenWindow(over));
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == &modal || !window->isVisible() || window->isAncestorOf(&modal) || !window->isWindow() ||
             (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog))
@@ -941,7 +998,7 @@ void CSoakDriver::WindDownStep() {
     // The close may be refused by a box answered Cancel: asked again while the program runs.
     if (m_endAskedAt >= 0 && Now() - m_endAskedAt < 3) return;
     m_endAskedAt = Now();
-    Act("wind down: close the main window", [this] { m_run.Main().EndDialog(IDCANCEL); });
+    ActAnyway("wind down: close the main window", [this] { m_run.Main().EndDialog(IDCANCEL); });
 }
 
 void CSoakDriver::Finish() {

@@ -96,9 +96,15 @@ private:
     void KeepWatch(double elapsed);
     void Step(const std::string& text);
     void Fail(const std::string& text);
-    // Runs the action from an event of its own, so that a modal window it opens runs while the
-    // ticks go on; ticks choose nothing until that window is up or the action has returned.
-    void Act(const std::string& text, std::function<void()> action);
+    // Runs the user's action from an event of its own, so that a modal window it opens runs while
+    // the ticks go on; ticks choose nothing until that window is up or the action has returned.
+    // The action is done only while the window he chose it at is still the one in front (the
+    // modal window, or none): one that came up meanwhile (a box a deferred call opened, a login)
+    // keeps him from reaching it, and the step is told as not done and unreachable runs instead.
+    void Act(const std::string& text, std::function<void()> action, std::function<void()> unreachable = {});
+    // The same for a step that is not the user's (the station's, the soak's end): done whatever
+    // is in front.
+    void ActAnyway(const std::string& text, std::function<void()> action);
     bool ActionUnderWay() const;
     int Random(int low, int high);
     bool Chance(int inHundred);
@@ -108,6 +114,8 @@ private:
     void HandBoxesToDriver();
     void BoxOpened(QMessageBox& box);
     void ActOnBox(HeldBox& held);
+    // What an answer landed on a box means: a write confirmed, a release, a scan's Yes.
+    void NoteAnswer(bool asks, int answer);
     int ChooseAnswer(const std::vector<int>& answers);
     HeldBox* HeldOf(QWidget* modal);
 
@@ -163,6 +171,8 @@ private:
     void KillAfterScanYes();
     // Checks of the sequences.
     void CheckModalOnTop(QWidget& modal);
+    // Whether the modal window is transient for a window that is shown.
+    static bool OverAShownWindow(const QWidget& modal);
     static std::string HiddenWindow(const QWindow* window);
     void CheckFolderChooser();
     void CheckDeviceBox(const QString& text);
@@ -207,6 +217,7 @@ private:
     // The modal checked for being on top, and the ticks it has been the active modal.
     QPointer<QWidget> m_onTopModal;
     int m_nOnTopTicks = 0;
+    bool m_bOpenedOverShown = false;
     QPointer<QFileDialog> m_folderChooser;
     QPointer<QWidget> m_folderChooserOwner;
     double m_chooserOwnerGoneAt = -1;

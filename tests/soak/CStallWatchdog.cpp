@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-CStallWatchdog::CStallWatchdog(int boundSeconds)
-    : m_bound(boundSeconds), m_lastBeat(std::chrono::steady_clock::now()), m_thread([this] { Watch(); }) {}
+CStallWatchdog::CStallWatchdog(int boundSeconds, std::string replay)
+    : m_bound(boundSeconds), m_replay(std::move(replay)), m_lastBeat(std::chrono::steady_clock::now()), m_thread([this] { Watch(); }) {}
 
 CStallWatchdog::~CStallWatchdog() {
     {
@@ -48,8 +49,8 @@ void CStallWatchdog::Watch() {
         // The thread wakes now and then only to look; it measures nothing by its own waits.
         m_stopped.wait_for(lock, std::chrono::milliseconds(500));
         if (m_bStop || std::chrono::steady_clock::now() - m_lastBeat < m_bound) continue;
-        std::fprintf(stdout, "SOAK FAILURE: the UI thread has not run for %lld s, in step: %s\n",
-                     static_cast<long long>(m_bound.count()), m_step.c_str());
+        std::fprintf(stdout, "SOAK FAILURE: the UI thread has not run for %lld s, in step: %s\n  replay: %s\n",
+                     static_cast<long long>(m_bound.count()), m_step.c_str(), m_replay.c_str());
         std::fflush(stdout);
         std::abort();
     }

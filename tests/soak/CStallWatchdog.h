@@ -8,11 +8,12 @@
 
 // Watches the UI thread from a thread of its own: the soak's tick beats it, and each step the
 // soak takes is entered. When no beat comes for the bound (the UI thread blocked in a wait without end, where no
-// timer of the soak can run), it prints the step and aborts the run. It also keeps the longest
+// timer of the soak can run), it prints the step and how to run the same soak again, and aborts
+// the run. It also keeps the longest
 // pause between two beats, which the soak reports.
 class CStallWatchdog {
 public:
-    explicit CStallWatchdog(int boundSeconds);
+    CStallWatchdog(int boundSeconds, std::string replay);
     ~CStallWatchdog();
     CStallWatchdog(const CStallWatchdog&) = delete;
     CStallWatchdog& operator=(const CStallWatchdog&) = delete;
@@ -29,6 +30,7 @@ private:
     void Watch();
 
     const std::chrono::seconds m_bound;
+    const std::string m_replay;
     mutable std::mutex m_mutex;
     std::condition_variable m_stopped;
     std::chrono::steady_clock::time_point m_lastBeat;
