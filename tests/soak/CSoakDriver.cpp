@@ -859,7 +859,8 @@ void CSoakDriver::MaybeTurnAFault() {
 
 void CSoakDriver::TurnFault(const std::string& onLine, const std::string& offLine, bool keepsReplies) {
     for (const Fault& fault : m_faults)
-        if (!offLine.empty() && fault.offLine == offLine) return;
+        if (!offLine.empty() && fault.offLine == offLine)
+            return Step("station: " + onLine + " not turned: a fault of its kind is on until \"" + offLine + "\"");
     ++m_nFaults;
     Step("station: " + onLine + " -> " + m_station.Apply(onLine));
     const int delayMs = onLine.starts_with("delay ") ? std::stoi(onLine.substr(6)) : 0;
