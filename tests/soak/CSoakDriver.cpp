@@ -359,8 +359,7 @@ void CSoakDriver::ActOnModal(QWidget& modal) {
         // once, so that a wait without end does not hold the run until its own deadline.
         m_modalHoldTicks = 0;
         m_modalHold = Random(20, 200);
-        const bool endRun = m_bWindingDown && !m_failures.empty();
-        if ((m_bWindingDown && !endRun) || (!endRun && !Chance(25))) return;
+        if (m_bWindingDown ? m_failures.empty() : !Chance(25)) return;
         for (QPushButton* button : modal.findChildren<QPushButton*>())
             if (button->isVisible() && button->isEnabled())
                 return Act("cancel the progress: " + Describe(modal),
