@@ -78,6 +78,7 @@ std::string LiveSwitches::Apply(const std::string& line) {
     if (name == "delay" && words.size() == 2) return Delay(words[1]);
     if (name == "deaf" && words.size() == 2) return Deaf(words[1]);
     if (name == "fail" && words.size() == 3) return Fail(words[1], words[2]);
+    if (name == "login") return Login(words);
     if (name == "units" && words.size() > 1 && words[1] == "swap")
         return words.size() == 4 ? SwapUnits(words[2], words[3]) : "error: units swap needs two unit places in hex";
     if (name == "units" && words.size() == 2 && words[1] == "overfill") return OverfillUnits();
@@ -112,6 +113,17 @@ std::string LiveSwitches::Switch(const std::string& name, bool on) {
     // A web station cannot stay silent once asked: it holds the reply, as a stuck one does.
     if (m_web != nullptr)
         m_web->AddFault(EveryWeb(malformed ? WebFaultKind::BrokenJson : WebFaultKind::Late));
+    return "ok";
+}
+
+std::string LiveSwitches::Login(const std::vector<std::string>& words) {
+    if (m_web == nullptr) return "error: no web station";
+    if (words.size() == 2 && words[1] == "off") {
+        m_web->SetLogin(WebAuthMode::None, std::string(), std::string());
+        return "ok";
+    }
+    if (words.size() != 3) return "error: login needs off, or a user and a password";
+    m_web->SetLogin(WebAuthMode::Basic, words[1], words[2]);
     return "ok";
 }
 

@@ -48,6 +48,9 @@ class WebStation;
 //   refuse isdu off   those ISDU requests answered again; "refuse off" and "clear" end it too
 //   deaf on|off       the serial side reads nothing from the port (the program's writes stall
 //                     once the pty's buffer is full) or reads again; "clear" ends it too
+//   login USER PASSWORD  the web side asks for a Basic login with these (401 to every request
+//                     without them), as a station whose password was just set
+//   login off         no login asked again (a login is no fault: "clear" keeps it)
 //   clear             every fault dropped and every held reply sent
 // A switch turned off drops every fault of both sides, held replies sent.
 class LiveSwitches {
@@ -64,6 +67,7 @@ private:
     std::string SetDiagnosis(const std::string& unit, const std::string& word);
     std::string Delay(const std::string& milliseconds);
     std::string Deaf(const std::string& state);
+    std::string Login(const std::vector<std::string>& words);
     std::string Fail(const std::string& code, const std::string& kind);
     std::string ChangeUnits(const std::string& change, const std::string& unit);
     std::string SwapUnits(const std::string& first, const std::string& second);
