@@ -834,17 +834,15 @@ void CUIModShowDlg::EndUnitlessStartup() {
 // The end of state 1: the tab to show, and whether the station has units to poll and bind.
 void CUIModShowDlg::StartStationPolling(int tab, bool units) {
     TabCtrl()->SetCurSel(tab);
-    // A station with units opens the tab control again after one without had disabled it.
-    if (units) {
-        TabCtrl()->show();
-        TabCtrl()->setEnabled(true);
-    }
+    // Shown whatever the station: a units change hid it, and a station without units to poll
+    // shows it disabled, as at a first connect.
+    TabCtrl()->show();
+    TabCtrl()->setEnabled(units);
     ShowSelectedPage();
     CommCounter& counter = CommCounter::GetInstance();
     if (!units) {
         m_pHub->RequestSequence(kGroupNoUnits);
         counter.StopAccumulate();
-        TabCtrl()->setEnabled(false);
         m_nStartupState = 3;
         return;
     }

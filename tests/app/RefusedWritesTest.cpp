@@ -1,8 +1,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
+#include <QPointer>
 #include <QTest>
 #include <QLabel>
 #include <QStringList>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BothRoadsStationTest.h"
 #include "app/CStationComm.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
@@ -27,6 +30,7 @@
 #include "ui/framework/lists/CSetList.h"
 #include "ui/kit/ForceCells.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/IsAboveAShownWindow.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/WaitUntil.h"
@@ -50,31 +54,8 @@ constexpr int kDataFormatChoice = 5;
 // pty (RES:NG) or its web API (HTTP 400; a 500 is the station's own error): one box names what
 // was refused, the edit stays in the page, the link stays up; once the station takes writes
 // again, Apply once more writes the edit.
-class RefusedWrites : public GuiTest, public testing::WithParamInterface<bool> {
+class RefusedWrites : public BothRoadsStationTest {
 protected:
-    void StartStations(const char* file) {
-        std::string error;
-        m_serial = std::make_unique<ksvsim::SerialStation>(SimStationFromFile(file));
-        m_web = std::make_unique<ksvsim::WebStation>(SimStationFromFile(file));
-        ASSERT_TRUE(m_serial->Start(error)) << error;
-        ASSERT_TRUE(m_web->Start(error)) << error;
-        m_run = std::make_unique<CShellRun>();
-        m_run->AddStationPort(m_serial->SlavePath());
-        m_run->Environment().webPort = static_cast<uint16_t>(m_web->Port());
-    }
-    void TearDown() override {
-        m_run.reset();
-        if (m_serial) m_serial->Stop();
-        if (m_web) m_web->Stop();
-        GuiTest::TearDown();
-    }
-    bool OverWeb() const { return GetParam(); }
-    void Connect() {
-        if (OverWeb())
-            m_run->ConnectOverNetwork();
-        else
-            m_run->ConnectOverUsb();
-    }
     // Over the web the station refuses with a 4xx status or fails with a 5xx one.
     void RefuseWrites(uint16_t code, int httpStatus) {
         if (OverWeb()) {
@@ -90,9 +71,6 @@ protected:
             m_web->ClearFaults();
         else
             m_serial->ClearFaults();
-    }
-    ksvsim::StationModel Station() const {
-        return OverWeb() ? m_web->ModelSnapshot() : m_serial->ModelSnapshot();
     }
     // How many writes of the code the station has seen.
     size_t WritesSeen(uint16_t code) const {
@@ -195,7 +173,6 @@ protected:
         chosen = combo->itemText(kDataFormatChoice);
         ChooseItemByClickAt(combo, kDataFormatChoice);
     }
-    bool LinkUp() const { return m_run->Main().ConnState() == (OverWeb() ? 2 : 1); }
     // Every request the station has seen, of any kind.
     size_t RequestsSeen() const { return OverWeb() ? m_web->Exchanges().size() : m_serial->ReceivedLines().size(); }
     // The program runs on the real transports, and the test reads their lists.
@@ -208,9 +185,6 @@ protected:
     }
     QString StatusLine() const { return m_run->Main().Control(CUIModShowDlg::kStatusLine1Id)->text(); }
 
-    std::unique_ptr<ksvsim::SerialStation> m_serial;
-    std::unique_ptr<ksvsim::WebStation> m_web;
-    std::unique_ptr<CShellRun> m_run;
     CStationComm* m_comm = nullptr;
     ksvsim::Bytes m_settingsBefore;
 };
@@ -529,9 +503,53 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsIt) {
     EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDOK}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("WebApi") : std::string("Usb");
-                         });
+// The refusal's box is still open when the station's units change and the link ends with them:
+// it stays in front, one click on its OK closes it, and the box that tells the change comes next.
+TEST_P(RefusedWrites, ABoxOpenAsTheUnitsChangeGoesWithOneClick) {
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
+    QPointer<QMessageBox> refusal;
+    run.Boxes()
+        .Answer(IDYES)
+        .Then([&](QMessageBox& box) {
+            refusal = &box;
+            ASSERT_EQ(switches.Apply("units add 0"), "ok");
+            // The checksum pass reads the unit order again.
+            run.Main().Timers().Fire(CUIModShowDlg::kGroup1Timer);
+            ASSERT_TRUE(WaitUntil([&] { return run.Main().ConnState() == 0; }));
+            ASSERT_TRUE(refusal->isVisible());
+            // The main window comes to the front with the change: the box stays above it, where
+            // the click reaches it, though the sub-window it opened over is gone.
+            EXPECT_TRUE(run.Main().Window()->isVisible());
+            EXPECT_FALSE(Sub().Window()->isVisible());
+            EXPECT_TRUE(IsAboveAShownWindow(*refusal)) << "the box is left under the main window";
+            UserClick(refusal->button(QMessageBox::Ok));
+        })
+        .Answer(IDCANCEL);
+    ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo)
+        .When(
+            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
+            [&] {
+                ForceThirdOutput();
+                ClickForceApply();
+            })
+        .When(
+            "the change told and answered",
+            [&] { return run.Boxes().Seen().size() == 3 && QApplication::activeModalWidget() == nullptr; },
+            [&] { run.Main().EndDialog(IDCANCEL); });
+    run.SetDeadline(60000);
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_GE(run.Boxes().Seen().size(), 3u);
+    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("The KS refused the forced I/O of unit NO.01."));
+    EXPECT_EQ(run.Boxes().Seen()[2].text.split(QLatin1Char('\n')).front(),
+              QStringLiteral("The units of the KS have changed. Reconnect to read them again."));
+    EXPECT_EQ(run.Boxes().Seen().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(), RoadName);
 
 }  // namespace

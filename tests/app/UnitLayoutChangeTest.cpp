@@ -2,6 +2,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "platform/Clock.h"
+#include "sim/LiveSwitches.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
@@ -199,6 +201,64 @@ TEST_F(UnitLayoutChange, AFolderChooserOpenOverTheChangeEndsAsCancel) {
             true);
         EXPECT_TRUE(m_openChooser.isNull());
     }
+}
+
+// The user has clicked Load and the folder chooser is open when the station falls silent and the
+// link ends: the box offering Retry waits for the chooser instead of opening inside its wait. The
+// user cancels the chooser, nothing is imported, the box comes, and Retry connects anew with the
+// chooser gone.
+TEST_F(UnitLayoutChange, ALinkLostWhileTheFolderChooserIsOpenIsToldAfterItAndRetryConnects) {
+    StartStation("station18.json");
+    FileChooserIF::SetCurrent(&m_chooser);
+    m_chooser.Choose(QStringLiteral(KSV_SOURCE_DIR "/tests/sim/iodd"));
+    CShellRun& run = *m_run;
+    CIolinkMasterSteps master(run, kMaster);
+    ksvsim::LiveSwitches switches(m_station.get(), nullptr);
+    size_t boxesWhileOpen = 0;
+    // Registered; then the link's end told, answered Retry.
+    run.Boxes().Answer(IDOK).Answer(IDRETRY);
+    run.Script()
+        .When(
+            "connection dialog", [&run] { return run.AtConnectionDialog(); }, [&run] { run.ConnectOverUsb(); })
+        .When(
+            "started up", [&run] { return run.StartedUp(); }, [&master] { master.RegisterIoddFiles(); })
+        .When(
+            "the IODD files registered", [&master] { return master.Registered(); },
+            [&master] {
+                FileChooserIF::SetCurrent(nullptr);
+                master.RegisterIoddFiles();
+            })
+        .When(
+            "the folder chooser open",
+            [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+            [&] {
+                m_openChooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_EQ(switches.Apply("silent on"), "ok");
+                m_clockSteps.start(kClockStepEveryMs);
+            })
+        .When(
+            "the link ended under the chooser", [&run] { return run.Main().ConnState() == 0; },
+            [&] {
+                m_clockSteps.stop();
+                ASSERT_EQ(switches.Apply("silent off"), "ok");
+                boxesWhileOpen = run.Boxes().Seen().size();
+                ASSERT_FALSE(m_openChooser.isNull());
+                EXPECT_TRUE(m_openChooser->isVisible());
+                QTest::keyClick(m_openChooser.data(), Qt::Key_Escape);
+            })
+        .When(
+            "connected again after Retry",
+            [&run] { return run.Boxes().Seen().size() == 2 && run.Main().ConnState() != 0 && run.StartedUp(); },
+            [&run] { run.Main().EndDialog(IDCANCEL); });
+    run.SetDeadline(90000);
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_EQ(boxesWhileOpen, 1u) << "a box opened inside the chooser's wait";
+    EXPECT_TRUE(m_openChooser.isNull());
+    ASSERT_EQ(run.Boxes().Seen().size(), 2u) << "the folder imported again";
+    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("No response from KS and timed out."));
 }
 
 }  // namespace

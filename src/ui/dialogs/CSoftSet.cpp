@@ -21,7 +21,6 @@
 #include "ui/dialogs/UserFiles.h"
 #include "data/CUItoDataIF.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/framework/CMsgBox.h"
 #include "ui/framework/CQtTranslation.h"
 #include "ui/framework/LabelForReader.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -372,7 +371,7 @@ bool CSoftSet::ConnectOnce(const QString& address) {
     m_byConnected = 0;
     const int kind = HasWindow() ? KindList()->currentIndex() : m_nReconnectKind;
     if (!ConnectHub(address, kind)) {
-        CMsgBox::Run(Window(), QString::fromLatin1(CMsgBox::kPlainCaption), Text(kTextCommunicationFailed), 0);
+        ConnectRunner().ShowPlainMsgBox(Text(kTextCommunicationFailed), 0);
         RefreshControls(true);
         return false;
     }
@@ -385,12 +384,13 @@ bool CSoftSet::ConnectOnce(const QString& address) {
     return ok;
 }
 
+// Without a window of this dialog (a Retry) what the connect shows runs over the owner's, kept
+// above the window it blocks instead of standing alone where that window can cover it.
+CTmplDlg& CSoftSet::ConnectRunner() { return HasWindow() || Parent() == nullptr ? *this : *Parent(); }
+
 bool CSoftSet::RunConnectProgress() {
-    // Without a window of this dialog (a Retry) the progress runs over the owner's, kept above
-    // the window it blocks instead of standing alone where that window can cover it.
-    CTmplDlg& runner = HasWindow() || Parent() == nullptr ? *this : *Parent();
     SetMsgOwner(m_pProgDlg.get());
-    const int result = runner.RunModal(*m_pProgDlg);
+    const int result = ConnectRunner().RunModal(*m_pProgDlg);
     SetMsgOwner(this);
     if (result == IDOK) return true;
     if (result == CProgDlg::kFailed) {

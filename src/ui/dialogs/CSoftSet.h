@@ -102,6 +102,8 @@ private:
     bool ConnectHub(const QString& address, int kind);
     bool ConnectOnce(const QString& address);
     void ConnectAndEnd(const QString& target);
+    // The dialog whose window what a connect shows goes over.
+    CTmplDlg& ConnectRunner();
     bool RunConnectProgress();
     void OnConnectClicked();
     void OnAddressChanged();

@@ -8,6 +8,8 @@
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "ui/framework/CDeferredCalls.h"
+#include "ui/framework/CRunsOnTop.h"
+#include "ui/framework/CTransientKeeper.h"
 #include "ui/framework/MsgBoxResult.h"
 
 namespace {
@@ -42,10 +44,21 @@ bool IsWithin(const QWidget* widget, const QWidget* window) {
 
 COpenRuns::Scope::Scope(QDialog* dialog, QWidget* owner) : m_pDialog(dialog) {
     static uint64_t lastSerial = 0;
-    Runs().push_back({++lastSerial, dialog, dialog, owner});
+    const uint64_t serial = ++lastSerial;
+    Runs().push_back({serial, dialog, dialog, owner});
+    m_pKeeper = new CTransientKeeper(*dialog, [serial] { return DialogsOpenedBefore(serial); });
+    CRunsOnTop::InstallOnce([] { return DialogsOpenedBefore(UINT64_MAX); });
+}
+
+std::vector<QDialog*> COpenRuns::DialogsOpenedBefore(uint64_t serial) {
+    std::vector<QDialog*> dialogs;
+    for (const Run& run : Runs())
+        if (run.serial < serial && !run.alive.isNull()) dialogs.push_back(run.alive);
+    return dialogs;
 }
 
 COpenRuns::Scope::~Scope() {
+    delete m_pKeeper.data();
     auto& runs = Runs();
     runs.erase(std::remove_if(runs.begin(), runs.end(), [this](const Run& run) { return run.dialog == m_pDialog; }),
                runs.end());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <cstdint>
+#include <vector>
 
 class QDialog;
 class QObject;
@@ -13,7 +15,8 @@ class QWidget;
 // closed, and it is deleted once they have all returned. UI thread only.
 class COpenRuns {
 public:
-    // Registers the run of dialog over owner for as long as it lives.
+    // Registers the run of dialog over owner for as long as it lives, and keeps the dialog
+    // transient for a shown window meanwhile (see CTransientKeeper).
     class Scope {
     public:
         Scope(QDialog* dialog, QWidget* owner);
@@ -23,7 +26,11 @@ public:
 
     private:
         QDialog* m_pDialog;
+        QPointer<QObject> m_pKeeper;
     };
+
+    // The dialogs of the runs under way that were opened before the run of serial, innermost last.
+    static std::vector<QDialog*> DialogsOpenedBefore(uint64_t serial);
 
     // The innermost run under way, 0 when none: a run opened later has a greater number.
     static uint64_t Innermost();

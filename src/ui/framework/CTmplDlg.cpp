@@ -1,6 +1,5 @@
 #include "ui/framework/CTmplDlg.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QPalette>
 #include <QPointer>
@@ -17,17 +16,6 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/texts/LoadStringById.h"
 
-namespace {
-
-// The window a new run must go over to be seen: the innermost run's, whose wait it holds up
-// (a login asked for during a sub-window's progress), else for a run that blocks every window
-// the active one.
-QWidget* FrontWindow(bool blocksEveryWindow) {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return blocksEveryWindow ? QApplication::activeWindow() : nullptr;
-}
-
-}  // namespace
 
 CTmplDlg::CTmplDlg(int templateId, CTmplDlg* parent)
     : m_nTemplateId(templateId),
@@ -151,15 +139,11 @@ int CTmplDlg::RunModal(CTmplDlg& dialog) {
     int result = -1;
     if (const QPointer<QDialog> window = qobject_cast<QDialog*>(dialog.Window())) {
         window->setWindowModality(dialog.m_bBlocksOnlyOwners ? Qt::WindowModal : Qt::ApplicationModal);
-        // The window in front may be another top-level window than its owner.
-        const QPointer<QWidget> front = FrontWindow(!dialog.m_bBlocksOnlyOwners);
-        // Once shown by the run: over the window it blocks, never left behind another.
+        // Once shown by the run: raised and active over the window it blocks, which its run keeps
+        // it transient for (see COpenRuns).
         QMetaObject::invokeMethod(
             window,
-            [window, front] {
-                if (!front.isNull() && front != window && front->windowHandle() != nullptr &&
-                    window->windowHandle() != nullptr)
-                    window->windowHandle()->setTransientParent(front->windowHandle());
+            [window] {
                 window->raise();
                 window->activateWindow();
             },

@@ -1,13 +1,16 @@
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "ui/framework/CTmplDlg.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/IsAboveAShownWindow.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/WaitUntil.h"
 
@@ -93,6 +96,39 @@ TEST_F(ModalChainTest, OtherWindowsTakeNoClicksWhileTheDialogAndItsBoxesDo) {
     ASSERT_EQ(answerer.Seen().size(), 1u);
     EXPECT_EQ(answerer.Seen()[0].owner, boxOwnerExpected);
     EXPECT_EQ(dialog.Clicks(), 1);
+}
+
+// A modal stays transient for a shown window, so that a window manager keeps it above the windows
+// it blocks, whatever hides under it: the box a dialog (a login) was opened over, closed while the
+// dialog stands over it; the window a box stands over, hidden as the units it showed went.
+TEST_F(ModalChainTest, AModalStaysAboveAShownWindowWhenTheWindowItStandsOverHides) {
+    CButtonDialog login(&mainWindow);
+    CMsgBoxAnswerer answerer;
+    bool loginAboveShown = false;
+    bool boxAboveShown = false;
+    answerer
+        .Then([&](QMessageBox& box) {
+            const QPointer<QMessageBox> open(&box);
+            QTimer::singleShot(0, [&, open] {
+                ASSERT_TRUE(WaitUntilExposed(login.Window()));
+                EXPECT_EQ(login.Window()->windowHandle()->transientParent(), open->windowHandle());
+                open->done(0);
+                loginAboveShown = IsAboveAShownWindow(*login.Window());
+                login.EndDialog(IDOK);
+            });
+            mainWindow.RunModal(login);
+        })
+        .Then([&](QMessageBox& box) {
+            secondWindow.Window()->hide();
+            boxAboveShown = IsAboveAShownWindow(box);
+            CMsgBoxAnswerer::Click(box, IDOK);
+        });
+
+    mainWindow.ShowMsgBoxOk(QStringLiteral("Set forced I/O."));
+    secondWindow.ShowMsgBoxOk(QStringLiteral("The KS refused the settings of unit NO.05."));
+
+    EXPECT_TRUE(loginAboveShown) << "the login stands over the box closed under it";
+    EXPECT_TRUE(boxAboveShown) << "the box stands over its hidden window";
 }
 
 TEST_F(ModalChainTest, ADialogThatBlocksOnlyItsOwnersLeavesOtherWindowsUsable) {
