@@ -6,6 +6,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "app/MainWindowFixture.h"
@@ -274,6 +276,39 @@ TEST_F(SubWindow, ALanguageChangeTellsTheReaderTheNamesItHasRead) {
     reader.Forget();
     ChooseLanguage(kLanguages[2]);
     EXPECT_FALSE(told(strip, -1, CScreenReader::Node(strip)->text(QAccessible::Name)));
+}
+
+// A language change is told once per object a reader can reach: the shown windows' shown controls,
+// each once; a sub-window read before and hidden is told as it is shown again, in the new words.
+TEST_F(SubWindow, ALanguageChangeTellsEachShownObjectOnceAndAHiddenWindowAsItShows) {
+    CSubDlg& sub = OpenIolinkMaster();
+    sub.Window()->hide();
+    CScreenReader reader;
+    ChooseLanguage(kLanguages[0]);
+    // The windows told may be gone since (the connection dialog): they are compared, never read.
+    const QList<QWidget*> subWidgets = sub.Window()->findChildren<QWidget*>();
+    std::set<QObject*> hidden(subWidgets.begin(), subWidgets.end());
+    hidden.insert(sub.Window());
+    std::set<std::tuple<int, QObject*, int, int>> told;
+    for (const CScreenReader::Heard& heard : reader.HeardSoFar()) {
+        if (heard.object == nullptr) continue;
+        EXPECT_TRUE(told.emplace(heard.type, heard.object, heard.row, heard.column).second)
+            << "told twice: " << heard.row << "," << heard.column << " " << heard.text.toStdString();
+        EXPECT_EQ(hidden.count(heard.object), 0u) << "hidden, yet told: " << heard.text.toStdString();
+    }
+    EXPECT_FALSE(told.empty());
+
+    reader.Forget();
+    m_main->ShowSubWindow(kIolinkMaster);
+    const QString viewMain = CScreenReader::Node(sub.ViewMainButton())->text(QAccessible::Name);
+    EXPECT_NE(viewMain, QStringLiteral("View Main window"));
+    EXPECT_TRUE(std::any_of(reader.HeardSoFar().begin(), reader.HeardSoFar().end(),
+                            [&](const CScreenReader::Heard& heard) {
+                                return heard.type == QAccessible::NameChanged &&
+                                       heard.object == sub.ViewMainButton() && heard.text == viewMain;
+                            }));
+    sub.Window()->hide();
+    ChooseLanguage(kLanguages[2]);
 }
 
 // Units opened one after another from the unit configuration page, with a double click on each

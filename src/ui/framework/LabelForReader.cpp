@@ -1,5 +1,7 @@
 #include "ui/framework/LabelForReader.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 
 #include "ui/texts/LoadStringById.h"
@@ -21,6 +23,9 @@ QLabel* HiddenLabelOf(QWidget* control) {
 void LabelForReader(const QString& name, QWidget* control) {
     if (control == nullptr || control->parentWidget() == nullptr) return;
     if (control->accessibleName() != name) control->setAccessibleName(name);
+    // A drop-down's open list is a window of its own, heard by its own name.
+    if (auto* box = qobject_cast<QComboBox*>(control); box != nullptr && box->view()->accessibleName() != name)
+        box->view()->setAccessibleName(name);
     QLabel* label = HiddenLabelOf(control);
     if (label->text() != name) label->setText(name);
 }

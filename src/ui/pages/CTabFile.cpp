@@ -1,6 +1,5 @@
 #include "ui/pages/CTabFile.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -15,12 +14,12 @@
 #include "platform/Clock.h"
 #include "ui/framework/CDialogUnits.h"
 #include "ui/framework/CPictureProvider.h"
+#include "ui/framework/CResultForReader.h"
 #include "ui/framework/ElideToWidth.h"
 #include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
-#include "ui/framework/lists/TellReader.h"
 #include "ui/pages/FileFailureMessage.h"
 #include "ui/pages/SetListTextIfChanged.h"
 #include "ui/pages/SettingsFileReader.h"
@@ -210,6 +209,11 @@ void CTabFile::HideResult() {
     PathLabel()->hide();
 }
 
+void CTabFile::ShowSuccess() {
+    SuccessLabel()->show();
+    CResultForReader::Tell(SuccessLabel(), SuccessLabel()->text());
+}
+
 // A path longer than the label keeps its start and its file name; the tip holds it whole.
 void CTabFile::ShowPath(const QString& path) {
     QLabel& label = *PathLabel();
@@ -241,9 +245,7 @@ void CTabFile::OnExport() {
         return;
     }
     PathLabel()->show();
-    SuccessLabel()->show();
-    QAccessibleEvent told(SuccessLabel(), QAccessible::Alert);
-    TellReader(told);
+    ShowSuccess();
 }
 
 bool CTabFile::WriteExportFile(SettingsFileWriter& writer, int unitCount) {
@@ -283,7 +285,7 @@ void CTabFile::OnImport() {
         ShowMsgBoxOk(refusal);
         return;
     }
-    SuccessLabel()->show();
+    ShowSuccess();
     ShowMsgBoxOk(UnitTextRef::Text(kNotTransferredText));
 }
 

@@ -79,6 +79,7 @@ private:
     int FirstUnitNotInStation(const std::vector<uint32_t>& fileWords);
     void ShowPath(const QString& path);
     void HideResult();
+    void ShowSuccess();
     void SetUnitColumns(bool build);
 
     QColor m_exportArrowColour = kArrowColour;

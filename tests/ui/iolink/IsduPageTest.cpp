@@ -17,7 +17,9 @@
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/UserChoice.h"
+#include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/WaitUntil.h"
 
 namespace {
 
@@ -217,6 +219,41 @@ TEST_F(IsduPageTest, RepliesAreShownOnlyWhenTheyAnswerTheRequest) {
             EXPECT_EQ(ReadListBytes(), sixteen);
         }
     }
+}
+
+// Qt's bridge on Linux carries no alert: the result, with its codes, is told as the description of
+// the control holding the keys, which a reader speaks as it changes; a failed read then a good one.
+TEST_F(IsduPageTest, AReadsResultIsToldToAReaderWithItsCodesInEveryLanguage) {
+    const struct {
+        int language;
+        const char* failed;
+        const char* succeeded;
+    } cases[] = {{0x0009, "Failed", "Succeeded"}, {0x0011, "失敗しました", "成功"}, {0x0004, "失败", "成功"}};
+    page.Window()->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(page.Window()));
+    SelectPort(2);
+    QWidget* start = Item(CIOLnkMstrISDU::kStartButton);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        GetLanguageHolder().SetUiLanguage(c.language);
+        page.NotifyState(1, c.language);
+        for (const auto& [mail, result] : {std::pair{IsduReplyMail(0x02, 3, 0x80, 0x11, {}), c.failed},
+                                           std::pair{IsduReplyMail(0x02, 2, 0, 0, Bytes(4, 0x35)), c.succeeded}}) {
+            CScreenReader reader;
+            Type(CIOLnkMstrISDU::kIndexEdit, QStringLiteral("16"));
+            UserClick(start);
+            ASSERT_TRUE(Reply(mail));
+            page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+            ASSERT_TRUE(start->hasFocus());
+            EXPECT_EQ(CScreenReader::Node(start)->text(QAccessible::Description),
+                      QString::fromUtf8(result) + QString::asprintf(", Error code 0x%02X, Additional code 0x%02X",
+                                                                    mail[4], mail[5]));
+            EXPECT_TRUE(reader.WaitToHear([start](const CScreenReader::Heard& told) {
+                return told.type == QAccessible::DescriptionChanged && told.object == start;
+            }));
+        }
+    }
+    GetLanguageHolder().SetUiLanguage(0x0009);
 }
 
 TEST_F(IsduPageTest, AnErrorLogReplyOfThePortIsNotTakenAsTheIsduReply) {

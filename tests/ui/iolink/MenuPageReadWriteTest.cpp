@@ -1,12 +1,16 @@
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "MenuPageFixture.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CScreenReader.h"
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserTyping.h"
@@ -109,6 +113,55 @@ TEST_F(MenuPageReadWriteTest, ChoosingAValueWritesItAtOnceAndReadsItBack) {
     EXPECT_EQ(Cell(kEnum, kCurrent), QStringLiteral("Slow"));
     EXPECT_EQ(Cell(kEnum, kSet), QStringLiteral("Slow"));
     EXPECT_EQ(Cell(kEnum, kStatus), QStringLiteral("OK"));
+}
+
+// The choice takes the keys as it opens, so a reader hears what it edits and its value; its open list
+// is named after what it chooses.
+TEST_F(MenuPageReadWriteTest, TheChoiceTakesTheFocusAsItOpensAndItsOpenListIsNamed) {
+    AnswerReads();
+    std::vector<QWidget*> focused;
+    const QMetaObject::Connection watching = QObject::connect(
+        qApp, &QApplication::focusChanged, [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
+    ClickCell(RowNamed(kEnum), kSet);
+    ASSERT_TRUE(WaitUntil([this] { return Combo()->view()->isVisible(); })) << "the list does not open";
+    QObject::disconnect(watching);
+    EXPECT_NE(std::find(focused.begin(), focused.end(), Combo()), focused.end());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Combo());
+    const auto labels = box->relations(QAccessible::Label);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.first().first->text(QAccessible::Name) + QStringLiteral(", ") + box->text(QAccessible::Value),
+              QStringLiteral("Enumeration Param, Fast"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Combo()->view())->text(QAccessible::Name), kEnum);
+    QTest::keyClick(Combo()->view(), Qt::Key_Escape);
+}
+
+// Qt's bridge on Linux carries no alert: a write's end is told as the description of the list
+// holding the keys, which a reader speaks as it changes; a write answered, then one refused.
+TEST_F(MenuPageReadWriteTest, AWritesEndIsToldToAReaderAsTheFocusedListsDescription) {
+    AnswerReads();
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
+    ClickCell(RowNamed(kEnum), kSet);
+    ASSERT_TRUE(WaitUntil([this] { return Combo()->view()->isVisible(); })) << "the list does not open";
+    ChooseItemByClick(Combo(), QStringLiteral("Slow"));
+    ASSERT_TRUE(WaitUntil([this] { return List().hasFocus(); }));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&List());
+    CScreenReader reader;
+    page->UpdateView();
+    EXPECT_NE(list->text(QAccessible::Description), QStringLiteral("Enumeration Param: OK"));
+    ReplyWritten("V_X_ParamU8asEnum");
+    Reply("V_X_ParamU8asEnum", {0x01});
+    page->UpdateView();
+    EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("Enumeration Param: OK"));
+    EXPECT_TRUE(reader.WaitToHear([this](const CScreenReader::Heard& told) {
+        return told.type == QAccessible::DescriptionChanged && told.object == &List();
+    }));
+
+    TypeAndLeave(kI32, QStringLiteral("12.3456"));
+    ReplyError("V_X_ParamI32", true);
+    page->UpdateView();
+    EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("Integer Param: Error"));
+    EXPECT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1; })) << "the refusal is not shown";
 }
 
 // Escape, a click outside the list and a click on the value already set write nothing, also when

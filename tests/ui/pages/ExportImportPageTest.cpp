@@ -22,6 +22,8 @@
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/ExportStation.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/pages/CTabFile.h"
 #include "ui/pages/FileSizeLimit.h"
 #include "ui/pages/PageFixture.h"
@@ -127,18 +129,33 @@ TEST_F(ExportImportPageTest, ExportWarnsFirstThenWritesEveryUnitByteForByteOwner
     EXPECT_TRUE(hub.CallsStartingWith("ComSendData").empty());
 }
 
-TEST_F(ExportImportPageTest, TheExportsResultIsToldToAReaderAsItAppears) {
+// Qt's bridge on Linux carries no alert: the result is told as the focused button's description,
+// which a reader speaks as it changes.
+TEST_F(ExportImportPageTest, TheExportsResultIsToldAsTheFocusedButtonsDescriptionInEveryLanguage) {
+    const struct {
+        int language;
+        QString succeeded;
+    } cases[] = {{0x0009, QStringLiteral("Succeeded")}, {0x0011, QStringLiteral("成功")}, {0x0004, QStringLiteral("成功")}};
     Show(page);
-    CScreenReader reader;
-    CMsgBoxAnswerer answerer;
-    answerer.Answer(1);
-    Export(PathIn("told.cnf"));
-    ASSERT_TRUE(page.SuccessLabel()->isVisible());
-    const std::vector<CScreenReader::Heard>& heard = reader.HeardSoFar();
-    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [this](const CScreenReader::Heard& told) {
-        return told.type == QAccessible::Alert && told.object == page.SuccessLabel() &&
-               told.text == QStringLiteral("Succeeded");
-    }));
+    page.Window()->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(page.Window()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SwitchLanguage(page, c.language);
+        CScreenReader reader;
+        CMsgBoxAnswerer answerer;
+        answerer.Answer(1);
+        chooser.Choose(QString::fromStdString(PathIn("told.cnf")));
+        UserClick(page.ExportButton());
+        ASSERT_TRUE(page.SuccessLabel()->isVisible());
+        QAccessibleInterface* button = CScreenReader::Node(page.ExportButton());
+        EXPECT_EQ(button->text(QAccessible::Description), c.succeeded);
+        EXPECT_TRUE(reader.WaitToHear([this](const CScreenReader::Heard& told) {
+            return told.type == QAccessible::DescriptionChanged && told.object == page.ExportButton();
+        }));
+    }
+    // The pointer leaves the button it clicked, as the page's next user finds it.
+    QTest::mouseMove(page.Window()->windowHandle(), QPoint(1, 1));
 }
 
 // The temporary folder's random name is part of every path; runs of "effi", "fl" and "fi" are

@@ -15,6 +15,7 @@
 #include "data/IsduRequest.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/CResultForReader.h"
 #include "ui/framework/LabelForReader.h"
 #include "ui/framework/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
@@ -347,6 +348,7 @@ bool CIOLnkMstrISDU::PollReply() {
     GetDlgItem(kErrorCode)->setProperty("text", QString::asprintf("0x%02X", reply[4]));
     GetDlgItem(kAdditionalCode)->setProperty("text", QString::asprintf("0x%02X", reply[5]));
     for (int id : {kErrorCode, kAdditionalCode, kErrorCaption, kAdditionalCaption}) GetDlgItem(id)->show();
+    TellResult();
     // The block holds at most 248 data bytes from byte 8, whatever byte 6 claims.
     const int count = std::min<int>(reply[6], kReplyDataMax);
     if ((reply[2] & kWriteBit) == 0) {
@@ -356,6 +358,15 @@ bool CIOLnkMstrISDU::PollReply() {
         WriteList()->SetData(reply.data() + kReplyDataStart, count);
     }
     return true;
+}
+
+// As shown: "Failed, Error code 0x80, Additional code 0x11".
+void CIOLnkMstrISDU::TellResult() {
+    const auto shown = [this](int id) { return qobject_cast<QLabel*>(GetDlgItem(id))->text().trimmed(); };
+    CResultForReader::Tell(GetDlgItem(kResultStatic),
+                           QStringList{shown(kResultStatic), shown(kErrorCaption) + QLatin1Char(' ') + shown(kErrorCode),
+                                       shown(kAdditionalCaption) + QLatin1Char(' ') + shown(kAdditionalCode)}
+                               .join(QStringLiteral(", ")));
 }
 
 void CIOLnkMstrISDU::ShowStatusText() {

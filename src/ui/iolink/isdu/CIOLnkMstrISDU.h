@@ -81,6 +81,8 @@ private:
     // Whether the reply block answers the request this page sent.
     bool IsOwnReply(const uint8_t* reply, uint16_t length) const;
     void ShowStatusText();
+    // Tells a reader the result just shown.
+    void TellResult();
     void ClearResult();
     void ShowMessage(const QString& caption, unsigned textId);
     uint8_t SelectedPort() const;

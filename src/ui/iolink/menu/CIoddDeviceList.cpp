@@ -22,6 +22,7 @@
 #include "iodd/menus/ConditionCheck.h"
 #include "iodd/menus/IoddCondition.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/CResultForReader.h"
 #include "ui/framework/LabelForReader.h"
 #include "ui/framework/PostMsgBox.h"
 #include "ui/framework/lists/CEventHook.h"
@@ -199,16 +200,31 @@ void CIoddDeviceList::FinishRefresh() {
     bool stationRefused = false;
     bool unanswered = false;
     bool writing = false;
+    QStringList writesEnded;
     for (auto& [request, state] : m_rowStates) {
+        NoteWriteEnd(request, state, writesEnded);
         if (state.TakeUntoldRefusal()) m_untoldRefusals << RefusalLine(request.first, request.second, state.DeviceError());
         stationRefused = state.TakeUntoldStationRefusal() || stationRefused;
         unanswered = state.TakeUntoldNoAnswer() || unanswered;
         writing = writing || (state.LastRequest() == IoddRowState::Request::kWrite &&
                               state.LastOutcome() == IoddRowState::Outcome::kSending);
     }
+    if (!writesEnded.isEmpty()) CResultForReader::Tell(List(), writesEnded.join(QStringLiteral(", ")));
     TellRefusals(writing);
     TellBurstFailure(stationRefused, kStationRefusedText, m_bStationRefusalTold);
     TellBurstFailure(unanswered, kNoAnswerText, m_bNoAnswerTold);
+}
+
+void CIoddDeviceList::NoteWriteEnd(const std::pair<std::string, std::string>& request, const IoddRowState& state,
+                                   QStringList& ended) {
+    const bool writing = state.LastRequest() == IoddRowState::Request::kWrite;
+    if (writing && state.LastOutcome() == IoddRowState::Outcome::kSending) {
+        m_writesInFlight.insert(request);
+        return;
+    }
+    if (m_writesInFlight.erase(request) == 0 || !writing) return;
+    const bool done = state.LastOutcome() == IoddRowState::Outcome::kDone;
+    ended << NameOf(request.first, request.second) + QStringLiteral(": ") + (done ? kDoneStatus : kErrorStatus);
 }
 
 void CIoddDeviceList::TellRefusals(bool writing) {
@@ -986,6 +1002,8 @@ void CIoddDeviceList::ShowValueCombo(const MenuVariableEntry& entry, const QRect
     m_nChosenItem = -1;
     combo->setGeometry(cell);
     combo->show();
+    // The box holds the focus while it is open: a reader hears what it edits and its value.
+    combo->setFocus(Qt::OtherFocusReason);
     if (!combo->view()->isVisible()) combo->showPopup();
 }
 
@@ -1042,6 +1060,8 @@ void CIoddDeviceList::OnValueComboCloseUp() {
     std::string valueText;
     const bool written = !bound || chosen < 0 || chosen == m_nStartChoice ||
                          !GetChoiceValue(entry, chosen, valueText) || WriteValue(entry, valueText);
+    // The box gives the keys back to the list as it goes.
+    if (ValueCombo()->hasFocus()) List()->setFocus(Qt::OtherFocusReason);
     ValueCombo()->hide();
     UpdateApplyAllButton();
     UpdateView();

@@ -187,6 +187,10 @@ private:
     // The values the device refused, in one message once no write is on its way: the refusals
     // of one "Apply all" together.
     void TellRefusals(bool writing);
+    // Adds "name: OK" or "name: Error" where the request is a write that was in flight at the
+    // last refresh and has ended.
+    void NoteWriteEnd(const std::pair<std::string, std::string>& request, const IoddRowState& state,
+                      QStringList& ended);
     // Rows whose request could not be made are told in one message.
     void TellNotSent(const QStringList& names);
     // A burst of requests fails one request at a time: each way it fails is told once, when the
@@ -263,6 +267,8 @@ private:
     UnitReplyCounts m_repliesAtTimeStart;
     // One line per refused value not told yet.
     QStringList m_untoldRefusals;
+    // The writes seen in flight at a refresh; each one's end is told to a reader once.
+    std::set<std::pair<std::string, std::string>> m_writesInFlight;
     // Per variable and subindex, the value of the button last pressed.
     std::map<std::pair<std::string, std::string>, std::string> m_pressedButtons;
     // Per variable and request subindex.

@@ -1,0 +1,49 @@
+#include "ui/framework/CResultForReader.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QWidget>
+
+#include "comm/serial/trace/DebugTrace.h"
+#include "ui/framework/lists/TellReader.h"
+
+CResultForReader::CResultForReader() {
+    connect(qApp, &QApplication::focusChanged, this, [this] { GiveBack(); });
+}
+
+CResultForReader& CResultForReader::Instance() {
+    static auto* instance = new CResultForReader;
+    return *instance;
+}
+
+bool CResultForReader::Tell(QWidget* shown, const QString& result) { return Instance().TellFocused(shown, result); }
+
+bool CResultForReader::TellFocused(QWidget* shown, const QString& result) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr && shown != nullptr) focused = shown->window()->focusWidget();
+    if (focused == nullptr) {
+        DebugTrace("CResultForReader::TellFocused(%d) no control holds the focus; untold: %s\r\n", __LINE__,
+                   qUtf8Printable(result));
+        return false;
+    }
+    if (focused != m_told) {
+        GiveBack();
+        m_told = focused;
+        m_ownDescription = focused->accessibleDescription();
+    }
+    // Qt tells an active bridge of a new description itself; the same result again, and a
+    // listener of the program's own, are told from here.
+    if (focused->accessibleDescription() != result) {
+        focused->setAccessibleDescription(result);
+        if (QAccessible::isActive()) return true;
+    }
+    QAccessibleEvent told(focused, QAccessible::DescriptionChanged);
+    TellReader(told);
+    return true;
+}
+
+void CResultForReader::GiveBack() {
+    if (m_told == nullptr || m_told->hasFocus()) return;
+    m_told->setAccessibleDescription(m_ownDescription);
+    m_told = nullptr;
+}

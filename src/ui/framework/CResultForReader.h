@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+// Tells a screen reader the result of what the user started, as it shows. Qt's accessibility
+// bridge on Linux carries no alert, but a reader speaks a change of the focused control's
+// description: the result becomes that description until the focus moves on, when the control
+// gets its own back. Where a box just closed and the window has not yet been given the focus
+// again, the control that gets it back carries the result and is heard with it.
+class CResultForReader : public QObject {
+public:
+    // False, with a log line, where neither the program nor the shown result's window has a
+    // control holding the focus.
+    static bool Tell(QWidget* shown, const QString& result);
+
+private:
+    CResultForReader();
+    static CResultForReader& Instance();
+    bool TellFocused(QWidget* shown, const QString& result);
+    void GiveBack();
+
+    QPointer<QWidget> m_told;
+    QString m_ownDescription;
+};
