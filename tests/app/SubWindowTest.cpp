@@ -6,6 +6,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "iodd/IoddDocument.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CDlgTmpTab.h"
+#include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/CUiScript.h"
@@ -309,6 +312,57 @@ TEST_F(SubWindow, ALanguageChangeTellsEachShownObjectOnceAndAHiddenWindowAsItSho
                             }));
     sub.Window()->hide();
     ChooseLanguage(kLanguages[2]);
+}
+
+// What a reader names the IO-Link master's forced I/O lists by, in the order of kLanguages: the
+// current values, the values set, the FORCE bytes and the MASK bytes.
+const std::vector<QString> kForcedIoListNames[] = {
+    {QStringLiteral("強制入出力現在値"), QStringLiteral("強制入出力設定値"), QStringLiteral("強制値（FORCE）"),
+     QStringLiteral("強制するビット（MASK）")},
+    {QStringLiteral("强制输入输出当前值"), QStringLiteral("强制输入输出设定值"), QStringLiteral("强制值（FORCE）"),
+     QStringLiteral("强制的位（MASK）")},
+    {QStringLiteral("Forced I/O current value"), QStringLiteral("Forced I/O setting value"),
+     QStringLiteral("Forced values (FORCE)"), QStringLiteral("Forced bits (MASK)")},
+};
+
+// The name a reader hears for each list of every page of the window, shown or hidden.
+std::map<QWidget*, QString> ListNames(const CSubDlg& sub) {
+    std::map<QWidget*, QString> names;
+    for (int i = 0; i < sub.PageCount(); ++i)
+        for (CListCtrl_Base* list : sub.Page(i)->Window()->findChildren<CListCtrl_Base*>())
+            names[list] = CScreenReader::Node(list)->text(QAccessible::Name);
+    return names;
+}
+
+// Each list is named after what it holds, not after the page shown: the same name whichever tab
+// is clicked; a list with no label of its own takes the title of its own page's tab.
+TEST_F(SubWindow, EachListOfTheIolinkMasterKeepsItsOwnNameWhicheverPageIsShown) {
+    CSubDlg& sub = OpenIolinkMaster();
+    QTabBar& tabs = *sub.TabCtrl()->TabBar();
+    auto* forcedIo = dynamic_cast<CForceIOLDlg*>(sub.PageOfClass("CForceIOLDlg"));
+    CDlgTmpTab* portEach = sub.PageOfClass("CSetCHDlg");
+    ASSERT_NE(forcedIo, nullptr);
+    ASSERT_NE(portEach, nullptr);
+    for (size_t language = 0; language < std::size(kLanguages); ++language) {
+        SCOPED_TRACE(kLanguages[language].toStdString());
+        ChooseLanguage(kLanguages[language]);
+        UserClickAt(&tabs, tabs.tabRect(0).center());
+        const std::map<QWidget*, QString> first = ListNames(sub);
+        for (int tab = 1; tab < tabs.count(); ++tab) {
+            UserClickAt(&tabs, tabs.tabRect(tab).center());
+            ASSERT_EQ(sub.TabCtrl()->GetCurSel(), tab);
+            EXPECT_EQ(ListNames(sub), first) << tabs.tabText(tab).toStdString();
+        }
+        const std::vector<QString> forcedIoNames = {
+            first.at(forcedIo->GetDlgItem(CForceIOLDlg::kDeviceBitList)),
+            first.at(forcedIo->GetDlgItem(CForceIOLDlg::kEditBitList)), first.at(forcedIo->ForceByteList()),
+            first.at(forcedIo->MaskList())};
+        EXPECT_EQ(forcedIoNames, kForcedIoListNames[language]);
+        QString portEachTitle;
+        LoadStringById(portEachTitle, 472);
+        for (CListCtrl_Base* list : portEach->Window()->findChildren<CListCtrl_Base*>())
+            EXPECT_EQ(first.at(list), portEachTitle.simplified());
+    }
 }
 
 // Units opened one after another from the unit configuration page, with a double click on each

@@ -111,6 +111,7 @@ protected:
         page.SetDataIF(&hub);
         page.CreateWindow(tabs.get());
         page.Window()->setGeometry(tabs->DisplayArea());
+        tabs->BindPage(0, page.Window());
         page.NotifyState(0, 1);
         tabs->show();
         page.Window()->show();

@@ -485,6 +485,8 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1421, "Expanded, 1 row"},
     {1422, "Expanded, %1 rows"},
     {1423, "Collapsed"},
+    {1424, "Forced values (FORCE)"},
+    {1425, "Forced bits (MASK)"},
     {1950, "Connected"},
     {1951, "Connection settings"},
     {1952, "Revert changes"},
