@@ -73,6 +73,10 @@ public:
     QString GetItemText(int row, int column) const;
     int InsertColumn(int index, const QString& heading, int width);
     QString GetColumnHeading(int column) const;
+    // The title a reader hears for a column whose heading shows something else, such as a hint.
+    // An empty title leaves the heading as the title.
+    void SetColumnReaderTitle(int column, const QString& title);
+    QString ReaderColumnHeading(int column) const;
     void SetColumnWidth(int column, int width);
     int GetColumnWidth(int column) const;
     int ClientWidth() const;
