@@ -13,6 +13,7 @@
 #include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/LabelForReader.h"
+#include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/pages/CForceList.h"
@@ -166,10 +167,12 @@ void CForceIOLDlg::SetTexts() {
     LabelForReaderFromId(kTextAreaBox, AreaCombo());
     LabelForReaderFromId(kTextSignalBox, SignalCombo());
     // Nor do the four lists, which share one place on the page: each is heard by what it holds.
-    LabelForReaderFromId(kTextDeviceCaption, GetDlgItem(kDeviceBitList));
-    LabelForReaderFromId(kTextEditCaption, GetDlgItem(kEditBitList));
-    LabelForReaderFromId(kTextForceBytes, ForceByteList());
-    LabelForReaderFromId(kTextMaskBytes, MaskList());
+    const std::pair<int, unsigned> listNames[] = {{kDeviceBitList, kTextDeviceCaption},
+                                                  {kEditBitList, kTextEditCaption},
+                                                  {kForceByteList, kTextForceBytes},
+                                                  {kMaskList, kTextMaskBytes}};
+    for (const auto& [id, text] : listNames)
+        static_cast<CListCtrl_Base*>(GetDlgItem(id))->SetReaderName(UnitTextRef::Text(text));
     // Refilling returns the area box to the fixed-size part: bytes typed for a port are kept first,
     // and the signal box and the lists then follow the fixed-size part.
     StorePortForce(IsInputSide(), !IsManual());
