@@ -144,10 +144,7 @@ bool CForceIOLDlg::OnInitDialog() {
     QObject::connect(out, &QRadioButton::clicked, [this] { OnSideClicked(false); });
     QObject::connect(area, &CCloseUpComboBox::closedUp, [this] { OnAreaCloseUp(); });
     QObject::connect(signal, &CCloseUpComboBox::closedUp, [this] {
-        for (CListForceBinary* list : {ForceByteList(), MaskList()}) {
-            list->SetMarkedRange(SignalByte(), SignalByte());
-            list->viewport()->update();
-        }
+        FrameSignalByte();
         RefreshBothViews();
     });
     QObject::connect(manual, &QCheckBox::clicked, [this] { OnManualClicked(); });
@@ -205,8 +202,13 @@ void CForceIOLDlg::FillPortCombo() {
     const int ports = GetChannelCount(::UnitIdWord(UnitIdWord()));
     for (int port = 0; port < ports; ++port) combo->addItem(QString::asprintf("%2d Port", port));
     combo->setCurrentIndex(0);
+    FrameSignalByte();
+}
+
+// A reader hears the framed byte by the signal chosen, as the box beside the lists shows it.
+void CForceIOLDlg::FrameSignalByte() {
     for (CListForceBinary* list : {ForceByteList(), MaskList()})
-        list->SetMarkedRange(SignalByte(), SignalByte());
+        list->FrameByte(SignalByte(), SignalCombo()->currentText());
 }
 
 void CForceIOLDlg::OnShowWindow(bool shown) {
