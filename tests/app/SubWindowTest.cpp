@@ -6,6 +6,10 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <map>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "app/MainWindowFixture.h"
@@ -13,6 +17,7 @@
 #include "iodd/IoddDocument.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CDlgTmpTab.h"
+#include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/CUiScript.h"
@@ -274,6 +279,90 @@ TEST_F(SubWindow, ALanguageChangeTellsTheReaderTheNamesItHasRead) {
     reader.Forget();
     ChooseLanguage(kLanguages[2]);
     EXPECT_FALSE(told(strip, -1, CScreenReader::Node(strip)->text(QAccessible::Name)));
+}
+
+// A language change is told once per object a reader can reach: the shown windows' shown controls,
+// each once; a sub-window read before and hidden is told as it is shown again, in the new words.
+TEST_F(SubWindow, ALanguageChangeTellsEachShownObjectOnceAndAHiddenWindowAsItShows) {
+    CSubDlg& sub = OpenIolinkMaster();
+    sub.Window()->hide();
+    CScreenReader reader;
+    ChooseLanguage(kLanguages[0]);
+    // The windows told may be gone since (the connection dialog): they are compared, never read.
+    const QList<QWidget*> subWidgets = sub.Window()->findChildren<QWidget*>();
+    std::set<QObject*> hidden(subWidgets.begin(), subWidgets.end());
+    hidden.insert(sub.Window());
+    std::set<std::tuple<int, QObject*, int, int>> told;
+    for (const CScreenReader::Heard& heard : reader.HeardSoFar()) {
+        if (heard.object == nullptr) continue;
+        EXPECT_TRUE(told.emplace(heard.type, heard.object, heard.row, heard.column).second)
+            << "told twice: " << heard.row << "," << heard.column << " " << heard.text.toStdString();
+        EXPECT_EQ(hidden.count(heard.object), 0u) << "hidden, yet told: " << heard.text.toStdString();
+    }
+    EXPECT_FALSE(told.empty());
+
+    reader.Forget();
+    m_main->ShowSubWindow(kIolinkMaster);
+    const QString viewMain = CScreenReader::Node(sub.ViewMainButton())->text(QAccessible::Name);
+    EXPECT_NE(viewMain, QStringLiteral("View Main window"));
+    EXPECT_TRUE(std::any_of(reader.HeardSoFar().begin(), reader.HeardSoFar().end(),
+                            [&](const CScreenReader::Heard& heard) {
+                                return heard.type == QAccessible::NameChanged &&
+                                       heard.object == sub.ViewMainButton() && heard.text == viewMain;
+                            }));
+    sub.Window()->hide();
+    ChooseLanguage(kLanguages[2]);
+}
+
+// What a reader names the IO-Link master's forced I/O lists by, in the order of kLanguages: the
+// current values, the values set, the FORCE bytes and the MASK bytes.
+const std::vector<QString> kForcedIoListNames[] = {
+    {QStringLiteral("強制入出力現在値"), QStringLiteral("強制入出力設定値"), QStringLiteral("強制値（FORCE）"),
+     QStringLiteral("強制するビット（MASK）")},
+    {QStringLiteral("强制输入输出当前值"), QStringLiteral("强制输入输出设定值"), QStringLiteral("强制值（FORCE）"),
+     QStringLiteral("强制的位（MASK）")},
+    {QStringLiteral("Forced I/O current value"), QStringLiteral("Forced I/O setting value"),
+     QStringLiteral("Forced values (FORCE)"), QStringLiteral("Forced bits (MASK)")},
+};
+
+// The name a reader hears for each list of every page of the window, shown or hidden.
+std::map<QWidget*, QString> ListNames(const CSubDlg& sub) {
+    std::map<QWidget*, QString> names;
+    for (int i = 0; i < sub.PageCount(); ++i)
+        for (CListCtrl_Base* list : sub.Page(i)->Window()->findChildren<CListCtrl_Base*>())
+            names[list] = CScreenReader::Node(list)->text(QAccessible::Name);
+    return names;
+}
+
+// Each list is named after what it holds, not after the page shown: the same name whichever tab
+// is clicked; a list with no label of its own takes the title of its own page's tab.
+TEST_F(SubWindow, EachListOfTheIolinkMasterKeepsItsOwnNameWhicheverPageIsShown) {
+    CSubDlg& sub = OpenIolinkMaster();
+    QTabBar& tabs = *sub.TabCtrl()->TabBar();
+    auto* forcedIo = dynamic_cast<CForceIOLDlg*>(sub.PageOfClass("CForceIOLDlg"));
+    CDlgTmpTab* portEach = sub.PageOfClass("CSetCHDlg");
+    ASSERT_NE(forcedIo, nullptr);
+    ASSERT_NE(portEach, nullptr);
+    for (size_t language = 0; language < std::size(kLanguages); ++language) {
+        SCOPED_TRACE(kLanguages[language].toStdString());
+        ChooseLanguage(kLanguages[language]);
+        UserClickAt(&tabs, tabs.tabRect(0).center());
+        const std::map<QWidget*, QString> first = ListNames(sub);
+        for (int tab = 1; tab < tabs.count(); ++tab) {
+            UserClickAt(&tabs, tabs.tabRect(tab).center());
+            ASSERT_EQ(sub.TabCtrl()->GetCurSel(), tab);
+            EXPECT_EQ(ListNames(sub), first) << tabs.tabText(tab).toStdString();
+        }
+        const std::vector<QString> forcedIoNames = {
+            first.at(forcedIo->GetDlgItem(CForceIOLDlg::kDeviceBitList)),
+            first.at(forcedIo->GetDlgItem(CForceIOLDlg::kEditBitList)), first.at(forcedIo->ForceByteList()),
+            first.at(forcedIo->MaskList())};
+        EXPECT_EQ(forcedIoNames, kForcedIoListNames[language]);
+        QString portEachTitle;
+        LoadStringById(portEachTitle, 472);
+        for (CListCtrl_Base* list : portEach->Window()->findChildren<CListCtrl_Base*>())
+            EXPECT_EQ(first.at(list), portEachTitle.simplified());
+    }
 }
 
 // Units opened one after another from the unit configuration page, with a double click on each

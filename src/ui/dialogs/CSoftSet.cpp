@@ -136,7 +136,7 @@ void CSoftSet::SetTexts() {
     SetItemTextFromId(kTextDisconnect, kDisconnectId, this);
     SetItemTextFromId(kTextSoftwareVersion, kVersionLabelId, this);
     // The address box stands under no label: the kind list above it names what it holds.
-    SetAccessibleNameFromId(kTextIpAddress, AddressBox());
+    LabelForReaderFromId(kTextIpAddress, AddressBox());
     SetAccessibleNameFromId(kTextIpAddress, AddressBox()->lineEdit());
     LabelForReaderFromId(kTextConnection, KindList());
     LabelForReaderFromId(kTextComPort, PortList());

@@ -38,6 +38,7 @@ bool CDlgHaveTab::CreatePageWindow(int index) {
     if (!page->CreateWindow(m_pTabCtrl)) return false;
     page->Window()->hide();
     page->Window()->setGeometry(m_pTabCtrl->DisplayArea());
+    m_pTabCtrl->BindPage(index, page->Window());
     return true;
 }
 

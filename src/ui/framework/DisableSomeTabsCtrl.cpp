@@ -21,6 +21,19 @@ void DisableSomeTabsCtrl::SetItemText(int index, const QString& text) { m_pBar->
 void DisableSomeTabsCtrl::DeleteAllItems() {
     const QSignalBlocker blocker(m_pBar);
     while (m_pBar->count() > 0) m_pBar->removeTab(0);
+    m_pages.clear();
+}
+
+void DisableSomeTabsCtrl::BindPage(int index, QWidget* page) {
+    if (index < 0) return;
+    if (static_cast<size_t>(index) >= m_pages.size()) m_pages.resize(static_cast<size_t>(index) + 1);
+    m_pages[static_cast<size_t>(index)] = page;
+}
+
+int DisableSomeTabsCtrl::TabOfPage(const QWidget* page) const {
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i] == page) return static_cast<int>(i);
+    return -1;
 }
 
 int DisableSomeTabsCtrl::GetItemCount() const { return m_pBar->count(); }

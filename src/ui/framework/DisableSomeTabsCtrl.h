@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QTabBar;
 
@@ -22,6 +24,9 @@ public:
     // The page area: the client area below the tab buttons, in this control's coordinates.
     QRect DisplayArea() const;
     QTabBar* TabBar() const { return m_pBar; }
+    // The page window shown under the tab index; the tab a page window belongs to, or -1.
+    void BindPage(int index, QWidget* page);
+    int TabOfPage(const QWidget* page) const;
 
     void OnSelChange(std::function<void()> handler) { m_onSelChange = std::move(handler); }
     void OnResized(std::function<void()> handler) { m_onResized = std::move(handler); }
@@ -36,4 +41,5 @@ private:
     uint32_t m_dwEnabledMask = 0xFFFFFFFFu;
     std::function<void()> m_onSelChange;
     std::function<void()> m_onResized;
+    std::vector<QPointer<QWidget>> m_pages;
 };

@@ -38,6 +38,7 @@ constexpr unsigned kTextSetForcedIo = 291;
 constexpr unsigned kTextNotNumber = 292;
 constexpr unsigned kTextAllUnitCancel = 298;
 constexpr unsigned kTextUnitCancel = 299;
+constexpr unsigned kTextSetValue = 259;
 constexpr unsigned kTextCurrentValue = 260;
 constexpr unsigned kTextClickToChange = 325;
 constexpr unsigned kTextDeviceCaption = 326;
@@ -176,6 +177,9 @@ void CForceDlg::SetupListTitles() {
              UnitTextRef::Text(id == GetForceListId() ? kTextClickToChange : kTextCurrentValue)}};
         list->SetColumnTitles(columns);
     }
+    // The values set are clicked to change: their heading says so, a reader hears what they are.
+    if (auto* edit = static_cast<CForceList*>(GetDlgItem(GetForceListId())); edit != nullptr && edit->GetColumnCount() == 2)
+        edit->SetColumnReaderTitle(1, UnitTextRef::Text(kTextSetValue));
 }
 
 bool CForceDlg::OnInitDialog() {

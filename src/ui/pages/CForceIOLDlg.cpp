@@ -13,6 +13,7 @@
 #include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/LabelForReader.h"
+#include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/pages/CForceList.h"
@@ -33,6 +34,10 @@ constexpr unsigned kTextManualMode = 438;
 constexpr unsigned kTextWaitingRestart = 441;
 constexpr unsigned kTextNoCommunication = 463;
 constexpr unsigned kTextCancelAllForcing = 466;
+constexpr unsigned kTextDeviceCaption = 326;
+constexpr unsigned kTextEditCaption = 408;
+constexpr unsigned kTextForceBytes = 1424;
+constexpr unsigned kTextMaskBytes = 1425;
 constexpr unsigned kTextAreaBox = 1466;
 constexpr unsigned kTextSignalBox = 1467;
 constexpr unsigned kInputSignals[] = {358, 359, 367, 360, 361, 362};
@@ -139,10 +144,7 @@ bool CForceIOLDlg::OnInitDialog() {
     QObject::connect(out, &QRadioButton::clicked, [this] { OnSideClicked(false); });
     QObject::connect(area, &CCloseUpComboBox::closedUp, [this] { OnAreaCloseUp(); });
     QObject::connect(signal, &CCloseUpComboBox::closedUp, [this] {
-        for (CListForceBinary* list : {ForceByteList(), MaskList()}) {
-            list->SetMarkedRange(SignalByte(), SignalByte());
-            list->viewport()->update();
-        }
+        FrameSignalByte();
         RefreshBothViews();
     });
     QObject::connect(manual, &QCheckBox::clicked, [this] { OnManualClicked(); });
@@ -161,6 +163,13 @@ void CForceIOLDlg::SetTexts() {
     // The two boxes stand under no label: a reader hears each by the label bound to it.
     LabelForReaderFromId(kTextAreaBox, AreaCombo());
     LabelForReaderFromId(kTextSignalBox, SignalCombo());
+    // Nor do the four lists, which share one place on the page: each is heard by what it holds.
+    const std::pair<int, unsigned> listNames[] = {{kDeviceBitList, kTextDeviceCaption},
+                                                  {kEditBitList, kTextEditCaption},
+                                                  {kForceByteList, kTextForceBytes},
+                                                  {kMaskList, kTextMaskBytes}};
+    for (const auto& [id, text] : listNames)
+        static_cast<CListCtrl_Base*>(GetDlgItem(id))->SetReaderName(UnitTextRef::Text(text));
     // Refilling returns the area box to the fixed-size part: bytes typed for a port are kept first,
     // and the signal box and the lists then follow the fixed-size part.
     StorePortForce(IsInputSide(), !IsManual());
@@ -193,8 +202,13 @@ void CForceIOLDlg::FillPortCombo() {
     const int ports = GetChannelCount(::UnitIdWord(UnitIdWord()));
     for (int port = 0; port < ports; ++port) combo->addItem(QString::asprintf("%2d Port", port));
     combo->setCurrentIndex(0);
+    FrameSignalByte();
+}
+
+// A reader hears the framed byte by the signal chosen, as the box beside the lists shows it.
+void CForceIOLDlg::FrameSignalByte() {
     for (CListForceBinary* list : {ForceByteList(), MaskList()})
-        list->SetMarkedRange(SignalByte(), SignalByte());
+        list->FrameByte(SignalByte(), SignalCombo()->currentText());
 }
 
 void CForceIOLDlg::OnShowWindow(bool shown) {

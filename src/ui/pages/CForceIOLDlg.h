@@ -74,6 +74,8 @@ private:
     uint16_t SideBytes(bool input) const;
     void FillSignalCombo(bool input);
     void FillPortCombo();
+    // Frames the chosen signal's byte in both byte lists.
+    void FrameSignalByte();
     void ShowListsForSelection();
     // The signal box and the lists of the area the area box shows.
     void ShowChosenArea();

@@ -47,17 +47,19 @@ QColor CListForceBinary::CellTextColour(int row, int column, const QColor& stand
 
 QString CListForceBinary::StateWordOf(const QColor& colour, ColourUse use) const {
     if (use == ColourUse::Text && colour.rgba() == kDeviceForcedText.rgba()) return ReaderWords::Word(ReaderWords::kForced);
+    if (use == ColourUse::Fill && colour.rgba() == kRangeFrame.rgba() && !m_frameWords.isEmpty()) return m_frameWords;
     return CListBinary::StateWordOf(colour, use);
 }
 
 void CListForceBinary::SetData(const uint8_t* bytes, int length) {
-    m_wHeldLength = static_cast<uint16_t>(std::clamp(length, 0, kMaxSideBytes));
-    const int covered = CoveredBytes(m_wPortOffset, m_wPortLength, m_wHeldLength);
-    m_data.fill(0);
-    if (bytes != nullptr && covered > 0) std::memcpy(m_data.data(), bytes + m_wPortOffset, covered);
-    m_wLength = static_cast<uint16_t>(covered);
-    m_wValidCount = m_wLength;
-    viewport()->update();
+    ChangeTold([this, bytes, length] {
+        m_wHeldLength = static_cast<uint16_t>(std::clamp(length, 0, kMaxSideBytes));
+        const int covered = CoveredBytes(m_wPortOffset, m_wPortLength, m_wHeldLength);
+        m_data.fill(0);
+        if (bytes != nullptr && covered > 0) std::memcpy(m_data.data(), bytes + m_wPortOffset, covered);
+        m_wLength = static_cast<uint16_t>(covered);
+        m_wValidCount = m_wLength;
+    });
 }
 
 bool CListForceBinary::OnHexKey(int key) {
@@ -86,6 +88,11 @@ uint16_t CListForceBinary::GetMasks(uint8_t* out) const {
     return m_wLength;
 }
 
+void CListForceBinary::FrameByte(int index, const QString& words) {
+    m_frameWords = words;
+    SetMarkedRange(index, index);
+}
+
 void CListForceBinary::SetPortRange(uint16_t length, uint16_t offset) {
     m_wPortLength = std::min<uint16_t>(length, kMaxSideBytes);
     m_wPortOffset = offset;
@@ -98,19 +105,21 @@ void CListForceBinary::SetPortRange(uint16_t length, uint16_t offset) {
 
 void CListForceBinary::SetReference(const uint8_t* values, const uint8_t* masks, uint16_t heldLength) {
     const size_t count = std::min<size_t>(heldLength, kMaxSideBytes);
-    m_bHasReferenceMasks = masks != nullptr;
-    m_referenceValues.fill(0);
-    m_referenceMasks.fill(0);
-    if (values != nullptr) std::memcpy(m_referenceValues.data(), values, count);
-    if (masks != nullptr) std::memcpy(m_referenceMasks.data(), masks, count);
-    viewport()->update();
+    ChangeTold([this, values, masks, count] {
+        m_bHasReferenceMasks = masks != nullptr;
+        m_referenceValues.fill(0);
+        m_referenceMasks.fill(0);
+        if (values != nullptr) std::memcpy(m_referenceValues.data(), values, count);
+        if (masks != nullptr) std::memcpy(m_referenceMasks.data(), masks, count);
+    });
 }
 
 void CListForceBinary::LoadMasks(const uint8_t* masks, uint16_t heldLength) {
-    m_ownMasks.fill(0);
-    const int covered =
-        CoveredBytes(m_wPortOffset, m_wPortLength, std::min<uint16_t>(heldLength, kMaxSideBytes));
-    if (masks != nullptr && covered > 0) std::memcpy(m_ownMasks.data(), masks + m_wPortOffset, covered);
-    m_bShowMasks = true;
-    viewport()->update();
+    ChangeTold([this, masks, heldLength] {
+        m_ownMasks.fill(0);
+        const int covered =
+            CoveredBytes(m_wPortOffset, m_wPortLength, std::min<uint16_t>(heldLength, kMaxSideBytes));
+        if (masks != nullptr && covered > 0) std::memcpy(m_ownMasks.data(), masks + m_wPortOffset, covered);
+        m_bShowMasks = true;
+    });
 }

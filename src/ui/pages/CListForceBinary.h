@@ -32,6 +32,8 @@ public:
     // The device copy's halves of the side (masks may be null), each of heldLength bytes.
     void SetReference(const uint8_t* values, const uint8_t* masks, uint16_t heldLength);
     void SetShowMasks(bool show) { m_bShowMasks = show; }
+    // Frames the byte and names the frame for a reader: what the byte framed is.
+    void FrameByte(int index, const QString& words);
     // The port's own masks from a whole mask half of heldLength bytes; shows them.
     void LoadMasks(const uint8_t* masks, uint16_t heldLength);
 
@@ -41,7 +43,7 @@ public:
 
 protected:
     QColor CellTextColour(int row, int column, const QColor& standard) override;
-    // The grey of a byte the station has forced.
+    // The grey of a byte the station has forced, and the frame's words.
     QString StateWordOf(const QColor& colour, ColourUse use) const override;
 
 private:
@@ -54,6 +56,7 @@ private:
     std::array<uint8_t, kMaxSideBytes> m_referenceMasks{};
     bool m_bHasReferenceMasks = false;
     bool m_bShowMasks = false;
+    QString m_frameWords;
     uint16_t m_wPortOffset = 0;
     uint16_t m_wPortLength = 0;
     uint16_t m_wHeldLength = 0;

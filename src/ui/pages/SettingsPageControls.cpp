@@ -40,8 +40,13 @@ void SettingsPageControls::Build(CListTmpDlg& page) const {
     column->setSpacing(kMargin);
     auto* row = new QHBoxLayout;
     row->setSpacing(kMargin);
-    for (const int id : buttonIds) AddButton(page, *row, id);
+    QWidget* first = nullptr;
+    for (const int id : buttonIds) {
+        QPushButton* button = AddButton(page, *row, id);
+        if (first == nullptr) first = button;
+    }
     QPushButton* revert = AddButton(page, *row, revertId);
+    QWidget* last = revert;
     revert->setMinimumWidth(kButtonHeight + kMargin);
     revert->setIcon(QPixmap::fromImage(CPictureProvider::Instance().Picture(CPictureProvider::kRevertPicture)));
     revert->setEnabled(false);
@@ -49,9 +54,15 @@ void SettingsPageControls::Build(CListTmpDlg& page) const {
         auto* batch = new QCheckBox(page.Window());
         page.RegisterControl(CListTmpDlg::kBatchCheck, batch);
         row->addWidget(batch);
+        last = batch;
     }
     row->addStretch(1);
-    if (extraButtonId != 0) AddButton(page, *row, extraButtonId);
+    if (extraButtonId != 0) last = AddButton(page, *row, extraButtonId);
     column->addLayout(row);
     column->addWidget(page.List(), 1);
+    // The list was made with the page, before the controls drawn above it: the keys reach it after
+    // them. Qt takes the list as already after the last control, which comes before it round the
+    // window's chain, and leaves it first: it is put after the first control, then after the last.
+    QWidget::setTabOrder(first, page.List());
+    QWidget::setTabOrder(last, page.List());
 }

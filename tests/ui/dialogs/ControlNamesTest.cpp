@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,8 +147,8 @@ TEST_F(ConnectionDialogNamesTest, TheDropDownsAreHeardWithWhatTheyChooseAndTheir
               IDCANCEL);
 }
 
-// The address box stands under no label of its own; its name follows the language the user picks
-// in the dialog.
+// The address box stands under no label of its own; its name, and its open list's, follows the
+// language the user picks in the dialog.
 TEST_F(ConnectionDialogNamesTest, TheAddressBoxIsNamedInTheChosenLanguage) {
     const struct {
         int languageIndex;
@@ -163,6 +164,8 @@ TEST_F(ConnectionDialogNamesTest, TheAddressBoxIsNamedInTheChosenLanguage) {
                       ChooseItemByClickAt(m_dialog.LanguageList(), c.languageIndex);
                       EXPECT_EQ(SpokenName(m_dialog.AddressBox()), QString::fromUtf8(c.address)) << c.languageIndex;
                       EXPECT_EQ(SpokenName(m_dialog.AddressBox()->lineEdit()), QString::fromUtf8(c.address))
+                          << c.languageIndex;
+                      EXPECT_EQ(SpokenName(m_dialog.AddressBox()->view()), QString::fromUtf8(c.address))
                           << c.languageIndex;
                   }
                   Close();

@@ -126,12 +126,16 @@ TEST_F(ListReaderTest, NameFromLabelGroupOrTabPage) {
              return MakeTextList(group).release();
          },
          QStringLiteral("Port details")},
-        {"tab page it is on",
+        {"tab its page belongs to, while another tab is selected",
          [](QWidget& window) {
              auto* tabs = new DisableSomeTabsCtrl(&window);
              tabs->resize(400, 300);
              tabs->InsertItem(0, QStringLiteral("I/O monitor"));
+             tabs->InsertItem(1, QStringLiteral("Error log"));
              auto* page = new QWidget(tabs);
+             tabs->BindPage(0, page);
+             tabs->BindPage(1, new QWidget(tabs));
+             tabs->SetCurSel(1);
              return MakeTextList(page).release();
          },
          QStringLiteral("I/O monitor")},

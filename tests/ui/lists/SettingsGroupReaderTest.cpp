@@ -146,4 +146,30 @@ TEST_F(SettingsGroupReaderTest, EnterOnAGroupIsToldAtOnceThroughTheFocusedCellsD
     }
 }
 
+// The first cell of a group row shows only a drawn mark: a reader entering it hears a word for
+// the group with its state, not a blank.
+TEST_F(SettingsGroupReaderTest, AGroupRowsMarkCellIsHeardAsAGroupWithItsStateInEveryLanguage) {
+    const struct {
+        int language;
+        const char* group;
+        const char* collapsed;
+    } languages[] = {{kJapanese, "グループ", "折りたたみ"}, {kChinese, "组", "已折叠"}, {kEnglish, "Group", "Collapsed"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        GetLanguageHolder().SetUiLanguage(language.language);
+        Open(2, kIolinkMaster);
+        CScreenReader listener;
+        CCachingReader reader;
+        List().viewport()->repaint();
+        TabTo(&List());
+        QTest::keyClick(&List(), Qt::Key_Home);
+        ASSERT_TRUE(listener.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::Focus; }));
+        ASSERT_EQ(List().ReaderCurrentCell(), std::make_pair(0, 0));
+        reader.Take(listener);
+        const QString group = QString::fromUtf8(language.group);
+        EXPECT_EQ(reader.Said().back(), group + QStringLiteral(" / ") + QString::fromUtf8(language.collapsed));
+        EXPECT_EQ(CScreenReader::CellText(&List(), 0, 0), group);
+    }
+}
+
 }  // namespace

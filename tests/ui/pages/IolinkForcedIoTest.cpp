@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +184,36 @@ TEST_F(IolinkForcedIoTest, TypedBytesAreForcedAndBackspaceReleasesThem) {
     EXPECT_EQ(block[7], 0x00);
     EXPECT_EQ(block[16 + 7], 0x00);
     EXPECT_EQ(Page().ForceByteList()->GetCellText(1, 2), "");
+}
+
+// "Forced on" over a port fills its FORCE bytes: a reader that keeps each byte it read is told the
+// new ones, and hears each as it is drawn, the framed one by its signal, in every language.
+TEST_F(IolinkForcedIoTest, AReaderIsToldTheForceBytesAButtonSetsAndHearsThemAsShownInEveryLanguage) {
+    Open();
+    Choose(Page().AreaCombo(), 1);
+    CListForceBinary* force = Page().ForceByteList();
+    for (const int language : {0x0011, 0x0004, 0x0009}) {
+        GetLanguageHolder().SetUiLanguage(language);
+        Page().NotifyState(1, language);
+        Choose(Page().AreaCombo(), 1);
+        CScreenReader reader;
+        for (const unsigned button : {CForceIOLDlg::kForcedOffButton, CForceIOLDlg::kForcedOnButton}) {
+            UserClick(Page().GetDlgItem(button));
+            force->viewport()->repaint();
+        }
+        for (int byte = 0; byte < 4; ++byte) {
+            EXPECT_EQ(CScreenReader::CellText(force, 0, byte), QStringLiteral("FF")) << language << " " << byte;
+            // The frame shows the byte of the signal chosen in the box beside.
+            EXPECT_EQ(CScreenReader::CellStates(force, 0, byte), byte == 0 ? Page().SignalCombo()->currentText() : QString())
+                << language << " " << byte;
+            EXPECT_TRUE(std::any_of(reader.HeardSoFar().begin(), reader.HeardSoFar().end(),
+                                    [force, byte](const CScreenReader::Heard& heard) {
+                                        return heard.type == QAccessible::NameChanged && heard.object == force &&
+                                               heard.row == 0 && heard.column == byte && heard.text == "FF";
+                                    }))
+                << language << " " << byte;
+        }
+    }
 }
 
 TEST_F(IolinkForcedIoTest, InManualModeTheMaskListGivesTheMasks) {

@@ -55,10 +55,10 @@ QStringList RowTexts(QWidget* list, int row) {
     return texts;
 }
 
-// The list's headings as the list holds them, to compare with what the reader hears.
+// The list's column titles for a reader as the list holds them, to compare with what it hears.
 QStringList HeldHeadings(const CListCtrl_Base& list) {
     QStringList headings;
-    for (int column = 0; column < list.GetColumnCount(); ++column) headings << list.GetColumnHeading(column);
+    for (int column = 0; column < list.GetColumnCount(); ++column) headings << list.ReaderColumnHeading(column);
     return headings;
 }
 
@@ -111,6 +111,7 @@ protected:
         page.SetDataIF(&hub);
         page.CreateWindow(tabs.get());
         page.Window()->setGeometry(tabs->DisplayArea());
+        tabs->BindPage(0, page.Window());
         page.NotifyState(0, 1);
         tabs->show();
         page.Window()->show();
@@ -254,6 +255,28 @@ TEST_F(ForceListReaderTest, ThePointTheKeysAreOnIsReadAndItsForcingToldInWords) 
         EXPECT_EQ(CScreenReader::CellStates(Edit(), 0, 1), words);
         EXPECT_EQ(CScreenReader::Headings(Edit()), HeldHeadings(*Edit()));
         EXPECT_EQ(Name(Edit()), Page().GetDlgItem(CForceDlg::kEditCaption)->property("text").toString());
+    }
+}
+
+// The values set are headed on screen by the hint that a click changes them: a reader hears the
+// column as what it holds, as it hears the station's values as current values.
+TEST_F(ForceListReaderTest, TheValuesSetAreHeardAsSetValuesNotAsTheClickHintInEveryLanguage) {
+    Open(kOutput32);
+    const struct {
+        int language;
+        QString set;
+        QString current;
+        QString hint;
+    } cases[] = {{kJapanese, "設定値", "現在値", "クリックで状態を変更できます。"},
+                 {kChinese, "设定值", "当前值", "点击可更改状态。"},
+                 {kEnglish, "Set value", "Current value", "The status can be changed by clicking."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        GetLanguageHolder().SetUiLanguage(c.language);
+        Page().NotifyState(1, c.language);
+        EXPECT_EQ(CScreenReader::Headings(Edit()), QStringList({"IO", c.set}));
+        EXPECT_EQ(CScreenReader::Headings(Device()), QStringList({"IO", c.current}));
+        EXPECT_EQ(Edit()->GetColumnHeading(1), c.hint);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/framework/CDlgTmpTab.h"
+#include "ui/framework/DisableSomeTabsCtrl.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/GuiTest.h"
@@ -46,6 +47,8 @@ protected:
         page->SetDataIF(hub.get());
         page->CreateWindow(host.get());
         page->Window()->resize(host->size());
+        // A tab control as host holds the page under its first tab, as a tabbed window does.
+        if (auto* tabs = dynamic_cast<DisableSomeTabsCtrl*>(host.get())) tabs->BindPage(0, page->Window());
         host->show();
         page->Window()->show();
         QApplication::processEvents();

@@ -46,7 +46,7 @@ QAccessibleInterface* CListAccessible::focusChild() const {
 }
 
 QString CListAccessible::columnDescription(int column) const {
-    return List()->GetColumnHeading(column);
+    return List()->ReaderColumnHeading(column);
 }
 
 QString CListAccessible::rowDescription(int row) const {
@@ -62,7 +62,10 @@ int CListAccessible::SelectedRow() const {
 ListCellReading CListAccessible::Reading(int row, int column) const {
     ListCellReading reading = DrawnReading(row, column);
     const QString group = GroupWords(row);
-    if (!group.isEmpty()) reading.states = reading.states.isEmpty() ? group : reading.states + QStringLiteral("; ") + group;
+    if (group.isEmpty()) return reading;
+    // The first cell of a group row shows only the drawn open or closed mark.
+    if (column == 0 && reading.text.isEmpty()) reading.text = ReaderWords::Word(ReaderWords::kGroup);
+    reading.states = reading.states.isEmpty() ? group : reading.states + QStringLiteral("; ") + group;
     return reading;
 }
 

@@ -48,7 +48,8 @@ public:
 
     bool RowsSelectable() const override { return true; }
     int SelectedRow() const override;
-    // The focused cell reads as its part the keys are on; a group row's cells say its state.
+    // The focused cell reads as its part the keys are on; a group row's cells say its state, and
+    // its mark cell is named a group.
     ListCellReading Reading(int row, int column) const override;
 
 private:

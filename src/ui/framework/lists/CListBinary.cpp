@@ -166,7 +166,8 @@ bool CListBinary::OnKeyDown(int key) {
 
 void CListBinary::ChangeTold(const std::function<void()>& change) {
     const int cursorBefore = m_nCursor;
-    const bool listening = IsReaderListening();
+    // A reader reaches no list of a hidden window: one told there would be read out of place.
+    const bool listening = IsReaderListening() && isVisible();
     const ByteReadings before = listening ? ReadBytes() : ByteReadings{};
     change();
     if (listening) TellChanges(cursorBefore, before);

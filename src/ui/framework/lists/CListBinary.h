@@ -66,6 +66,10 @@ protected:
     QString FormatByte(uint8_t byte) const;
     static int HexDigitOf(int key);
 
+    // Makes the change and, while a reader listens, tells it the cursor's new place and each byte
+    // whose text or state the change altered.
+    void ChangeTold(const std::function<void()>& change);
+
     std::array<uint8_t, kCapacity> m_data{};
     uint16_t m_wLength = 0;
     int m_nCursor = -1;
@@ -84,9 +88,6 @@ private:
     using ByteReadings = std::array<ByteReading, kCapacity>;
 
     bool MoveCursor(int key);
-    // Makes the change and, while a reader listens, tells it the cursor's new place and each byte
-    // whose text or state the change altered.
-    void ChangeTold(const std::function<void()>& change);
     void TellChanges(int cursorBefore, const ByteReadings& before);
     ByteReadings ReadBytes();
     void DrawRangeBars(QPainter& painter, const QRect& cell, int index) const;

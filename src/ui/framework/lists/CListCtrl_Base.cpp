@@ -245,6 +245,16 @@ QString CListCtrl_Base::GetColumnHeading(int column) const {
     return m_headerModel.headerData(column, Qt::Horizontal).toString();
 }
 
+void CListCtrl_Base::SetColumnReaderTitle(int column, const QString& title) {
+    if (column < 0 || column >= GetColumnCount()) return;
+    m_headerModel.setHeaderData(column, Qt::Horizontal, title, Qt::AccessibleTextRole);
+}
+
+QString CListCtrl_Base::ReaderColumnHeading(int column) const {
+    const QString title = m_headerModel.headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString();
+    return title.isEmpty() ? GetColumnHeading(column) : title;
+}
+
 void CListCtrl_Base::SetColumnWidth(int column, int width) {
     if (column >= 0 && column < GetColumnCount()) m_pHeader->resizeSection(column, std::max(0, width));
 }

@@ -73,6 +73,10 @@ public:
     QString GetItemText(int row, int column) const;
     int InsertColumn(int index, const QString& heading, int width);
     QString GetColumnHeading(int column) const;
+    // The title a reader hears for a column whose heading shows something else, such as a hint.
+    // An empty title leaves the heading as the title.
+    void SetColumnReaderTitle(int column, const QString& title);
+    QString ReaderColumnHeading(int column) const;
     void SetColumnWidth(int column, int width);
     int GetColumnWidth(int column) const;
     int ClientWidth() const;
@@ -142,7 +146,10 @@ public:
     virtual int ReaderSelectedRow() const { return ReaderCurrentCell().first; }
     // The name a screen reader speaks for a list whose place names it wrongly (no label of its
     // own above it), in the window's language; empty to name it by its place.
-    virtual QString ReaderName() const { return {}; }
+    virtual QString ReaderName() const { return m_readerName; }
+    // Names the list for a reader where no label on screen does; told of no change itself: a
+    // language change tells every name read anew.
+    void SetReaderName(const QString& name) { m_readerName = name; }
 
     // Hides an in-place editor (a child of the viewport) as its edit ends. Where it held the
     // focus the list takes it back, so that the keys go on in the list and not in the next
@@ -198,6 +205,7 @@ protected:
     void UpdateScrollBars();
 
 private:
+    QString m_readerName;
     void LayoutHeader();
     // Keeps the width a text drawn in the rectangle needs in the rectangle's column, with the room
     // the column keeps beside the rectangle; a rectangle over several columns is not kept.

@@ -78,6 +78,18 @@ QString LabelAbove(const QWidget* control) {
     return Plain(nearest->text());
 }
 
+// The title of the tab the control's page belongs to, whichever tab is selected: a hidden page's
+// list is still read, and must not take the shown page's name.
+QString TitleOfOwnPage(const QWidget* control) {
+    for (const QWidget* page = control; page->parentWidget() != nullptr; page = page->parentWidget()) {
+        const auto* tabs = dynamic_cast<const DisableSomeTabsCtrl*>(page->parentWidget());
+        if (tabs == nullptr) continue;
+        const int tab = tabs->TabOfPage(page);
+        if (tab >= 0) return Plain(tabs->TabBar()->tabText(tab));
+    }
+    return {};
+}
+
 }  // namespace
 
 QString ListAccessibleName(const QWidget* control) {
@@ -87,8 +99,6 @@ QString ListAccessibleName(const QWidget* control) {
         if (const auto* group = qobject_cast<const QGroupBox*>(above); group != nullptr && !group->title().isEmpty())
             return Plain(group->title());
     if (QString name = LabelAbove(control); !name.isEmpty()) return name;
-    for (const QWidget* above = control->parentWidget(); above != nullptr; above = above->parentWidget())
-        if (const auto* tabs = dynamic_cast<const DisableSomeTabsCtrl*>(above); tabs != nullptr && tabs->GetCurSel() >= 0)
-            return Plain(tabs->TabBar()->tabText(tabs->GetCurSel()));
+    if (QString name = TitleOfOwnPage(control); !name.isEmpty()) return name;
     return Plain(control->window()->windowTitle());
 }

@@ -19,6 +19,7 @@ constexpr unsigned kUnitInformation = 1420;
 constexpr unsigned kExpandedOneRow = 1421;
 constexpr unsigned kExpandedRows = 1422;  // %1: how many
 constexpr unsigned kCollapsed = 1423;
+constexpr unsigned kGroup = 1426;
 
 // The word in the window's language.
 QString Word(unsigned id);

@@ -19,9 +19,9 @@ void CUnitPictureSpot::SetReading(const QString& name, const QString& litLeds) {
     if (accessibleName() != name) setAccessibleName(name);
     if (accessibleDescription() == litLeds) return;
     // Qt tells an active platform bridge of the change itself; a listener of the program's own,
-    // with no bridge, hears it only from here.
+    // with no bridge, hears it only from here. A hidden spot is told as its window shows.
     setAccessibleDescription(litLeds);
-    if (QAccessible::isActive() || !IsReaderListening()) return;
+    if (QAccessible::isActive() || !IsReaderListening() || !isVisible()) return;
     QAccessibleEvent told(this, QAccessible::DescriptionChanged);
     TellReader(told);
 }
