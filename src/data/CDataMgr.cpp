@@ -398,9 +398,17 @@ bool CDataMgr::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosi
         DebugTrace("%s(%d) no transport switch\r\n", "CDataMgr::ComSendData", __LINE__);
         return false;
     }
+    // A write confirmed as the link ended is never sent (the next link starts with an empty
+    // queue), so it is kept to be told with the link's end.
+    const auto write = RefusedWrite::FromWrite(maker.GetCmdCode(), params.dwP2);
+    if (write && !m_pComManager->IsConnected()) {
+        LogManager::GetInstance().WriteLog(WARN, "接続がないので書き込みを送信しない");
+        m_unanswered.Asked(maker.GetCmdCode(), params.dwP2);
+        return false;
+    }
     if (!m_pComManager->ReserveSend(maker.GetCmdCode(), maker.GetParamMap(), position)) return false;
     m_unanswered.Asked(maker.GetCmdCode(), params.dwP2);
-    if (const auto write = RefusedWrite::FromWrite(maker.GetCmdCode(), params.dwP2)) m_refusals.WriteSent(*write);
+    if (write) m_refusals.WriteSent(*write);
     return true;
 }
 
