@@ -241,6 +241,18 @@ std::vector<RefusedWrite> CDataMgr::TakeRefusedWrites() {
     return m_refusals.Take();
 }
 
+// A settings write the link ended without is told as maybe not made, and its edit goes with it: a
+// page that kept the edit would show it as still waiting to be written, or as the station's value
+// once read again, while the station may hold the former one.
+std::vector<RefusedWrite> CDataMgr::TakeUnansweredWrites() {
+    std::vector<RefusedWrite> unanswered = m_unanswered.Take();
+    for (const RefusedWrite& write : unanswered) {
+        CUnitInfo* unit = Unit(write.unit);
+        if (unit != nullptr && write.what == RefusedWrite::What::Settings) unit->DropSettingsEdits();
+    }
+    return unanswered;
+}
+
 void CDataMgr::ReceiveFailedRead(uint16_t code, ReadFailure why) {
     // An unreadable reply is no answer, and ends the link as silence does; an error status is the
     // station's own.
