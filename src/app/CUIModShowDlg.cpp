@@ -900,10 +900,13 @@ void CUIModShowDlg::OnAuthLost() {
     Disconnect();
 }
 
+// The box names the writes as it opens: it waits behind a box already open, and a write the user
+// confirms there, as the link ends, is never sent either.
 void CUIModShowDlg::AskReconnect(unsigned textId) {
     if (m_pHub->GetUnitCount() > 0) ShowMainWindow();
-    PostMsgBox(*this, LinkEndText(textId), kRetryCancel | kExclamation,
-               [this](int answer) { AnswerReconnect(answer); });
+    PostMsgBox(
+        *this, [this, textId] { return LinkEndText(textId); }, kRetryCancel | kExclamation,
+        [this](int answer) { AnswerReconnect(answer); });
 }
 
 // Why the link ended, and every write the user made that went with it unanswered: a Retry

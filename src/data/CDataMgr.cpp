@@ -241,6 +241,18 @@ std::vector<RefusedWrite> CDataMgr::TakeRefusedWrites() {
     return m_refusals.Take();
 }
 
+// A settings write the link ended without is told as maybe not made, and its edit goes with it: a
+// page that kept the edit would show it as still waiting to be written, or as the station's value
+// once read again, while the station may hold the former one.
+std::vector<RefusedWrite> CDataMgr::TakeUnansweredWrites() {
+    std::vector<RefusedWrite> unanswered = m_unanswered.Take();
+    for (const RefusedWrite& write : unanswered) {
+        CUnitInfo* unit = Unit(write.unit);
+        if (unit != nullptr && write.what == RefusedWrite::What::Settings) unit->DropSettingsEdits();
+    }
+    return unanswered;
+}
+
 void CDataMgr::ReceiveFailedRead(uint16_t code, ReadFailure why) {
     // An unreadable reply is no answer, and ends the link as silence does; an error status is the
     // station's own.
@@ -398,9 +410,17 @@ bool CDataMgr::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosi
         DebugTrace("%s(%d) no transport switch\r\n", "CDataMgr::ComSendData", __LINE__);
         return false;
     }
+    // A write confirmed as the link ended is never sent (the next link starts with an empty
+    // queue), so it is kept to be told with the link's end.
+    const auto write = RefusedWrite::FromWrite(maker.GetCmdCode(), params.dwP2);
+    if (write && !m_pComManager->IsConnected()) {
+        LogManager::GetInstance().WriteLog(WARN, "接続がないので書き込みを送信しない");
+        m_unanswered.Asked(maker.GetCmdCode(), params.dwP2);
+        return false;
+    }
     if (!m_pComManager->ReserveSend(maker.GetCmdCode(), maker.GetParamMap(), position)) return false;
     m_unanswered.Asked(maker.GetCmdCode(), params.dwP2);
-    if (const auto write = RefusedWrite::FromWrite(maker.GetCmdCode(), params.dwP2)) m_refusals.WriteSent(*write);
+    if (write) m_refusals.WriteSent(*write);
     return true;
 }
 

@@ -54,7 +54,7 @@ public:
     std::vector<UnitErrorEntry> GetErrorList() override { return m_errorList; }
     bool HasReadDiagnoses() override;
     std::vector<RefusedWrite> TakeRefusedWrites() override;
-    std::vector<RefusedWrite> TakeUnansweredWrites() override { return m_unanswered.Take(); }
+    std::vector<RefusedWrite> TakeUnansweredWrites() override;
     UnitReplyCounts GetReplyCounts(int32_t index) override;
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
     bool RetrieveMemMap(int32_t index, MemMapItem* item) override;

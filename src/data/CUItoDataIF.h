@@ -53,8 +53,9 @@ public:
     // The writes the station refused since the last call, in the order their replies came.
     virtual std::vector<RefusedWrite> TakeRefusedWrites() = 0;
     // The settings and forced I/O writes asked on this link that the station has not answered
-    // (queued, or sent without a reply), each unit's write named once; they count as told. Asked
-    // when the link has ended: its queue went with it, so none of them is ever sent.
+    // (queued, or sent without a reply), each unit's write named once; they count as told, and the
+    // edits of the settings among them are dropped. Asked when the link has ended: its queue went
+    // with it, so none of them is ever sent.
     virtual std::vector<RefusedWrite> TakeUnansweredWrites() = 0;
     // The unit's mail answers and settings reads since the connect; none for an index outside
     // the list.

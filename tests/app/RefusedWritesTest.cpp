@@ -19,11 +19,14 @@
 #include "app/CStationComm.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
+#include "data/DataBlock.h"
+#include "data/CUItoDataIF.h"
 #include "sim/LiveSwitches.h"
 #include "sim/SerialStation.h"
 #include "sim/SimStationFile.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
+#include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/lists/CListTmpDlg.h"
@@ -85,6 +88,44 @@ protected:
             for (const std::string& line : m_serial->ReceivedLines()) seen += line.rfind(text, 0) == 0;
         }
         return seen;
+    }
+
+    // How many reads of the unit's settings the station has answered.
+    size_t SettingsReadsSeen() const {
+        size_t seen = 0;
+        if (OverWeb()) {
+            for (const auto& exchange : m_web->Exchanges())
+                seen += exchange.method == "GET" && exchange.path.find("/config/") != std::string::npos;
+        } else {
+            for (const std::string& line : m_serial->ReceivedLines()) seen += line.rfind("CMD:3010,", 0) == 0;
+        }
+        return seen;
+    }
+
+    // Connects and, once both units are known, opens the unit's page.
+    CUiScript& ConnectAndOpen(SubPageId page) {
+        CShellRun& run = *m_run;
+        return run.Script()
+            .When(
+                "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
+            .When(
+                "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+                [this, page] { OpenSubPage(page); });
+    }
+    // The text of the settings row's cell that many columns from the right: 1 the set value, 2
+    // the current value.
+    QString SettingsCell(int row, int fromRight) {
+        CSetList& list = *SettingsPage()->List();
+        return list.GetCellText(row, list.ColumnCount() - fromRight);
+    }
+    // Channel 0's data format set to another choice, its current value kept for later.
+    void EditDataFormat(int& row, QString& current) {
+        QString chosen;
+        ChooseOtherDataFormat(row, chosen);
+        if (HasFatalFailure()) return;
+        current = SettingsCell(row, 2);
+        ASSERT_EQ(SettingsCell(row, 1), chosen);
+        ASSERT_NE(chosen, current);
     }
 
     // The steps every run starts with: connect; once both units are known, the station refuses
@@ -161,7 +202,7 @@ protected:
     }
     // Channel 0's data format set to another choice in its pop-up, as a user does: its row and the
     // text chosen.
-    void ChooseOtherDataFormat(int& row, QString& chosen) {
+    void ChooseOtherDataFormat(int& row, QString& chosen, int choice = kDataFormatChoice) {
         row = RowOfChannel0(*SettingsPage(), kDataFormat);
         ASSERT_GE(row, 0);
         CSetList& list = *SettingsPage()->List();
@@ -170,8 +211,16 @@ protected:
                           list.GetCellRect(row, list.ColumnCount() - 1).center());
         CCloseUpComboBox* combo = SettingsPage()->ChoiceEditor();
         ASSERT_TRUE(combo->view()->isVisible());
-        chosen = combo->itemText(kDataFormatChoice);
-        ChooseItemByClickAt(combo, kDataFormatChoice);
+        chosen = combo->itemText(choice);
+        ChooseItemByClickAt(combo, choice);
+    }
+    // The unit's settings as the program holds them: the edit copy, or what the station last
+    // reported.
+    ksvsim::Bytes HeldSettings(bool deviceCopy) {
+        DataBlock block(nullptr, 256, kUnitSettings, DataBlock::kModePlain, 0,
+                        deviceCopy ? DataBlock::kSelectorDevice : DataBlock::kSelectorEdit);
+        SettingsPage()->DataIF()->GetUnitData(kUnit, &block);
+        return block.pData == nullptr ? ksvsim::Bytes{} : ksvsim::Bytes(block.pData, block.pData + block.wLength);
     }
     // Every request the station has seen, of any kind.
     size_t RequestsSeen() const { return OverWeb() ? m_web->Exchanges().size() : m_serial->ReceivedLines().size(); }
@@ -411,12 +460,7 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
         requestsAtRetry = RequestsSeen();
         CMsgBoxAnswerer::Click(box, IDRETRY);
     });
-    run.Script()
-        .When(
-            "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
-        .When(
-            "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-            [this] { OpenSubPage(kSubPageChannelSettings); })
+    ConnectAndOpen(kSubPageChannelSettings)
         .When(
             "channel settings shown", [this] { return SettingsPageShown(); },
             [&] {
@@ -450,26 +494,105 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
     EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
 }
 
+// A settings write the station answered, then the open page's periodic reads of the settings (a
+// read reserved while a copy of it waits is never sent): a link's end long after names no write.
+TEST_P(RefusedWrites, AWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
+    StartStations("analog-io.json");
+    CShellRun& run = *m_run;
+    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
+    // Periodic reads of the open page after the write was read back.
+    constexpr size_t kLaterReads = 3;
+    int row = -1;
+    QString chosen;
+    size_t readsAtAnswer = 0;
+    run.Boxes().Answer(IDCANCEL);
+    ConnectAndOpen(kSubPageChannelSettings)
+        .When(
+            "channel settings shown", [this] { return SettingsPageShown(); },
+            [&] {
+                ChooseOtherDataFormat(row, chosen);
+                if (HasFatalFailure()) return;
+                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
+            })
+        .When(
+            "written and read back", [&] { return SettingsCell(row, 2) == chosen; },
+            [&] { readsAtAnswer = SettingsReadsSeen(); })
+        .When(
+            "read again periodically", [&] { return SettingsReadsSeen() >= readsAtAnswer + kLaterReads; },
+            [&] { ASSERT_EQ(switches.Apply("silent on"), "ok"); })
+        .When(
+            "the link's end told", [&run] { return run.Boxes().Seen().size() == 1 && run.Boxes().Pending() == 0; },
+            [&] {
+                EXPECT_EQ(switches.Apply("silent off"), "ok");
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("No response from KS and timed out."));
+}
+
+// The station falls silent as a forced output is applied, and the user confirms the write only as
+// the link has given up: the write is never sent, and the box that tells the link's end names it.
+TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldWithTheLinksEnd) {
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
+    size_t writesBefore = 0;
+    run.Boxes()
+        .Then([&](QMessageBox& box) {
+            EXPECT_TRUE(WaitUntil([&] { return run.Main().ConnState() == 0; }));
+            CMsgBoxAnswerer::Click(box, IDYES);
+        })
+        .Answer(IDCANCEL);
+    ConnectAndOpen(kSubPageForcedIo)
+        .When(
+            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
+            [&] {
+                ForceThirdOutput();
+                writesBefore = WritesSeen(kForcedOutputWrite);
+                ASSERT_EQ(switches.Apply("silent on"), "ok");
+                ClickForceApply();
+            })
+        .When(
+            "the link's end told", [&run] { return run.Boxes().Seen().size() == 2 && run.Boxes().Pending() == 0; },
+            [&] {
+                EXPECT_EQ(switches.Apply("silent off"), "ok");
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore);
+    ASSERT_EQ(run.Boxes().Seen().size(), 2u);
+    const QStringList told = run.Boxes().Seen()[1].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(told.size(), 2) << run.Boxes().Seen()[1].text.toStdString();
+    EXPECT_EQ(told[0], QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(told[1], QStringLiteral("The change to the forced I/O of unit NO.01 may not have been made: the KS "
+                                      "did not confirm it before the link ended. Check it once connected."));
+}
+
 // The user disconnects while a settings write waits for its answer: no Retry is offered, so one
-// box of its own tells that the change may not have been made.
-TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsIt) {
+// box of its own tells that the change may not have been made, and the page shows no edit as
+// still waiting to be written: its set value is again what the station last reported.
+TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndLeavesNothingWaiting) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
     ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     size_t writesBefore = 0;
+    int row = -1;
+    QString current;
     run.Boxes().Answer(IDOK);
-    run.Script()
-        .When(
-            "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
-        .When(
-            "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-            [this] { OpenSubPage(kSubPageChannelSettings); })
+    ConnectAndOpen(kSubPageChannelSettings)
         .When(
             "channel settings shown", [this] { return SettingsPageShown(); },
             [&] {
-                int row = -1;
-                QString chosen;
-                ChooseOtherDataFormat(row, chosen);
+                EditDataFormat(row, current);
                 if (HasFatalFailure()) return;
                 writesBefore = WritesSeen(kSettingsWrite);
                 ASSERT_EQ(switches.Apply("hold on"), "ok");
@@ -486,8 +609,15 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsIt) {
             "the box was answered", [&run] { return run.Boxes().Seen().size() == 1 && run.Boxes().Pending() == 0; },
             [&] {
                 EXPECT_EQ(run.Main().ConnState(), 0);
-                EXPECT_EQ(switches.Apply("clear"), "ok");
                 run.Main().SoftSet().Window()->close();
+            })
+        .When(
+            "the page shows the station's last value", [&] { return SettingsCell(row, 1) == current; },
+            [&] {
+                CSetList& list = *SettingsPage()->List();
+                for (int shown = 0; shown < list.GetItemCount(); ++shown)
+                    EXPECT_TRUE(list.IsCellUnchanged(shown, list.ColumnCount() - 1)) << "row " << shown;
+                EXPECT_EQ(switches.Apply("clear"), "ok");
             })
         .When(
             "back at the main window", [&run] { return !run.Main().SoftSet().HasWindow(); },
@@ -548,6 +678,134 @@ TEST_P(RefusedWrites, ABoxOpenAsTheUnitsChangeGoesWithOneClick) {
     EXPECT_EQ(run.Boxes().Seen()[2].text.split(QLatin1Char('\n')).front(),
               QStringLiteral("The units of the KS have changed. Reconnect to read them again."));
     EXPECT_EQ(run.Boxes().Seen().size(), 3u);
+}
+
+// The station demands a login for a settings write (HTTP 401) and the user cancels the login: the
+// link ends, the write is told as maybe not made, and the page shows what the station holds.
+TEST_P(RefusedWrites, ALoginCancelledOverAWritesRefusalTellsItAndThePageShowsTheStationsValue) {
+    if (!OverWeb()) GTEST_SKIP() << "only the web road asks for a login";
+    StartStations("analog-io.json");
+    CShellRun& run = *m_run;
+    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
+    size_t requestsAtHold = 0;
+    int row = -1;
+    QString current;
+    run.Boxes().Answer(IDOK);
+    ConnectAndOpen(kSubPageChannelSettings)
+        .When(
+            "channel settings shown", [this] { return SettingsPageShown(); },
+            [&] {
+                EditDataFormat(row, current);
+                if (HasFatalFailure()) return;
+                m_settingsBefore = Station().Units()[kUnit].settings;
+                requestsAtHold = RequestsSeen();
+                ASSERT_EQ(switches.Apply("hold on"), "ok");
+            })
+        .When(
+            "a request waits for its held reply", [&] { return RequestsSeen() > requestsAtHold; },
+            [&] {
+                // The write leaves next, and meets the login the station now demands.
+                m_web->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
+                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
+                ASSERT_EQ(switches.Apply("hold off"), "ok");
+            })
+        .When(
+            "the login asked", [&run] { return CShellRun::Shown(run.Main().LoginDialog()); },
+            [&run] { UserClick(run.Main().LoginDialog().GetDlgItem(PassAndIdDlg::kCancelId)); })
+        .When(
+            "told, and the page shows the station's value",
+            [&] { return run.Boxes().Seen().size() == 1 && run.Boxes().Pending() == 0 && SettingsCell(row, 1) == current; },
+            [&] {
+                EXPECT_EQ(run.Main().ConnState(), 0);
+                EXPECT_EQ(WritesSeen(kSettingsWrite), 1u);
+                for (const auto& exchange : m_web->Exchanges()) {
+                    if (exchange.method == "POST") {
+                        EXPECT_EQ(exchange.status, 401) << exchange.path;
+                    }
+                }
+                EXPECT_EQ(Station().Units()[kUnit].settings, m_settingsBefore);
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting() << "; set value shown \""
+                                     << SettingsCell(row, 1).toStdString() << "\", station's \"" << current.toStdString()
+                                     << "\"";
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen()[0].text,
+              QStringLiteral("The change to the settings of unit NO.01 may not have been made: the KS did "
+                             "not confirm it before the link ended. Check it once connected."));
+}
+
+// Two Applies of one unit's settings while the station holds its reply to another request, so
+// the first write has not left when the second is made: both leave in the order made, the station
+// ends with the one applied last, and the page reads that back as the current value.
+TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLastAndThePageShowsIt) {
+    StartStations("analog-io.json");
+    CShellRun& run = *m_run;
+    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
+    int row = -1;
+    QString first;
+    QString last;
+    ksvsim::Bytes firstEdit;
+    ksvsim::Bytes lastEdit;
+    size_t writesBefore = 0;
+    size_t requestsAtHold = 0;
+    size_t requestsAfterWrites = 0;
+    const auto apply = [&](QString& chosen, ksvsim::Bytes& edit, int choice) {
+        ChooseOtherDataFormat(row, chosen, choice);
+        if (HasFatalFailure()) return;
+        edit = HeldSettings(false);
+        ASSERT_TRUE(SettingsApplyButton()->isEnabled());
+        QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
+    };
+    ConnectAndOpen(kSubPageChannelSettings)
+        .When(
+            "channel settings shown", [this] { return SettingsPageShown(); },
+            [&] {
+                requestsAtHold = RequestsSeen();
+                ASSERT_EQ(switches.Apply("hold on"), "ok");
+            })
+        .When(
+            "a request waits for its held reply", [&] { return RequestsSeen() > requestsAtHold; },
+            [&] {
+                writesBefore = WritesSeen(kSettingsWrite);
+                apply(first, firstEdit, kDataFormatChoice);
+                if (HasFatalFailure()) return;
+                apply(last, lastEdit, kDataFormatChoice - 1);
+                if (HasFatalFailure()) return;
+                ASSERT_NE(first, last);
+                ASSERT_NE(firstEdit, lastEdit);
+                ASSERT_EQ(WritesSeen(kSettingsWrite), writesBefore) << "the first write left before the second Apply";
+                ASSERT_EQ(switches.Apply("hold off"), "ok");
+            })
+        .When(
+            "both writes reached the station", [&] { return WritesSeen(kSettingsWrite) == writesBefore + 2; },
+            [&] { requestsAfterWrites = RequestsSeen(); })
+        .When(
+            "the page read the station again",
+            [&] {
+                return RequestsSeen() > requestsAfterWrites + 4 && SettingsCell(row, 1) == last && SettingsCell(row, 2) == last &&
+                       HeldSettings(true) == lastEdit;
+            },
+            [&] {
+                EXPECT_EQ(Station().Units()[kUnit].settings, lastEdit);
+                EXPECT_EQ(switches.Apply("clear"), "ok");
+                Sub().Window()->hide();
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting() << "; the station holds "
+                                     << (Station().Units()[kUnit].settings == firstEdit ? "the first Apply"
+                                         : Station().Units()[kUnit].settings == lastEdit ? "the last Apply"
+                                                                                         : "neither Apply")
+                                     << ", the page shows \"" << SettingsCell(row, 2).toStdString() << "\" as current value";
+    EXPECT_EQ(Station().Units()[kUnit].settings, lastEdit);
+    EXPECT_TRUE(run.Boxes().Seen().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(), RoadName);

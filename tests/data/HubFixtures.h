@@ -118,6 +118,7 @@ public:
         EXPECT_CALL(m_switch, SetTransport(_, _)).Times(testing::AnyNumber());
         ON_CALL(m_switch, GetComMode()).WillByDefault(Invoke([this] { return m_mode; }));
         EXPECT_CALL(m_switch, GetComMode()).Times(testing::AnyNumber());
+        ON_CALL(m_switch, IsConnected()).WillByDefault(Invoke([this] { return m_mode != ComMode::Closed; }));
         ON_CALL(m_switch, ReserveSend(_, _, _))
             .WillByDefault(Invoke([this](uint16_t code, const CmdParamMap& params, SendQueuePosition position) {
                 m_queue.push_back({code, params, position});

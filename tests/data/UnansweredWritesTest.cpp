@@ -95,6 +95,19 @@ TEST(UnansweredWrites, ASettingsWriteIsAnsweredByItsOwnReply) {
     EXPECT_EQ(writes.Take(), (std::vector<RefusedWrite>{{RefusedWrite::What::Settings, 5}}));
 }
 
+// A write confirmed once the link has ended is never sent: it is not queued, and it is named with
+// the link's end; a read is left as before.
+TEST(UnansweredWrites, AWriteAskedWithNoLinkIsNotQueuedAndIsNamed) {
+    HubWithQueue link(ComMode::Closed);
+    SendCmdParams params;
+    params.dwP2 = 1;
+    EXPECT_FALSE(link.hub.ComSendData({5, 1, 2, 2}, params, SendQueuePosition::Front));
+    EXPECT_TRUE(link.Queue().empty());
+    EXPECT_EQ(link.hub.TakeUnansweredWrites(), (std::vector<RefusedWrite>{kForcedIo1}));
+    EXPECT_TRUE(link.hub.ComSendData({5, 0, 2, 2}, params, SendQueuePosition::Front));
+    EXPECT_EQ(link.Codes(), (std::vector<uint16_t>{0x5022}));
+}
+
 // The writes of a link that ended went with its queue: a new link starts with none.
 TEST(UnansweredWrites, ANewLinkStartsWithNone) {
     HubWithQueue link;

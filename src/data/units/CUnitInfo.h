@@ -72,6 +72,8 @@ public:
     void ClearForceInput();
     void ClearForceOutput();
     void ClearSettingsReceived();
+    // The settings edits are dropped: the set values are again what the station last reported.
+    void DropSettingsEdits() { m_settings.DropEdits(); }
     void SetForcedFlag(uint8_t flag, bool inputSide);
     uint8_t IsForced(bool inputSide) const { return inputSide ? m_byInputForced : m_byOutputForced; }
     void GetForceBlockRaw(DataBlock* block, bool inputSide);

@@ -23,6 +23,8 @@ public:
     bool IsCleared() const { return m_byCleared != 0; }
 
     bool IsUnchanged() const;
+    // The edits are dropped: the edit copy is again the device copy.
+    void DropEdits() { m_edit = m_device; }
     // A range beyond the copies holds no change.
     bool IsRangeUnchanged(uint16_t length, uint16_t offset) const;
     // Received into device, and into edit too unless the edit copy holds pending changes.

@@ -21,9 +21,15 @@ bool HasWindowToRunIn(CTmplDlg& dialog) {
 }  // namespace
 
 void PostMsgBox(CTmplDlg& dialog, const QString& text, unsigned flags, std::function<void(int)> answered) {
+    PostMsgBox(dialog, [text] { return text; }, flags, std::move(answered));
+}
+
+void PostMsgBox(CTmplDlg& dialog, std::function<QString()> makeText, unsigned flags,
+                std::function<void(int)> answered) {
     if (!HasWindowToRunIn(dialog)) return;
-    CDeferredCalls::Post(dialog.Window(), [&dialog, text, flags, answered = std::move(answered)] {
-        const int answer = dialog.ShowMsgBox(text, flags);
+    CDeferredCalls::Post(dialog.Window(), [&dialog, makeText = std::move(makeText), flags,
+                                           answered = std::move(answered)] {
+        const int answer = dialog.ShowMsgBox(makeText(), flags);
         if (answered) answered(answer);
     });
 }
