@@ -142,6 +142,16 @@ protected:
                     OpenSubPage(page);
                 });
     }
+    // Connects with the station refusing forced I/O writes, forces the third output on its page and
+    // applies it.
+    CUiScript& ConnectRefusingAndApplyAForcedOutput() {
+        return ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo)
+            .When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
+                  [this] {
+                      ForceThirdOutput();
+                      ClickForceApply();
+                  });
+    }
     // Opens the unit's sub-window with a double click on its picture and clicks the tab of the page.
     void OpenSubPage(SubPageId page) {
         auto* posi = dynamic_cast<CTabPosi*>(m_run->Main().PageObject(0));
@@ -276,13 +286,7 @@ TEST_P(RefusedWrites, TheLinkGoesOnWhileTheRefusalsBoxIsOpen) {
         CMsgBoxAnswerer::Click(box, IDOK);
         answered = true;
     });
-    ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo)
-        .When(
-            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
-            [&] {
-                ForceThirdOutput();
-                ClickForceApply();
-            })
+    ConnectRefusingAndApplyAForcedOutput()
         .When(
             "the refusal's box answered", [&] { return answered; },
             [&] {
@@ -657,13 +661,7 @@ TEST_P(RefusedWrites, ABoxOpenAsTheUnitsChangeGoesWithOneClick) {
             UserClick(refusal->button(QMessageBox::Ok));
         })
         .Answer(IDCANCEL);
-    ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo)
-        .When(
-            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
-            [&] {
-                ForceThirdOutput();
-                ClickForceApply();
-            })
+    ConnectRefusingAndApplyAForcedOutput()
         .When(
             "the change told and answered",
             [&] { return run.Boxes().Seen().size() == 3 && QApplication::activeModalWidget() == nullptr; },

@@ -27,8 +27,10 @@ bool CRunsOnTop::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// Only the runs that block every window: one that blocks only its owners leaves the others usable
+// above it (the command-trace window over the connection dialog).
 void CRunsOnTop::RaiseRuns() {
     m_bRaiseAsked = false;
     for (QDialog* dialog : m_openRuns())
-        if (dialog->isVisible()) dialog->raise();
+        if (dialog->isVisible() && dialog->windowModality() == Qt::ApplicationModal) dialog->raise();
 }
