@@ -187,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"WebProcessDataHttp500", Road::Web, "fail 6000 http500", "fail 6000 off", false, kToldError},
         FaultCase{"WebProcessDataHttp400", Road::Web, "fail 6000 http400", "fail 6000 off", false, kToldError},
         FaultCase{"WebProcessDataCutJson", Road::Web, "fail 6000 malformed", "fail 6000 off", false, kToldUnreadable},
-        FaultCase{"WebProcessDataNeverAnswered", Road::Web, "fail 6000 silent", "fail 6000 off", false},
+        // The held request's exchange runs on real time while the program's clock is the test's:
+        // on a loaded machine it may give up before the values are told stale.
+        FaultCase{"WebProcessDataNeverAnswered", Road::Web, "fail 6000 silent", "fail 6000 off", true},
         FaultCase{"WebStationSilent", Road::Web, "silent on", "silent off", true}),
     CaseName);
 
