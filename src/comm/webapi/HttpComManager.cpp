@@ -71,7 +71,7 @@ CommandTable MakeCommands() {
 HttpComManager::HttpComManager(platform::HttpTransport& transport, HttpClient::NonceSource nonceSource)
     : m_commands(MakeCommands()), m_client(transport, std::move(nonceSource)), m_receiver(m_commands) {
     m_maker.Wire(m_commands, m_sendQueue);
-    m_watch.Wire(m_sentList, m_failedList, m_maker);
+    m_watch.Wire(m_sentList, m_failedList);
 }
 
 void HttpComManager::SetAddress(const std::string& address) {
@@ -159,7 +159,6 @@ void HttpComManager::FileSent(const HttpRequestRecord& request, const std::strin
     sent.method = request.method;
     sent.timeoutMs = request.timeoutMs;
     sent.target = request.target;
-    sent.resends = request.resends;
     sent.sendTick = platform::Clock::TickCount();
     sent.lateReply = static_cast<uint32_t>(sent.sendTick - sendTick) > request.timeoutMs;
     if (sent.lateReply) DebugTrace("応答が時間切れの後に来た\r\n");
@@ -171,7 +170,7 @@ HttpClient::Limits HttpComManager::ExchangeLimits(const HttpRequestRecord& reque
     // The connect gets the command's own time-out; a reply may come later than it and is still
     // taken, until the no-response limit has run out as well.
     const long timeoutMs = static_cast<long>(request.timeoutMs);
-    return {.exchangeMs = timeoutMs + static_cast<long>(kNoResponseLimitMs), .connectMs = timeoutMs};
+    return {.exchangeMs = timeoutMs + static_cast<long>(kUnreadableLimitMs), .connectMs = timeoutMs};
 }
 
 void HttpComManager::NoteFailedExchange() {
@@ -237,8 +236,9 @@ bool HttpComManager::AnalyzeReceived() {
             DebugTrace("遅れた応答は新しい要求に追い越された 破棄した\r\n");
         } else {
             handedOver = m_receiver.HandOver(reply, request, m_dataIF);
-            if (!handedOver) KeepForResend(request);
+            if (!handedOver) m_failedList.Add(request, SendQueuePosition::Back);
         }
+        NoteReplyRead(handedOver);
         DebugTrace("=============End\r\n");
         // A reply that could not be taken is no reply: the connect progress must not end on it.
         if (handedOver) CommCounter::GetInstance().CountReceive();
@@ -252,14 +252,28 @@ bool HttpComManager::IsOvertaken(const HttpRequestRecord& request) const {
     return request.lateReply && !request.target.bWrite && m_sentList.Holds(request);
 }
 
-void HttpComManager::KeepForResend(HttpRequestRecord request) {
-    // As for a reply line that could not be taken, the request's time-out starts again with the
-    // reply; it is sent again once that has run out.
-    request.sendTick = platform::Clock::TickCount();
-    m_failedList.Add(request, SendQueuePosition::Back);
+void HttpComManager::NoteReplyRead(bool handedOver) {
+    if (handedOver) {
+        m_unreadable = false;
+        return;
+    }
+    if (m_unreadable) return;
+    m_unreadable = true;
+    m_unreadableSince = platform::Clock::TickCount();
+}
+
+bool HttpComManager::IsUnreadableTooLong() {
+    // Judged on the clock, not on the next reply: a connect whose every reply was unreadable
+    // sends nothing more, and must still end as a silent station does.
+    if (!m_unreadable || m_unreadableTooLong) return m_unreadableTooLong;
+    if (static_cast<uint32_t>(platform::Clock::TickCount() - m_unreadableSince) < kUnreadableLimitMs) return false;
+    DebugTrace("応答が読めない状態が続いた 無応答とする\r\n");
+    m_unreadableTooLong = true;
+    return true;
 }
 
 int32_t HttpComManager::CheckTimeout() {
+    if (IsUnreadableTooLong()) return kUnreadableGivenUp;
     const int32_t answer = m_watch.Check(platform::Clock::TickCount());
     if (answer != 0) m_workQueued.Signal();
     return answer;
@@ -280,6 +294,8 @@ void HttpComManager::Close() {
         m_password.clear();
     }
     m_resentAfterStale = false;
+    m_unreadable = false;
+    m_unreadableTooLong = false;
     m_client.Reset();
 }
 

@@ -28,8 +28,11 @@ public:
     HttpComManager& operator=(const HttpComManager&) = delete;
     virtual ~HttpComManager() = default;
 
-    // How much longer than its command's time-out a reply is still waited for.
-    static constexpr uint32_t kNoResponseLimitMs = 3000;
+    // Replies that cannot be read for this long count as no reply at all.
+    static constexpr uint32_t kUnreadableLimitMs = 3000;
+    // What CheckTimeout then returns: the USB transport's give-up value, so that the owner ends
+    // the link and offers to reconnect as it does for a silent station.
+    static constexpr int32_t kUnreadableGivenUp = 3;
 
     // The longest wait of Receive for queued work while no exchange is open, unless set otherwise.
     static constexpr int kIdleWaitMs = 100;
@@ -65,9 +68,11 @@ private:
     // A late reply is dropped only when the same request has been sent again since: that
     // reply is the newer one. A late reply to the newest request carries the newest data.
     bool IsOvertaken(const HttpRequestRecord& request) const;
-    // Files a request whose reply could not be handed over, for the time-out watch to send it
-    // again (UI thread).
-    void KeepForResend(HttpRequestRecord request);
+    // Notes whether a reply could be handed over, and since when none could (UI thread).
+    void NoteReplyRead(bool handedOver);
+    // True once replies have been unreadable for kUnreadableLimitMs without a readable one
+    // between; stays true until Close (UI thread).
+    bool IsUnreadableTooLong();
     void TraceListCounts() const;
 
     CommandTable m_commands;
@@ -92,6 +97,10 @@ private:
     bool m_resentAfterStale = false;
     // An exchange completed since the last Close (link mutex).
     bool m_linkUp = false;
+    // Since when every reply was unreadable (UI thread).
+    bool m_unreadable = false;
+    uint32_t m_unreadableSince = 0;
+    bool m_unreadableTooLong = false;
     platform::WakeEvent m_workQueued;
     int m_idleWaitMs = kIdleWaitMs;
     mutable std::mutex m_credentialsMutex;

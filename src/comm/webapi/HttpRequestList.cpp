@@ -70,12 +70,11 @@ bool HttpRequestList::Holds(const HttpRequestRecord& record) const {
     });
 }
 
-HttpRequestList::FrontState HttpRequestList::CheckFrontTimeout(uint32_t now, HttpRequestRecord* expired) {
+HttpRequestList::FrontState HttpRequestList::CheckFrontTimeout(uint32_t now) {
     std::lock_guard lock(m_mutex);
     if (m_records.empty()) return FrontState::Empty;
     const HttpRequestRecord& front = m_records.front();
     if (static_cast<uint32_t>(now - front.sendTick) <= front.timeoutMs) return FrontState::InTime;
-    if (expired != nullptr) *expired = std::move(m_records.front());
     m_records.pop_front();
     return FrontState::Expired;
 }

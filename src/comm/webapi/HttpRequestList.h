@@ -31,8 +31,8 @@ public:
     // Whether a record is the same request: the same method, url and text.
     bool Holds(const HttpRequestRecord& record) const;
     // Whether the front record's time-out has run out at tick now (wrap-safe); an expired front
-    // is removed in the same step, into `expired` when given.
-    FrontState CheckFrontTimeout(uint32_t now, HttpRequestRecord* expired = nullptr);
+    // is removed in the same step.
+    FrontState CheckFrontTimeout(uint32_t now);
 
 private:
     bool Reserve(const HttpRequestRecord& record, SendQueuePosition position, bool resend);

@@ -17,6 +17,5 @@ struct HttpRequestRecord {
     uint32_t sendTick = 0;
     uint32_t timeoutMs = kDefaultTimeoutMs;
     bool lateReply = false;  // a sent request whose reply came after its time-out
-    uint8_t resends = 0;     // how often the request was sent again after an unreadable reply
     WriteTarget target;      // what the request writes or reads
 };

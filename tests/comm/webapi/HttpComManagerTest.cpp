@@ -90,12 +90,6 @@ protected:
         ASSERT_TRUE(m_manager.Receive());
         m_manager.AnalyzeReceived();
     }
-    // Takes the send queue's front once through send, read and analysis.
-    void SendQueued() {
-        ASSERT_TRUE(m_manager.SendNext());
-        ASSERT_TRUE(m_manager.Receive());
-        m_manager.AnalyzeReceived();
-    }
 
     ScriptedTransport m_transport;
     NiceMock<RecordingHub> m_hub;
@@ -199,56 +193,18 @@ TEST_F(HttpComManagerTest, LogReadAnsweredWithStatusIsAnEmptyPage) {
                                                {"POS", "0003"}, {"NUM", "00"}}));
 }
 
-// A reply that cannot be read leaves its request waiting: once the request's time-out has run out
-// after that reply it goes again, ahead of what was queued; the third unreadable reply gives up as
-// a silent station does. Close forgets the waiting request.
-TEST_F(HttpComManagerTest, AnUnreadableReplyIsSentAgainTwiceAndTheThirdGivesUp) {
+TEST_F(HttpComManagerTest, MalformedOrWrongReplyFailsAndKeepsTheLinkBusyUntilClose) {
     const char* const bodies[] = {R"({"cmd":{"data":[0007000)", "<html>502</html>", R"({"cmd":{"data":[07]}})"};
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
-        m_manager.Close();
-        m_transport.requests.clear();
         m_transport.Reply(200, body);
         RoundTrip(0x2000);
-        ASSERT_TRUE(m_manager.ReserveSend(0x0004, {}, SendQueuePosition::Back));
-        for (int32_t resend = 1; resend <= HttpReplyTimeoutWatch::kResendLimit; ++resend) {
-            platform::Clock::AdvanceFakeTick(1000);
-            EXPECT_EQ(m_manager.CheckTimeout(), HttpReplyTimeoutWatch::kBusy) << "the time-out has not run out";
-            platform::Clock::AdvanceFakeTick(1);
-            EXPECT_EQ(m_manager.CheckTimeout(), resend);
-            m_transport.Reply(200, body);
-            SendQueued();
-            EXPECT_EQ(m_transport.requests.back().url, "http://127.0.0.1:80/api/v1/order");
-        }
-        EXPECT_EQ(m_transport.requests.size(), 3u);
-        EXPECT_TRUE(m_hub.Tables().empty());
-        platform::Clock::AdvanceFakeTick(1001);
-        EXPECT_EQ(m_manager.CheckTimeout(), HttpReplyTimeoutWatch::kGivenUp);
     }
-    m_transport.Reply(200, bodies[0]);
-    RoundTrip(0x2000);
+    EXPECT_TRUE(m_hub.Tables().empty());
+    EXPECT_EQ(m_manager.FailedList().GetCount(), 3);
+    EXPECT_EQ(m_manager.CheckTimeout(), 4);
+    EXPECT_EQ(m_manager.CheckTimeout(), 4);
     m_manager.Close();
-    platform::Clock::AdvanceFakeTick(1001);
-    EXPECT_EQ(m_manager.CheckTimeout(), 0);
-    EXPECT_EQ(m_manager.SendQueue().GetCount(), 0);
-}
-
-// A readable reply to another command between does not forget the unreadable one: the unit list
-// is asked for again, and once it is read nothing is awaited any more.
-TEST_F(HttpComManagerTest, AReadableReplyBetweenLeavesTheUnreadableRequestToGoAgain) {
-    m_transport.Reply(200, R"({"cmd":{"data":[0007000)");
-    RoundTrip(0x2000);
-    m_transport.Reply(200, R"({"cmd":{"data":00000102}})");
-    RoundTrip(0x0004);
-    platform::Clock::AdvanceFakeTick(1001);
-    EXPECT_EQ(m_manager.CheckTimeout(), 1);
-    m_transport.Reply(200, kOrderReply);
-    SendQueued();
-    ASSERT_EQ(m_transport.requests.size(), 3u);
-    EXPECT_EQ(m_transport.requests[2].url, "http://127.0.0.1:80/api/v1/order");
-    ASSERT_EQ(m_hub.Tables().size(), 2u);
-    EXPECT_EQ(m_hub.Tables()[1], (MemberValues{{"CMD", "2000"}, {"DATA", "0007000000;012B080100"}}));
-    EXPECT_EQ(m_manager.FailedList().GetCount(), 0);
     EXPECT_EQ(m_manager.CheckTimeout(), 0);
 }
 
@@ -402,7 +358,7 @@ TEST_F(HttpComManagerTest, ExchangeIsBoundedByTheCommandsOwnTimeOut) {
         RoundTrip(c.code, c.params);
         ASSERT_FALSE(m_transport.requests.empty());
         EXPECT_EQ(m_transport.requests.back().connectTimeoutMs, c.connectMs);
-        EXPECT_EQ(m_transport.requests.back().timeoutMs, c.connectMs + HttpComManager::kNoResponseLimitMs);
+        EXPECT_EQ(m_transport.requests.back().timeoutMs, c.connectMs + HttpComManager::kUnreadableLimitMs);
     }
 }
 
@@ -517,10 +473,6 @@ TEST_F(HttpComManagerTest, ReplyReadAfterItsRequestExpiredIsNeverPairedWithALate
     EXPECT_TRUE(m_manager.AnalyzeReceived());
     EXPECT_TRUE(m_hub.Tables().empty());
     EXPECT_EQ(m_manager.FailedList().GetCount(), 1);
-    // Without its request, the reply has nothing to send again.
-    platform::Clock::AdvanceFakeTick(1001);
-    EXPECT_EQ(m_manager.CheckTimeout(), 0);
-    EXPECT_EQ(m_manager.SendQueue().GetCount(), 1);
 }
 
 TEST_F(HttpComManagerTest, TimeOutFollowsEachCommandsOwnLimit) {
@@ -563,6 +515,39 @@ TEST_F(HttpComManagerTest, ExchangeAbortedByCloseIsNoSendFailure) {
     EXPECT_EQ(m_transport.aborts, 1);
     EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
     EXPECT_EQ(m_manager.SentList().GetCount(), 0);
+}
+
+// Replies that cannot be read stand for no reply once they have lasted the no-response limit
+// with no readable one between; a readable reply or Close starts the count again.
+TEST_F(HttpComManagerTest, RepliesUnreadableForTheNoResponseLimitCountAsNoResponse) {
+    const char* const cut = R"({"cmd":{"data":[0007000)";
+    const auto unreadableAfter = [&](uint32_t stepMs) {
+        platform::Clock::AdvanceFakeTick(stepMs);
+        m_transport.Reply(200, cut);
+        RoundTrip(0x2000);
+    };
+    unreadableAfter(0);
+    unreadableAfter(HttpComManager::kUnreadableLimitMs - 1);
+    EXPECT_EQ(m_manager.CheckTimeout(), 4) << "one tick short of the limit";
+    m_transport.Reply(200, kOrderReply);
+    RoundTrip(0x2000);
+    unreadableAfter(1);
+    EXPECT_EQ(m_manager.CheckTimeout(), 4) << "the readable reply started the count again";
+    unreadableAfter(HttpComManager::kUnreadableLimitMs);
+    EXPECT_EQ(m_manager.CheckTimeout(), HttpComManager::kUnreadableGivenUp);
+    EXPECT_NE(Trace().find("応答が読めない状態が続いた 無応答とする\r\n"), std::string::npos);
+    m_manager.Close();
+    EXPECT_EQ(m_manager.CheckTimeout(), 0);
+}
+
+// The last reply unreadable and nothing sent since: the limit runs out on the clock alone.
+TEST_F(HttpComManagerTest, AnUnreadableLastReplyCountsAsNoResponseOnceTheLimitHasPassed) {
+    m_transport.Reply(200, R"({"cmd":{"data":[0007000)");
+    RoundTrip(0x2000);
+    platform::Clock::AdvanceFakeTick(HttpComManager::kUnreadableLimitMs - 1);
+    EXPECT_EQ(m_manager.CheckTimeout(), 4) << "one tick short of the limit";
+    platform::Clock::AdvanceFakeTick(1);
+    EXPECT_EQ(m_manager.CheckTimeout(), HttpComManager::kUnreadableGivenUp);
 }
 
 // Only a reply the hub took counts as received, so that a batch followed by the progress of a
