@@ -10,7 +10,8 @@
 // value, set value, ISDU status, unit). The set value column is the editable one: it turns amber
 // on an "rw" row whose set value differs from its current value, and on a button row it is drawn
 // as a push button that follows the mouse. Rows that ISDU cannot reach are drawn grey. The page
-// rewrites every row record on each refresh.
+// rewrites every row record on each refresh. A click, Enter or F2 anywhere on a row acts on its set
+// value, so the keys enter the list on the row's name: a reader hears the parameter before its values.
 class IoddDeviceCnfListClass : public CSetList {
 public:
     static constexpr int kButtonHover = 0;
@@ -47,7 +48,6 @@ public:
 
     void DrawButtonCell(const ListDrawItem& item, int column, int buttonState);
     int EditableColumn() const { return m_nColumns - 3; }
-    int KeyColumn() const override { return EditableColumn(); }
     // The record of a data row; null outside the rows.
     const IoddListRow* RowInfo(int dataRow) const;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MenuPageFixture.h"
+#include "ui/kit/CCachingReader.h"
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/UserClick.h"
@@ -71,6 +72,21 @@ protected:
         QTest::keyClick(host->focusWidget(), key);
     }
 
+    bool HeardOnList(const Heard& heard, QAccessible::Event type) const {
+        return heard.type == type && heard.object == page->List();
+    }
+    // What a caching reader says on entering the row's name cell: the name, then its states.
+    std::string NameAsHeard(int listRow) {
+        return (List().GetCellText(listRow, kName).trimmed() + QStringLiteral(" / ") +
+                CScreenReader::CellStates(Table(), listRow, kName))
+            .toStdString();
+    }
+    // The name of the label a reader hears the control by.
+    static QString LabelOf(QWidget* control) {
+        const auto labels = CScreenReader::Node(control)->relations(QAccessible::Label);
+        return labels.isEmpty() ? QStringLiteral("<no label>") : labels.first().first->text(QAccessible::Name);
+    }
+
     int row = -1;
 };
 
@@ -90,6 +106,8 @@ TEST_F(MenuListReaderTest, TheMenusRowsAsShownAndTheCellTheKeysAreOn) {
     Press(Qt::Key_Down);
     const int next = List().CurrentRow();
     ASSERT_EQ(next, 1);
+    // From the parameter's name, Right on to its set value, heard with the name as its row header.
+    for (int column = kName; column < kSet; ++column) Press(Qt::Key_Right);
     ASSERT_TRUE(reader.WaitToHear([this, next](const Heard& heard) {
         return heard.type == QAccessible::Focus && heard.object == Table() && heard.row == next && heard.column == kSet;
     }));
@@ -97,6 +115,9 @@ TEST_F(MenuListReaderTest, TheMenusRowsAsShownAndTheCellTheKeysAreOn) {
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(focused->state().focused);
     EXPECT_EQ(focused->text(QAccessible::Name), List().GetCellText(next, kSet).trimmed());
+    const QList<QAccessibleInterface*> headers = focused->tableCellInterface()->rowHeaderCells();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.first()->text(QAccessible::Name), List().GetCellText(next, kName).trimmed());
 }
 
 TEST_F(MenuListReaderTest, ANewValueIsToldAndAnUnchangedRefreshIsNot) {
@@ -162,6 +183,53 @@ TEST_F(MenuListReaderTest, EachValueHasItsParametersNameAsItsRowHeader) {
         EXPECT_EQ(headers.first()->text(QAccessible::Name), name) << column;
     }
     EXPECT_EQ(table->rowDescription(row), name);
+}
+
+// Entering the parameter list, a reader hears the parameter the keys are on by its name; Enter on
+// the name opens the text field of the parameter's set value, focused and named after the
+// parameter, and Escape brings the keys back to the name, in every language.
+TEST_F(MenuListReaderTest, EnteringTheListSaysTheParameterWhoseSetValueEnterEditsInEveryLanguage) {
+    QLineEdit* editor = page->ValueEdit();
+    const QString name = List().GetCellText(row, kName).trimmed();
+    ASSERT_FALSE(name.isEmpty());
+    CScreenReader listener;
+    CCachingReader reader;
+    for (const int language : {kJapanese, kChinese, kEnglish}) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        host->activateWindow();
+        ASSERT_TRUE(WaitUntilActive(host.get()));
+        TabTo(page->GetDlgItem(CIoddDeviceList::kSequentialCheck));
+        // The list is drawn without the focus before the keys come back, as between a user's keys.
+        QApplication::processEvents();
+        listener.Forget();
+        TabTo(Table());
+        ASSERT_TRUE(listener.WaitToHear([this](const Heard& heard) { return HeardOnList(heard, QAccessible::Focus); }));
+        reader.Take(listener);
+        ASSERT_FALSE(reader.Said().isEmpty());
+        EXPECT_EQ(reader.Said().back().toStdString(), NameAsHeard(List().CurrentRow())) << "entering the list";
+
+        for (int step = 0; step < 50 && List().CurrentRow() != row; ++step)
+            Press(List().CurrentRow() < row ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(List().CurrentRow(), row);
+        Press(Qt::Key_Return);
+        ASSERT_TRUE(editor->isVisible()) << "Enter opens no text field";
+        EXPECT_EQ(editor->geometry(), List().GetCellRect(row, kSet));
+        QAccessibleInterface* field = CScreenReader::Node(editor);
+        EXPECT_TRUE(field->state().focused);
+        EXPECT_EQ(field->text(QAccessible::Name), name);
+        EXPECT_EQ(LabelOf(editor), name);
+
+        reader.Forget();
+        listener.Forget();
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_FALSE(editor->isVisible());
+        ASSERT_TRUE(listener.WaitToHear([this](const Heard& heard) { return HeardOnList(heard, QAccessible::Focus); }));
+        reader.Take(listener);
+        ASSERT_FALSE(reader.Said().isEmpty());
+        EXPECT_EQ(reader.Said().back().toStdString(), NameAsHeard(row)) << "Escape";
+    }
 }
 
 }  // namespace

@@ -73,21 +73,27 @@ protected:
     QLineEdit* Edit() { return page->ValueEdit(); }
 };
 
+// The keys enter on the parameter's name and keep its column from row to row; Right takes them on
+// to the values, whose column they keep in turn.
 TEST_F(MenuPageKeyboardTest, TabReachesTheListAndTheKeysMoveTheCurrentRow) {
     TabTo(&List());
+    EXPECT_EQ(List().CurrentCellRect(), List().GetCellRect(0, kName)) << "Tab";
     const int last = List().GetItemCount() - 1;
     ASSERT_GE(last, 5);
     const struct {
         Qt::Key key;
         int row;
-    } steps[] = {{Qt::Key_Home, 0}, {Qt::Key_Down, 1},    {Qt::Key_Down, 2},     {Qt::Key_Up, 1},
-                 {Qt::Key_End, last}, {Qt::Key_Down, last}, {Qt::Key_PageUp, 0}, {Qt::Key_Up, 0},
-                 {Qt::Key_PageDown, last}};
+        int column;
+    } steps[] = {{Qt::Key_Home, 0, kName},       {Qt::Key_Down, 1, kName},     {Qt::Key_Down, 2, kName},
+                 {Qt::Key_Up, 1, kName},         {Qt::Key_End, last, kName},   {Qt::Key_Down, last, kName},
+                 {Qt::Key_PageUp, 0, kName},     {Qt::Key_Up, 0, kName},       {Qt::Key_PageDown, last, kName},
+                 {Qt::Key_Right, last, kRights}, {Qt::Key_Right, last, kCurrent}, {Qt::Key_Right, last, kSet},
+                 {Qt::Key_Up, last - 1, kSet},   {Qt::Key_Home, 0, kSet},      {Qt::Key_Left, 0, kCurrent}};
     for (const auto& step : steps) {
         Press(step.key);
         EXPECT_EQ(List().CurrentRow(), step.row) << QTest::toString(step.key);
-        // The frame marks the set value, the cell Enter edits.
-        EXPECT_EQ(List().CurrentCellRect(), List().GetCellRect(step.row, kSet)) << QTest::toString(step.key);
+        // The frame marks the cell the keys are on.
+        EXPECT_EQ(List().CurrentCellRect(), List().GetCellRect(step.row, step.column)) << QTest::toString(step.key);
         EXPECT_TRUE(List().hasFocus()) << QTest::toString(step.key);
     }
     EXPECT_TRUE(Queue().empty()) << "moving sends nothing";
@@ -97,6 +103,7 @@ TEST_F(MenuPageKeyboardTest, EnterOpensTheTextFieldAndEnterWritesWhatWasTyped) {
     const int row = RowOf("V_X_ParamChannel1", "1");
     TabTo(&List());
     MoveTo(row);
+    ASSERT_EQ(List().CurrentCellRect(), List().GetCellRect(row, kName));
     Press(Qt::Key_Return);
     ASSERT_TRUE(Edit()->isVisible()) << "Enter opens no text field";
     ASSERT_TRUE(Edit()->hasFocus());
@@ -107,8 +114,9 @@ TEST_F(MenuPageKeyboardTest, EnterOpensTheTextFieldAndEnterWritesWhatWasTyped) {
     const std::vector<std::string> written = WrittenValues();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].substr(0, 4), "04E2") << "12.5 in hundredths";
-    // The keys go on in the list.
+    // The keys go on in the list, from the parameter's name.
     EXPECT_TRUE(List().hasFocus());
+    EXPECT_EQ(List().CurrentCellRect(), List().GetCellRect(row, kName));
     Press(Qt::Key_Down);
     EXPECT_EQ(List().CurrentRow(), row + 1);
 }
@@ -126,6 +134,7 @@ TEST_F(MenuPageKeyboardTest, F2OpensTheTextFieldAndEscapeLeavesItWritingNothing)
     EXPECT_EQ(List().GetCellText(row, kSet), QString());
     EXPECT_TRUE(host->isVisible());
     EXPECT_TRUE(List().hasFocus());
+    EXPECT_EQ(List().CurrentCellRect(), List().GetCellRect(row, kName));
     Press(Qt::Key_Up);
     EXPECT_EQ(List().CurrentRow(), row - 1);
 }
@@ -146,6 +155,7 @@ TEST_F(MenuPageKeyboardTest, EnterOpensTheDropDownTheKeysChooseAndEscapeKeepsThe
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].substr(0, 2), "01");
     EXPECT_TRUE(ListTakesTheKeys());
+    EXPECT_EQ(List().CurrentCellRect(), List().GetCellRect(row, kName));
 
     ClearRequests();
     const QString shown = List().GetCellText(row, kSet);
@@ -156,6 +166,7 @@ TEST_F(MenuPageKeyboardTest, EnterOpensTheDropDownTheKeysChooseAndEscapeKeepsThe
     EXPECT_TRUE(WrittenValues().empty());
     EXPECT_EQ(List().GetCellText(row, kSet), shown);
     EXPECT_TRUE(ListTakesTheKeys());
+    EXPECT_EQ(List().CurrentCellRect(), List().GetCellRect(row, kName));
     Press(Qt::Key_Down);
     EXPECT_EQ(List().CurrentRow(), row + 1);
 }

@@ -424,7 +424,6 @@ void CListCtrl_Base::KeepCurrentColumn() {
 
 int CListCtrl_Base::KeysColumn() const {
     if (m_nCurrentColumn >= 0 && m_nCurrentColumn < GetColumnCount()) return m_nCurrentColumn;
-    if (KeyColumn() >= 0 && KeyColumn() < GetColumnCount()) return KeyColumn();
     return NextShownColumn(-1, 1);
 }
 

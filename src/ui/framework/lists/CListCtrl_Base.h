@@ -107,9 +107,6 @@ public:
     // The cell the keys are on, where Enter and F2 act: the row's current value cell, else its
     // cell of the column the keys are in; empty without a current row.
     QRect CurrentCellRect() const;
-    // The column the keys start in, in a row without value cells, for a list that edits one
-    // column; -1 where a row acts as a whole, and the keys start in its first column.
-    virtual int KeyColumn() const { return -1; }
     // The column of the current cell, -1 without a current row.
     int CurrentColumn() const;
 
@@ -239,7 +236,9 @@ private:
     bool HasOpenEditor() const;
     // A left click on the current cell, as the mouse gives one.
     void ClickCurrentCell();
-    // The column the keys are in, where they are not on a value cell.
+    // The column the keys are in, where they are not on a value cell: the first shown one until
+    // they choose another, so that a reader entering a list hears what names or numbers the row
+    // before its values.
     int KeysColumn() const;
     // The next column sideways (step -1 or 1) that is not hidden at zero width; -1 for none.
     int NextShownColumn(int column, int step) const;
