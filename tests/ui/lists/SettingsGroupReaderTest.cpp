@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ui/framework/lists/CSetList.h"
@@ -43,8 +44,23 @@ private:
 class SettingsGroupReaderTest : public SettingsPageFixture {
 protected:
     void TearDown() override {
+        listener.reset();
         SettingsPageFixture::TearDown();
         GetLanguageHolder().SetUiLanguage(kEnglish);
+    }
+    // Opens the page in the language with a new listener, and takes the keys to the first group's
+    // header row by Tab and Home; false when the listener is not told of the cell entered.
+    bool EnterTheFirstGroup(int language) {
+        // One listener at a time, none while the page opens: each hands the update handler back
+        // to the one it was installed over.
+        listener.reset();
+        GetLanguageHolder().SetUiLanguage(language);
+        Open(2, kIolinkMaster);
+        listener = std::make_unique<CScreenReader>();
+        List().viewport()->repaint();
+        TabTo(&List());
+        QTest::keyClick(&List(), Qt::Key_Home);
+        return listener->WaitToHear([](const Heard& heard) { return heard.type == QAccessible::Focus; });
     }
     QAccessible::State HeaderState(int column) {
         return CScreenReader::Table(&List())->cellAt(0, column)->state();
@@ -54,18 +70,16 @@ protected:
                                        [type](const Heard& heard) { return heard.type == type; });
         return told == reader.HeardSoFar().end() ? nullptr : &*told;
     }
+
+    std::unique_ptr<CScreenReader> listener;
 };
 
 TEST_F(SettingsGroupReaderTest, EnterOnAGroupTellsItsRowsAndItsStateInEveryLanguage) {
     for (const int language : {kEnglish, kJapanese, kChinese}) {
         SCOPED_TRACE(language);
-        GetLanguageHolder().SetUiLanguage(language);
-        Open(2, kIolinkMaster);
-        CScreenReader reader;
+        ASSERT_TRUE(EnterTheFirstGroup(language));
+        CScreenReader& reader = *listener;
         CRowChangeKinds kinds;
-        List().viewport()->repaint();
-        TabTo(&List());
-        QTest::keyClick(&List(), Qt::Key_Home);
         ASSERT_EQ(List().CurrentRow(), 0);
         const int closedRows = List().GetItemCount();
         EXPECT_TRUE(HeaderState(0).expandable);
@@ -118,30 +132,24 @@ TEST_F(SettingsGroupReaderTest, EnterOnAGroupIsToldAtOnceThroughTheFocusedCellsD
                      {kEnglish, "Expanded, %1 rows", "Collapsed"}};
     for (const auto& language : languages) {
         SCOPED_TRACE(language.language);
-        GetLanguageHolder().SetUiLanguage(language.language);
-        Open(2, kIolinkMaster);
-        CScreenReader listener;
+        ASSERT_TRUE(EnterTheFirstGroup(language.language));
         CCachingReader reader;
-        List().viewport()->repaint();
-        TabTo(&List());
-        QTest::keyClick(&List(), Qt::Key_Home);
-        ASSERT_TRUE(listener.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::Focus; }));
         const int closedRows = List().GetItemCount();
-        reader.Take(listener);
+        reader.Take(*listener);
         EXPECT_TRUE(reader.Said().back().endsWith(QString::fromUtf8(language.collapsed))) << reader.Said().back().toStdString();
 
         QTest::keyClick(&List(), Qt::Key_Return);
-        ASSERT_TRUE(listener.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::DescriptionChanged; }));
+        ASSERT_TRUE(listener->WaitToHear([](const Heard& heard) { return heard.type == QAccessible::DescriptionChanged; }));
         reader.Forget();
-        reader.Take(listener);
+        reader.Take(*listener);
         const int groupRows = List().GetItemCount() - closedRows;
         ASSERT_GT(groupRows, 1);
         EXPECT_EQ(reader.Said(), QStringList({QString::fromUtf8(language.expanded).arg(groupRows)}));
 
         QTest::keyClick(&List(), Qt::Key_Return);
-        ASSERT_TRUE(listener.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::DescriptionChanged; }));
+        ASSERT_TRUE(listener->WaitToHear([](const Heard& heard) { return heard.type == QAccessible::DescriptionChanged; }));
         reader.Forget();
-        reader.Take(listener);
+        reader.Take(*listener);
         EXPECT_EQ(reader.Said(), QStringList({QString::fromUtf8(language.collapsed)}));
     }
 }
@@ -156,16 +164,10 @@ TEST_F(SettingsGroupReaderTest, AGroupRowsMarkCellIsHeardAsAGroupWithItsStateInE
     } languages[] = {{kJapanese, "グループ", "折りたたみ"}, {kChinese, "组", "已折叠"}, {kEnglish, "Group", "Collapsed"}};
     for (const auto& language : languages) {
         SCOPED_TRACE(language.language);
-        GetLanguageHolder().SetUiLanguage(language.language);
-        Open(2, kIolinkMaster);
-        CScreenReader listener;
+        ASSERT_TRUE(EnterTheFirstGroup(language.language));
         CCachingReader reader;
-        List().viewport()->repaint();
-        TabTo(&List());
-        QTest::keyClick(&List(), Qt::Key_Home);
-        ASSERT_TRUE(listener.WaitToHear([](const Heard& heard) { return heard.type == QAccessible::Focus; }));
         ASSERT_EQ(List().ReaderCurrentCell(), std::make_pair(0, 0));
-        reader.Take(listener);
+        reader.Take(*listener);
         const QString group = QString::fromUtf8(language.group);
         EXPECT_EQ(reader.Said().back(), group + QStringLiteral(" / ") + QString::fromUtf8(language.collapsed));
         EXPECT_EQ(CScreenReader::CellText(&List(), 0, 0), group);
