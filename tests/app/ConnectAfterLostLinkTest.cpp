@@ -2,9 +2,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTest>
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,9 +15,8 @@
 #include "ui/kit/ForceCells.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/shell/CShellRun.h"
+#include "ui/kit/shell/OpenUnitPage.h"
 #include "ui/pages/CForceDlg.h"
-#include "ui/pages/CTabPosi.h"
-#include "ui/units/SubPageId.h"
 
 namespace {
 
@@ -46,26 +42,9 @@ protected:
         std::filesystem::remove(m_run->PortPath());
         std::filesystem::create_symlink(m_station->SlavePath(), m_run->PortPath());
     }
-    CSubDlg& Sub() { return m_run->Sub(kOutput16); }
-    CForceDlg& ForcePage() { return *dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); }
-    // As a user: a double click on the unit in the station picture, then the forced I/O tab.
-    void OpenForcePage() {
-        auto* posi = dynamic_cast<CTabPosi*>(m_run->Main().PageObject(0));
-        ASSERT_NE(posi, nullptr);
-        posi->Window()->repaint();
-        const auto& areas = posi->PictureAreas();
-        const auto unit = std::find_if(areas.begin(), areas.end(),
-                                       [](const UnitPictureArea& area) { return area.nPosition == kOutput16; });
-        ASSERT_NE(unit, areas.end());
-        QTest::mouseDClick(posi->Window(), Qt::LeftButton, {},
-                           QPoint((unit->left + unit->right) / 2, (unit->top + unit->bottom) / 2));
-        QTabBar* tabs = Sub().TabCtrl()->TabBar();
-        for (int tab = 0; tab < tabs->count(); ++tab)
-            if (tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageForcedIo))
-                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    }
+    CForceDlg* ForcePage() { return dynamic_cast<CForceDlg*>(m_run->Sub(kOutput16).PageOfClass("CForceDlg")); }
     bool ForcePageDrawn() {
-        CForceDlg* page = dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg"));
+        CForceDlg* page = ForcePage();
         return page != nullptr && page->Window()->isVisible() && DrawnForceCell(*page->EditList(), 0).has_value();
     }
 };
@@ -82,9 +61,9 @@ TEST_F(ConnectAfterLostLink, ARetryToldAfterANewConnectLeavesConnectWorking) {
     run.Script()
         .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
         .When("started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-              [&] { OpenForcePage(); })
+              [&] { OpenUnitPage(run, kOutput16, kSubPageForcedIo); })
         .When("forced I/O page drawn", [&] { return ForcePageDrawn(); },
-              [&] { UserClick(ForcePage().GetDlgItem(CForceDlg::kAllUnitCancelButton)); })
+              [&] { UserClick(ForcePage()->GetDlgItem(CForceDlg::kAllUnitCancelButton)); })
         .When("the link ended behind the open box", [&] { return heldBox && run.Main().ConnState() == 0; },
               [&] {
                   RestartStation();
