@@ -19,6 +19,7 @@
 #include "ui/kit/ForceCells.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/shell/CShellRun.h"
+#include "ui/kit/shell/OpenUnitPage.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceList.h"
 #include "ui/pages/CManifoldListCtl.h"
@@ -106,25 +107,7 @@ TEST_P(ForcingThroughTheProgram, APointForcedInTheSubWindowReachesTheStationAndI
             [&] {
                 return run.StartedUp() && run.Main().BoundCount() == 2;
             },
-            [&] {
-                auto* posi = dynamic_cast<CTabPosi*>(run.Main().PageObject(0));
-                ASSERT_NE(posi, nullptr);
-                posi->Window()->repaint();
-                const auto& areas = posi->PictureAreas();
-                const auto unit = std::find_if(areas.begin(), areas.end(), [](const UnitPictureArea& area) {
-                    return area.nPosition == kOutput16;
-                });
-                ASSERT_NE(unit, areas.end());
-                QTest::mouseDClick(posi->Window(), Qt::LeftButton, {},
-                                   QPoint((unit->left + unit->right) / 2, (unit->top + unit->bottom) / 2));
-                ASSERT_TRUE(Sub().Window()->isVisible());
-                int forcedTab = -1;
-                for (int tab = 0; tab < Sub().TabCtrl()->GetItemCount(); ++tab)
-                    if (Sub().TabCtrl()->TabBar()->tabText(tab) == CSubDlg::SubPageTitle(kSubPageForcedIo))
-                        forcedTab = tab;
-                ASSERT_GE(forcedTab, 0);
-                Sub().TabCtrl()->SetCurSel(forcedTab);
-            })
+            [&] { OpenUnitPage(run, kOutput16, kSubPageForcedIo); })
         .When(
             "forced I/O page drawn",
             [&] {

@@ -21,6 +21,7 @@
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/shell/CShellRun.h"
+#include "ui/kit/shell/OpenUnitPage.h"
 #include "ui/pages/CErrDrow.h"
 #include "ui/pages/CNowUnit.h"
 #include "ui/pages/CTabErr.h"
@@ -124,18 +125,7 @@ protected:
     }
     // A double click on the unit's picture on the unit configuration page opens its sub-window
     // on its current status.
-    void OpenUnitWindow(int unit) {
-        auto* posi = dynamic_cast<CTabPosi*>(m_run->Main().PageObject(0));
-        ASSERT_NE(posi, nullptr);
-        posi->Window()->repaint();
-        const auto& areas = posi->PictureAreas();
-        const auto area = std::find_if(areas.begin(), areas.end(),
-                                       [unit](const UnitPictureArea& a) { return a.nPosition == unit; });
-        ASSERT_NE(area, areas.end());
-        QTest::mouseDClick(posi->Window(), Qt::LeftButton, {},
-                           QPoint((area->left + area->right) / 2, (area->top + area->bottom) / 2));
-        ASSERT_TRUE(m_run->Sub(unit).Window()->isVisible());
-    }
+    void OpenUnitWindow(int unit) { ::OpenUnitWindow(*m_run, unit); }
     // The error page's rows as (unit, channel, code, text).
     std::vector<std::vector<QString>> ErrorRows() const {
         CErrDrow& list = *ErrorPage().CurrentErrorList();

@@ -84,13 +84,18 @@ TEST_F(ComManagerUsbTest, APortThatDoesNotOpenLeavesTheSwitchClosed) {
     EXPECT_EQ(m_switch.GetComMode(), ComMode::Closed);
     EXPECT_FALSE(m_usb.IsPortOpen());
 
+    // A connect while the port is open closes it first: the station's port opens again, and a
+    // port that does not open leaves none open behind a closed switch.
     ASSERT_TRUE(m_switch.Connect(m_station->SlavePath(), ComMode::Usb));
-    EXPECT_FALSE(m_switch.Connect(m_station->SlavePath(), ComMode::Usb));  // already open
+    EXPECT_TRUE(m_switch.Connect(m_station->SlavePath(), ComMode::Usb));
+    EXPECT_EQ(m_switch.GetComMode(), ComMode::Usb);
+    EXPECT_TRUE(m_usb.IsPortOpen());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_switch.Connect("/dev/ksv-no-such-port", ComMode::Usb));
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(m_switch.GetComMode(), ComMode::Closed);
-    EXPECT_TRUE(m_usb.IsPortOpen());
-
-    m_switch.Disconnect();  // mode 2: no transport is touched
-    EXPECT_TRUE(m_usb.IsPortOpen());
+    EXPECT_FALSE(m_usb.IsPortOpen());
+    EXPECT_TRUE(m_switch.Connect(m_station->SlavePath(), ComMode::Usb));
 }
 
 }  // namespace

@@ -13,12 +13,15 @@ void ComManager::SetDataIF(CComToDataIF* dataIF) {
 }
 
 bool ComManager::Connect(const std::string& target, ComMode mode) {
+    // Every connect starts on a closed port. Opening an open one fails, and the mode it leaves
+    // then would keep the port open with nothing left to close it: every later connect would
+    // fail on it.
+    if (m_pUsb->IsPortOpen()) ClosePort();
     bool connected = false;
     if (mode == ComMode::Usb) {
         connected = m_pUsb->OpenPort(target);
         if (!connected) LogManager::GetInstance().WriteLog(FATAL, "ポート接続できなかった。");
     } else if (mode == ComMode::Http) {
-        if (m_pUsb->IsPortOpen()) m_pUsb->ClosePort();
         m_pHttp->SetAddress(target);
         connected = true;
     }
@@ -28,11 +31,15 @@ bool ComManager::Connect(const std::string& target, ComMode mode) {
 
 void ComManager::Disconnect() {
     if (m_mode == ComMode::Usb) {
-        if (!m_pUsb->ClosePort()) LogManager::GetInstance().WriteLog(FATAL, "ポートが閉じれなかった。");
+        ClosePort();
     } else if (m_mode == ComMode::Http) {
         m_pHttp->Close();
     }
     m_mode = ComMode::Closed;
+}
+
+void ComManager::ClosePort() {
+    if (!m_pUsb->ClosePort()) LogManager::GetInstance().WriteLog(FATAL, "ポートが閉じれなかった。");
 }
 
 bool ComManager::Receive() {

@@ -23,6 +23,8 @@ public:
     void SetUserAndPassword(std::string user, std::string password) override;
 
 private:
+    void ClosePort();
+
     UsbComMngIF* m_pUsb = nullptr;
     HttpComMngIF* m_pHttp = nullptr;
     // Written on the UI thread, read by the worker too.

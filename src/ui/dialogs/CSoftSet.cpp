@@ -368,6 +368,9 @@ void CSoftSet::RetryConnect() {
 }
 
 bool CSoftSet::ConnectOnce(const QString& address) {
+    // A link still up ends first, as a Disconnect ends it: a Retry may answer a box that told of
+    // a former link and waited while the user connected again.
+    if (m_nConnState != 0 && m_pOwner != nullptr) m_pOwner->Disconnect();
     m_byConnected = 0;
     const int kind = HasWindow() ? KindList()->currentIndex() : m_nReconnectKind;
     if (!ConnectHub(address, kind)) {

@@ -133,13 +133,34 @@ TEST_F(ComManagerTest, FailedOrUnknownConnectLeavesClosed) {
     EXPECT_EQ(m_switch.GetComMode(), ComMode::Closed);
 }
 
-TEST_F(ComManagerTest, SecondUsbConnectFailsAndLeavesClosed) {
-    EnterMode(ComMode::Usb);
-    EXPECT_CALL(m_usb, OpenPort(_)).WillOnce(Return(false));
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(m_switch.Connect("ttyACM0", ComMode::Usb));
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(m_switch.GetComMode(), ComMode::Closed);
+// A connect while the port is open (a Retry answered as a later link is up) closes the port
+// before anything else, whether the connect then succeeds or not: no mode is left with the port
+// open and nothing to close it.
+TEST_F(ComManagerTest, ConnectOnAnOpenPortClosesItFirst) {
+    struct Case {
+        ComMode mode;
+        bool opens;
+        ComMode after;
+    };
+    for (const Case c : {Case{ComMode::Usb, true, ComMode::Usb}, Case{ComMode::Usb, false, ComMode::Closed},
+                         Case{ComMode::Closed, false, ComMode::Closed}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(c.opens));
+        NiceMock<MockUsbComMng> usb;
+        NiceMock<MockHttpComMng> http;
+        ComManager routed;
+        routed.SetTransport(&usb, &http);
+        ON_CALL(usb, IsPortOpen()).WillByDefault(Return(true));
+        testing::Sequence order;
+        EXPECT_CALL(usb, ClosePort()).InSequence(order).WillOnce(Return(true));
+        if (c.mode == ComMode::Usb)
+            EXPECT_CALL(usb, OpenPort("ttyACM0")).InSequence(order).WillOnce(Return(c.opens));
+        else
+            EXPECT_CALL(usb, OpenPort(_)).Times(0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(routed.Connect("ttyACM0", c.mode), c.opens);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(routed.GetComMode(), c.after);
+    }
 }
 
 TEST_F(ComManagerTest, DisconnectClosesTheActiveTransportOnly) {

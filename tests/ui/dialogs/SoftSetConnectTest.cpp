@@ -477,6 +477,8 @@ TEST_F(SoftSetConnectTest, TheOwnersReconnectUsesTheStoredAddressWithoutShowingT
                   UserClick(m_dialog.ConnectButton());
               }),
               IDOK);
+    // The link has ended, as it has before the owner offers a Retry.
+    m_owner.Disconnect();
     m_hub.ClearCalls();
     m_owner.ClearCalls();
     AnswerProgress(m_dialog, IDOK);
@@ -485,6 +487,30 @@ TEST_F(SoftSetConnectTest, TheOwnersReconnectUsesTheStoredAddressWithoutShowingT
     EXPECT_EQ(HubConnects(), std::vector<std::string>{"Connect(10.0.0.5:80,1)"});
     EXPECT_EQ(m_owner.Calls().front(), "NotifyState(0,2)");
     EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "OK\r\r\n10.0.0.5");
+}
+
+// A Retry answered in a box told of a former link while the user has connected again: the link
+// that is up ends through the owner, as a Disconnect ends it, before the hub connects anew.
+TEST_F(SoftSetConnectTest, AConnectWhileALinkIsUpEndsThatLinkFirst) {
+    AddStationPort();
+    EXPECT_EQ(Run([&] {
+                  AnswerProgress(m_dialog, IDOK);
+                  UserClick(m_dialog.ConnectButton());
+              }),
+              IDOK);
+    ASSERT_TRUE(m_dialog.IsConnectedState());
+    m_hub.ClearCalls();
+    m_owner.ClearCalls();
+    AnswerProgress(m_dialog, IDOK);
+    EXPECT_TRUE(m_dialog.Connect(m_dialog.StoredAddress()));
+    ASSERT_GE(m_owner.Calls().size(), 2u);
+    EXPECT_EQ(m_owner.Calls()[0], "Disconnect()");
+    EXPECT_EQ(m_owner.Calls()[1], "NotifyState(0,1)");
+    const std::vector<std::string> hubCalls = m_hub.Calls();
+    ASSERT_GE(hubCalls.size(), 2u);
+    EXPECT_EQ(hubCalls[0], "Disconnect()");
+    EXPECT_EQ(hubCalls[1], "Connect(/dev/ttyACM0,0)");
+    EXPECT_TRUE(m_dialog.IsConnectedState());
 }
 
 TEST_F(SoftSetConnectTest, TheWebPortCanBePointedElsewhere) {
