@@ -11,8 +11,8 @@ std::string CConnectWatch::NoteConnect(double now, bool excused) {
     if (static_cast<int>(m_failed.size()) < m_nFailedInARow || now - m_failed.front() < m_overSeconds) return {};
     char text[200];
     std::snprintf(text, sizeof text,
-                  "the program never connects again: %zu Connects over %.0f s on a station up with no fault on all "
-                  "failed",
+                  "the program never connects again: %zu Connects over %.0f s, on a station up with no fault that "
+                  "fails one, all failed",
                   m_failed.size(), now - m_failed.front());
     m_failed.clear();
     return text;

@@ -72,8 +72,18 @@ constexpr const char* kLoginLine = "login admin soak";
 // seconds.
 constexpr int kConnectsFailedInARow = 10;
 constexpr double kConnectsFailedOverSeconds = 60;
+// A delay shorter than this leaves a Connect's replies in time.
+constexpr int kConnectDelayMs = 1000;
 // The device window's page whose "Read all" reads the device's parameters.
 constexpr int kReadAllPageKind = CDeviceDlg::kFirstMenuTab + 1;
+
+// Whether a station fault may fail a Connect: one that holds, spoils or refuses replies, a login,
+// a delay of a second or more, or a failed command other than an IO-Link mail or a forced write,
+// which a Connect does not send. Units changed fail none.
+bool HindersConnect(const std::string& onLine) {
+    if (onLine.starts_with("delay ")) return std::stoi(onLine.substr(6)) >= kConnectDelayMs;
+    return !onLine.starts_with("fail E210") && !onLine.starts_with("fail 5122") && !onLine.starts_with("units ");
+}
 
 QString ButtonName(int result) {
     switch (result) {
@@ -391,8 +401,9 @@ void CSoakDriver::ActOnConnectionDialog() {
     m_modalHold = Random(3, 20);
     CSoftSet& dialog = m_run.Main().SoftSet();
     // The program's own connection dialog (at start-up, after a link ended) ends the program
-    // when closed: the soak's user closes only the one he opened from the main window.
-    const bool closable = m_bDialogFromMainWindow;
+    // when closed: the soak's user closes only the one he opened from the main window, or any
+    // once a failure was told, as a program that never connects again would hold the run.
+    const bool closable = m_bDialogFromMainWindow || (m_bWindingDown && !m_failures.empty());
     const auto close = [this, &dialog] {
         m_bDialogFromMainWindow = false;
         Act("connection dialog: close it", [&dialog] { dialog.Window()->close(); });
@@ -411,7 +422,8 @@ void CSoakDriver::ActOnConnectionDialog() {
 
 void CSoakDriver::Connect() {
     // A Connect under a fault may fail; one on a healthy station must not.
-    const bool excused = m_bWindingDown || m_station.IsDown() || m_restartAt >= 0 || !m_faults.empty();
+    const bool excused = m_bWindingDown || m_station.IsDown() || m_restartAt >= 0 ||
+                         std::any_of(m_faults.begin(), m_faults.end(), [](const Fault& fault) { return fault.hindersConnect; });
     if (const std::string failure = m_connects.NoteConnect(Now(), excused); !failure.empty()) Fail(failure);
     if (m_options.overWeb)
         m_run.ConnectOverNetwork();
@@ -447,10 +459,21 @@ void CSoakDriver::ActAtMainWindow() {
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { ConfirmAsLinkGivesUp(); }},
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { DisconnectDuringWrite(); }},
         {1, [&] { return web && applyReady(kOutputUnitWord); }, [this] { LoginCancelledOverWrite(); }},
-        {2, [&] { return applyReady(kBigMasterUnitWord); }, [this] { CutSeveralLineWrite(); }},
+        // The page is opened first when it is not in sight; one in sight waits for its Apply.
+        {2,
+         [&] {
+             return applyReady(kBigMasterUnitWord) ||
+                    (ready && ForcePage(kBigMasterUnitWord) != nullptr && ShownForcePage(kBigMasterUnitWord) == nullptr);
+         },
+         [this] { CutSeveralLineWrite(); }},
         {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
          [this] { HoldFolderChooser(); }},
-        {1, [&] { return connected && DeviceWindowShown() && ReadAllTab() >= 0; },
+        // The device window is opened first when it is not in sight.
+        {1,
+         [&] {
+             return connected && ((DeviceWindowShown() && ReadAllTab() >= 0) ||
+                                  (Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr));
+         },
          [this] { CloseDeviceWindowWhileReading(); }},
         {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] { LoginDuringScan(); }},
@@ -476,12 +499,7 @@ void CSoakDriver::ActAtMainWindow() {
              });
          }},
         {2, [&] { return Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr; },
-         [this] {
-             Act("open the device window of port 0", [this] {
-                 if (RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr)
-                     Master().OpenDeviceWindow(kDevicePort);
-             });
-         }},
+         [this] { Act("open the device window of port 0", [this] { OpenDeviceWindow(); }); }},
         {3, [&] { return DeviceWindowShown(); }, [this] { ClickDeviceTab(); }},
         {1, [] { return true; }, [this] { CloseAWindow(); }},
     });
@@ -705,6 +723,15 @@ void CSoakDriver::TwoQuickApplies() {
 
 void CSoakDriver::CutSeveralLineWrite() {
     Step("a forced-I/O write of several lines cut by the station's end");
+    if (ShownForcePage(kBigMasterUnitWord) != nullptr) return ForceAndCut();
+    // The write follows once the page is in sight: a click may run the events of the steps after it.
+    Act("open the big IO-Link master's forced I/O page", [this] {
+        OpenForcedIoPage(kBigMasterUnitWord);
+        if (ShownForcePage(kBigMasterUnitWord) != nullptr) ForceAndCut();
+    });
+}
+
+void CSoakDriver::ForceAndCut() {
     ForceAndApply(kBigMasterUnitWord, true);
     After(Random(0, 3) / 10.0, "cut the write of several lines", [this] {
         if (Chance(50) || m_options.overWeb) return KillStation();
@@ -807,12 +834,25 @@ int CSoakDriver::ReadAllTab() const {
     return -1;
 }
 
+void CSoakDriver::OpenDeviceWindow() {
+    if (RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr) Master().OpenDeviceWindow(kDevicePort);
+}
+
 void CSoakDriver::CloseDeviceWindowWhileReading() {
     Step("a device window closed while its reads wait");
+    if (DeviceWindowShown()) return ReadAllThenClose();
+    // Read all follows once the window is in sight: a click may run the events of the steps after it.
+    Act("open the device window of port 0", [this] {
+        OpenDeviceWindow();
+        if (DeviceWindowShown()) ReadAllThenClose();
+    });
+}
+
+void CSoakDriver::ReadAllThenClose() {
     TurnFault("fail E210 silent", "fail E210 off", true);
     Act("device window: its " + CDeviceDlg::TabLabel(kReadAllPageKind).trimmed().toStdString() + " tab, then Read all",
         [this] {
-            if (!DeviceWindowShown() || ReadAllTab() < 0) return;
+            if (!DeviceWindowShown() || ReadAllTab() < 0) return Step("the device window shows no page with Read all");
             ClickTabOf(*m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort), ReadAllTab());
             QWidget* readAll = ReadAllButton();
             if (readAll == nullptr) return Step("Read all is not in sight: nothing read");
@@ -925,10 +965,11 @@ void CSoakDriver::TurnFault(const std::string& onLine, const std::string& offLin
         if (!offLine.empty() && fault.offLine == offLine)
             return Step("station: " + onLine + " not turned: a fault of its kind is on until \"" + offLine + "\"");
     ++m_nFaults;
-    m_connects.NoteFault();
+    const bool hindersConnect = HindersConnect(onLine);
+    if (hindersConnect) m_connects.NoteFault();
     Step("station: " + onLine + " -> " + m_station.Apply(onLine));
     const int delayMs = onLine.starts_with("delay ") ? std::stoi(onLine.substr(6)) : 0;
-    if (!offLine.empty()) m_faults.push_back({offLine, Now() + Random(2, 15), keepsReplies, delayMs});
+    if (!offLine.empty()) m_faults.push_back({offLine, Now() + Random(2, 15), keepsReplies, delayMs, hindersConnect});
     // The units moved: what the soak's writes went to is not where it was.
     if (onLine.starts_with("units ")) m_ledger.NoteDisturbed(Now());
 }

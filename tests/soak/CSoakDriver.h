@@ -73,6 +73,7 @@ private:
         double offAt = 0;
         bool keepsReplies = false;
         int delayMs = 0;  // a delay's, 0 for other faults
+        bool hindersConnect = false;
     };
     struct Choice {
         int weight;
@@ -158,6 +159,7 @@ private:
     QWidget* RegistrationButton(int id) const;
     static void ClickIfThere(QWidget* button);
     void CloseAWindow();
+    void OpenDeviceWindow();
     void ClickDeviceTab();
     bool DeviceWindowShown() const;
     QWidget* ReadAllButton() const;
@@ -169,6 +171,7 @@ private:
     bool RunDueFollowUp(bool modalUp);
     void TwoQuickApplies();
     void CutSeveralLineWrite();
+    void ForceAndCut();
     void AnswerJustAfterTimeOut();
     void ConfirmAsLinkGivesUp();
     void DisconnectDuringWrite();
@@ -176,6 +179,7 @@ private:
     void HoldFolderChooser();
     void ActOnFolderChooser(QFileDialog& chooser);
     void CloseDeviceWindowWhileReading();
+    void ReadAllThenClose();
     void LoginDuringScan();
     void KillAfterScanYes();
     // Checks of the sequences.
