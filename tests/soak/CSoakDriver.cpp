@@ -460,7 +460,7 @@ void CSoakDriver::ActAtMainWindow() {
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { DisconnectDuringWrite(); }},
         {1, [&] { return web && applyReady(kOutputUnitWord); }, [this] { LoginCancelledOverWrite(); }},
         // The page is opened first when it is not in sight; one in sight waits for its Apply.
-        {2,
+        {1,
          [&] {
              return applyReady(kBigMasterUnitWord) ||
                     (ready && ForcePage(kBigMasterUnitWord) != nullptr && ShownForcePage(kBigMasterUnitWord) == nullptr);
@@ -469,7 +469,7 @@ void CSoakDriver::ActAtMainWindow() {
         {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
          [this] { HoldFolderChooser(); }},
         // The device window is opened first when it is not in sight.
-        {1,
+        {2,
          [&] {
              return connected && ((DeviceWindowShown() && ReadAllTab() >= 0) ||
                                   (Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr));
