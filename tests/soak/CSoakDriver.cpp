@@ -29,7 +29,8 @@
 #include "ui/kit/UserClick.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
-#include "ui/units/SubPageId.h"
+#include "ui/pages/CForceIOLDlg.h"
+#include "ui/pages/CTabPosi.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ constexpr uint32_t kMasterUnitWord = 0xD3000D05;
 constexpr uint32_t kBigMasterUnitWord = 0xD3030000;
 constexpr int kDevicePort = 0;
 constexpr int kOutputPoints = 16;
+// An IO-Link master's page shows one byte of the fixed-size part at a time.
+constexpr int kIolinkMasterPoints = 8;
 // The style of a forced-I/O cell forced ON.
 constexpr uint8_t kForcedOnStyle = 2;
 constexpr size_t kBoxAnswersAhead = 32;
@@ -64,6 +67,23 @@ constexpr double kChooserOutlivesSeconds = 5;
 // a write still queued behind another reaches it.
 constexpr double kSettleSeconds = 8;
 constexpr const char* kLoginLine = "login admin soak";
+// This many Connects on a healthy station failing in a row, over this long, is a program that
+// never connects again: a healthy one connects at the first, and a station starts again in
+// seconds.
+constexpr int kConnectsFailedInARow = 10;
+constexpr double kConnectsFailedOverSeconds = 60;
+// A delay shorter than this leaves a Connect's replies in time.
+constexpr int kConnectDelayMs = 1000;
+// The device window's page whose "Read all" reads the device's parameters.
+constexpr int kReadAllPageKind = CDeviceDlg::kFirstMenuTab + 1;
+
+// Whether a station fault may fail a Connect: one that holds, spoils or refuses replies, a login,
+// a delay of a second or more, or a failed command other than an IO-Link mail or a forced write,
+// which a Connect does not send. Units changed fail none.
+bool HindersConnect(const std::string& onLine) {
+    if (onLine.starts_with("delay ")) return std::stoi(onLine.substr(6)) >= kConnectDelayMs;
+    return !onLine.starts_with("fail E210") && !onLine.starts_with("fail 5122") && !onLine.starts_with("units ");
+}
 
 QString ButtonName(int result) {
     switch (result) {
@@ -97,7 +117,8 @@ CSoakDriver::CSoakDriver(CShellRun& run, CSoakStation& station, CFakeFileChooser
       m_ioddFolder(std::move(ioddFolder)),
       m_random(options.seed),
       m_startTime(std::chrono::steady_clock::now()),
-      m_watchdog(options.hangSeconds, options.ReplayLine()) {
+      m_watchdog(options.hangSeconds, options.ReplayLine()),
+      m_connects(kConnectsFailedInARow, kConnectsFailedOverSeconds) {
     m_tick.setInterval(kTickMs);
     QObject::connect(&m_tick, &QTimer::timeout, this, [this] { Tick(); });
 }
@@ -380,8 +401,9 @@ void CSoakDriver::ActOnConnectionDialog() {
     m_modalHold = Random(3, 20);
     CSoftSet& dialog = m_run.Main().SoftSet();
     // The program's own connection dialog (at start-up, after a link ended) ends the program
-    // when closed: the soak's user closes only the one he opened from the main window.
-    const bool closable = m_bDialogFromMainWindow;
+    // when closed: the soak's user closes only the one he opened from the main window, or any
+    // once a failure was told, as a program that never connects again would hold the run.
+    const bool closable = m_bDialogFromMainWindow || (m_bWindingDown && !m_failures.empty());
     const auto close = [this, &dialog] {
         m_bDialogFromMainWindow = false;
         Act("connection dialog: close it", [&dialog] { dialog.Window()->close(); });
@@ -399,6 +421,10 @@ void CSoakDriver::ActOnConnectionDialog() {
 }
 
 void CSoakDriver::Connect() {
+    // A Connect under a fault may fail; one on a healthy station must not.
+    const bool excused = m_bWindingDown || m_station.IsDown() || m_restartAt >= 0 ||
+                         std::any_of(m_faults.begin(), m_faults.end(), [](const Fault& fault) { return fault.hindersConnect; });
+    if (const std::string failure = m_connects.NoteConnect(Now(), excused); !failure.empty()) Fail(failure);
     if (m_options.overWeb)
         m_run.ConnectOverNetwork();
     else
@@ -433,10 +459,22 @@ void CSoakDriver::ActAtMainWindow() {
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { ConfirmAsLinkGivesUp(); }},
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { DisconnectDuringWrite(); }},
         {1, [&] { return web && applyReady(kOutputUnitWord); }, [this] { LoginCancelledOverWrite(); }},
-        {2, [&] { return applyReady(kBigMasterUnitWord); }, [this] { CutSeveralLineWrite(); }},
+        // The page is opened first when it is not in sight; one in sight waits for its Apply.
+        {1,
+         [&] {
+             return applyReady(kBigMasterUnitWord) ||
+                    (ready && ForcePage(kBigMasterUnitWord) != nullptr && ShownForcePage(kBigMasterUnitWord) == nullptr);
+         },
+         [this] { CutSeveralLineWrite(); }},
         {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
          [this] { HoldFolderChooser(); }},
-        {1, [&] { return ReadAllButton() != nullptr; }, [this] { CloseDeviceWindowWhileReading(); }},
+        // The device window is opened first when it is not in sight.
+        {2,
+         [&] {
+             return connected && ((DeviceWindowShown() && ReadAllTab() >= 0) ||
+                                  (Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr));
+         },
+         [this] { CloseDeviceWindowWhileReading(); }},
         {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] { LoginDuringScan(); }},
         {1, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
@@ -461,12 +499,7 @@ void CSoakDriver::ActAtMainWindow() {
              });
          }},
         {2, [&] { return Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr; },
-         [this] {
-             Act("open the device window of port 0", [this] {
-                 if (RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr)
-                     Master().OpenDeviceWindow(kDevicePort);
-             });
-         }},
+         [this] { Act("open the device window of port 0", [this] { OpenDeviceWindow(); }); }},
         {3, [&] { return DeviceWindowShown(); }, [this] { ClickDeviceTab(); }},
         {1, [] { return true; }, [this] { CloseAWindow(); }},
     });
@@ -495,18 +528,49 @@ void CSoakDriver::OpenConnectionDialog() {
     UserClick(m_run.Main().GetDlgItem(CUIModShowDlg::kConnectButtonId));
 }
 
+bool CSoakDriver::OpenSubWindow(int unit) {
+    auto* posi = dynamic_cast<CTabPosi*>(m_run.Main().PageObject(0));
+    if (posi == nullptr || !CShellRun::Shown(*posi)) {
+        Step("the unit configuration page is not in sight");
+        return false;
+    }
+    posi->Window()->repaint();
+    const std::vector<UnitPictureArea>& areas = posi->PictureAreas();
+    const auto area = std::find_if(areas.begin(), areas.end(), [unit](const UnitPictureArea& shown) {
+        return shown.nPosition == unit;
+    });
+    const QPoint centre = area == areas.end() ? QPoint(-1, -1)
+                                              : QPoint((area->left + area->right) / 2, (area->top + area->bottom) / 2);
+    if (!posi->Window()->rect().contains(centre)) {
+        Step("the picture of unit " + std::to_string(unit) + " is not in sight");
+        return false;
+    }
+    UserClickAt(posi->Window(), centre);
+    UserClick(posi->Button(CTabPosi::kSettingsId));
+    if (CShellRun::Shown(m_run.Sub(unit))) return true;
+    Step("the sub-window of unit " + std::to_string(unit) + " did not open");
+    return false;
+}
+
+void CSoakDriver::ClickTabOf(CDlgHaveTab& window, int index) {
+    QTabBar* tabs = window.TabCtrl()->TabBar();
+    UserClickAt(tabs, tabs->tabRect(index).center());
+}
+
 void CSoakDriver::OpenForcedIoPage(uint32_t unitWord) {
-    m_run.Main().ShowSubWindow(UnitAt(unitWord));
-    CSubDlg& sub = m_run.Sub(UnitAt(unitWord));
-    if (!sub.HasWindow()) return;
-    QTabBar* tabs = sub.TabCtrl()->TabBar();
-    for (int tab = 0; tab < tabs->count(); ++tab)
-        if (tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageForcedIo) ||
-            tabs->tabText(tab) == CSubDlg::SubPageTitle(kSubPageIolinkForcedIo))
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    if (ShownForcePage(unitWord) != nullptr) return;
+    const int unit = UnitAt(unitWord);
     CForceDlg* page = ForcePage(unitWord);
-    const bool shown = page != nullptr && CShellRun::Shown(*page);
+    if (page == nullptr || !OpenSubWindow(unit)) return;
+    CSubDlg& sub = m_run.Sub(unit);
+    for (int index = 0; index < sub.PageCount(); ++index)
+        if (sub.Page(index) == page) ClickTabOf(sub, index);
+    // An IO-Link master's page opens on its inputs; the soak forces outputs.
+    if (dynamic_cast<CForceIOLDlg*>(page) != nullptr && CShellRun::Shown(*page)) {
+        auto* outputs = qobject_cast<QAbstractButton*>(page->GetDlgItem(CForceIOLDlg::kOutRadio));
+        if (!outputs->isChecked()) UserClick(outputs);
+    }
+    if (ShownForcePage(unitWord) != nullptr) return;
+    const bool shown = CShellRun::Shown(*page);
     if (shown) page->EditList()->viewport()->repaint();
     Step("the forced I/O page of unit " + std::to_string(UnitAt(unitWord)) + " is not in sight (" +
          (shown ? std::to_string(page->EditList()->GetCellAreas().size()) + " cells drawn" : std::string("not shown")) + ")");
@@ -514,7 +578,11 @@ void CSoakDriver::OpenForcedIoPage(uint32_t unitWord) {
 
 CForceDlg* CSoakDriver::ForcePage(uint32_t unitWord) const {
     CSubDlg& sub = m_run.Sub(UnitAt(unitWord));
-    return sub.UnitIdWord() == unitWord ? dynamic_cast<CForceDlg*>(sub.PageOfClass("CForceDlg")) : nullptr;
+    if (sub.UnitIdWord() != unitWord) return nullptr;
+    // The page the unit's sub-window lists: an IO-Link master's is a kind of its own.
+    for (int index = 0; index < sub.PageCount(); ++index)
+        if (auto* page = dynamic_cast<CForceDlg*>(sub.Page(index))) return page;
+    return nullptr;
 }
 
 CForceDlg* CSoakDriver::ShownForcePage(uint32_t unitWord) const {
@@ -524,7 +592,7 @@ CForceDlg* CSoakDriver::ShownForcePage(uint32_t unitWord) const {
 }
 
 void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks) {
-    const int point = Random(0, kOutputPoints - 1);
+    const int point = Random(0, (unitWord == kBigMasterUnitWord ? kIolinkMasterPoints : kOutputPoints) - 1);
     const std::string step = "force output " + std::to_string(point) + " of unit " + std::to_string(UnitAt(unitWord)) +
                              " and Apply" + (yes ? ", Yes" : "");
     // The write is named by this step's number too, so that its failure points at the line.
@@ -655,6 +723,15 @@ void CSoakDriver::TwoQuickApplies() {
 
 void CSoakDriver::CutSeveralLineWrite() {
     Step("a forced-I/O write of several lines cut by the station's end");
+    if (ShownForcePage(kBigMasterUnitWord) != nullptr) return ForceAndCut();
+    // The write follows once the page is in sight: a click may run the events of the steps after it.
+    Act("open the big IO-Link master's forced I/O page", [this] {
+        OpenForcedIoPage(kBigMasterUnitWord);
+        if (ShownForcePage(kBigMasterUnitWord) != nullptr) ForceAndCut();
+    });
+}
+
+void CSoakDriver::ForceAndCut() {
     ForceAndApply(kBigMasterUnitWord, true);
     After(Random(0, 3) / 10.0, "cut the write of several lines", [this] {
         if (Chance(50) || m_options.overWeb) return KillStation();
@@ -750,10 +827,37 @@ QWidget* CSoakDriver::ReadAllButton() const {
     return nullptr;
 }
 
+int CSoakDriver::ReadAllTab() const {
+    const QTabBar* tabs = m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort)->TabCtrl()->TabBar();
+    for (int index = 0; index < tabs->count(); ++index)
+        if (tabs->tabText(index) == CDeviceDlg::TabLabel(kReadAllPageKind)) return index;
+    return -1;
+}
+
+void CSoakDriver::OpenDeviceWindow() {
+    if (RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr) Master().OpenDeviceWindow(kDevicePort);
+}
+
 void CSoakDriver::CloseDeviceWindowWhileReading() {
     Step("a device window closed while its reads wait");
+    if (DeviceWindowShown()) return ReadAllThenClose();
+    // Read all follows once the window is in sight: a click may run the events of the steps after it.
+    Act("open the device window of port 0", [this] {
+        OpenDeviceWindow();
+        if (DeviceWindowShown()) ReadAllThenClose();
+    });
+}
+
+void CSoakDriver::ReadAllThenClose() {
     TurnFault("fail E210 silent", "fail E210 off", true);
-    Act("device window: Read all", [this] { ClickIfThere(ReadAllButton()); });
+    Act("device window: its " + CDeviceDlg::TabLabel(kReadAllPageKind).trimmed().toStdString() + " tab, then Read all",
+        [this] {
+            if (!DeviceWindowShown() || ReadAllTab() < 0) return Step("the device window shows no page with Read all");
+            ClickTabOf(*m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort), ReadAllTab());
+            QWidget* readAll = ReadAllButton();
+            if (readAll == nullptr) return Step("Read all is not in sight: nothing read");
+            UserClick(readAll);
+        });
     After(1.5, "close the device window of port 0 while its reads wait", [this] {
         if (!DeviceWindowShown()) return;
         m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort)->Window()->close();
@@ -861,9 +965,11 @@ void CSoakDriver::TurnFault(const std::string& onLine, const std::string& offLin
         if (!offLine.empty() && fault.offLine == offLine)
             return Step("station: " + onLine + " not turned: a fault of its kind is on until \"" + offLine + "\"");
     ++m_nFaults;
+    const bool hindersConnect = HindersConnect(onLine);
+    if (hindersConnect) m_connects.NoteFault();
     Step("station: " + onLine + " -> " + m_station.Apply(onLine));
     const int delayMs = onLine.starts_with("delay ") ? std::stoi(onLine.substr(6)) : 0;
-    if (!offLine.empty()) m_faults.push_back({offLine, Now() + Random(2, 15), keepsReplies, delayMs});
+    if (!offLine.empty()) m_faults.push_back({offLine, Now() + Random(2, 15), keepsReplies, delayMs, hindersConnect});
     // The units moved: what the soak's writes went to is not where it was.
     if (onLine.starts_with("units ")) m_ledger.NoteDisturbed(Now());
 }
@@ -904,6 +1010,7 @@ bool CSoakDriver::ReplyFaultOn() const {
 
 void CSoakDriver::KillStation() {
     ++m_nFaults;
+    m_connects.NoteFault();
     Step("station: killed");
     m_ledger.NoteDisturbed(Now());
     m_station.Kill();
@@ -946,10 +1053,12 @@ void CSoakDriver::WatchLink() {
     const bool up = m_run.Main().ConnState() != 0;
     if (up == m_bLinkUp) return;
     m_bLinkUp = up;
-    if (up)
+    if (up) {
         m_ledger.NoteLinkStarted(Now());
-    else
+        m_connects.NoteLinkUp();
+    } else {
         m_ledger.NoteLinkEnded(Now());
+    }
 }
 
 void CSoakDriver::CheckLinkGoesOn(double elapsed) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CConnectWatch.h"
 #include "CStallWatchdog.h"
 #include "CWriteLedger.h"
 #include "SoakOptions.h"
@@ -20,6 +21,7 @@
 class CFakeFileChooser;
 class CShellRun;
 class CSoakStation;
+class CDlgHaveTab;
 class CForceDlg;
 class QFileDialog;
 class QWindow;
@@ -45,8 +47,9 @@ class QWidget;
 // longer than the hang bound, when the link sends nothing for that long while it is up with no
 // fault on, when a write is judged wrong by the station's own record (CWriteLedger), when a modal
 // window is not the active window once it has opened, when a folder chooser outlives the window
-// it belongs to, when a box about a closed device window opens, and when the program does not
-// end after the soak; a blocked UI thread is caught by the stall watchdog.
+// it belongs to, when a box about a closed device window opens, when the user's Connects on a
+// healthy station fail in a row for a minute (CConnectWatch), and when the program does not end
+// after the soak; a blocked UI thread is caught by the stall watchdog.
 class CSoakDriver : public QObject {
 public:
     CSoakDriver(CShellRun& run, CSoakStation& station, CFakeFileChooser& chooser, const SoakOptions& options,
@@ -70,6 +73,7 @@ private:
         double offAt = 0;
         bool keepsReplies = false;
         int delayMs = 0;  // a delay's, 0 for other faults
+        bool hindersConnect = false;
     };
     struct Choice {
         int weight;
@@ -132,6 +136,10 @@ private:
     void ActAtMainWindow();
     void OpenConnectionDialog();
     void Connect();
+    // As a user: the unit's picture on the unit configuration page clicked, then Settings; false,
+    // with the reason told, when the sub-window is not shown then.
+    bool OpenSubWindow(int unit);
+    static void ClickTabOf(CDlgHaveTab& window, int index);
     void OpenForcedIoPage(uint32_t unitWord);
     // Forces an output point of the unit's forced I/O page and clicks Apply; the confirmation is
     // answered Yes at once when `yes`, after holdTicks when given.
@@ -151,15 +159,19 @@ private:
     QWidget* RegistrationButton(int id) const;
     static void ClickIfThere(QWidget* button);
     void CloseAWindow();
+    void OpenDeviceWindow();
     void ClickDeviceTab();
     bool DeviceWindowShown() const;
     QWidget* ReadAllButton() const;
+    // The device window's tab of the page with "Read all", -1 when the port's device has none.
+    int ReadAllTab() const;
 
     // Sequences.
     void After(double seconds, std::string text, std::function<void()> act, bool overModal = false);
     bool RunDueFollowUp(bool modalUp);
     void TwoQuickApplies();
     void CutSeveralLineWrite();
+    void ForceAndCut();
     void AnswerJustAfterTimeOut();
     void ConfirmAsLinkGivesUp();
     void DisconnectDuringWrite();
@@ -167,6 +179,7 @@ private:
     void HoldFolderChooser();
     void ActOnFolderChooser(QFileDialog& chooser);
     void CloseDeviceWindowWhileReading();
+    void ReadAllThenClose();
     void LoginDuringScan();
     void KillAfterScanYes();
     // Checks of the sequences.
@@ -206,6 +219,7 @@ private:
     double m_lastTickSeconds = 0;
     CStallWatchdog m_watchdog;
     CWriteLedger m_ledger;
+    CConnectWatch m_connects;
     PendingWrite m_pendingWrite;
     bool m_bLinkUp = false;
     std::vector<FollowUp> m_followUps;
