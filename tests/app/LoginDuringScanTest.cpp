@@ -16,6 +16,7 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
+#include "ui/kit/CUiScript.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/shell/CIolinkMasterSteps.h"
@@ -42,6 +43,16 @@ protected:
             QFile::copy(QStringLiteral(KSV_SOURCE_DIR "/tests/sim/iodd/") + file, m_folder.filePath(file)));
         m_chooser.Choose(m_folder.path());
         StartRunOnFakeClock("station18.json");
+    }
+
+    // The script's first steps: connect over the network, then register the folder's IODD file.
+    CUiScript& ConnectAndRegister(CIolinkMasterSteps& master) {
+        CShellRun& run = *m_run;
+        return run.Script()
+            .When(
+                "connection dialog", [&run] { return run.AtConnectionDialog(); }, [&run] { run.ConnectOverNetwork(); })
+            .When(
+                "started up", [&run] { return run.StartedUp(); }, [&master] { master.RegisterIoddFiles(); });
     }
 
     QTemporaryDir m_folder;
@@ -74,11 +85,7 @@ TEST_F(LoginDuringScan, TheLoginGoesOverTheScanAndTheScansBoxComesAfter) {
             modalAtTheBox = scanProgressShown() || loginShown();
             CMsgBoxAnswerer::Click(box, IDOK);
         });
-    run.Script()
-        .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
-        .When(
-            "started up", [&] { return run.StartedUp(); }, [&] { master.RegisterIoddFiles(); })
+    ConnectAndRegister(master)
         .When(
             "the IODD file registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
         .When(
@@ -143,11 +150,7 @@ TEST_F(LoginDuringScan, AScanConfirmedAfterTheLoginWasClosedEndsWithoutAnEndless
         question = &box;
         m_station->SetLogin(ksvsim::WebAuthMode::Digest, kUser, kPassword);
     });
-    run.Script()
-        .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
-        .When(
-            "started up", [&] { return run.StartedUp(); }, [&] { master.RegisterIoddFiles(); })
+    ConnectAndRegister(master)
         .When(
             "the IODD file registered", [&] { return master.Registered(); },
             [&] {
