@@ -263,6 +263,12 @@ void CDataMgr::ReceiveFailedRead(uint16_t code, ReadFailure why) {
     if (kind && m_pImage) m_pImage->NoteFailedRead(*kind, why);
 }
 
+// The start-up waits for the unit order read at the connect, and the periodic reads of it begin
+// only once the units are known.
+bool CDataMgr::IsAwaitedRead(uint16_t code) {
+    return code == kUnitOrderReplyCode && m_units.empty() && !m_bUnitOrderRefused;
+}
+
 bool CDataMgr::ReceiveMultiReply(const std::vector<MemValSet>& sets) {
     return m_pRegistry != nullptr && m_pRegistry->ConvertMultiReply(sets);
 }

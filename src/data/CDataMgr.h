@@ -86,6 +86,7 @@ public:
     bool ReceiveReply(const MemValSet* sets, int count) override;
     bool ReceiveMultiReply(const std::vector<MemValSet>& sets) override;
     void ReceiveFailedRead(uint16_t code, ReadFailure why) override;
+    bool IsAwaitedRead(uint16_t code) override;
 
     // Used by the converter registry, the request builder and the request groups.
     // The post-reply step. A reply that changed one unit names it, and only that unit commits,

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -15,6 +16,7 @@
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
+#include "ui/kit/CUiScript.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/shell/CIolinkMasterSteps.h"
@@ -41,6 +43,16 @@ protected:
             QFile::copy(QStringLiteral(KSV_SOURCE_DIR "/tests/sim/iodd/") + file, m_folder.filePath(file)));
         m_chooser.Choose(m_folder.path());
         StartRunOnFakeClock("station18.json");
+    }
+
+    // The script's first steps: connect over the network, then register the folder's IODD file.
+    CUiScript& ConnectAndRegister(CIolinkMasterSteps& master) {
+        CShellRun& run = *m_run;
+        return run.Script()
+            .When(
+                "connection dialog", [&run] { return run.AtConnectionDialog(); }, [&run] { run.ConnectOverNetwork(); })
+            .When(
+                "started up", [&run] { return run.StartedUp(); }, [&master] { master.RegisterIoddFiles(); });
     }
 
     QTemporaryDir m_folder;
@@ -73,11 +85,7 @@ TEST_F(LoginDuringScan, TheLoginGoesOverTheScanAndTheScansBoxComesAfter) {
             modalAtTheBox = scanProgressShown() || loginShown();
             CMsgBoxAnswerer::Click(box, IDOK);
         });
-    run.Script()
-        .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
-        .When(
-            "started up", [&] { return run.StartedUp(); }, [&] { master.RegisterIoddFiles(); })
+    ConnectAndRegister(master)
         .When(
             "the IODD file registered", [&] { return master.Registered(); }, [&] { master.Scan(); })
         .When(
@@ -118,3 +126,55 @@ TEST_F(LoginDuringScan, TheLoginGoesOverTheScanAndTheScansBoxComesAfter) {
 }
 
 }  // namespace
+
+// The station starts asking for a login while the scan's question is open; the user closes the
+// login with its close box, which ends the link, then answers the question Yes and cancels the
+// first wait that opens. The scan must end by itself after that: none of its waits may outlast
+// the link it waits on (the wait for the names of the devices found would).
+TEST_F(LoginDuringScan, AScanConfirmedAfterTheLoginWasClosedEndsWithoutAnEndlessWait) {
+    CShellRun& run = *m_run;
+    CIolinkMasterSteps master(run, kMaster);
+    const auto loginShown = [&] { return CShellRun::Shown(run.Main().LoginDialog()); };
+    QPointer<QMessageBox> question;
+    bool scanReturned = false;
+    bool cancelled = false;
+    int connectionAtTheEnd = -1;
+    // Looked at while the script waits for the scan's end: the user cancels the first wait.
+    const auto cancelTheFirstWait = [&] {
+        CProgDlg& progress = master.Registration().Progress();
+        if (cancelled || !CShellRun::Shown(progress)) return;
+        cancelled = true;
+        UserClick(progress.GetDlgItem(CProgDlg::kCancelId));
+    };
+    run.Boxes().Answer(IDOK).Then([&](QMessageBox& box) {
+        question = &box;
+        m_station->SetLogin(ksvsim::WebAuthMode::Digest, kUser, kPassword);
+    });
+    ConnectAndRegister(master)
+        .When(
+            "the IODD file registered", [&] { return master.Registered(); },
+            [&] {
+                master.Scan();
+                scanReturned = true;
+            })
+        .When("the login over the scan's question", loginShown,
+              [&] { run.Main().LoginDialog().Window()->close(); })
+        .When(
+            "the login closed", [&] { return !loginShown() && !question.isNull(); },
+            [&] { CMsgBoxAnswerer::Click(*question, IDYES); })
+        .When(
+            "the scan ended",
+            [&] {
+                cancelTheFirstWait();
+                return scanReturned;
+            },
+            [&] {
+                connectionAtTheEnd = run.Main().ConnState();
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_EQ(connectionAtTheEnd, 0) << "the closed login left the link up";
+}

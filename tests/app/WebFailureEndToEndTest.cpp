@@ -10,6 +10,7 @@
 #include "HideCounter.h"
 #include "WebStationRunTest.h"
 #include "app/CUIModShowDlg.h"
+#include "sim/LiveSwitches.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CMsgBoxStyle.h"
@@ -28,6 +29,17 @@ protected:
     void SetUp() override {
         WebStationRunTest::SetUp();
         StartRunOnFakeClock("sample.json");
+    }
+    // Turns a fault switch of the station as a person at the simulator does.
+    void Switch(const std::string& line) {
+        EXPECT_EQ(ksvsim::LiveSwitches(nullptr, m_station.get()).Apply(line), "ok") << line;
+    }
+    // How often the station was asked for its unit list.
+    size_t UnitListRequests() const {
+        size_t count = 0;
+        for (const ksvsim::WebStation::Exchange& exchange : m_station->Exchanges())
+            if (exchange.path == "/api/v1/order") ++count;
+        return count;
     }
 };
 
@@ -191,6 +203,72 @@ TEST_F(WebFailureEndToEnd, AFailedRetryKeepsTheMainWindowInViewBehindItsBox) {
     for (const SeenMsgBox& box : run.Boxes().Seen())
         EXPECT_EQ(box.text, QStringLiteral("No response from KS and timed out."));
     EXPECT_TRUE(shownAtTheSecondBox);
+}
+
+// The unit list comes back cut at every asking: it is asked for again after its time-out, twice,
+// and then the connect ends in the box a silent station brings instead of waiting for the units
+// without end; with the list readable again, Retry connects and starts up.
+TEST_F(WebFailureEndToEnd, AUnitListUnreadableAtEveryAskingEndsTheConnectInTheNoResponseBox) {
+    CShellRun& run = *m_run;
+    size_t askedBeforeTheBox = 0;
+    Switch("fail 2000 malformed");
+    StepClock(true);
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+        .When(
+            "started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
+            [&] {
+                EXPECT_EQ(run.Main().ConnState(), 2);
+                EXPECT_TRUE(run.Main().TabCtrl()->isEnabled()) << "the station's units are polled";
+                run.Main().EndDialog(IDCANCEL);
+            });
+    run.Boxes().Then([&](QMessageBox& box) {
+        StepClock(false);
+        askedBeforeTheBox = UnitListRequests();
+        EXPECT_EQ(run.Main().ConnState(), 0);
+        EXPECT_EQ(run.Main().Control(Main::kStatusLine1Id)->text(), QStringLiteral("Off-line"));
+        Switch("fail 2000 off");
+        CMsgBoxAnswerer::Click(box, IDRETRY);
+    });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_EQ(askedBeforeTheBox, 3u) << "asked once and sent again twice";
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(run.Boxes().Seen().front().buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
+}
+
+// The unit list comes back cut once and is readable by the time it is asked for again: the
+// connect completes without a box.
+TEST_F(WebFailureEndToEnd, AUnitListReadableAgainBeforeTheResendsRunOutCompletesTheConnect) {
+    CShellRun& run = *m_run;
+    Switch("fail 2000 malformed");
+    run.Script()
+        .When(
+            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+        .When(
+            "the unit list came back cut", [&] { return UnitListRequests() == 1; },
+            [&] {
+                Switch("fail 2000 off");
+                StepClock(true);
+            })
+        .When(
+            "started up", [&] { return run.StartedUp(); },
+            [&] {
+                StepClock(false);
+                EXPECT_EQ(run.Main().ConnState(), 2);
+                EXPECT_TRUE(run.Main().TabCtrl()->isEnabled()) << "the station's units are polled";
+                EXPECT_GE(UnitListRequests(), 2u) << "the unit list was asked for again";
+                run.Main().EndDialog(IDCANCEL);
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_TRUE(run.Boxes().Seen().empty()) << run.Boxes().Seen().front().text.toStdString();
 }
 
 }  // namespace

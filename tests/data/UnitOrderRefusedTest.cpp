@@ -59,4 +59,21 @@ TEST(UnitOrderRefused, OnlyTheOrderReadBeforeTheUnitsAreBuiltCounts) {
     EXPECT_FALSE(fresh.IsUnitOrderRefused());
 }
 
+// Nothing asks again for the unit order read at the connect: the hub waits for it until the units
+// are built or the order is refused, and for no other read.
+TEST(UnitOrderAwaited, OnlyTheOrderOfTheConnectIsAwaitedUntilItIsTakenOrRefused) {
+    CDataMgr fresh;
+    EXPECT_TRUE(fresh.IsAwaitedRead(kUnitOrderCode));
+    EXPECT_FALSE(fresh.IsAwaitedRead(0x6000));
+    EXPECT_FALSE(fresh.IsAwaitedRead(0x3000));
+
+    CDataMgr built;
+    ASSERT_TRUE(DeliverUnitOrder(built, Units(3)));
+    EXPECT_FALSE(built.IsAwaitedRead(kUnitOrderCode)) << "read again by its period";
+
+    CDataMgr refused;
+    refused.ReceiveFailedRead(kUnitOrderCode, ReadFailure::ErrorStatus);
+    EXPECT_FALSE(refused.IsAwaitedRead(kUnitOrderCode)) << "the connect ends instead";
+}
+
 }  // namespace

@@ -20,6 +20,9 @@ public:
     virtual bool ReceiveMultiReply(const std::vector<MemValSet>& sets) = 0;
     // A read of that command code the station answered without its data.
     virtual void ReceiveFailedRead(uint16_t code, ReadFailure why) = 0;
+    // Whether the hub waits for a read of that command code that nothing will ask for again (the
+    // unit list of the connect): one whose reply could not be read is sent again.
+    virtual bool IsAwaitedRead(uint16_t code) = 0;
 
 protected:
     ~CComToDataIF() = default;

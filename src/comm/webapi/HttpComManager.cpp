@@ -71,7 +71,7 @@ CommandTable MakeCommands() {
 HttpComManager::HttpComManager(platform::HttpTransport& transport, HttpClient::NonceSource nonceSource)
     : m_commands(MakeCommands()), m_client(transport, std::move(nonceSource)), m_receiver(m_commands) {
     m_maker.Wire(m_commands, m_sendQueue);
-    m_watch.Wire(m_sentList, m_failedList);
+    m_watch.Wire(m_sentList, m_failedList, m_maker);
 }
 
 void HttpComManager::SetAddress(const std::string& address) {
@@ -159,6 +159,7 @@ void HttpComManager::FileSent(const HttpRequestRecord& request, const std::strin
     sent.method = request.method;
     sent.timeoutMs = request.timeoutMs;
     sent.target = request.target;
+    sent.resends = request.resends;
     sent.sendTick = platform::Clock::TickCount();
     sent.lateReply = static_cast<uint32_t>(sent.sendTick - sendTick) > request.timeoutMs;
     if (sent.lateReply) DebugTrace("応答が時間切れの後に来た\r\n");
@@ -236,7 +237,7 @@ bool HttpComManager::AnalyzeReceived() {
             DebugTrace("遅れた応答は新しい要求に追い越された 破棄した\r\n");
         } else {
             handedOver = m_receiver.HandOver(reply, request, m_dataIF);
-            if (!handedOver) m_failedList.Add(request, SendQueuePosition::Back);
+            if (!handedOver) FileFailed(request);
         }
         NoteReplyRead(handedOver);
         DebugTrace("=============End\r\n");
@@ -250,6 +251,17 @@ bool HttpComManager::IsOvertaken(const HttpRequestRecord& request) const {
     // The requests still in the sent list went out after this one. A write is answered by its
     // own reply, however late: the same write made again is a write of its own.
     return request.lateReply && !request.target.bWrite && m_sentList.Holds(request);
+}
+
+void HttpComManager::FileFailed(const HttpRequestRecord& request) {
+    // Nothing asks again for a read the hub waits on (the connect's unit list): it goes again
+    // after its time-out and ends the link when it stays unreadable. A periodic read is asked
+    // again by its own period, its values told unreadable meanwhile.
+    if (m_dataIF != nullptr && m_dataIF->IsAwaitedRead(m_receiver.FindCode(request.url, request.method))) {
+        m_watch.KeepForResend(request, platform::Clock::TickCount());
+        return;
+    }
+    m_failedList.Add(request, SendQueuePosition::Back);
 }
 
 void HttpComManager::NoteReplyRead(bool handedOver) {
@@ -288,6 +300,7 @@ void HttpComManager::Close() {
     m_sentList.Clear();
     m_receivedList.Clear();
     m_failedList.Clear();
+    m_watch.DropResends();
     {
         std::lock_guard lock(m_credentialsMutex);
         m_user.clear();

@@ -68,6 +68,8 @@ private:
     // A late reply is dropped only when the same request has been sent again since: that
     // reply is the newer one. A late reply to the newest request carries the newest data.
     bool IsOvertaken(const HttpRequestRecord& request) const;
+    // Files a request whose reply could not be handed over (UI thread).
+    void FileFailed(const HttpRequestRecord& request);
     // Notes whether a reply could be handed over, and since when none could (UI thread).
     void NoteReplyRead(bool handedOver);
     // True once replies have been unreadable for kUnreadableLimitMs without a readable one

@@ -39,6 +39,7 @@ bool HttpRequestMaker::Requeue(const HttpRequestRecord& sent) {
     record.method = sent.method;
     record.timeoutMs = sent.timeoutMs;
     record.target = sent.target;
+    record.resends = sent.resends;
     record.url = m_builder.MakeUrlFromPath(sent.url);
     m_sendQueue->AddResend(record);
     DebugTrace("%s\r\n", record.url.c_str());

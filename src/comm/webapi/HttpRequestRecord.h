@@ -17,5 +17,6 @@ struct HttpRequestRecord {
     uint32_t sendTick = 0;
     uint32_t timeoutMs = kDefaultTimeoutMs;
     bool lateReply = false;  // a sent request whose reply came after its time-out
+    uint8_t resends = 0;     // how often a read the hub waits for went again after an unreadable reply
     WriteTarget target;      // what the request writes or reads
 };

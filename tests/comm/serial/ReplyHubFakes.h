@@ -14,6 +14,7 @@ public:
     MOCK_METHOD(bool, ReceiveReply, (const MemValSet*, int), (override));
     MOCK_METHOD(bool, ReceiveMultiReply, (const std::vector<MemValSet>&), (override));
     MOCK_METHOD(void, ReceiveFailedRead, (uint16_t, ReadFailure), (override));
+    MOCK_METHOD(bool, IsAwaitedRead, (uint16_t), (override));
 };
 
 // Stands in for the USB transport: passes every hand-over straight to the hub.

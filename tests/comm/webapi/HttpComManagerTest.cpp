@@ -550,6 +550,55 @@ TEST_F(HttpComManagerTest, AnUnreadableLastReplyCountsAsNoResponseOnceTheLimitHa
     EXPECT_EQ(m_manager.CheckTimeout(), HttpComManager::kUnreadableGivenUp);
 }
 
+// A read the hub waits for (the connect's unit list) whose reply cannot be read goes again once
+// its time-out has run out after that reply, twice; the third unreadable reply ends the link. A
+// read the hub does not wait for stays in the failed list and is never sent again.
+TEST_F(HttpComManagerTest, AnAwaitedReadWhoseReplyCannotBeReadGoesAgainTwiceThenEndsTheLink) {
+    ON_CALL(m_hub, IsAwaitedRead).WillByDefault([](uint16_t code) { return code == 0x2000; });
+    const char* const cut = R"({"cmd":{"data":[0007000)";
+    const uint32_t timeoutMs = CommandInfo::kDefaultTimeoutMs;
+    m_transport.Reply(200, cut);
+    RoundTrip(0x0000);
+    m_transport.Reply(200, cut);
+    RoundTrip(0x2000);
+    EXPECT_EQ(m_manager.FailedList().GetCount(), 1) << "the keep-alive, which is asked again anyway";
+    for (int32_t resend = 1; resend <= HttpReplyTimeoutWatch::kResendLimit; ++resend) {
+        SCOPED_TRACE(resend);
+        platform::Clock::AdvanceFakeTick(timeoutMs);
+        EXPECT_EQ(m_manager.CheckTimeout(), 4) << "its time-out has not run out after the reply";
+        EXPECT_EQ(m_manager.SendQueue().GetCount(), 0);
+        platform::Clock::AdvanceFakeTick(1);
+        EXPECT_EQ(m_manager.CheckTimeout(), resend);
+        ASSERT_EQ(m_manager.SendQueue().GetCount(), 1);
+        m_transport.Reply(200, cut);
+        ASSERT_TRUE(m_manager.SendNext());
+        ASSERT_TRUE(m_manager.Receive());
+        m_manager.AnalyzeReceived();
+    }
+    EXPECT_EQ(m_transport.requests.size(), 4u);
+    EXPECT_TRUE(m_transport.requests.back().url.ends_with("/api/v1/order")) << m_transport.requests.back().url;
+    platform::Clock::AdvanceFakeTick(timeoutMs + 1);
+    EXPECT_EQ(m_manager.CheckTimeout(), HttpReplyTimeoutWatch::kGivenUp);
+    EXPECT_EQ(m_manager.SendQueue().GetCount(), 0);
+    m_manager.Close();
+    EXPECT_EQ(m_manager.CheckTimeout(), 0);
+}
+
+// Readable by the time it goes again: the hub has the unit list and nothing more is awaited.
+TEST_F(HttpComManagerTest, AnAwaitedReadReadableWhenItGoesAgainEndsTheWait) {
+    ON_CALL(m_hub, IsAwaitedRead).WillByDefault([](uint16_t code) { return code == 0x2000; });
+    m_transport.Reply(200, R"({"cmd":{"data":[0007000)");
+    RoundTrip(0x2000);
+    platform::Clock::AdvanceFakeTick(CommandInfo::kDefaultTimeoutMs + 1);
+    EXPECT_EQ(m_manager.CheckTimeout(), 1);
+    m_transport.Reply(200, kOrderReply);
+    ASSERT_TRUE(m_manager.SendNext());
+    ASSERT_TRUE(m_manager.Receive());
+    m_manager.AnalyzeReceived();
+    EXPECT_EQ(m_hub.Tables().size(), 1u);
+    EXPECT_EQ(m_manager.CheckTimeout(), 0);
+}
+
 // Only a reply the hub took counts as received, so that a batch followed by the progress of a
 // connect is not done while its replies cannot be read.
 TEST_F(HttpComManagerTest, OnlyRepliesTheHubTookCountAsReceived) {

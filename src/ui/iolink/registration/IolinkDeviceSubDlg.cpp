@@ -8,6 +8,7 @@
 
 #include "comm/serial/trace/CommCounter.h"
 #include "comm/serial/trace/DebugTrace.h"
+#include "comm/serial/trace/LogManager.h"
 #include "data/CUItoDataIF.h"
 #include "data/units/UnitIdWord.h"
 #include "iodd/IoddDocument.h"
@@ -308,6 +309,12 @@ void IolinkDeviceSubDlg::ScanDevices() {
     const QString question = UnitTextRef::Text(kReadAndSet) + "\n" + UnitTextRef::Text(kSizeMayChange) +
                              "\n" + UnitTextRef::Text(kContinue);
     if (ShowMsgBox(question, kConfirmFlags) != kYes) return;
+    // The link may have ended while the question was open (a login closed over it ends it): the
+    // scan's waits end with the link's end, which was told before they began, so none would.
+    if (ConnectionState() == 0) {
+        LogManager::GetInstance().WriteLog(WARN, "接続がないのでデバイススキャンをしない");
+        return;
+    }
     CommCounter& counter = CommCounter::GetInstance();
     // The first wait ends with the master's settings as read after the scan mail: the replies to
     // whatever else the link carries meanwhile tell nothing of them.
