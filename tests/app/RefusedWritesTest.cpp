@@ -39,6 +39,7 @@
 #include "ui/kit/WaitUntil.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
+#include "ui/pages/CForceIOLDlg.h"
 #include "ui/pages/CForceList.h"
 #include "ui/pages/CTabPosi.h"
 #include "ui/units/SettingItem.h"
@@ -152,6 +153,32 @@ protected:
                       ClickForceApply();
                   });
     }
+    // Connects, forces the third output on the unit's forced I/O page and applies it.
+    CUiScript& ConnectAndApplyAForcedOutput(SubPageId page) {
+        return ConnectAndOpen(page).When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
+                                         [this] {
+                                             ChooseOutputs();
+                                             ForceThirdOutput();
+                                             m_requestsAtApply = RequestsSeen();
+                                             ClickForceApply();
+                                         });
+    }
+    // The last step of a run: the sub-window goes, then the main window.
+    void EndTheRun() {
+        Sub().Window()->hide();
+        m_run->Main().EndDialog(IDCANCEL);
+    }
+    // Once the `boxes`th box, the one that tells the link's end, is answered, the station speaks
+    // again and the run ends.
+    CUiScript& EndOnceTheLinksEndIsTold(CUiScript& script, size_t boxes, ksvsim::LiveSwitches& switches) {
+        CShellRun& run = *m_run;
+        return script.When(
+            "the link's end told", [&run, boxes] { return run.Boxes().Seen().size() == boxes && run.Boxes().Pending() == 0; },
+            [this, &switches] {
+                EXPECT_EQ(switches.Apply("silent off"), "ok");
+                EndTheRun();
+            });
+    }
     // Opens the unit's sub-window with a double click on its picture and clicks the tab of the page.
     void OpenSubPage(SubPageId page) {
         auto* posi = dynamic_cast<CTabPosi*>(m_run->Main().PageObject(0));
@@ -171,7 +198,18 @@ protected:
         }
     }
     CSubDlg& Sub() { return m_run->Sub(kUnit); }
-    CForceDlg* ForcePage() { return dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); }
+    // The unit's forced I/O page, an IO-Link master's one or another unit's: the one made.
+    CForceDlg* ForcePage() {
+        for (const char* kind : {"CForceIOLDlg", "CForceDlg"}) {
+            auto* page = dynamic_cast<CForceDlg*>(Sub().PageOfClass(kind));
+            if (page != nullptr && page->HasWindow()) return page;
+        }
+        return nullptr;
+    }
+    // An IO-Link master's page shows one side at a time: the user picks the outputs.
+    void ChooseOutputs() {
+        if (dynamic_cast<CForceIOLDlg*>(ForcePage()) != nullptr) UserClick(ForcePage()->GetDlgItem(CForceIOLDlg::kOutRadio));
+    }
     // The forced I/O page is shown with the cell of the third output drawn.
     bool ForcePageDrawn() {
         CForceDlg* page = ForcePage();
@@ -244,7 +282,28 @@ protected:
     }
     QString StatusLine() const { return m_run->Main().Control(CUIModShowDlg::kStatusLine1Id)->text(); }
 
+    // The requests the station has seen since the `from`th, one letter each: W a write of the
+    // unit's forced outputs (a line of it over USB), R a read of them, - anything else.
+    std::string ForcedOutputRequestsSince(size_t from) const {
+        std::string seen;
+        const auto letter = [](bool write, bool read) { return write ? 'W' : read ? 'R' : '-'; };
+        if (OverWeb()) {
+            const auto exchanges = m_web->Exchanges();
+            for (size_t index = from; index < exchanges.size(); ++index) {
+                const std::string& path = exchanges[index].path;
+                seen += letter(path.find("/force/control/out/") != std::string::npos,
+                               path.find("/force/monitor/out/") != std::string::npos);
+            }
+        } else {
+            const auto lines = m_serial->ReceivedLines();
+            for (size_t index = from; index < lines.size(); ++index)
+                seen += letter(lines[index].rfind("CMD:5122,", 0) == 0, lines[index].rfind("CMD:5022,", 0) == 0);
+        }
+        return seen;
+    }
+
     CStationComm* m_comm = nullptr;
+    size_t m_requestsAtApply = 0;
     ksvsim::Bytes m_settingsBefore;
 };
 
@@ -804,6 +863,63 @@ TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLas
                                      << ", the page shows \"" << SettingsCell(row, 2).toStdString() << "\" as current value";
     EXPECT_EQ(Station().Units()[kUnit].settings, lastEdit);
     EXPECT_TRUE(run.Boxes().Seen().empty());
+}
+
+// An IO-Link master whose sides are 256 bytes: the write of its forced outputs' values and masks
+// takes several lines over USB, and the page asks for their read-back as the user applies. The
+// lines leave back to back, the read-back after the last of them, so it reads what they wrote.
+TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesLeavesWholeAndItsReadBackAfterItsLastLine) {
+    StartStations("iolink-big-sides.json");
+    CShellRun& run = *m_run;
+    const auto readBackAfterTheWrite = [&] {
+        const std::string seen = ForcedOutputRequestsSince(m_requestsAtApply);
+        const size_t last = seen.rfind('W');
+        return last != std::string::npos && seen.find('R', last) != std::string::npos;
+    };
+    run.Boxes().Answer(IDYES);
+    ConnectAndApplyAForcedOutput(kSubPageIolinkForcedIo)
+        .When("the write read back", readBackAfterTheWrite, [this] { EndTheRun(); });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    const std::string seen = ForcedOutputRequestsSince(m_requestsAtApply);
+    const size_t first = seen.find('W');
+    const size_t last = seen.rfind('W');
+    ASSERT_NE(first, std::string::npos) << seen;
+    EXPECT_EQ(seen.substr(first, last - first + 1), std::string(last - first + 1, 'W')) << seen;
+    if (!OverWeb()) {
+        EXPECT_GT(last, first) << "the write took one line: " << seen;
+    }
+    const ksvsim::Bytes masks = Station().Units()[kUnit].outputForce.masks;
+    EXPECT_EQ(masks.size(), 256u);
+    EXPECT_EQ(std::count(masks.begin(), masks.end(), 0), 255) << "one byte forced, whole";
+    EXPECT_EQ(run.Boxes().Seen().size(), 1u);
+}
+
+// The station falls silent as the user confirms a forced-I/O write of several lines: its answer,
+// due after the last line, never comes, and the box that tells the link's end names it.
+TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesCutByTheLinksEndIsTold) {
+    StartStations("iolink-big-sides.json");
+    CShellRun& run = *m_run;
+    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
+    run.Boxes()
+        .Then([&](QMessageBox& box) {
+            ASSERT_EQ(switches.Apply("silent on"), "ok");
+            CMsgBoxAnswerer::Click(box, IDYES);
+        })
+        .Answer(IDCANCEL);
+    EndOnceTheLinksEndIsTold(ConnectAndApplyAForcedOutput(kSubPageIolinkForcedIo), 2, switches);
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_NE(ForcedOutputRequestsSince(m_requestsAtApply).find('W'), std::string::npos);
+    ASSERT_EQ(run.Boxes().Seen().size(), 2u);
+    const QStringList told = run.Boxes().Seen()[1].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(told.size(), 2) << run.Boxes().Seen()[1].text.toStdString();
+    EXPECT_EQ(told[1], QStringLiteral("The change to the forced I/O of unit NO.01 may not have been made: the KS "
+                                      "did not confirm it before the link ended. Check it once connected."));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(), RoadName);
