@@ -41,6 +41,8 @@
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceIOLDlg.h"
 #include "ui/pages/CForceList.h"
+#include "ui/pages/CSetUnitDlg.h"
+#include "ui/dialogs/CSetDateTimeDlg.h"
 #include "ui/pages/CTabPosi.h"
 #include "ui/units/SettingItem.h"
 #include "ui/units/SubPageId.h"
@@ -48,6 +50,8 @@
 namespace {
 
 constexpr int kUnit = 1;
+// The coupler, whose unit settings page sets the station's clock.
+constexpr int kCoupler = 0;
 constexpr uint16_t kSettingsWrite = 0x3110;
 constexpr uint16_t kForcedOutputWrite = 0x5122;
 // The analog unit's data format (a 2-byte setting) and the pop-up row of another format.
@@ -104,15 +108,25 @@ protected:
     }
 
     // Connects and, once both units are known, opens the unit's page.
-    CUiScript& ConnectAndOpen(SubPageId page) {
+    CUiScript& ConnectAndOpen(SubPageId page, int unit = kUnit) {
         CShellRun& run = *m_run;
         return run.Script()
             .When(
                 "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
             .When(
                 "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-                [this, page] { OpenSubPage(page); });
+                [this, page, unit] { OpenSubPage(page, unit); });
     }
+    // Connects and opens the clock's dialog from the coupler's unit settings page.
+    CUiScript& ConnectAndOpenTheClock() {
+        return ConnectAndOpen(kSubPageUnitSettings, kCoupler)
+            .When("unit settings shown", [this] { return UnitSettingsPage() != nullptr && CShellRun::Shown(*UnitSettingsPage()); },
+                  [this] { UserClick(UnitSettingsPage()->GetDlgItem(CSetUnitDlg::kClockButton)); });
+    }
+    CSetUnitDlg* UnitSettingsPage() { return dynamic_cast<CSetUnitDlg*>(Sub(kCoupler).PageOfClass("CSetUnitDlg")); }
+    bool ClockDialogShown() { return CShellRun::Shown(UnitSettingsPage()->DateTimeDialog()); }
+    // OK in the clock's dialog, which sets the station's clock to the time it shows.
+    void SetTheClock() { UserClick(UnitSettingsPage()->DateTimeDialog().GetDlgItem(CSetDateTimeDlg::kOkId)); }
     // The text of the settings row's cell that many columns from the right: 1 the set value, 2
     // the current value.
     QString SettingsCell(int row, int fromRight) {
@@ -180,24 +194,24 @@ protected:
             });
     }
     // Opens the unit's sub-window with a double click on its picture and clicks the tab of the page.
-    void OpenSubPage(SubPageId page) {
+    void OpenSubPage(SubPageId page, int unitPosition = kUnit) {
         auto* posi = dynamic_cast<CTabPosi*>(m_run->Main().PageObject(0));
         ASSERT_NE(posi, nullptr);
         posi->Window()->repaint();
         const auto& areas = posi->PictureAreas();
         const auto unit = std::find_if(areas.begin(), areas.end(),
-                                       [](const UnitPictureArea& area) { return area.nPosition == kUnit; });
+                                       [unitPosition](const UnitPictureArea& area) { return area.nPosition == unitPosition; });
         ASSERT_NE(unit, areas.end());
         QTest::mouseDClick(posi->Window(), Qt::LeftButton, {},
                            QPoint((unit->left + unit->right) / 2, (unit->top + unit->bottom) / 2));
-        ASSERT_TRUE(Sub().Window()->isVisible());
-        QTabBar* tabs = Sub().TabCtrl()->TabBar();
+        ASSERT_TRUE(Sub(unitPosition).Window()->isVisible());
+        QTabBar* tabs = Sub(unitPosition).TabCtrl()->TabBar();
         for (int tab = 0; tab < tabs->count(); ++tab) {
             if (tabs->tabText(tab) == CSubDlg::SubPageTitle(page))
                 QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
         }
     }
-    CSubDlg& Sub() { return m_run->Sub(kUnit); }
+    CSubDlg& Sub(int unit = kUnit) { return m_run->Sub(unit); }
     // The unit's forced I/O page, an IO-Link master's one or another unit's: the one made.
     CForceDlg* ForcePage() {
         for (const char* kind : {"CForceIOLDlg", "CForceDlg"}) {
@@ -920,6 +934,60 @@ TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesCutByTheLinksEndIsTold) {
     ASSERT_EQ(told.size(), 2) << run.Boxes().Seen()[1].text.toStdString();
     EXPECT_EQ(told[1], QStringLiteral("The change to the forced I/O of unit NO.01 may not have been made: the KS "
                                       "did not confirm it before the link ended. Check it once connected."));
+}
+
+// The station falls silent as the user sets its clock: the box that tells the link's end names it.
+TEST_P(RefusedWrites, AClockWriteTheSilentStationLeftUnansweredIsToldWithTheLinksEnd) {
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
+    run.Boxes().Answer(IDCANCEL);
+    EndOnceTheLinksEndIsTold(ConnectAndOpenTheClock().When("the clock's dialog open", [this] { return ClockDialogShown(); },
+                                                           [&] {
+                                                               ASSERT_EQ(switches.Apply("silent on"), "ok");
+                                                               SetTheClock();
+                                                           }),
+                             1, switches);
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen()[0].text.split(QLatin1Char('\n')),
+              (QStringList{QStringLiteral("No response from KS and timed out."),
+                           QStringLiteral("The change to the KS clock may not have been made: the KS did not confirm it "
+                                          "before the link ended. Check it once connected.")}));
+}
+
+// A clock write the station answered is not named when the link ends later.
+TEST_P(RefusedWrites, AClockWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
+    // Requests the station answered after the write: its answer has gone out before them.
+    constexpr size_t kLaterRequests = 3;
+    const std::string clockBefore = Station().DateTime();
+    size_t requestsAtWrite = 0;
+    run.Boxes().Answer(IDCANCEL);
+    EndOnceTheLinksEndIsTold(ConnectAndOpenTheClock()
+                                 .When("the clock's dialog open", [this] { return ClockDialogShown(); },
+                                       [&] {
+                                           requestsAtWrite = RequestsSeen();
+                                           SetTheClock();
+                                       })
+                                 .When("the clock set and answered",
+                                       [&] {
+                                           return Station().DateTime() != clockBefore &&
+                                                  RequestsSeen() >= requestsAtWrite + kLaterRequests;
+                                       },
+                                       [&] { ASSERT_EQ(switches.Apply("silent on"), "ok"); }),
+                             1, switches);
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("No response from KS and timed out."));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(), RoadName);
