@@ -58,6 +58,17 @@ constexpr uint16_t kForcedOutputWrite = 0x5122;
 constexpr int kDataFormat = 17;
 constexpr int kDataFormatChoice = 5;
 
+const QString kNoResponse = QStringLiteral("No response from KS and timed out.");
+const QString kSettingsMaybeNotMade = QStringLiteral(
+    "The change to the settings of unit NO.01 may not have been made: the KS did not confirm it before the link ended. "
+    "Check it once connected.");
+const QString kForcedIoMaybeNotMade = QStringLiteral(
+    "The change to the forced I/O of unit NO.01 may not have been made: the KS did not confirm it before the link "
+    "ended. Check it once connected.");
+const QString kClockMaybeNotMade = QStringLiteral(
+    "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it "
+    "once connected.");
+
 // The whole program against a station that refuses every write of one kind, over the station's
 // pty (RES:NG) or its web API (HTTP 400; a 500 is the station's own error): one box names what
 // was refused, the edit stays in the page, the link stays up; once the station takes writes
@@ -107,15 +118,19 @@ protected:
         return seen;
     }
 
-    // Connects and, once both units are known, opens the unit's page.
-    CUiScript& ConnectAndOpen(SubPageId page, int unit = kUnit) {
+    // The steps every run starts with: connect; once both units are known, `atStartUp` (when
+    // given) and the unit's page is opened.
+    CUiScript& ConnectAndOpen(SubPageId page, int unit = kUnit, const std::function<void()>& atStartUp = {}) {
         CShellRun& run = *m_run;
         return run.Script()
             .When(
                 "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
             .When(
                 "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-                [this, page, unit] { OpenSubPage(page, unit); });
+                [this, page, unit, atStartUp] {
+                    if (atStartUp) atStartUp();
+                    OpenSubPage(page, unit);
+                });
     }
     // Connects and opens the clock's dialog from the coupler's unit settings page.
     CUiScript& ConnectAndOpenTheClock() {
@@ -133,50 +148,40 @@ protected:
         CSetList& list = *SettingsPage()->List();
         return list.GetCellText(row, list.ColumnCount() - fromRight);
     }
-    // Channel 0's data format set to another choice, its current value kept for later.
-    void EditDataFormat(int& row, QString& current) {
-        QString chosen;
-        ChooseOtherDataFormat(row, chosen);
-        if (HasFatalFailure()) return;
-        current = SettingsCell(row, 2);
-        ASSERT_EQ(SettingsCell(row, 1), chosen);
-        ASSERT_NE(chosen, current);
+    // Once the channel settings are shown, channel 0's data format is set to another choice: its
+    // row, the choice and the current value are kept (m_row, m_chosen, m_current); then `then`.
+    CUiScript& EditTheDataFormat(CUiScript& script, const std::function<void()>& then) {
+        return script.When("channel settings shown", [this] { return SettingsPageShown(); },
+                           [this, then] {
+                               ChooseOtherDataFormat(m_row, m_chosen);
+                               if (HasFatalFailure()) return;
+                               m_current = SettingsCell(m_row, 2);
+                               ASSERT_EQ(SettingsCell(m_row, 1), m_chosen);
+                               ASSERT_NE(m_chosen, m_current);
+                               then();
+                           });
     }
+    void ClickSettingsApply() { QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton); }
 
-    // The steps every run starts with: connect; once both units are known, the station refuses
-    // the writes of `code` and the unit's `page` is opened.
+    // Connects; once both units are known, the station refuses the writes of `code` and the
+    // unit's `page` is opened.
     CUiScript& ConnectRefusingAndOpen(uint16_t code, SubPageId page, int httpStatus = 400) {
-        CShellRun& run = *m_run;
-        return run.Script()
-            .When(
-                "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
-            .When(
-                "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-                [this, code, page, httpStatus] {
-                    RefuseWrites(code, httpStatus);
-                    OpenSubPage(page);
-                });
+        return ConnectAndOpen(page, kUnit, [this, code, httpStatus] { RefuseWrites(code, httpStatus); });
     }
-    // Connects with the station refusing forced I/O writes, forces the third output on its page and
-    // applies it.
+    // Once the forced I/O page is drawn, the third output is forced on it and applied.
+    CUiScript& ApplyAForcedOutput(CUiScript& script) {
+        return script.When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
+                           [this] {
+                               ChooseOutputs();
+                               ForceThirdOutput();
+                               m_requestsAtApply = RequestsSeen();
+                               ClickForceApply();
+                           });
+    }
     CUiScript& ConnectRefusingAndApplyAForcedOutput() {
-        return ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo)
-            .When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
-                  [this] {
-                      ForceThirdOutput();
-                      ClickForceApply();
-                  });
+        return ApplyAForcedOutput(ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo));
     }
-    // Connects, forces the third output on the unit's forced I/O page and applies it.
-    CUiScript& ConnectAndApplyAForcedOutput(SubPageId page) {
-        return ConnectAndOpen(page).When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
-                                         [this] {
-                                             ChooseOutputs();
-                                             ForceThirdOutput();
-                                             m_requestsAtApply = RequestsSeen();
-                                             ClickForceApply();
-                                         });
-    }
+    CUiScript& ConnectAndApplyAForcedOutput(SubPageId page) { return ApplyAForcedOutput(ConnectAndOpen(page)); }
     // The last step of a run: the sub-window goes, then the main window.
     void EndTheRun() {
         Sub().Window()->hide();
@@ -294,6 +299,8 @@ protected:
             return made;
         };
     }
+    // The lines of the box seen that many boxes after the first.
+    QStringList ToldLines(size_t box) const { return m_run->Boxes().Seen().at(box).text.split(QLatin1Char('\n')); }
     QString StatusLine() const { return m_run->Main().Control(CUIModShowDlg::kStatusLine1Id)->text(); }
 
     // The requests the station has seen since the `from`th, one letter each: W a write of the
@@ -318,6 +325,9 @@ protected:
 
     CStationComm* m_comm = nullptr;
     size_t m_requestsAtApply = 0;
+    int m_row = -1;
+    QString m_chosen;
+    QString m_current;
     ksvsim::Bytes m_settingsBefore;
 };
 
@@ -364,8 +374,7 @@ TEST_P(RefusedWrites, TheLinkGoesOnWhileTheRefusalsBoxIsOpen) {
             "the refusal's box answered", [&] { return answered; },
             [&] {
                 EXPECT_TRUE(LinkUp());
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
 
     run.Run();
@@ -418,8 +427,7 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
             },
             [&] {
                 EXPECT_TRUE(LinkUp());
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
 
     run.Run();
@@ -455,8 +463,7 @@ TEST_P(RefusedWrites, EveryForcedIoWriteTheStationFailsIsToldEachTime) {
             [&] {
                 EXPECT_TRUE(LinkUp());
                 EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore + 2);
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
 
     run.Run();
@@ -474,22 +481,12 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
     const auto applyButton = [this] { return SettingsApplyButton(); };
-    int row = -1;
-    QString chosen;
-    const auto editShown = [&] {
-        CSetList& list = *SettingsPage()->List();
-        return list.GetCellText(row, list.ColumnCount() - 1) == chosen;
-    };
-    ConnectRefusingAndOpen(kSettingsWrite, kSubPageChannelSettings)
-        .When(
-            "channel settings shown", [this] { return SettingsPageShown(); },
-            [&] {
-                ChooseOtherDataFormat(row, chosen);
-                if (HasFatalFailure()) return;
-                ASSERT_TRUE(editShown());
-                ASSERT_TRUE(applyButton()->isEnabled());
-                QTest::mouseClick(applyButton(), Qt::LeftButton);
-            })
+    const auto editShown = [this] { return SettingsCell(m_row, 1) == m_chosen; };
+    EditTheDataFormat(ConnectRefusingAndOpen(kSettingsWrite, kSubPageChannelSettings),
+                      [&] {
+                          ASSERT_TRUE(applyButton()->isEnabled());
+                          ClickSettingsApply();
+                      })
         .When(
             "refused and named", [&] { return run.Boxes().Seen().size() == 1; },
             [&] {
@@ -507,8 +504,7 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
             [&] { return Station().Units()[kUnit].settings != m_settingsBefore; },
             [&] {
                 EXPECT_TRUE(LinkUp());
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
     run.Boxes().Answer(IDOK);
 
@@ -537,17 +533,11 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
         requestsAtRetry = RequestsSeen();
         CMsgBoxAnswerer::Click(box, IDRETRY);
     });
-    ConnectAndOpen(kSubPageChannelSettings)
-        .When(
-            "channel settings shown", [this] { return SettingsPageShown(); },
-            [&] {
-                int row = -1;
-                QString chosen;
-                ChooseOtherDataFormat(row, chosen);
-                if (HasFatalFailure()) return;
-                ASSERT_EQ(switches.Apply("silent on"), "ok");
-                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
-            })
+    EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
+                      [&] {
+                          ASSERT_EQ(switches.Apply("silent on"), "ok");
+                          ClickSettingsApply();
+                      })
         .When(
             "connected again after Retry",
             [&] {
@@ -563,11 +553,7 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    const QStringList told = run.Boxes().Seen()[0].text.split(QLatin1Char('\n'));
-    ASSERT_EQ(told.size(), 2) << run.Boxes().Seen()[0].text.toStdString();
-    EXPECT_EQ(told[0], QStringLiteral("No response from KS and timed out."));
-    EXPECT_EQ(told[1], QStringLiteral("The change to the settings of unit NO.01 may not have been made: the KS did "
-                                      "not confirm it before the link ended. Check it once connected."));
+    EXPECT_EQ(ToldLines(0), (QStringList{kNoResponse, kSettingsMaybeNotMade}));
     EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
 }
 
@@ -579,37 +565,23 @@ TEST_P(RefusedWrites, AWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
     ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     // Periodic reads of the open page after the write was read back.
     constexpr size_t kLaterReads = 3;
-    int row = -1;
-    QString chosen;
     size_t readsAtAnswer = 0;
     run.Boxes().Answer(IDCANCEL);
-    ConnectAndOpen(kSubPageChannelSettings)
-        .When(
-            "channel settings shown", [this] { return SettingsPageShown(); },
-            [&] {
-                ChooseOtherDataFormat(row, chosen);
-                if (HasFatalFailure()) return;
-                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
-            })
-        .When(
-            "written and read back", [&] { return SettingsCell(row, 2) == chosen; },
-            [&] { readsAtAnswer = SettingsReadsSeen(); })
-        .When(
-            "read again periodically", [&] { return SettingsReadsSeen() >= readsAtAnswer + kLaterReads; },
-            [&] { ASSERT_EQ(switches.Apply("silent on"), "ok"); })
-        .When(
-            "the link's end told", [&run] { return run.Boxes().Seen().size() == 1 && run.Boxes().Pending() == 0; },
-            [&] {
-                EXPECT_EQ(switches.Apply("silent off"), "ok");
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
-            });
+    EndOnceTheLinksEndIsTold(EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings), [this] { ClickSettingsApply(); })
+                                 .When(
+                                     "written and read back", [&] { return SettingsCell(m_row, 2) == m_chosen; },
+                                     [&] { readsAtAnswer = SettingsReadsSeen(); })
+                                 .When(
+                                     "read again periodically",
+                                     [&] { return SettingsReadsSeen() >= readsAtAnswer + kLaterReads; },
+                                     [&] { ASSERT_EQ(switches.Apply("silent on"), "ok"); }),
+                             1, switches);
 
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(run.Boxes().Seen()[0].text, kNoResponse);
 }
 
 // The station falls silent as a forced output is applied, and the user confirms the write only as
@@ -625,33 +597,22 @@ TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldWithTheLinksE
             CMsgBoxAnswerer::Click(box, IDYES);
         })
         .Answer(IDCANCEL);
-    ConnectAndOpen(kSubPageForcedIo)
-        .When(
-            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
-            [&] {
-                ForceThirdOutput();
-                writesBefore = WritesSeen(kForcedOutputWrite);
-                ASSERT_EQ(switches.Apply("silent on"), "ok");
-                ClickForceApply();
-            })
-        .When(
-            "the link's end told", [&run] { return run.Boxes().Seen().size() == 2 && run.Boxes().Pending() == 0; },
-            [&] {
-                EXPECT_EQ(switches.Apply("silent off"), "ok");
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
-            });
+    EndOnceTheLinksEndIsTold(ConnectAndOpen(kSubPageForcedIo)
+                                 .When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
+                                       [&] {
+                                           ForceThirdOutput();
+                                           writesBefore = WritesSeen(kForcedOutputWrite);
+                                           ASSERT_EQ(switches.Apply("silent on"), "ok");
+                                           ClickForceApply();
+                                       }),
+                             2, switches);
 
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore);
     ASSERT_EQ(run.Boxes().Seen().size(), 2u);
-    const QStringList told = run.Boxes().Seen()[1].text.split(QLatin1Char('\n'));
-    ASSERT_EQ(told.size(), 2) << run.Boxes().Seen()[1].text.toStdString();
-    EXPECT_EQ(told[0], QStringLiteral("No response from KS and timed out."));
-    EXPECT_EQ(told[1], QStringLiteral("The change to the forced I/O of unit NO.01 may not have been made: the KS "
-                                      "did not confirm it before the link ended. Check it once connected."));
+    EXPECT_EQ(ToldLines(1), (QStringList{kNoResponse, kForcedIoMaybeNotMade}));
 }
 
 // The user disconnects while a settings write waits for its answer: no Retry is offered, so one
@@ -662,19 +623,13 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndL
     CShellRun& run = *m_run;
     ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     size_t writesBefore = 0;
-    int row = -1;
-    QString current;
     run.Boxes().Answer(IDOK);
-    ConnectAndOpen(kSubPageChannelSettings)
-        .When(
-            "channel settings shown", [this] { return SettingsPageShown(); },
-            [&] {
-                EditDataFormat(row, current);
-                if (HasFatalFailure()) return;
-                writesBefore = WritesSeen(kSettingsWrite);
-                ASSERT_EQ(switches.Apply("hold on"), "ok");
-                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
-            })
+    EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
+                      [&] {
+                          writesBefore = WritesSeen(kSettingsWrite);
+                          ASSERT_EQ(switches.Apply("hold on"), "ok");
+                          ClickSettingsApply();
+                      })
         .When(
             "the write reached the holding station", [&] { return WritesSeen(kSettingsWrite) > writesBefore; },
             [&run] { UserClick(run.Main().GetDlgItem(CUIModShowDlg::kConnectButtonId)); })
@@ -689,7 +644,7 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndL
                 run.Main().SoftSet().Window()->close();
             })
         .When(
-            "the page shows the station's last value", [&] { return SettingsCell(row, 1) == current; },
+            "the page shows the station's last value", [&] { return SettingsCell(m_row, 1) == m_current; },
             [&] {
                 CSetList& list = *SettingsPage()->List();
                 for (int shown = 0; shown < list.GetItemCount(); ++shown)
@@ -704,9 +659,7 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndL
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text,
-              QStringLiteral("The change to the settings of unit NO.01 may not have been made: the KS did "
-                             "not confirm it before the link ended. Check it once connected."));
+    EXPECT_EQ(run.Boxes().Seen()[0].text, kSettingsMaybeNotMade);
     EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDOK}));
 }
 
@@ -759,25 +712,19 @@ TEST_P(RefusedWrites, ALoginCancelledOverAWritesRefusalTellsItAndThePageShowsThe
     CShellRun& run = *m_run;
     ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     size_t requestsAtHold = 0;
-    int row = -1;
-    QString current;
     run.Boxes().Answer(IDOK);
-    ConnectAndOpen(kSubPageChannelSettings)
-        .When(
-            "channel settings shown", [this] { return SettingsPageShown(); },
-            [&] {
-                EditDataFormat(row, current);
-                if (HasFatalFailure()) return;
-                m_settingsBefore = Station().Units()[kUnit].settings;
-                requestsAtHold = RequestsSeen();
-                ASSERT_EQ(switches.Apply("hold on"), "ok");
-            })
+    EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
+                      [&] {
+                          m_settingsBefore = Station().Units()[kUnit].settings;
+                          requestsAtHold = RequestsSeen();
+                          ASSERT_EQ(switches.Apply("hold on"), "ok");
+                      })
         .When(
             "a request waits for its held reply", [&] { return RequestsSeen() > requestsAtHold; },
             [&] {
                 // The write leaves next, and meets the login the station now demands.
                 m_web->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
-                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
+                ClickSettingsApply();
                 ASSERT_EQ(switches.Apply("hold off"), "ok");
             })
         .When(
@@ -785,7 +732,7 @@ TEST_P(RefusedWrites, ALoginCancelledOverAWritesRefusalTellsItAndThePageShowsThe
             [&run] { UserClick(run.Main().LoginDialog().GetDlgItem(PassAndIdDlg::kCancelId)); })
         .When(
             "told, and the page shows the station's value",
-            [&] { return run.Boxes().Seen().size() == 1 && run.Boxes().Pending() == 0 && SettingsCell(row, 1) == current; },
+            [&] { return run.Boxes().Seen().size() == 1 && run.Boxes().Pending() == 0 && SettingsCell(m_row, 1) == m_current; },
             [&] {
                 EXPECT_EQ(run.Main().ConnState(), 0);
                 EXPECT_EQ(WritesSeen(kSettingsWrite), 1u);
@@ -795,19 +742,16 @@ TEST_P(RefusedWrites, ALoginCancelledOverAWritesRefusalTellsItAndThePageShowsThe
                     }
                 }
                 EXPECT_EQ(Station().Units()[kUnit].settings, m_settingsBefore);
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
 
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting() << "; set value shown \""
-                                     << SettingsCell(row, 1).toStdString() << "\", station's \"" << current.toStdString()
+                                     << SettingsCell(m_row, 1).toStdString() << "\", station's \"" << m_current.toStdString()
                                      << "\"";
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text,
-              QStringLiteral("The change to the settings of unit NO.01 may not have been made: the KS did "
-                             "not confirm it before the link ended. Check it once connected."));
+    EXPECT_EQ(run.Boxes().Seen()[0].text, kSettingsMaybeNotMade);
 }
 
 // Two Applies of one unit's settings while the station holds its reply to another request, so
@@ -830,7 +774,7 @@ TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLas
         if (HasFatalFailure()) return;
         edit = HeldSettings(false);
         ASSERT_TRUE(SettingsApplyButton()->isEnabled());
-        QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
+        ClickSettingsApply();
     };
     ConnectAndOpen(kSubPageChannelSettings)
         .When(
@@ -864,8 +808,7 @@ TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLas
             [&] {
                 EXPECT_EQ(Station().Units()[kUnit].settings, lastEdit);
                 EXPECT_EQ(switches.Apply("clear"), "ok");
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
 
     run.Run();
@@ -930,10 +873,7 @@ TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesCutByTheLinksEndIsTold) {
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     EXPECT_NE(ForcedOutputRequestsSince(m_requestsAtApply).find('W'), std::string::npos);
     ASSERT_EQ(run.Boxes().Seen().size(), 2u);
-    const QStringList told = run.Boxes().Seen()[1].text.split(QLatin1Char('\n'));
-    ASSERT_EQ(told.size(), 2) << run.Boxes().Seen()[1].text.toStdString();
-    EXPECT_EQ(told[1], QStringLiteral("The change to the forced I/O of unit NO.01 may not have been made: the KS "
-                                      "did not confirm it before the link ended. Check it once connected."));
+    EXPECT_EQ(ToldLines(1), (QStringList{kNoResponse, kForcedIoMaybeNotMade}));
 }
 
 // The station falls silent as the user sets its clock: the box that tells the link's end names it.
@@ -953,10 +893,7 @@ TEST_P(RefusedWrites, AClockWriteTheSilentStationLeftUnansweredIsToldWithTheLink
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text.split(QLatin1Char('\n')),
-              (QStringList{QStringLiteral("No response from KS and timed out."),
-                           QStringLiteral("The change to the KS clock may not have been made: the KS did not confirm it "
-                                          "before the link ended. Check it once connected.")}));
+    EXPECT_EQ(ToldLines(0), (QStringList{kNoResponse, kClockMaybeNotMade}));
 }
 
 // A clock write the station answered is not named when the link ends later.
@@ -987,7 +924,7 @@ TEST_P(RefusedWrites, AClockWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("No response from KS and timed out."));
+    EXPECT_EQ(run.Boxes().Seen()[0].text, kNoResponse);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(), RoadName);
