@@ -189,14 +189,26 @@ protected:
     }
     // Once the `boxes`th box, the one that tells the link's end, is answered, the station speaks
     // again and the run ends.
-    CUiScript& EndOnceTheLinksEndIsTold(CUiScript& script, size_t boxes, ksvsim::LiveSwitches& switches) {
+    CUiScript& EndOnceTheLinksEndIsTold(CUiScript& script, size_t boxes) {
         CShellRun& run = *m_run;
         return script.When(
             "the link's end told", [&run, boxes] { return run.Boxes().Seen().size() == boxes && run.Boxes().Pending() == 0; },
-            [this, &switches] {
-                EXPECT_EQ(switches.Apply("silent off"), "ok");
+            [this] {
+                EXPECT_EQ(Switches().Apply("silent off"), "ok");
                 EndTheRun();
             });
+    }
+    // Runs the program to its end: the last of `boxes` boxes told the link's end in `lines`.
+    void RunUntilTheLinksEndIsTold(size_t boxes, const QStringList& lines) {
+        m_run->Run();
+        EXPECT_TRUE(m_run->Script().Done()) << "waiting for: " << m_run->Script().Waiting();
+        ASSERT_EQ(m_run->Boxes().Seen().size(), boxes);
+        EXPECT_EQ(ToldLines(boxes - 1), lines);
+    }
+    // The station's switches on both roads, as its control line takes them.
+    ksvsim::LiveSwitches& Switches() {
+        if (!m_switches) m_switches = std::make_unique<ksvsim::LiveSwitches>(m_serial.get(), m_web.get());
+        return *m_switches;
     }
     // Opens the unit's sub-window with a double click on its picture and clicks the tab of the page.
     void OpenSubPage(SubPageId page, int unitPosition = kUnit) {
@@ -323,6 +335,7 @@ protected:
         return seen;
     }
 
+    std::unique_ptr<ksvsim::LiveSwitches> m_switches;
     CStationComm* m_comm = nullptr;
     size_t m_requestsAtApply = 0;
     int m_row = -1;
@@ -521,21 +534,20 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
 TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheLinksEnd) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     // More than a whole start-up and a cyclic pass.
     constexpr size_t kRequestsAfterRetry = 40;
     size_t writesAtRetry = 0;
     size_t requestsAtRetry = 0;
     run.Boxes().Then([&](QMessageBox& box) {
         EXPECT_EQ(run.Main().ConnState(), 0);
-        EXPECT_EQ(switches.Apply("silent off"), "ok");
+        EXPECT_EQ(Switches().Apply("silent off"), "ok");
         writesAtRetry = WritesSeen(kSettingsWrite);
         requestsAtRetry = RequestsSeen();
         CMsgBoxAnswerer::Click(box, IDRETRY);
     });
     EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
                       [&] {
-                          ASSERT_EQ(switches.Apply("silent on"), "ok");
+                          ASSERT_EQ(Switches().Apply("silent on"), "ok");
                           ClickSettingsApply();
                       })
         .When(
@@ -549,11 +561,8 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
                 run.Main().EndDialog(IDCANCEL);
             });
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(ToldLines(0), (QStringList{kNoResponse, kSettingsMaybeNotMade}));
+    RunUntilTheLinksEndIsTold(1, {kNoResponse, kSettingsMaybeNotMade});
+    if (HasFatalFailure()) return;
     EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
 }
 
@@ -562,7 +571,6 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
 TEST_P(RefusedWrites, AWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     // Periodic reads of the open page after the write was read back.
     constexpr size_t kLaterReads = 3;
     size_t readsAtAnswer = 0;
@@ -574,8 +582,8 @@ TEST_P(RefusedWrites, AWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
                                  .When(
                                      "read again periodically",
                                      [&] { return SettingsReadsSeen() >= readsAtAnswer + kLaterReads; },
-                                     [&] { ASSERT_EQ(switches.Apply("silent on"), "ok"); }),
-                             1, switches);
+                                     [&] { ASSERT_EQ(Switches().Apply("silent on"), "ok"); }),
+                             1);
 
     run.Run();
 
@@ -589,7 +597,6 @@ TEST_P(RefusedWrites, AWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
 TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldWithTheLinksEnd) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     size_t writesBefore = 0;
     run.Boxes()
         .Then([&](QMessageBox& box) {
@@ -602,17 +609,13 @@ TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldWithTheLinksE
                                        [&] {
                                            ForceThirdOutput();
                                            writesBefore = WritesSeen(kForcedOutputWrite);
-                                           ASSERT_EQ(switches.Apply("silent on"), "ok");
+                                           ASSERT_EQ(Switches().Apply("silent on"), "ok");
                                            ClickForceApply();
                                        }),
-                             2, switches);
+                             2);
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    RunUntilTheLinksEndIsTold(2, {kNoResponse, kForcedIoMaybeNotMade});
     EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore);
-    ASSERT_EQ(run.Boxes().Seen().size(), 2u);
-    EXPECT_EQ(ToldLines(1), (QStringList{kNoResponse, kForcedIoMaybeNotMade}));
 }
 
 // The user disconnects while a settings write waits for its answer: no Retry is offered, so one
@@ -621,13 +624,12 @@ TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldWithTheLinksE
 TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndLeavesNothingWaiting) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     size_t writesBefore = 0;
     run.Boxes().Answer(IDOK);
     EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
                       [&] {
                           writesBefore = WritesSeen(kSettingsWrite);
-                          ASSERT_EQ(switches.Apply("hold on"), "ok");
+                          ASSERT_EQ(Switches().Apply("hold on"), "ok");
                           ClickSettingsApply();
                       })
         .When(
@@ -649,7 +651,7 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndL
                 CSetList& list = *SettingsPage()->List();
                 for (int shown = 0; shown < list.GetItemCount(); ++shown)
                     EXPECT_TRUE(list.IsCellUnchanged(shown, list.ColumnCount() - 1)) << "row " << shown;
-                EXPECT_EQ(switches.Apply("clear"), "ok");
+                EXPECT_EQ(Switches().Apply("clear"), "ok");
             })
         .When(
             "back at the main window", [&run] { return !run.Main().SoftSet().HasWindow(); },
@@ -668,13 +670,12 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndL
 TEST_P(RefusedWrites, ABoxOpenAsTheUnitsChangeGoesWithOneClick) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     QPointer<QMessageBox> refusal;
     run.Boxes()
         .Answer(IDYES)
         .Then([&](QMessageBox& box) {
             refusal = &box;
-            ASSERT_EQ(switches.Apply("units add 0"), "ok");
+            ASSERT_EQ(Switches().Apply("units add 0"), "ok");
             // The checksum pass reads the unit order again.
             run.Main().Timers().Fire(CUIModShowDlg::kGroup1Timer);
             ASSERT_TRUE(WaitUntil([&] { return run.Main().ConnState() == 0; }));
@@ -710,14 +711,13 @@ TEST_P(RefusedWrites, ALoginCancelledOverAWritesRefusalTellsItAndThePageShowsThe
     if (!OverWeb()) GTEST_SKIP() << "only the web road asks for a login";
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     size_t requestsAtHold = 0;
     run.Boxes().Answer(IDOK);
     EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
                       [&] {
                           m_settingsBefore = Station().Units()[kUnit].settings;
                           requestsAtHold = RequestsSeen();
-                          ASSERT_EQ(switches.Apply("hold on"), "ok");
+                          ASSERT_EQ(Switches().Apply("hold on"), "ok");
                       })
         .When(
             "a request waits for its held reply", [&] { return RequestsSeen() > requestsAtHold; },
@@ -725,7 +725,7 @@ TEST_P(RefusedWrites, ALoginCancelledOverAWritesRefusalTellsItAndThePageShowsThe
                 // The write leaves next, and meets the login the station now demands.
                 m_web->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
                 ClickSettingsApply();
-                ASSERT_EQ(switches.Apply("hold off"), "ok");
+                ASSERT_EQ(Switches().Apply("hold off"), "ok");
             })
         .When(
             "the login asked", [&run] { return CShellRun::Shown(run.Main().LoginDialog()); },
@@ -760,7 +760,6 @@ TEST_P(RefusedWrites, ALoginCancelledOverAWritesRefusalTellsItAndThePageShowsThe
 TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLastAndThePageShowsIt) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     int row = -1;
     QString first;
     QString last;
@@ -781,7 +780,7 @@ TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLas
             "channel settings shown", [this] { return SettingsPageShown(); },
             [&] {
                 requestsAtHold = RequestsSeen();
-                ASSERT_EQ(switches.Apply("hold on"), "ok");
+                ASSERT_EQ(Switches().Apply("hold on"), "ok");
             })
         .When(
             "a request waits for its held reply", [&] { return RequestsSeen() > requestsAtHold; },
@@ -794,7 +793,7 @@ TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLas
                 ASSERT_NE(first, last);
                 ASSERT_NE(firstEdit, lastEdit);
                 ASSERT_EQ(WritesSeen(kSettingsWrite), writesBefore) << "the first write left before the second Apply";
-                ASSERT_EQ(switches.Apply("hold off"), "ok");
+                ASSERT_EQ(Switches().Apply("hold off"), "ok");
             })
         .When(
             "both writes reached the station", [&] { return WritesSeen(kSettingsWrite) == writesBefore + 2; },
@@ -807,7 +806,7 @@ TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLas
             },
             [&] {
                 EXPECT_EQ(Station().Units()[kUnit].settings, lastEdit);
-                EXPECT_EQ(switches.Apply("clear"), "ok");
+                EXPECT_EQ(Switches().Apply("clear"), "ok");
                 EndTheRun();
             });
 
@@ -859,48 +858,37 @@ TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesLeavesWholeAndItsReadBackAfter
 TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesCutByTheLinksEndIsTold) {
     StartStations("iolink-big-sides.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     run.Boxes()
         .Then([&](QMessageBox& box) {
-            ASSERT_EQ(switches.Apply("silent on"), "ok");
+            ASSERT_EQ(Switches().Apply("silent on"), "ok");
             CMsgBoxAnswerer::Click(box, IDYES);
         })
         .Answer(IDCANCEL);
-    EndOnceTheLinksEndIsTold(ConnectAndApplyAForcedOutput(kSubPageIolinkForcedIo), 2, switches);
+    EndOnceTheLinksEndIsTold(ConnectAndApplyAForcedOutput(kSubPageIolinkForcedIo), 2);
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    RunUntilTheLinksEndIsTold(2, {kNoResponse, kForcedIoMaybeNotMade});
     EXPECT_NE(ForcedOutputRequestsSince(m_requestsAtApply).find('W'), std::string::npos);
-    ASSERT_EQ(run.Boxes().Seen().size(), 2u);
-    EXPECT_EQ(ToldLines(1), (QStringList{kNoResponse, kForcedIoMaybeNotMade}));
 }
 
 // The station falls silent as the user sets its clock: the box that tells the link's end names it.
 TEST_P(RefusedWrites, AClockWriteTheSilentStationLeftUnansweredIsToldWithTheLinksEnd) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     run.Boxes().Answer(IDCANCEL);
     EndOnceTheLinksEndIsTold(ConnectAndOpenTheClock().When("the clock's dialog open", [this] { return ClockDialogShown(); },
                                                            [&] {
-                                                               ASSERT_EQ(switches.Apply("silent on"), "ok");
+                                                               ASSERT_EQ(Switches().Apply("silent on"), "ok");
                                                                SetTheClock();
                                                            }),
-                             1, switches);
+                             1);
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(ToldLines(0), (QStringList{kNoResponse, kClockMaybeNotMade}));
+    RunUntilTheLinksEndIsTold(1, {kNoResponse, kClockMaybeNotMade});
 }
 
 // A clock write the station answered is not named when the link ends later.
 TEST_P(RefusedWrites, AClockWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     // Requests the station answered after the write: its answer has gone out before them.
     constexpr size_t kLaterRequests = 3;
     const std::string clockBefore = Station().DateTime();
@@ -917,8 +905,8 @@ TEST_P(RefusedWrites, AClockWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
                                            return Station().DateTime() != clockBefore &&
                                                   RequestsSeen() >= requestsAtWrite + kLaterRequests;
                                        },
-                                       [&] { ASSERT_EQ(switches.Apply("silent on"), "ok"); }),
-                             1, switches);
+                                       [&] { ASSERT_EQ(Switches().Apply("silent on"), "ok"); }),
+                             1);
 
     run.Run();
 
