@@ -585,11 +585,7 @@ TEST_P(RefusedWrites, AWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
                                      [&] { ASSERT_EQ(Switches().Apply("silent on"), "ok"); }),
                              1);
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text, kNoResponse);
+    RunUntilTheLinksEndIsTold(1, {kNoResponse});
 }
 
 // The station falls silent as a forced output is applied, and the user confirms the write only as
@@ -908,11 +904,7 @@ TEST_P(RefusedWrites, AClockWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
                                        [&] { ASSERT_EQ(Switches().Apply("silent on"), "ok"); }),
                              1);
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text, kNoResponse);
+    RunUntilTheLinksEndIsTold(1, {kNoResponse});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(), RoadName);
