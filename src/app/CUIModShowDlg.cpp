@@ -72,6 +72,8 @@ constexpr unsigned kTextValuesOldUnreadable = 1182;
 constexpr unsigned kTextUnitsChanged = 1183;
 constexpr unsigned kTextSettingsNotWritten = 1190;
 constexpr unsigned kTextForcedIoNotWritten = 1191;
+constexpr unsigned kTextClockNotWritten = 1192;
+constexpr unsigned kTextErrorLogNotCleared = 1193;
 constexpr unsigned kTextConnected = 1950;
 constexpr unsigned kTextConnectionButton = 1951;
 
@@ -918,9 +920,21 @@ QString CUIModShowDlg::LinkEndText(unsigned textId) {
 QStringList CUIModShowDlg::UnansweredWriteLines() {
     QStringList lines;
     for (const RefusedWrite& write : m_pHub->TakeUnansweredWrites()) {
-        const bool settings = write.what == RefusedWrite::What::Settings;
-        lines.append(Text(settings ? kTextSettingsNotWritten : kTextForcedIoNotWritten)
-                         .arg(QString::asprintf("%02d", write.unit)));
+        switch (write.what) {
+            case RefusedWrite::What::Settings:
+            case RefusedWrite::What::ForcedIo: {
+                const bool settings = write.what == RefusedWrite::What::Settings;
+                lines.append(Text(settings ? kTextSettingsNotWritten : kTextForcedIoNotWritten)
+                                 .arg(QString::asprintf("%02d", write.unit)));
+                break;
+            }
+            case RefusedWrite::What::Clock:
+                lines.append(Text(kTextClockNotWritten));
+                break;
+            case RefusedWrite::What::ErrorLog:
+                lines.append(Text(kTextErrorLogNotCleared));
+                break;
+        }
     }
     return lines;
 }

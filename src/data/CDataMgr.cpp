@@ -221,8 +221,15 @@ bool CDataMgr::IsMailAnswerWithoutData(const MemValSet* sets, int count) {
 
 void CDataMgr::NoteWriteAnswer(const MemValSet* sets, int count) {
     const int32_t code = ConvertData_Base::GetUnitValue(sets, count, "CMD");
+    if (code < 0 || code > 0xFFFF) return;
+    // The clock's and the error log's replies name no unit and carry no result: their code answers.
+    const auto write = RefusedWrite::FromWrite(static_cast<uint16_t>(code), 0);
+    if (write && !write->NamesUnit()) {
+        m_unanswered.Answered(static_cast<uint16_t>(code), 0);
+        return;
+    }
     const int32_t unit = ConvertData_Base::GetUnitValue(sets, count, "UNIT");
-    if (code < 0 || code > 0xFFFF || unit < 0 || ConvertData_Base::GetValueText(sets, count, "RES") == nullptr) return;
+    if (unit < 0 || ConvertData_Base::GetValueText(sets, count, "RES") == nullptr) return;
     m_unanswered.Answered(static_cast<uint16_t>(code), static_cast<uint32_t>(unit));
 }
 

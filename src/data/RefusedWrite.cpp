@@ -33,14 +33,19 @@ std::optional<RefusedWrite> RefusedWrite::FromReply(const MemValSet* sets, int c
     const auto unit = HexValue(FindSet(sets, count, "UNIT"));
     if (!code || !unit || *code > 0xFFFF) return std::nullopt;
     std::optional<RefusedWrite> refused = FromWrite(static_cast<uint16_t>(*code), *unit);
+    if (refused && !refused->NamesUnit()) return std::nullopt;
     const MemValSet* status = FindSet(sets, count, CComToDataIF::kHttpStatusMember);
     if (refused && status != nullptr && status->szValue[0] == '5') refused->why = Why::StationError;
     return refused;
 }
 
 std::optional<RefusedWrite> RefusedWrite::FromWrite(uint16_t code, uint32_t unit) {
-    if (unit > 0xFF) return std::nullopt;
     RefusedWrite write;
+    if (code == 0x0100 || code == 0x4100) {
+        write.what = code == 0x0100 ? What::Clock : What::ErrorLog;
+        return write;
+    }
+    if (unit > 0xFF) return std::nullopt;
     write.unit = static_cast<uint8_t>(unit);
     if (code == 0x3110) {
         write.what = What::Settings;

@@ -5,9 +5,10 @@
 
 #include "comm/serial/MemValSet.h"
 
-// A write the station refused: a unit's settings or its forced I/O, and the unit it was for.
+// A write the station refused or left unanswered: a unit's settings or its forced I/O, and the unit
+// it was for; or the station's clock or error log, which name no unit (unit 0).
 struct RefusedWrite {
-    enum class What : uint8_t { Settings, ForcedIo };
+    enum class What : uint8_t { Settings, ForcedIo, Clock, ErrorLog };
     // Refused: the station would not take the write (RES:NG, an HTTP 4xx status); StationError:
     // the station failed while taking it (an HTTP 5xx status).
     enum class Why : uint8_t { Refused, StationError };
@@ -22,6 +23,8 @@ struct RefusedWrite {
     // RES member is NG and whose UNIT member is a hexadecimal number; an HTTP member with a 5xx
     // status makes it the station's error.
     static std::optional<RefusedWrite> FromReply(const MemValSet* sets, int count);
-    // The write a command sends (3110, 5121, 5122) to the unit of that index; none for others.
+    // The write a command sends (3110, 5121, 5122) to the unit of that index, or the clock or
+    // error log write (0100, 4100); none for others.
     static std::optional<RefusedWrite> FromWrite(uint16_t code, uint32_t unit);
+    bool NamesUnit() const { return what == What::Settings || what == What::ForcedIo; }
 };

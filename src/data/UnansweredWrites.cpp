@@ -3,11 +3,13 @@
 #include <algorithm>
 
 void UnansweredWrites::Asked(uint16_t code, uint32_t unit) {
-    if (RefusedWrite::FromWrite(code, unit)) m_writes.emplace_back(code, unit);
+    if (const auto named = RefusedWrite::FromWrite(code, unit)) m_writes.emplace_back(code, named->unit);
 }
 
 void UnansweredWrites::Answered(uint16_t code, uint32_t unit) {
-    const auto write = std::find(m_writes.begin(), m_writes.end(), Write{code, unit});
+    const auto named = RefusedWrite::FromWrite(code, unit);
+    if (!named) return;
+    const auto write = std::find(m_writes.begin(), m_writes.end(), Write{code, named->unit});
     if (write != m_writes.end()) m_writes.erase(write);
 }
 

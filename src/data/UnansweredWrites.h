@@ -6,7 +6,7 @@
 
 #include "data/RefusedWrite.h"
 
-// The settings and forced I/O writes asked of the station that it has not answered yet. Every
+// The settings, forced I/O, clock and error log writes asked of the station that it has not answered yet. Every
 // write is answered by its own reply, taken or refused; the links keep the writes to one target in
 // the order made and send each one, and the station answers in the order they came, so a reply
 // answers the oldest write of its code and unit still open. What is left when the link ends was
@@ -14,7 +14,8 @@
 // a copy queued before the write, and a periodic one is not sent at all while a copy waits.
 class UnansweredWrites {
 public:
-    // A write (3110, 5121, 5122) of the unit went into the send queue; other codes are not kept.
+    // A write (3110, 5121, 5122 of the unit; 0100, 4100 of none) went into the send queue; other
+    // codes are not kept.
     void Asked(uint16_t code, uint32_t unit);
     // The station's reply to a write of the unit, whether it took or refused it.
     void Answered(uint16_t code, uint32_t unit);

@@ -39,7 +39,10 @@
 #include "ui/kit/WaitUntil.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
+#include "ui/pages/CForceIOLDlg.h"
 #include "ui/pages/CForceList.h"
+#include "ui/pages/CSetUnitDlg.h"
+#include "ui/dialogs/CSetDateTimeDlg.h"
 #include "ui/pages/CTabPosi.h"
 #include "ui/units/SettingItem.h"
 #include "ui/units/SubPageId.h"
@@ -47,11 +50,24 @@
 namespace {
 
 constexpr int kUnit = 1;
+// The coupler, whose unit settings page sets the station's clock.
+constexpr int kCoupler = 0;
 constexpr uint16_t kSettingsWrite = 0x3110;
 constexpr uint16_t kForcedOutputWrite = 0x5122;
 // The analog unit's data format (a 2-byte setting) and the pop-up row of another format.
 constexpr int kDataFormat = 17;
 constexpr int kDataFormatChoice = 5;
+
+const QString kNoResponse = QStringLiteral("No response from KS and timed out.");
+const QString kSettingsMaybeNotMade = QStringLiteral(
+    "The change to the settings of unit NO.01 may not have been made: the KS did not confirm it before the link ended. "
+    "Check it once connected.");
+const QString kForcedIoMaybeNotMade = QStringLiteral(
+    "The change to the forced I/O of unit NO.01 may not have been made: the KS did not confirm it before the link "
+    "ended. Check it once connected.");
+const QString kClockMaybeNotMade = QStringLiteral(
+    "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it "
+    "once connected.");
 
 // The whole program against a station that refuses every write of one kind, over the station's
 // pty (RES:NG) or its web API (HTTP 400; a 500 is the station's own error): one box names what
@@ -102,76 +118,129 @@ protected:
         return seen;
     }
 
-    // Connects and, once both units are known, opens the unit's page.
-    CUiScript& ConnectAndOpen(SubPageId page) {
+    // The steps every run starts with: connect; once both units are known, `atStartUp` (when
+    // given) and the unit's page is opened.
+    CUiScript& ConnectAndOpen(SubPageId page, int unit = kUnit, const std::function<void()>& atStartUp = {}) {
         CShellRun& run = *m_run;
         return run.Script()
             .When(
                 "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
             .When(
                 "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-                [this, page] { OpenSubPage(page); });
+                [this, page, unit, atStartUp] {
+                    if (atStartUp) atStartUp();
+                    OpenSubPage(page, unit);
+                });
     }
+    // Connects and opens the clock's dialog from the coupler's unit settings page.
+    CUiScript& ConnectAndOpenTheClock() {
+        return ConnectAndOpen(kSubPageUnitSettings, kCoupler)
+            .When("unit settings shown", [this] { return UnitSettingsPage() != nullptr && CShellRun::Shown(*UnitSettingsPage()); },
+                  [this] { UserClick(UnitSettingsPage()->GetDlgItem(CSetUnitDlg::kClockButton)); });
+    }
+    CSetUnitDlg* UnitSettingsPage() { return dynamic_cast<CSetUnitDlg*>(Sub(kCoupler).PageOfClass("CSetUnitDlg")); }
+    bool ClockDialogShown() { return CShellRun::Shown(UnitSettingsPage()->DateTimeDialog()); }
+    // OK in the clock's dialog, which sets the station's clock to the time it shows.
+    void SetTheClock() { UserClick(UnitSettingsPage()->DateTimeDialog().GetDlgItem(CSetDateTimeDlg::kOkId)); }
     // The text of the settings row's cell that many columns from the right: 1 the set value, 2
     // the current value.
     QString SettingsCell(int row, int fromRight) {
         CSetList& list = *SettingsPage()->List();
         return list.GetCellText(row, list.ColumnCount() - fromRight);
     }
-    // Channel 0's data format set to another choice, its current value kept for later.
-    void EditDataFormat(int& row, QString& current) {
-        QString chosen;
-        ChooseOtherDataFormat(row, chosen);
-        if (HasFatalFailure()) return;
-        current = SettingsCell(row, 2);
-        ASSERT_EQ(SettingsCell(row, 1), chosen);
-        ASSERT_NE(chosen, current);
+    // Once the channel settings are shown, channel 0's data format is set to another choice: its
+    // row, the choice and the current value are kept (m_row, m_chosen, m_current); then `then`.
+    CUiScript& EditTheDataFormat(CUiScript& script, const std::function<void()>& then) {
+        return script.When("channel settings shown", [this] { return SettingsPageShown(); },
+                           [this, then] {
+                               ChooseOtherDataFormat(m_row, m_chosen);
+                               if (HasFatalFailure()) return;
+                               m_current = SettingsCell(m_row, 2);
+                               ASSERT_EQ(SettingsCell(m_row, 1), m_chosen);
+                               ASSERT_NE(m_chosen, m_current);
+                               then();
+                           });
     }
+    void ClickSettingsApply() { QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton); }
 
-    // The steps every run starts with: connect; once both units are known, the station refuses
-    // the writes of `code` and the unit's `page` is opened.
+    // Connects; once both units are known, the station refuses the writes of `code` and the
+    // unit's `page` is opened.
     CUiScript& ConnectRefusingAndOpen(uint16_t code, SubPageId page, int httpStatus = 400) {
-        CShellRun& run = *m_run;
-        return run.Script()
-            .When(
-                "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
-            .When(
-                "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-                [this, code, page, httpStatus] {
-                    RefuseWrites(code, httpStatus);
-                    OpenSubPage(page);
-                });
+        return ConnectAndOpen(page, kUnit, [this, code, httpStatus] { RefuseWrites(code, httpStatus); });
     }
-    // Connects with the station refusing forced I/O writes, forces the third output on its page and
-    // applies it.
+    // Once the forced I/O page is drawn, the third output is forced on it and applied.
+    CUiScript& ApplyAForcedOutput(CUiScript& script) {
+        return script.When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
+                           [this] {
+                               ChooseOutputs();
+                               ForceThirdOutput();
+                               m_requestsAtApply = RequestsSeen();
+                               ClickForceApply();
+                           });
+    }
     CUiScript& ConnectRefusingAndApplyAForcedOutput() {
-        return ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo)
-            .When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
-                  [this] {
-                      ForceThirdOutput();
-                      ClickForceApply();
-                  });
+        return ApplyAForcedOutput(ConnectRefusingAndOpen(kForcedOutputWrite, kSubPageForcedIo));
+    }
+    CUiScript& ConnectAndApplyAForcedOutput(SubPageId page) { return ApplyAForcedOutput(ConnectAndOpen(page)); }
+    // The last step of a run: the sub-window goes, then the main window.
+    void EndTheRun() {
+        Sub().Window()->hide();
+        m_run->Main().EndDialog(IDCANCEL);
+    }
+    // Once the `boxes`th box, the one that tells the link's end, is answered, the station speaks
+    // again and the run ends.
+    CUiScript& EndOnceTheLinksEndIsTold(CUiScript& script, size_t boxes) {
+        CShellRun& run = *m_run;
+        return script.When(
+            "the link's end told", [&run, boxes] { return run.Boxes().Seen().size() == boxes && run.Boxes().Pending() == 0; },
+            [this] {
+                EXPECT_EQ(Switches().Apply("silent off"), "ok");
+                EndTheRun();
+            });
+    }
+    // Runs the program to its end: the last of `boxes` boxes told the link's end in `lines`.
+    void RunUntilTheLinksEndIsTold(size_t boxes, const QStringList& lines) {
+        m_run->Run();
+        EXPECT_TRUE(m_run->Script().Done()) << "waiting for: " << m_run->Script().Waiting();
+        ASSERT_EQ(m_run->Boxes().Seen().size(), boxes);
+        EXPECT_EQ(ToldLines(boxes - 1), lines);
+    }
+    // The station's switches on both roads, as its control line takes them.
+    ksvsim::LiveSwitches& Switches() {
+        if (!m_switches) m_switches = std::make_unique<ksvsim::LiveSwitches>(m_serial.get(), m_web.get());
+        return *m_switches;
     }
     // Opens the unit's sub-window with a double click on its picture and clicks the tab of the page.
-    void OpenSubPage(SubPageId page) {
+    void OpenSubPage(SubPageId page, int unitPosition = kUnit) {
         auto* posi = dynamic_cast<CTabPosi*>(m_run->Main().PageObject(0));
         ASSERT_NE(posi, nullptr);
         posi->Window()->repaint();
         const auto& areas = posi->PictureAreas();
         const auto unit = std::find_if(areas.begin(), areas.end(),
-                                       [](const UnitPictureArea& area) { return area.nPosition == kUnit; });
+                                       [unitPosition](const UnitPictureArea& area) { return area.nPosition == unitPosition; });
         ASSERT_NE(unit, areas.end());
         QTest::mouseDClick(posi->Window(), Qt::LeftButton, {},
                            QPoint((unit->left + unit->right) / 2, (unit->top + unit->bottom) / 2));
-        ASSERT_TRUE(Sub().Window()->isVisible());
-        QTabBar* tabs = Sub().TabCtrl()->TabBar();
+        ASSERT_TRUE(Sub(unitPosition).Window()->isVisible());
+        QTabBar* tabs = Sub(unitPosition).TabCtrl()->TabBar();
         for (int tab = 0; tab < tabs->count(); ++tab) {
             if (tabs->tabText(tab) == CSubDlg::SubPageTitle(page))
                 QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
         }
     }
-    CSubDlg& Sub() { return m_run->Sub(kUnit); }
-    CForceDlg* ForcePage() { return dynamic_cast<CForceDlg*>(Sub().PageOfClass("CForceDlg")); }
+    CSubDlg& Sub(int unit = kUnit) { return m_run->Sub(unit); }
+    // The unit's forced I/O page, an IO-Link master's one or another unit's: the one made.
+    CForceDlg* ForcePage() {
+        for (const char* kind : {"CForceIOLDlg", "CForceDlg"}) {
+            auto* page = dynamic_cast<CForceDlg*>(Sub().PageOfClass(kind));
+            if (page != nullptr && page->HasWindow()) return page;
+        }
+        return nullptr;
+    }
+    // An IO-Link master's page shows one side at a time: the user picks the outputs.
+    void ChooseOutputs() {
+        if (dynamic_cast<CForceIOLDlg*>(ForcePage()) != nullptr) UserClick(ForcePage()->GetDlgItem(CForceIOLDlg::kOutRadio));
+    }
     // The forced I/O page is shown with the cell of the third output drawn.
     bool ForcePageDrawn() {
         CForceDlg* page = ForcePage();
@@ -242,9 +311,36 @@ protected:
             return made;
         };
     }
+    // The lines of the box seen that many boxes after the first.
+    QStringList ToldLines(size_t box) const { return m_run->Boxes().Seen().at(box).text.split(QLatin1Char('\n')); }
     QString StatusLine() const { return m_run->Main().Control(CUIModShowDlg::kStatusLine1Id)->text(); }
 
+    // The requests the station has seen since the `from`th, one letter each: W a write of the
+    // unit's forced outputs (a line of it over USB), R a read of them, - anything else.
+    std::string ForcedOutputRequestsSince(size_t from) const {
+        std::string seen;
+        const auto letter = [](bool write, bool read) { return write ? 'W' : read ? 'R' : '-'; };
+        if (OverWeb()) {
+            const auto exchanges = m_web->Exchanges();
+            for (size_t index = from; index < exchanges.size(); ++index) {
+                const std::string& path = exchanges[index].path;
+                seen += letter(path.find("/force/control/out/") != std::string::npos,
+                               path.find("/force/monitor/out/") != std::string::npos);
+            }
+        } else {
+            const auto lines = m_serial->ReceivedLines();
+            for (size_t index = from; index < lines.size(); ++index)
+                seen += letter(lines[index].rfind("CMD:5122,", 0) == 0, lines[index].rfind("CMD:5022,", 0) == 0);
+        }
+        return seen;
+    }
+
+    std::unique_ptr<ksvsim::LiveSwitches> m_switches;
     CStationComm* m_comm = nullptr;
+    size_t m_requestsAtApply = 0;
+    int m_row = -1;
+    QString m_chosen;
+    QString m_current;
     ksvsim::Bytes m_settingsBefore;
 };
 
@@ -291,8 +387,7 @@ TEST_P(RefusedWrites, TheLinkGoesOnWhileTheRefusalsBoxIsOpen) {
             "the refusal's box answered", [&] { return answered; },
             [&] {
                 EXPECT_TRUE(LinkUp());
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
 
     run.Run();
@@ -345,8 +440,7 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
             },
             [&] {
                 EXPECT_TRUE(LinkUp());
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
 
     run.Run();
@@ -382,8 +476,7 @@ TEST_P(RefusedWrites, EveryForcedIoWriteTheStationFailsIsToldEachTime) {
             [&] {
                 EXPECT_TRUE(LinkUp());
                 EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore + 2);
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
 
     run.Run();
@@ -401,22 +494,12 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
     const auto applyButton = [this] { return SettingsApplyButton(); };
-    int row = -1;
-    QString chosen;
-    const auto editShown = [&] {
-        CSetList& list = *SettingsPage()->List();
-        return list.GetCellText(row, list.ColumnCount() - 1) == chosen;
-    };
-    ConnectRefusingAndOpen(kSettingsWrite, kSubPageChannelSettings)
-        .When(
-            "channel settings shown", [this] { return SettingsPageShown(); },
-            [&] {
-                ChooseOtherDataFormat(row, chosen);
-                if (HasFatalFailure()) return;
-                ASSERT_TRUE(editShown());
-                ASSERT_TRUE(applyButton()->isEnabled());
-                QTest::mouseClick(applyButton(), Qt::LeftButton);
-            })
+    const auto editShown = [this] { return SettingsCell(m_row, 1) == m_chosen; };
+    EditTheDataFormat(ConnectRefusingAndOpen(kSettingsWrite, kSubPageChannelSettings),
+                      [&] {
+                          ASSERT_TRUE(applyButton()->isEnabled());
+                          ClickSettingsApply();
+                      })
         .When(
             "refused and named", [&] { return run.Boxes().Seen().size() == 1; },
             [&] {
@@ -434,8 +517,7 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
             [&] { return Station().Units()[kUnit].settings != m_settingsBefore; },
             [&] {
                 EXPECT_TRUE(LinkUp());
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
     run.Boxes().Answer(IDOK);
 
@@ -452,29 +534,22 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
 TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheLinksEnd) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     // More than a whole start-up and a cyclic pass.
     constexpr size_t kRequestsAfterRetry = 40;
     size_t writesAtRetry = 0;
     size_t requestsAtRetry = 0;
     run.Boxes().Then([&](QMessageBox& box) {
         EXPECT_EQ(run.Main().ConnState(), 0);
-        EXPECT_EQ(switches.Apply("silent off"), "ok");
+        EXPECT_EQ(Switches().Apply("silent off"), "ok");
         writesAtRetry = WritesSeen(kSettingsWrite);
         requestsAtRetry = RequestsSeen();
         CMsgBoxAnswerer::Click(box, IDRETRY);
     });
-    ConnectAndOpen(kSubPageChannelSettings)
-        .When(
-            "channel settings shown", [this] { return SettingsPageShown(); },
-            [&] {
-                int row = -1;
-                QString chosen;
-                ChooseOtherDataFormat(row, chosen);
-                if (HasFatalFailure()) return;
-                ASSERT_EQ(switches.Apply("silent on"), "ok");
-                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
-            })
+    EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
+                      [&] {
+                          ASSERT_EQ(Switches().Apply("silent on"), "ok");
+                          ClickSettingsApply();
+                      })
         .When(
             "connected again after Retry",
             [&] {
@@ -486,15 +561,8 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
                 run.Main().EndDialog(IDCANCEL);
             });
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    const QStringList told = run.Boxes().Seen()[0].text.split(QLatin1Char('\n'));
-    ASSERT_EQ(told.size(), 2) << run.Boxes().Seen()[0].text.toStdString();
-    EXPECT_EQ(told[0], QStringLiteral("No response from KS and timed out."));
-    EXPECT_EQ(told[1], QStringLiteral("The change to the settings of unit NO.01 may not have been made: the KS did "
-                                      "not confirm it before the link ended. Check it once connected."));
+    RunUntilTheLinksEndIsTold(1, {kNoResponse, kSettingsMaybeNotMade});
+    if (HasFatalFailure()) return;
     EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
 }
 
@@ -503,40 +571,21 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
 TEST_P(RefusedWrites, AWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     // Periodic reads of the open page after the write was read back.
     constexpr size_t kLaterReads = 3;
-    int row = -1;
-    QString chosen;
     size_t readsAtAnswer = 0;
     run.Boxes().Answer(IDCANCEL);
-    ConnectAndOpen(kSubPageChannelSettings)
-        .When(
-            "channel settings shown", [this] { return SettingsPageShown(); },
-            [&] {
-                ChooseOtherDataFormat(row, chosen);
-                if (HasFatalFailure()) return;
-                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
-            })
-        .When(
-            "written and read back", [&] { return SettingsCell(row, 2) == chosen; },
-            [&] { readsAtAnswer = SettingsReadsSeen(); })
-        .When(
-            "read again periodically", [&] { return SettingsReadsSeen() >= readsAtAnswer + kLaterReads; },
-            [&] { ASSERT_EQ(switches.Apply("silent on"), "ok"); })
-        .When(
-            "the link's end told", [&run] { return run.Boxes().Seen().size() == 1 && run.Boxes().Pending() == 0; },
-            [&] {
-                EXPECT_EQ(switches.Apply("silent off"), "ok");
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
-            });
+    EndOnceTheLinksEndIsTold(EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings), [this] { ClickSettingsApply(); })
+                                 .When(
+                                     "written and read back", [&] { return SettingsCell(m_row, 2) == m_chosen; },
+                                     [&] { readsAtAnswer = SettingsReadsSeen(); })
+                                 .When(
+                                     "read again periodically",
+                                     [&] { return SettingsReadsSeen() >= readsAtAnswer + kLaterReads; },
+                                     [&] { ASSERT_EQ(Switches().Apply("silent on"), "ok"); }),
+                             1);
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("No response from KS and timed out."));
+    RunUntilTheLinksEndIsTold(1, {kNoResponse});
 }
 
 // The station falls silent as a forced output is applied, and the user confirms the write only as
@@ -544,7 +593,6 @@ TEST_P(RefusedWrites, AWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
 TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldWithTheLinksEnd) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     size_t writesBefore = 0;
     run.Boxes()
         .Then([&](QMessageBox& box) {
@@ -552,33 +600,18 @@ TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldWithTheLinksE
             CMsgBoxAnswerer::Click(box, IDYES);
         })
         .Answer(IDCANCEL);
-    ConnectAndOpen(kSubPageForcedIo)
-        .When(
-            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
-            [&] {
-                ForceThirdOutput();
-                writesBefore = WritesSeen(kForcedOutputWrite);
-                ASSERT_EQ(switches.Apply("silent on"), "ok");
-                ClickForceApply();
-            })
-        .When(
-            "the link's end told", [&run] { return run.Boxes().Seen().size() == 2 && run.Boxes().Pending() == 0; },
-            [&] {
-                EXPECT_EQ(switches.Apply("silent off"), "ok");
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
-            });
+    EndOnceTheLinksEndIsTold(ConnectAndOpen(kSubPageForcedIo)
+                                 .When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
+                                       [&] {
+                                           ForceThirdOutput();
+                                           writesBefore = WritesSeen(kForcedOutputWrite);
+                                           ASSERT_EQ(Switches().Apply("silent on"), "ok");
+                                           ClickForceApply();
+                                       }),
+                             2);
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    RunUntilTheLinksEndIsTold(2, {kNoResponse, kForcedIoMaybeNotMade});
     EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore);
-    ASSERT_EQ(run.Boxes().Seen().size(), 2u);
-    const QStringList told = run.Boxes().Seen()[1].text.split(QLatin1Char('\n'));
-    ASSERT_EQ(told.size(), 2) << run.Boxes().Seen()[1].text.toStdString();
-    EXPECT_EQ(told[0], QStringLiteral("No response from KS and timed out."));
-    EXPECT_EQ(told[1], QStringLiteral("The change to the forced I/O of unit NO.01 may not have been made: the KS "
-                                      "did not confirm it before the link ended. Check it once connected."));
 }
 
 // The user disconnects while a settings write waits for its answer: no Retry is offered, so one
@@ -587,21 +620,14 @@ TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldWithTheLinksE
 TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndLeavesNothingWaiting) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     size_t writesBefore = 0;
-    int row = -1;
-    QString current;
     run.Boxes().Answer(IDOK);
-    ConnectAndOpen(kSubPageChannelSettings)
-        .When(
-            "channel settings shown", [this] { return SettingsPageShown(); },
-            [&] {
-                EditDataFormat(row, current);
-                if (HasFatalFailure()) return;
-                writesBefore = WritesSeen(kSettingsWrite);
-                ASSERT_EQ(switches.Apply("hold on"), "ok");
-                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
-            })
+    EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
+                      [&] {
+                          writesBefore = WritesSeen(kSettingsWrite);
+                          ASSERT_EQ(Switches().Apply("hold on"), "ok");
+                          ClickSettingsApply();
+                      })
         .When(
             "the write reached the holding station", [&] { return WritesSeen(kSettingsWrite) > writesBefore; },
             [&run] { UserClick(run.Main().GetDlgItem(CUIModShowDlg::kConnectButtonId)); })
@@ -616,12 +642,12 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndL
                 run.Main().SoftSet().Window()->close();
             })
         .When(
-            "the page shows the station's last value", [&] { return SettingsCell(row, 1) == current; },
+            "the page shows the station's last value", [&] { return SettingsCell(m_row, 1) == m_current; },
             [&] {
                 CSetList& list = *SettingsPage()->List();
                 for (int shown = 0; shown < list.GetItemCount(); ++shown)
                     EXPECT_TRUE(list.IsCellUnchanged(shown, list.ColumnCount() - 1)) << "row " << shown;
-                EXPECT_EQ(switches.Apply("clear"), "ok");
+                EXPECT_EQ(Switches().Apply("clear"), "ok");
             })
         .When(
             "back at the main window", [&run] { return !run.Main().SoftSet().HasWindow(); },
@@ -631,9 +657,7 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndL
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text,
-              QStringLiteral("The change to the settings of unit NO.01 may not have been made: the KS did "
-                             "not confirm it before the link ended. Check it once connected."));
+    EXPECT_EQ(run.Boxes().Seen()[0].text, kSettingsMaybeNotMade);
     EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDOK}));
 }
 
@@ -642,13 +666,12 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndL
 TEST_P(RefusedWrites, ABoxOpenAsTheUnitsChangeGoesWithOneClick) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     QPointer<QMessageBox> refusal;
     run.Boxes()
         .Answer(IDYES)
         .Then([&](QMessageBox& box) {
             refusal = &box;
-            ASSERT_EQ(switches.Apply("units add 0"), "ok");
+            ASSERT_EQ(Switches().Apply("units add 0"), "ok");
             // The checksum pass reads the unit order again.
             run.Main().Timers().Fire(CUIModShowDlg::kGroup1Timer);
             ASSERT_TRUE(WaitUntil([&] { return run.Main().ConnState() == 0; }));
@@ -684,35 +707,28 @@ TEST_P(RefusedWrites, ALoginCancelledOverAWritesRefusalTellsItAndThePageShowsThe
     if (!OverWeb()) GTEST_SKIP() << "only the web road asks for a login";
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     size_t requestsAtHold = 0;
-    int row = -1;
-    QString current;
     run.Boxes().Answer(IDOK);
-    ConnectAndOpen(kSubPageChannelSettings)
-        .When(
-            "channel settings shown", [this] { return SettingsPageShown(); },
-            [&] {
-                EditDataFormat(row, current);
-                if (HasFatalFailure()) return;
-                m_settingsBefore = Station().Units()[kUnit].settings;
-                requestsAtHold = RequestsSeen();
-                ASSERT_EQ(switches.Apply("hold on"), "ok");
-            })
+    EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
+                      [&] {
+                          m_settingsBefore = Station().Units()[kUnit].settings;
+                          requestsAtHold = RequestsSeen();
+                          ASSERT_EQ(Switches().Apply("hold on"), "ok");
+                      })
         .When(
             "a request waits for its held reply", [&] { return RequestsSeen() > requestsAtHold; },
             [&] {
                 // The write leaves next, and meets the login the station now demands.
                 m_web->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
-                QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
-                ASSERT_EQ(switches.Apply("hold off"), "ok");
+                ClickSettingsApply();
+                ASSERT_EQ(Switches().Apply("hold off"), "ok");
             })
         .When(
             "the login asked", [&run] { return CShellRun::Shown(run.Main().LoginDialog()); },
             [&run] { UserClick(run.Main().LoginDialog().GetDlgItem(PassAndIdDlg::kCancelId)); })
         .When(
             "told, and the page shows the station's value",
-            [&] { return run.Boxes().Seen().size() == 1 && run.Boxes().Pending() == 0 && SettingsCell(row, 1) == current; },
+            [&] { return run.Boxes().Seen().size() == 1 && run.Boxes().Pending() == 0 && SettingsCell(m_row, 1) == m_current; },
             [&] {
                 EXPECT_EQ(run.Main().ConnState(), 0);
                 EXPECT_EQ(WritesSeen(kSettingsWrite), 1u);
@@ -722,19 +738,16 @@ TEST_P(RefusedWrites, ALoginCancelledOverAWritesRefusalTellsItAndThePageShowsThe
                     }
                 }
                 EXPECT_EQ(Station().Units()[kUnit].settings, m_settingsBefore);
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EndTheRun();
             });
 
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting() << "; set value shown \""
-                                     << SettingsCell(row, 1).toStdString() << "\", station's \"" << current.toStdString()
+                                     << SettingsCell(m_row, 1).toStdString() << "\", station's \"" << m_current.toStdString()
                                      << "\"";
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text,
-              QStringLiteral("The change to the settings of unit NO.01 may not have been made: the KS did "
-                             "not confirm it before the link ended. Check it once connected."));
+    EXPECT_EQ(run.Boxes().Seen()[0].text, kSettingsMaybeNotMade);
 }
 
 // Two Applies of one unit's settings while the station holds its reply to another request, so
@@ -743,7 +756,6 @@ TEST_P(RefusedWrites, ALoginCancelledOverAWritesRefusalTellsItAndThePageShowsThe
 TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLastAndThePageShowsIt) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
-    ksvsim::LiveSwitches switches(m_serial.get(), m_web.get());
     int row = -1;
     QString first;
     QString last;
@@ -757,14 +769,14 @@ TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLas
         if (HasFatalFailure()) return;
         edit = HeldSettings(false);
         ASSERT_TRUE(SettingsApplyButton()->isEnabled());
-        QTest::mouseClick(SettingsApplyButton(), Qt::LeftButton);
+        ClickSettingsApply();
     };
     ConnectAndOpen(kSubPageChannelSettings)
         .When(
             "channel settings shown", [this] { return SettingsPageShown(); },
             [&] {
                 requestsAtHold = RequestsSeen();
-                ASSERT_EQ(switches.Apply("hold on"), "ok");
+                ASSERT_EQ(Switches().Apply("hold on"), "ok");
             })
         .When(
             "a request waits for its held reply", [&] { return RequestsSeen() > requestsAtHold; },
@@ -777,7 +789,7 @@ TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLas
                 ASSERT_NE(first, last);
                 ASSERT_NE(firstEdit, lastEdit);
                 ASSERT_EQ(WritesSeen(kSettingsWrite), writesBefore) << "the first write left before the second Apply";
-                ASSERT_EQ(switches.Apply("hold off"), "ok");
+                ASSERT_EQ(Switches().Apply("hold off"), "ok");
             })
         .When(
             "both writes reached the station", [&] { return WritesSeen(kSettingsWrite) == writesBefore + 2; },
@@ -790,9 +802,8 @@ TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLas
             },
             [&] {
                 EXPECT_EQ(Station().Units()[kUnit].settings, lastEdit);
-                EXPECT_EQ(switches.Apply("clear"), "ok");
-                Sub().Window()->hide();
-                run.Main().EndDialog(IDCANCEL);
+                EXPECT_EQ(Switches().Apply("clear"), "ok");
+                EndTheRun();
             });
 
     run.Run();
@@ -804,6 +815,96 @@ TEST_P(RefusedWrites, TwoAppliesBeforeTheFirstWriteLeftLeaveTheStationWithTheLas
                                      << ", the page shows \"" << SettingsCell(row, 2).toStdString() << "\" as current value";
     EXPECT_EQ(Station().Units()[kUnit].settings, lastEdit);
     EXPECT_TRUE(run.Boxes().Seen().empty());
+}
+
+// An IO-Link master whose sides are 256 bytes: the write of its forced outputs' values and masks
+// takes several lines over USB, and the page asks for their read-back as the user applies. The
+// lines leave back to back, the read-back after the last of them, so it reads what they wrote.
+TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesLeavesWholeAndItsReadBackAfterItsLastLine) {
+    StartStations("iolink-big-sides.json");
+    CShellRun& run = *m_run;
+    const auto readBackAfterTheWrite = [&] {
+        const std::string seen = ForcedOutputRequestsSince(m_requestsAtApply);
+        const size_t last = seen.rfind('W');
+        return last != std::string::npos && seen.find('R', last) != std::string::npos;
+    };
+    run.Boxes().Answer(IDYES);
+    ConnectAndApplyAForcedOutput(kSubPageIolinkForcedIo)
+        .When("the write read back", readBackAfterTheWrite, [this] { EndTheRun(); });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    const std::string seen = ForcedOutputRequestsSince(m_requestsAtApply);
+    const size_t first = seen.find('W');
+    const size_t last = seen.rfind('W');
+    ASSERT_NE(first, std::string::npos) << seen;
+    EXPECT_EQ(seen.substr(first, last - first + 1), std::string(last - first + 1, 'W')) << seen;
+    if (!OverWeb()) {
+        EXPECT_GT(last, first) << "the write took one line: " << seen;
+    }
+    const ksvsim::Bytes masks = Station().Units()[kUnit].outputForce.masks;
+    EXPECT_EQ(masks.size(), 256u);
+    EXPECT_EQ(std::count(masks.begin(), masks.end(), 0), 255) << "one byte forced, whole";
+    EXPECT_EQ(run.Boxes().Seen().size(), 1u);
+}
+
+// The station falls silent as the user confirms a forced-I/O write of several lines: its answer,
+// due after the last line, never comes, and the box that tells the link's end names it.
+TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesCutByTheLinksEndIsTold) {
+    StartStations("iolink-big-sides.json");
+    CShellRun& run = *m_run;
+    run.Boxes()
+        .Then([&](QMessageBox& box) {
+            ASSERT_EQ(Switches().Apply("silent on"), "ok");
+            CMsgBoxAnswerer::Click(box, IDYES);
+        })
+        .Answer(IDCANCEL);
+    EndOnceTheLinksEndIsTold(ConnectAndApplyAForcedOutput(kSubPageIolinkForcedIo), 2);
+
+    RunUntilTheLinksEndIsTold(2, {kNoResponse, kForcedIoMaybeNotMade});
+    EXPECT_NE(ForcedOutputRequestsSince(m_requestsAtApply).find('W'), std::string::npos);
+}
+
+// The station falls silent as the user sets its clock: the box that tells the link's end names it.
+TEST_P(RefusedWrites, AClockWriteTheSilentStationLeftUnansweredIsToldWithTheLinksEnd) {
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    run.Boxes().Answer(IDCANCEL);
+    EndOnceTheLinksEndIsTold(ConnectAndOpenTheClock().When("the clock's dialog open", [this] { return ClockDialogShown(); },
+                                                           [&] {
+                                                               ASSERT_EQ(Switches().Apply("silent on"), "ok");
+                                                               SetTheClock();
+                                                           }),
+                             1);
+
+    RunUntilTheLinksEndIsTold(1, {kNoResponse, kClockMaybeNotMade});
+}
+
+// A clock write the station answered is not named when the link ends later.
+TEST_P(RefusedWrites, AClockWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    // Requests the station answered after the write: its answer has gone out before them.
+    constexpr size_t kLaterRequests = 3;
+    const std::string clockBefore = Station().DateTime();
+    size_t requestsAtWrite = 0;
+    run.Boxes().Answer(IDCANCEL);
+    EndOnceTheLinksEndIsTold(ConnectAndOpenTheClock()
+                                 .When("the clock's dialog open", [this] { return ClockDialogShown(); },
+                                       [&] {
+                                           requestsAtWrite = RequestsSeen();
+                                           SetTheClock();
+                                       })
+                                 .When("the clock set and answered",
+                                       [&] {
+                                           return Station().DateTime() != clockBefore &&
+                                                  RequestsSeen() >= requestsAtWrite + kLaterRequests;
+                                       },
+                                       [&] { ASSERT_EQ(Switches().Apply("silent on"), "ok"); }),
+                             1);
+
+    RunUntilTheLinksEndIsTold(1, {kNoResponse});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(), RoadName);

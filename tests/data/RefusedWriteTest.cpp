@@ -53,6 +53,9 @@ TEST(RefusedWrite, OnlyASettingsOrForcedIoWriteAnsweredNgIsARefusal) {
         {"unit not hexadecimal", {{"CMD", "5122"}, {"UNIT", "0G"}, {"RES", "NG"}}, std::nullopt},
         {"unit past 255", {{"CMD", "5122"}, {"UNIT", "100"}, {"RES", "NG"}}, std::nullopt},
         {"no result", {{"CMD", "3110"}, {"UNIT", "03"}}, std::nullopt},
+        // Their failure over the web is told as of a read.
+        {"the clock", {{"CMD", "0100"}, {"UNIT", "00"}, {"RES", "NG"}}, std::nullopt},
+        {"the error log", {{"CMD", "4100"}, {"UNIT", "00"}, {"RES", "NG"}}, std::nullopt},
     };
     for (const RefusalCase& c : cases) {
         const std::vector<MemValSet> sets = Table(c.members);
@@ -119,12 +122,16 @@ TEST(RefusedWrite, TheHubTellsTheLinesOfOneRefusedWriteOnce) {
     EXPECT_EQ(hub.TakeRefusedWrites(), (std::vector<RefusedWrite>{{RefusedWrite::What::ForcedIo, 5}}));
 }
 
-TEST(RefusedWrite, OnlySettingsAndForcedIoWritesAreWritesThatCanBeRefused) {
+TEST(RefusedWrite, TheWritesAreTheSettingsTheForcedIoTheClockAndTheErrorLog) {
     EXPECT_EQ(RefusedWrite::FromWrite(0x3110, 3), (RefusedWrite{RefusedWrite::What::Settings, 3}));
     EXPECT_EQ(RefusedWrite::FromWrite(0x5121, 4), (RefusedWrite{RefusedWrite::What::ForcedIo, 4}));
     EXPECT_EQ(RefusedWrite::FromWrite(0x5122, 17), (RefusedWrite{RefusedWrite::What::ForcedIo, 17}));
     EXPECT_EQ(RefusedWrite::FromWrite(0x3010, 3), std::nullopt);
     EXPECT_EQ(RefusedWrite::FromWrite(0x3110, 256), std::nullopt);
+    // The clock and the error log are the station's own: no unit.
+    EXPECT_EQ(RefusedWrite::FromWrite(0x0100, 0), (RefusedWrite{RefusedWrite::What::Clock, 0}));
+    EXPECT_EQ(RefusedWrite::FromWrite(0x4100, 7), (RefusedWrite{RefusedWrite::What::ErrorLog, 0}));
+    EXPECT_EQ(RefusedWrite::FromWrite(0x4000, 0), std::nullopt);
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ LinkStep Asked(uint16_t code, uint8_t unit) {
 LinkStep Replied(uint16_t code, uint8_t unit, const char* result = "OK") {
     return {LinkStep::Kind::Replied, code, unit, result};
 }
+// A reply that names no unit and carries no result, as the clock's and the error log's do.
+LinkStep RepliedBare(uint16_t code) {
+    return {LinkStep::Kind::Replied, code, 0, nullptr};
+}
 
 std::string Hex(unsigned value, int digits) {
     char text[8];
@@ -42,7 +46,10 @@ void Play(HubWithQueue& link, const LinkStep& step) {
         ASSERT_TRUE(link.hub.ComSendData(digits, params, SendQueuePosition::Front));
         return;
     }
-    Deliver(link.hub, {{"CMD", Hex(step.code, 4)}, {"UNIT", Hex(step.unit, 2)}, {"RES", step.result}});
+    if (step.result == nullptr)
+        Deliver(link.hub, {{"CMD", Hex(step.code, 4)}});
+    else
+        Deliver(link.hub, {{"CMD", Hex(step.code, 4)}, {"UNIT", Hex(step.unit, 2)}, {"RES", step.result}});
 }
 
 struct UnansweredCase {
@@ -52,6 +59,8 @@ struct UnansweredCase {
 };
 
 const RefusedWrite kForcedIo1{RefusedWrite::What::ForcedIo, 1};
+const RefusedWrite kClock{RefusedWrite::What::Clock, 0};
+const RefusedWrite kErrorLog{RefusedWrite::What::ErrorLog, 0};
 
 // What a link that ends after the steps leaves unanswered: a write is answered by its own reply,
 // taken or refused, and by nothing else; the reads of its unit, however many were asked or
@@ -74,6 +83,12 @@ TEST(UnansweredWrites, AWriteIsUnansweredExactlyUntilItsOwnReplyCame) {
          {Asked(0x5121, 3), Asked(0x5122, 3)},
          {{RefusedWrite::What::ForcedIo, 3}}},
         {"reads alone", {Asked(0x5022, 1), Asked(0x3010, 2)}, {}},
+        {"the clock set, the station silent", {Asked(0x0100, 0)}, {kClock}},
+        {"the clock set and answered", {Asked(0x0100, 0), RepliedBare(0x0100)}, {}},
+        {"the error log cleared and answered", {Asked(0x4100, 0), RepliedBare(0x4100)}, {}},
+        {"the error log cleared, the clock answered", {Asked(0x4100, 0), Asked(0x0100, 0), RepliedBare(0x0100)}, {kErrorLog}},
+        {"the clock set twice, one answer", {Asked(0x0100, 0), Asked(0x0100, 0), RepliedBare(0x0100)}, {kClock}},
+        {"a forced I/O reply naming no unit answers nothing", {Asked(0x5122, 1), RepliedBare(0x5122)}, {kForcedIo1}},
     };
     for (const UnansweredCase& c : cases) {
         SCOPED_TRACE(c.name);

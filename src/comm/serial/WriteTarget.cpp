@@ -4,6 +4,9 @@
 
 namespace {
 
+constexpr uint16_t kMailCode = 0xE210;
+constexpr uint32_t kIsduWriteFlag = 0x80;
+
 struct TargetCode {
     uint16_t code;
     uint16_t readCode;
@@ -23,7 +26,7 @@ constexpr TargetCode kTargetCodes[] = {
 
 WriteTarget WriteTarget::Of(uint16_t code, uint32_t unit) {
     for (const TargetCode& known : kTargetCodes) {
-        if (known.code == code) return {known.readCode, known.perUnit ? unit : 0u, known.write};
+        if (known.code == code) return {.wReadCode = known.readCode, .dwUnit = known.perUnit ? unit : 0u, .bWrite = known.write};
     }
     return {};
 }
@@ -31,5 +34,19 @@ WriteTarget WriteTarget::Of(uint16_t code, uint32_t unit) {
 WriteTarget WriteTarget::Of(uint16_t code, const CmdParamMap& params) {
     const auto unit = params.find("Unit");
     const uint32_t index = unit == params.end() ? 0u : static_cast<uint32_t>(std::strtoul(unit->second.c_str(), nullptr, 16));
-    return Of(code, index);
+    if (code != kMailCode) return Of(code, index);
+    const auto mail = params.find("DATA");
+    return mail == params.end() ? WriteTarget{} : OfIsduRequest(index, mail->second);
+}
+
+WriteTarget WriteTarget::OfIsduRequest(uint32_t unit, const std::string& mail) {
+    if (mail.size() < 12 || mail.compare(0, 4, "4953") != 0) return {};
+    const auto number = [&mail](size_t at, size_t digits) {
+        return static_cast<uint32_t>(std::strtoul(mail.substr(at, digits).c_str(), nullptr, 16));
+    };
+    const uint32_t port = number(4, 2);
+    return {.wReadCode = kMailCode,
+            .dwUnit = unit,
+            .dwPlace = (port & ~kIsduWriteFlag) << 16 | number(6, 4),
+            .bWrite = (port & kIsduWriteFlag) != 0};
 }

@@ -24,6 +24,9 @@ bool FlattenRequest(const HttpRequestRecord& request, RequestTable& table) {
 }
 
 constexpr uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122};
+// The clock and error log writes are answered too, though the station's refusal of them is
+// told as of a read.
+constexpr uint16_t kAnsweredWriteCodes[] = {0x3110, 0x5121, 0x5122, 0x0100, 0x4100};
 constexpr uint16_t kSendMailCode = 0xE210;
 
 // The status code of a raw header block ("HTTP/1.1 500 ..."); 0 when it has none.
@@ -126,16 +129,24 @@ bool HttpReplyReceiver::IsWrite(uint16_t code) {
     return std::find(std::begin(kWriteCodes), std::end(kWriteCodes), code) != std::end(kWriteCodes);
 }
 
-bool HttpReplyReceiver::HandOverTakenWrite(uint16_t code, const HttpRequestRecord& request, CComToDataIF* hub) {
+bool HttpReplyReceiver::IsAnsweredWrite(uint16_t code) {
+    return std::find(std::begin(kAnsweredWriteCodes), std::end(kAnsweredWriteCodes), code) !=
+           std::end(kAnsweredWriteCodes);
+}
+
+bool HttpReplyReceiver::HandOverWriteAnswer(uint16_t code, const HttpRequestRecord& request, bool taken,
+                                            CComToDataIF* hub) {
     char codeText[5] = {};
     std::snprintf(codeText, sizeof codeText, "%04X", code);
+    // The clock's and the error log's writes name no unit.
     MemValSet table[3];
-    if (!table[0].SetMemVal("CMD", codeText) || !table[1].SetMemVal("UNIT", UnitOf(request.url)) ||
-        !table[2].SetMemVal("RES", "OK")) {
-        return false;
-    }
+    int count = 0;
+    bool built = table[count++].SetMemVal("CMD", codeText);
+    if (IsWrite(code)) built = built && table[count++].SetMemVal("UNIT", UnitOf(request.url));
+    built = built && table[count++].SetMemVal("RES", taken ? "OK" : "NG");
+    if (!built) return false;
     // The hub stores nothing of a taken write but the answer itself, as for the reply line.
-    if (hub != nullptr) hub->ReceiveReply(table, 3);
+    if (hub != nullptr) hub->ReceiveReply(table, count);
     return true;
 }
 
@@ -184,7 +195,7 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
     const uint16_t code = FindCode(request.url, request.method);
     if (HandOverRefusedWrite(code, reply, request, hub)) return true;
     if (!HandOverData(code, reply, request, hub)) return false;
-    return !IsWrite(code) || HandOverTakenWrite(code, request, hub);
+    return !IsAnsweredWrite(code) || HandOverWriteAnswer(code, request, StatusOf(reply.url) < 400, hub);
 }
 
 bool HttpReplyReceiver::HandOverData(uint16_t code, const HttpRequestRecord& reply, const HttpRequestRecord& request,

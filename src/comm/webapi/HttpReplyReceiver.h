@@ -44,10 +44,14 @@ private:
     // the hub as the refusal a RES:NG reply line gives; false when the reply is not one.
     static bool HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
                                      const HttpRequestRecord& request, CComToDataIF* hub);
-    // A settings or forced I/O write the station took goes to the hub as the RES:OK reply line
-    // gives, so that the write counts as answered.
-    static bool HandOverTakenWrite(uint16_t code, const HttpRequestRecord& request, CComToDataIF* hub);
+    // A write the station answered goes to the hub as the RES:OK reply line gives (RES:NG for a
+    // clock or error log write it failed), so that the write counts as answered.
+    static bool HandOverWriteAnswer(uint16_t code, const HttpRequestRecord& request, bool taken, CComToDataIF* hub);
+    // A settings or forced I/O write, whose refusal the hub tells as such.
     static bool IsWrite(uint16_t code);
+    // A write the hub holds unconfirmed until its answer: a settings or forced I/O write, or the
+    // clock's or the error log's.
+    static bool IsAnsweredWrite(uint16_t code);
     // The check, conversion and hand-over of a reply that is no refused write.
     bool HandOverData(uint16_t code, const HttpRequestRecord& reply, const HttpRequestRecord& request,
                       CComToDataIF* hub) const;

@@ -100,6 +100,10 @@ TEST(CMakeCmdMngTest, WritesToOneTargetLeaveInTheOrderMadeAndItsReadsAfterThem) 
         return Step{0x3110, {{"Unit", unit}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", value}}};
     };
     const auto read = [](uint16_t code, const char* unit) { return Step{code, {{"Unit", unit}}}; };
+    // A mail of "IS", the port with the write flag, the index, subindex 0, and a value to write.
+    const auto isdu = [](const char* mail) {
+        return Step{0xE210, {{"Unit", "01"}, {"Len", "0007"}, {"DATA", mail}, {"RES", "ON"}, {"DATA2", "05"}}};
+    };
     const struct {
         const char* name;
         std::vector<std::pair<Step, SendQueuePosition>> steps;
@@ -128,6 +132,18 @@ TEST(CMakeCmdMngTest, WritesToOneTargetLeaveInTheOrderMadeAndItsReadsAfterThem) 
           {settings("01", "13"), SendQueuePosition::Back},
           {read(0x3010, "01"), SendQueuePosition::Front}},
          {"3010 01", "3110 01 13", "3010 01"}},
+        {"ISDU writes of one index, an equal value too, and its read after them",
+         {{isdu("49538000400011"), SendQueuePosition::Front},
+          {isdu("495300004000"), SendQueuePosition::BehindFront},
+          {isdu("49538000400022"), SendQueuePosition::Front},
+          {isdu("49538000400011"), SendQueuePosition::Front},
+          {isdu("495300004000"), SendQueuePosition::BehindFront}},
+         {"E210 01 49538000400011", "E210 01 49538000400022", "E210 01 49538000400011", "E210 01 495300004000"}},
+        {"another index's or port's ISDU requests keep their positions",
+         {{isdu("49538000400011"), SendQueuePosition::Back},
+          {isdu("495300004100"), SendQueuePosition::Front},
+          {isdu("49538100400033"), SendQueuePosition::Front}},
+         {"E210 01 49538100400033", "E210 01 495300004100", "E210 01 49538000400011"}},
     };
     const auto brief = [](const std::string& line) {
         std::string text = line.substr(4, 4);
@@ -135,7 +151,7 @@ TEST(CMakeCmdMngTest, WritesToOneTargetLeaveInTheOrderMadeAndItsReadsAfterThem) 
             const size_t at = line.find(member);
             if (at == std::string::npos) continue;
             text += ' ';
-            text.append(line, at + 5, 2);
+            text.append(line, at + 5, line.find(',', at) - at - 5);
         }
         return text;
     };

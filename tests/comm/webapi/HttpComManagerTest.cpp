@@ -168,6 +168,32 @@ TEST_F(HttpComManagerTest, PostCarriesItsBodyAndContentType) {
     EXPECT_NE(Trace().find("データ管理に渡すようなデータでは無かった\r\n"), std::string::npos);
 }
 
+// The clock and error log writes are answered once each, taken or failed, so that the hub holds
+// them unconfirmed exactly until then; they name no unit.
+TEST_F(HttpComManagerTest, ClockAndErrorLogWritesHandOverTheirAnswerOnce) {
+    const struct {
+        const char* name;
+        uint16_t code;
+        CmdParamMap params;
+        int status;
+        const char* body;
+        MemberValues handedOver;
+    } cases[] = {
+        {"the clock set", 0x0100, {{"DATA", "123401020304"}}, 200, R"({"cmd":{"data":"123401020304"}})",
+         {{"CMD", "0100"}, {"RES", "OK"}}},
+        {"the error log cleared", 0x4100, {}, 200, "", {{"CMD", "4100"}, {"RES", "OK"}}},
+        {"the clock failed", 0x0100, {{"DATA", "123401020304"}}, 400, kStatus400, {{"CMD", "0100"}, {"RES", "NG"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = static_cast<std::ptrdiff_t>(m_hub.Tables().size());
+        m_transport.Reply(c.status, c.body);
+        RoundTrip(c.code, c.params);
+        EXPECT_EQ(std::vector<MemberValues>(m_hub.Tables().begin() + before, m_hub.Tables().end()),
+                  (std::vector<MemberValues>{c.handedOver}));
+    }
+}
+
 TEST_F(HttpComManagerTest, EmptyBodyIsAnalysedWithNothingHandedOver) {
     m_transport.Reply(200, "");
     RoundTrip(0x2000);

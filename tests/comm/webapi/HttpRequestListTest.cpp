@@ -81,6 +81,29 @@ TEST(HttpRequestListTest, WritesToOneTargetLeaveInTheOrderMadeAndTheReadBackAfte
     EXPECT_EQ(Urls(list), (std::vector<std::string>{"config/1 {1313}", "config/1 {1313}"}));
 }
 
+// The device window writes one ISDU index of one port, then reads it back: two writes of one
+// index made before the first left both leave, in the order made, an equal value too, and the
+// read after them; another index's requests keep their positions.
+TEST(HttpRequestListTest, IsduWritesOfOneIndexLeaveInTheOrderMadeAndItsReadAfterThem) {
+    // A mail of "IS", the port with the write flag, the index 0040 or 0041, subindex 0, a value.
+    const auto mail = [](const std::string& mailText) {
+        HttpRequestRecord record = Record("direct " + mailText, mailText);
+        record.target = WriteTarget::Of(0xE210, {{"Unit", "01"}, {"DATA", mailText}});
+        return record;
+    };
+    HttpRequestList list;
+    list.AddUnique(mail("49538000400011"), SendQueuePosition::Front);
+    list.AddUnique(mail("495300004000"), SendQueuePosition::BehindFront);
+    list.AddUnique(mail("49538000400022"), SendQueuePosition::Front);
+    list.AddUnique(mail("49538000400011"), SendQueuePosition::Front);
+    list.AddUnique(mail("495300004000"), SendQueuePosition::BehindFront);
+    list.AddUnique(mail("495300004100"), SendQueuePosition::Front);
+    list.AddUnique(mail("49538100400033"), SendQueuePosition::Front);
+    EXPECT_EQ(Urls(list), (std::vector<std::string>{"direct 49538100400033", "direct 495300004100",
+                                                    "direct 49538000400011", "direct 49538000400022",
+                                                    "direct 49538000400011", "direct 495300004000"}));
+}
+
 TEST(HttpRequestListTest, EmptyListYieldsFreshRecords) {
     HttpRequestList list;
     for (const HttpRequestRecord& record : {list.PopFront(), list.TakeBack()}) {

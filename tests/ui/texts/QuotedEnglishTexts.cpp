@@ -466,6 +466,8 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     // A write the station never confirmed before the link ended.
     {1190, "The change to the settings of unit NO.%1 may not have been made: the KS did not confirm it before the link ended. Check it once connected."},
     {1191, "The change to the forced I/O of unit NO.%1 may not have been made: the KS did not confirm it before the link ended. Check it once connected."},
+    {1192, "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it once connected."},
+    {1193, "The KS error log may not have been cleared: the KS did not confirm it before the link ended. Check it once connected."},
     // A datatype outside the standard, at import and on its rows.
     {760, "Datatype not supported"},
     {761, "%1: these variables have a datatype the program does not know. Their values are not shown and cannot be written:"},

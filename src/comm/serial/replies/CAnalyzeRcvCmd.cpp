@@ -35,8 +35,12 @@ void RecordPartError(const MemValSet* sets, uint8_t kind) {
     LogManager::GetInstance().SetComError(sets[0].szValue, ComErrInfo::kNoUnit, kind);
 }
 
-bool IsUnitWrite(uint16_t code) {
-    return code == kCodeSetUnitConf || code == kCodeSetForceInput || code == kCodeSetForceOutput;
+constexpr uint16_t kCodeClearLog = 0x4100;
+
+// A write the hub holds unconfirmed until its own answer comes.
+bool IsAnsweredWrite(uint16_t code) {
+    return code == kCodeSetUnitConf || code == kCodeSetForceInput || code == kCodeSetForceOutput ||
+           code == kCodeDateTime || code == kCodeClearLog;
 }
 
 bool ValueIs(const MemValSet& set, const char* text) {
@@ -201,7 +205,7 @@ bool CAnalyzeRcvCmd::SaveSingleCmd(const MemValSet* sets, int count) {
     case eREPLY_DONE:
         DebugTrace("RES:OKだったので、コマンドの受信処理はする\r\n");
         // The hub holds a write unconfirmed until its own answer comes; it stores nothing of it.
-        if (IsUnitWrite(CodeOf(sets, count)) && m_pTransport != nullptr) m_pTransport->HandOverReply(sets, count);
+        if (IsAnsweredWrite(CodeOf(sets, count)) && m_pTransport != nullptr) m_pTransport->HandOverReply(sets, count);
         return true;
     case eREPLY_NEXT:
         return false;

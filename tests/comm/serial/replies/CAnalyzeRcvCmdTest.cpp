@@ -220,9 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
                         true, ComErrInfo::kNone, 0, 0, "RES:OKだったので、コマンドの受信処理はする\r\n"},
         SingleReplyCase{"ResOkWithoutData", "CMD:1100,CNT:01,", 0x1100, "CMD:1100,CNT:01,RES:OK,", false,
                         true, true, ComErrInfo::kNone, 0, 0, nullptr},
-        SingleReplyCase{"DateTimeIsNeverHandedOver", "CMD:0100,CNT:01,", 0x0100,
-                        "CMD:0100,CNT:01,DATA:123401020304,", false, true, true, ComErrInfo::kNone, 0, 0,
+        // The clock and error log writes' replies answer them: the hub holds each write
+        // unconfirmed until then, whether it takes the reply's data or not.
+        SingleReplyCase{"DateTimeGoesToTheHubAsItsWritesAnswer", "CMD:0100,CNT:01,", 0x0100,
+                        "CMD:0100,CNT:01,DATA:123401020304,", true, false, true, ComErrInfo::kNone, 0, 0,
                         nullptr},
+        SingleReplyCase{"ErrorLogClearGoesToTheHubAsItsAnswer", "CMD:4100,CNT:01,", 0x4100, "CMD:4100,CNT:01,",
+                        true, false, true, ComErrInfo::kNone, 0, 0, nullptr},
         SingleReplyCase{"TestLedIsNeverHandedOver", "CMD:F113,CNT:01,UNIT:02,DATA:01,", 0xF113,
                         "CMD:F113,CNT:01,UNIT:02,DATA:01,RES:OK,", false, true, true, ComErrInfo::kNone, 0, 0,
                         nullptr},
