@@ -899,7 +899,19 @@ void CUIModShowDlg::OnAuthLost() {
         SetTimer(kAnalysisTimer);
         return;
     }
-    Disconnect();
+    // The login may have opened over a write's confirmation, which the user answers only after
+    // the cancel ended the link: that write is never sent, so the box takes the writes again as
+    // it opens, behind the confirmation. With no write to tell its text is null and it does not
+    // open.
+    CloseLink();
+    const QStringList unanswered = UnansweredWriteLines();
+    PostMsgBox(
+        *this,
+        [this, unanswered] {
+            const QStringList told = unanswered + UnansweredWriteLines();
+            return told.isEmpty() ? QString() : told.join(QLatin1Char('\n'));
+        },
+        kExclamation);
 }
 
 // The box names the writes as it opens: it waits behind a box already open, and a write the user
