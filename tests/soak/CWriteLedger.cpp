@@ -126,6 +126,14 @@ bool CWriteLedger::ClearAfter(double at, double seconds) const {
                         [&](double disturbed) { return disturbed >= at && disturbed <= at + seconds; });
 }
 
+bool CWriteLedger::UserWroteBetween(const std::string& recordedTarget, double from, double to) const {
+    const auto within = [&](double at) { return at > from && at <= to; };
+    return std::any_of(m_disturbances.begin(), m_disturbances.end(), within) ||
+           std::any_of(m_writes.begin(), m_writes.end(), [&](const Write& write) {
+               return IsTarget(recordedTarget, write.target) && within(write.confirmedAt);
+           });
+}
+
 void CWriteLedger::MatchApplications(const std::vector<Applied>& record) {
     std::set<size_t> taken;
     for (const Write& write : m_writes) {
@@ -142,7 +150,8 @@ void CWriteLedger::MatchApplications(const std::vector<Applied>& record) {
             // A resend of a line already taken is not another write.
             const bool resend = std::any_of(taken.begin(), taken.end(), [&](size_t other) {
                 return record[other].cnt == applied.cnt && record[other].bytes == applied.bytes &&
-                       record[other].life == applied.life && record[other].target == applied.target;
+                       record[other].life == applied.life && record[other].target == applied.target &&
+                       !UserWroteBetween(applied.target, record[other].at, applied.at);
             });
             if (resend) continue;
             write.appliedAt = applied.at;
@@ -162,6 +171,10 @@ std::string CWriteLedger::JudgeOnce(const std::vector<Applied>& record, double n
             if (again.life != first.life || again.target != first.target || again.cnt != first.cnt ||
                 again.bytes != first.bytes)
                 continue;
+            // Over the web every line has CNT 0000: the same bytes again after the user asked for
+            // another write (another Apply, a release of all forcing) or the units changed are that
+            // write, not a resend.
+            if (UserWroteBetween(first.target, first.at, again.at)) continue;
             int delayMs = 0;
             if (RepliesKeptBetween(first.at, again.at, delayMs)) continue;
             if (delayMs > 0 && again.at - first.at <= delayMs / 1000.0 + kAnswerTakenSeconds) continue;

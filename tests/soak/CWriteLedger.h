@@ -87,6 +87,7 @@ private:
     std::string JudgeOnce(const std::vector<Applied>& record, double now, bool atEnd);
     // Whether a reply fault other than a delay was on in [from, to]; the longest delay then.
     bool RepliesKeptBetween(double from, double to, int& delayMs) const;
+    bool UserWroteBetween(const std::string& recordedTarget, double from, double to) const;
     bool ClearAfter(double at, double seconds) const;
 
     std::vector<Write> m_writes;

@@ -66,26 +66,34 @@ TEST(CWriteLedgerTest, TheStationEndingWithTheOlderValueFails) {
 }
 
 // The same line applied twice: a fault when its answer went out in the clear or long before the
-// resend; excused while a fault kept replies, or when a delay made the resend legitimate.
-TEST(CWriteLedgerTest, ALineAppliedTwiceFailsUnlessAReplyFaultExcusesIt) {
+// resend; excused while a fault kept replies, when a delay made the resend legitimate, or when the
+// user asked for the same bytes again (over the web every line has CNT 0000).
+TEST(CWriteLedgerTest, ALineAppliedTwiceFailsUnlessAReplyFaultOrTheUserExcusesIt) {
+    enum class User { Nothing, AppliesAgain, ReleasesAll };
     const struct {
         const char* name;
         int delayMs;  // -1: no fault; 0: replies kept; else a delay
         double again;
+        User user;  // what the user does at 3.0 s
         bool fails;
     } cases[] = {
-        {"in the clear", -1, 4.0, true},
-        {"replies kept", 0, 4.0, false},
-        {"resend before the late answer", 3100, 4.0, false},
-        {"resend long after the late answer", 3100, 7.5, true},
+        {"in the clear", -1, 4.0, User::Nothing, true},
+        {"replies kept", 0, 4.0, User::Nothing, false},
+        {"resend before the late answer", 3100, 4.0, User::Nothing, false},
+        {"resend long after the late answer", 3100, 7.5, User::Nothing, true},
+        {"the same bytes applied again", -1, 4.0, User::AppliesAgain, false},
+        {"all forcing released again", -1, 4.0, User::ReleasesAll, false},
     };
     for (const auto& test : cases) {
         CWriteLedger ledger;
         ledger.Confirm("apply", kTarget, 1, PointOn(0), 0.5);
+        if (test.user == User::AppliesAgain) ledger.Confirm("apply again", kTarget, 1, PointOn(0), 3.0);
+        if (test.user == User::ReleasesAll) ledger.NoteDisturbed(3.0);
         if (test.delayMs >= 0)
             for (double at = 0.5; at <= 8; at += 0.1) ledger.NoteReplyFault(at, test.delayMs);
         const std::vector<Applied> record = {At(1.0, "2A"), At(test.again, "2A")};
-        EXPECT_EQ(ledger.Judge(record, 10, kBound, true).size(), test.fails ? 1u : 0u) << test.name;
+        const std::vector<std::string> failures = ledger.Judge(record, 10, kBound, true);
+        EXPECT_EQ(failures.size(), test.fails ? 1u : 0u) << test.name << (failures.empty() ? "" : ": " + failures[0]);
     }
 }
 
