@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "comm/serial/trace/DebugTrace.h"
+#include "ui/framework/lists/CListAccessible.h"
+#include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/TellReader.h"
 
 CResultForReader::CResultForReader() {
@@ -26,6 +28,9 @@ bool CResultForReader::TellFocused(QWidget* shown, const QString& result) {
                    qUtf8Printable(result));
         return false;
     }
+    // A reader on the bus hears a list by the cell the keys are on, not by the list itself.
+    auto* list = qobject_cast<CListCtrl_Base*>(focused);
+    if (list != nullptr && CListAccessible::ResultShown(list, result)) return true;
     if (focused != m_told) {
         GiveBack();
         m_told = focused;

@@ -10,7 +10,8 @@ class QWidget;
 // bridge on Linux carries no alert, but a reader speaks a change of the focused control's
 // description: the result becomes that description until the focus moves on, when the control
 // gets its own back. Where a box just closed and the window has not yet been given the focus
-// again, the control that gets it back carries the result and is heard with it.
+// again, the control that gets it back carries the result and is heard with it. A list holding
+// the keys carries it on the cell they are on, the object a reader hears.
 class CResultForReader : public QObject {
 public:
     // False, with a log line, where neither the program nor the shown result's window has a

@@ -64,13 +64,6 @@ protected:
             texts << List().GetCellText(listRow, column).trimmed();
         return texts;
     }
-    void Press(Qt::Key key) {
-        if (QGuiApplication::focusWindow() != host->windowHandle()) {
-            host->activateWindow();
-            ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == host->windowHandle(); }));
-        }
-        QTest::keyClick(host->focusWidget(), key);
-    }
 
     bool HeardOnList(const Heard& heard, QAccessible::Event type) const {
         return heard.type == type && heard.object == page->List();
@@ -196,10 +189,7 @@ TEST_F(MenuListReaderTest, EnteringTheListSaysTheParameterWhoseSetValueEnterEdit
     CCachingReader reader;
     for (const int language : {kJapanese, kChinese, kEnglish}) {
         SCOPED_TRACE(language);
-        GetLanguageHolder().SetUiLanguage(language);
-        page->NotifyState(1, language);
-        host->activateWindow();
-        ASSERT_TRUE(WaitUntilActive(host.get()));
+        ShowInLanguage(language);
         TabTo(page->GetDlgItem(CIoddDeviceList::kSequentialCheck));
         // The list is drawn without the focus before the keys come back, as between a user's keys.
         QApplication::processEvents();
@@ -210,9 +200,7 @@ TEST_F(MenuListReaderTest, EnteringTheListSaysTheParameterWhoseSetValueEnterEdit
         ASSERT_FALSE(reader.Said().isEmpty());
         EXPECT_EQ(reader.Said().back().toStdString(), NameAsHeard(List().CurrentRow())) << "entering the list";
 
-        for (int step = 0; step < 50 && List().CurrentRow() != row; ++step)
-            Press(List().CurrentRow() < row ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(List().CurrentRow(), row);
+        MoveTo(row);
         Press(Qt::Key_Return);
         ASSERT_TRUE(editor->isVisible()) << "Enter opens no text field";
         EXPECT_EQ(editor->geometry(), List().GetCellRect(row, kSet));

@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "ui/kit/IolinkMailReply.h"
+#include "ui/kit/WaitUntil.h"
+#include "ui/texts/CLanguage.h"
 
 void MenuPageFixture::SetUp() {
     GuiTest::SetUp();
@@ -55,6 +57,30 @@ int MenuPageFixture::RowNamed(const QString& name) {
 
 void MenuPageFixture::ClickCell(int row, int column) {
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, List().GetCellRect(row, column).center());
+}
+
+void MenuPageFixture::Press(Qt::Key key) {
+    // A closed pop-up may still be the focus window of the offscreen platform.
+    if (QGuiApplication::focusWindow() != host->windowHandle()) {
+        host->activateWindow();
+        ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == host->windowHandle(); }));
+    }
+    ASSERT_NE(host->focusWidget(), nullptr);
+    QTest::keyClick(host->focusWidget(), key);
+}
+
+void MenuPageFixture::MoveTo(int row) {
+    ASSERT_GE(row, 0);
+    for (int step = 0; step < 50 && List().CurrentRow() != row; ++step)
+        Press(List().CurrentRow() < row ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(List().CurrentRow(), row);
+}
+
+void MenuPageFixture::ShowInLanguage(int language) {
+    GetLanguageHolder().SetUiLanguage(language);
+    page->NotifyState(1, language);
+    host->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(host.get()));
 }
 
 uint16_t MenuPageFixture::IndexOf(const std::string& variableId) {

@@ -34,6 +34,13 @@ protected:
     int RowNamed(const QString& name);
     QString Cell(const QString& name, int column) { return List().GetCellText(RowNamed(name), column); }
     void ClickCell(int row, int column);
+    // A key to the control that takes the keys in the page's window, made active first as the
+    // window manager does when a pop-up over it closes.
+    void Press(Qt::Key key);
+    // Down or Up until the current row is the row.
+    void MoveTo(int row);
+    // The window's texts switched to the language, and the page's window made active.
+    void ShowInLanguage(int language);
     // A read reply for the variable of the page's port.
     void Reply(const std::string& variableId, const std::vector<uint8_t>& bytes);
     void ReplyError(const std::string& variableId, bool write);

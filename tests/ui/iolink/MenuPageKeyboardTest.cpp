@@ -41,24 +41,6 @@ protected:
             if (List().GetCellText(row, kName) == name && occurrence-- == 0) return row;
         return -1;
     }
-    // A key to the control that takes the keys in the page's window, made active first as the
-    // window manager does when a pop-up over it closes.
-    void Press(Qt::Key key) {
-        // A closed pop-up may still be the focus window of the offscreen platform.
-        if (QGuiApplication::focusWindow() != host->windowHandle()) {
-            host->activateWindow();
-            ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == host->windowHandle(); }));
-        }
-        ASSERT_NE(host->focusWidget(), nullptr);
-        QTest::keyClick(host->focusWidget(), key);
-    }
-    // Down or Up until the current row is the row.
-    void MoveTo(int row) {
-        ASSERT_GE(row, 0);
-        for (int step = 0; step < 50 && List().CurrentRow() != row; ++step)
-            Press(List().CurrentRow() < row ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(List().CurrentRow(), row);
-    }
     // The value bytes of the write mails in the queue, as hexadecimal text.
     std::vector<std::string> WrittenValues() {
         std::vector<std::string> values;

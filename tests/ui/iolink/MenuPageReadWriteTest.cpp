@@ -9,16 +9,19 @@
 
 #include "MenuPageFixture.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/kit/CCachingReader.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
+#include "ui/lists/ReaderLanguages.h"
 #include "ui/texts/CLanguage.h"
 
 namespace {
 
+using namespace ReaderLanguages;
 constexpr int kParameterRole = 1;
 const QString kEnum = QStringLiteral("Enumeration Param");
 const QString kU16 = QStringLiteral("UInteger Param");
@@ -29,6 +32,10 @@ protected:
     void SetUp() override {
         MenuPageFixture::SetUp();
         Open(0, Example09(), kParameterRole);
+    }
+    void TearDown() override {
+        GetLanguageHolder().SetUiLanguage(kEnglish);
+        MenuPageFixture::TearDown();
     }
     // The station's answers to the reads of "Read all" for the three rows the tests look at.
     void AnswerReads() {
@@ -44,6 +51,11 @@ protected:
         EXPECT_LE(List().viewport()->fontMetrics().horizontalAdvance(status) + 8,
                   List().GetColumnWidth(kStatus))
             << status.toStdString();
+    }
+    // What a reader reads as the description of the cell the keys are on.
+    QString KeysCellStates() {
+        const auto [row, column] = List().ReaderCurrentCell();
+        return CScreenReader::CellStates(&List(), row, column);
     }
     QLineEdit* Edit() { return page->ValueEdit(); }
     CCloseUpComboBox* Combo() { return page->ValueCombo(); }
@@ -135,9 +147,9 @@ TEST_F(MenuPageReadWriteTest, TheChoiceTakesTheFocusAsItOpensAndItsOpenListIsNam
     QTest::keyClick(Combo()->view(), Qt::Key_Escape);
 }
 
-// Qt's bridge on Linux carries no alert: a write's end is told as the description of the list
-// holding the keys, which a reader speaks as it changes; a write answered, then one refused.
-TEST_F(MenuPageReadWriteTest, AWritesEndIsToldToAReaderAsTheFocusedListsDescription) {
+// Qt's bridge on Linux carries no alert: a write's end is told as the description of the cell
+// holding the keys, the object a reader on the bus hears; a write answered, then one refused.
+TEST_F(MenuPageReadWriteTest, AWritesEndIsToldToAReaderAsTheFocusedCellsDescription) {
     AnswerReads();
     CMsgBoxAnswerer boxes;
     boxes.Answer(1);
@@ -145,23 +157,98 @@ TEST_F(MenuPageReadWriteTest, AWritesEndIsToldToAReaderAsTheFocusedListsDescript
     ASSERT_TRUE(WaitUntil([this] { return Combo()->view()->isVisible(); })) << "the list does not open";
     ChooseItemByClick(Combo(), QStringLiteral("Slow"));
     ASSERT_TRUE(WaitUntil([this] { return List().hasFocus(); }));
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&List());
     CScreenReader reader;
     page->UpdateView();
-    EXPECT_NE(list->text(QAccessible::Description), QStringLiteral("Enumeration Param: OK"));
+    const std::pair<int, int> keys = List().ReaderCurrentCell();
+    ASSERT_GE(keys.first, 0);
+    EXPECT_NE(KeysCellStates(), QStringLiteral("Enumeration Param: OK"));
     ReplyWritten("V_X_ParamU8asEnum");
     Reply("V_X_ParamU8asEnum", {0x01});
     page->UpdateView();
-    EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("Enumeration Param: OK"));
-    EXPECT_TRUE(reader.WaitToHear([this](const CScreenReader::Heard& told) {
-        return told.type == QAccessible::DescriptionChanged && told.object == &List();
+    EXPECT_EQ(KeysCellStates(), QStringLiteral("Enumeration Param: OK"));
+    EXPECT_TRUE(reader.WaitToHear([this, keys](const CScreenReader::Heard& told) {
+        return told.type == QAccessible::DescriptionChanged && told.object == &List() &&
+               told.row == keys.first && told.column == keys.second &&
+               told.description == QStringLiteral("Enumeration Param: OK");
     }));
 
     TypeAndLeave(kI32, QStringLiteral("12.3456"));
     ReplyError("V_X_ParamI32", true);
     page->UpdateView();
-    EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("Integer Param: Error"));
+    // The value refused stays amber; the cell says so before the write's end.
+    EXPECT_EQ(KeysCellStates(), QStringLiteral("Changed, not sent; Integer Param: Error"));
+    EXPECT_NE(CScreenReader::CellStates(&List(), keys.first, keys.second),
+              QStringLiteral("Enumeration Param: OK"));
     EXPECT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1; })) << "the refusal is not shown";
+}
+
+// Keys only: Enter on the parameter's name, a choice, Enter. A reader that keeps what it read and
+// hears only what Qt's bridge carries says the write's end as it shows, a refused one and then a
+// written one, each alone, in every language; the cell reads as its own once the keys move on.
+TEST_F(MenuPageReadWriteTest, AWriteByKeysIsHeardEndingOkOrRefusedInEveryLanguage) {
+    AnswerReads();
+    const int row = RowNamed(kEnum);
+    CMsgBoxAnswerer boxes;
+    CScreenReader listener;
+    CCachingReader reader;
+    for (const int language : {kJapanese, kChinese, kEnglish}) {
+        SCOPED_TRACE(language);
+        ShowInLanguage(language);
+        TabTo(&List());
+        MoveTo(row);
+        const std::pair<int, int> keys = List().ReaderCurrentCell();
+        ASSERT_EQ(keys, std::make_pair(row, kName));
+        const QString own = KeysCellStates();
+        for (const bool refused : {true, false}) {
+            SCOPED_TRACE(refused ? "refused" : "written");
+            Press(Qt::Key_Return);
+            ASSERT_TRUE(WaitUntil([this] { return Combo()->view()->isVisible(); }))
+                << "Enter opens no choice";
+            // Between Slow and Fast, so that each choice is a new value.
+            const int chosen = Combo()->currentIndex() == 1 ? 2 : 1;
+            ChooseItemByKeys(Combo(), chosen - Combo()->currentIndex());
+            // The window manager makes the window active again as the pop-up over it closes.
+            host->activateWindow();
+            ASSERT_TRUE(WaitUntil([this] { return List().hasFocus(); }));
+            ASSERT_EQ(List().ReaderCurrentCell(), keys);
+            page->UpdateView();
+            List().viewport()->repaint();
+            reader.Take(listener);
+            reader.Forget();
+            const size_t boxesSeen = boxes.Seen().size();
+            if (refused) {
+                boxes.Answer(1);
+                ReplyError("V_X_ParamU8asEnum", true);
+            } else {
+                ReplyWritten("V_X_ParamU8asEnum");
+                Reply("V_X_ParamU8asEnum", {static_cast<uint8_t>(chosen)});
+            }
+            page->UpdateView();
+            ASSERT_TRUE(listener.WaitToHear([](const CScreenReader::Heard& heard) {
+                return heard.type == QAccessible::DescriptionChanged;
+            }));
+            reader.Take(listener);
+            const QString end = kEnum + (refused ? QStringLiteral(": Error") : QStringLiteral(": OK"));
+            EXPECT_EQ(reader.Said(), QStringList{end});
+            EXPECT_EQ(List().GetCellText(row, kStatus),
+                      refused ? QStringLiteral("Error") : QStringLiteral("OK"));
+            if (refused) {
+                ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == boxesSeen + 1; }))
+                    << "no refusal shown";
+            }
+        }
+        // A reader that kept the result would say it again on coming back to the cell.
+        Press(Qt::Key_Down);
+        List().viewport()->repaint();
+        EXPECT_EQ(CScreenReader::CellStates(&List(), keys.first, keys.second), own) << "the keys moved on";
+        Press(Qt::Key_Up);
+        List().viewport()->repaint();
+        reader.Take(listener);
+        ASSERT_FALSE(reader.Said().isEmpty());
+        EXPECT_EQ(reader.Said().back(), kEnum + QStringLiteral(" / ") + own) << "the keys came back";
+        reader.Forget();
+        listener.Forget();
+    }
 }
 
 // Escape, a click outside the list and a click on the value already set write nothing, also when

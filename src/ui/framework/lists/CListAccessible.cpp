@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <cstdlib>
+#include <utility>
 
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/CListRowReader.h"
@@ -25,6 +26,11 @@ void CListAccessible::GroupToggled(CListCtrl_Base* list, int row, int count) {
     if (!IsReaderListening()) return;
     if (auto* table = dynamic_cast<CListAccessible*>(QAccessible::queryAccessibleInterface(list)))
         table->TellGroupToggled(row, count);
+}
+
+bool CListAccessible::ResultShown(CListCtrl_Base* list, const QString& result) {
+    auto* table = dynamic_cast<CListAccessible*>(QAccessible::queryAccessibleInterface(list));
+    return table != nullptr && table->TellResult(result);
 }
 
 QAccessibleInterface* CListAccessible::child(int index) const {
@@ -62,10 +68,13 @@ int CListAccessible::SelectedRow() const {
 ListCellReading CListAccessible::Reading(int row, int column) const {
     ListCellReading reading = DrawnReading(row, column);
     const QString group = GroupWords(row);
-    if (group.isEmpty()) return reading;
     // The first cell of a group row shows only the drawn open or closed mark.
-    if (column == 0 && reading.text.isEmpty()) reading.text = ReaderWords::Word(ReaderWords::kGroup);
-    reading.states = reading.states.isEmpty() ? group : reading.states + QStringLiteral("; ") + group;
+    if (!group.isEmpty() && column == 0 && reading.text.isEmpty())
+        reading.text = ReaderWords::Word(ReaderWords::kGroup);
+    for (const QString& words : {group, ResultWords(row, column)}) {
+        if (!words.isEmpty())
+            reading.states = reading.states.isEmpty() ? words : reading.states + QStringLiteral("; ") + words;
+    }
     return reading;
 }
 
@@ -95,6 +104,35 @@ QString CListAccessible::GroupWords(int row) const {
     return {};
 }
 
+QString CListAccessible::ResultWords(int row, int column) const {
+    const std::pair<int, int> cell{row, column};
+    if (cell != m_resultCell || !List()->hasFocus() || List()->ReaderCurrentCell() != cell) return {};
+    return m_result;
+}
+
+bool CListAccessible::TellResult(const QString& result) {
+    const std::pair<int, int> keys = List()->ReaderCurrentCell();
+    if (!List()->hasFocus() || keys.first < 0 || keys.second < 0 || keys.first >= rowCount() ||
+        keys.second >= columnCount())
+        return false;
+    if (keys != m_resultCell) ForgetResult();
+    m_result = result;
+    m_resultCell = keys;
+    TellDescribed(keys);
+    return true;
+}
+
+void CListAccessible::ForgetResult() {
+    const std::pair<int, int> cell = std::exchange(m_resultCell, std::make_pair(-1, -1));
+    m_result.clear();
+    if (cell.first >= 0 && cell.first < rowCount() && cell.second < columnCount()) TellDescribed(cell);
+}
+
+void CListAccessible::TellDescribed(std::pair<int, int> cell) {
+    QAccessibleEvent described(Cell(cell.first, cell.second), QAccessible::DescriptionChanged);
+    TellReader(described);
+}
+
 void CListAccessible::AfterPaint(int first, int last, const QRect& exposed) {
     CListCtrl_Base* list = List();
     if (rowCount() != m_nToldRows || columnCount() != m_nToldColumns) {
@@ -107,6 +145,8 @@ void CListAccessible::AfterPaint(int first, int last, const QRect& exposed) {
         m_toldCurrent = {-1, -1};
         m_toldPartPlace = QPoint(-1, -1);
         m_nToldSelected = -1;
+        m_result.clear();
+        m_resultCell = {-1, -1};
         if (told) {
             QAccessibleTableModelChangeEvent reset(list, QAccessibleTableModelChangeEvent::ModelReset);
             TellReader(reset);
@@ -159,6 +199,7 @@ void CListAccessible::TellCurrentCell() {
                                                                                     : std::make_pair(-1, -1);
     const QRect part = current.first < 0 ? QRect() : list->ReaderCurrentPart();
     const QPoint partPlace = part.isEmpty() ? QPoint(-1, -1) : part.topLeft() - list->GetCellRect(row, column).topLeft();
+    if (m_resultCell.first >= 0 && current != m_resultCell) ForgetResult();
     if (current == m_toldCurrent && partPlace == m_toldPartPlace) return;
     const std::pair<int, int> left = m_toldCurrent;
     const bool leftPart = m_toldPartPlace != QPoint(-1, -1);
@@ -198,11 +239,10 @@ void CListAccessible::TellGroupToggled(int row, int count) {
     QAccessible::State changed;
     changed.expanded = true;
     changed.collapsed = true;
-    QAccessibleInterface* cell = Cell(row, keysRow == row ? keysColumn : 0);
-    QAccessibleStateChangeEvent toggled(cell, changed);
+    const std::pair<int, int> cell{row, keysRow == row ? keysColumn : 0};
+    QAccessibleStateChangeEvent toggled(Cell(cell.first, cell.second), changed);
     TellReader(toggled);
     // Qt's bridge on the bus carries neither the rows' nor the state's change: the description of
     // the cell the keys are on, which says the group's state, is what reaches a reader at once.
-    QAccessibleEvent described(cell, QAccessible::DescriptionChanged);
-    TellReader(described);
+    TellDescribed(cell);
 }

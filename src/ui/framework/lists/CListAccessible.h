@@ -25,6 +25,8 @@ class QString;
 // Rows a group opens or closes are told as rows inserted or removed, with the group row's state,
 // and as a change of the description of its cells, which say whether it is open and how many
 // rows it holds.
+// The result of what the user started is told the same way, as the description of the cell the
+// keys are on, after its own states, until the keys leave that cell or the next result comes.
 class CListAccessible : public CListTableAccessible {
 public:
     explicit CListAccessible(CListCtrl_Base* list);
@@ -36,6 +38,8 @@ public:
     // After the group on the row opened or closed, count rows after it shown or hidden (as the
     // group opened or closed); only while a reader listens.
     static void GroupToggled(CListCtrl_Base* list, int row, int count);
+    // Tells the result on the cell the keys are on; false where the list does not hold the keys.
+    static bool ResultShown(CListCtrl_Base* list, const QString& result);
 
     int childCount() const override { return CellChildCount() + 1; }
     QAccessibleInterface* child(int index) const override;
@@ -57,6 +61,12 @@ private:
     ListCellReading DrawnReading(int row, int column) const;
     // Whether the group on the row is open, and how many rows it holds; empty for another row.
     QString GroupWords(int row) const;
+    // The result told on the cell, while the keys are on it; empty for another cell.
+    QString ResultWords(int row, int column) const;
+    bool TellResult(const QString& result);
+    // The cell the last result was told on reads as its own again.
+    void ForgetResult();
+    void TellDescribed(std::pair<int, int> cell);
     void AfterPaint(int first, int last, const QRect& exposed);
     void TellChangedCells(int row, const std::vector<ListCellReading>& before,
                           const std::vector<ListCellReading>& now);
@@ -72,4 +82,7 @@ private:
     // Where in the current cell the part the keys are on lies, (-1, -1) for the whole cell.
     QPoint m_toldPartPlace{-1, -1};
     int m_nToldSelected = -1;
+    // The last result told, and the cell it was told on, (-1, -1) for none.
+    QString m_result;
+    std::pair<int, int> m_resultCell{-1, -1};
 };
