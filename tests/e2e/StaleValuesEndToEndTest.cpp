@@ -113,6 +113,11 @@ protected:
     void RunFaultAndRecovery(const std::string& faultOn, const std::string& faultOff) {
         CShellRun& run = *m_run;
         bool drawnOld = false;
+        // The link's time-out runs on real time, the stale telling on the test's clock: on a loaded
+        // machine the no-response box may come first. The fault then goes as the box is answered,
+        // and the Retry must still bring the values back fresh.
+        bool toldStale = false;
+        bool lostBeforeStale = false;
         run.Script()
             .When(
                 "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { Connect(); })
@@ -125,8 +130,11 @@ protected:
                     m_clockRuns = true;
                 })
             .When(
-                "told stale", [&] { return ToldStale() && (!IoMonitorShown() || IoList().AreValuesOld()); },
+                "told stale",
+                [&] { return lostBeforeStale || (ToldStale() && (!IoMonitorShown() || IoList().AreValuesOld())); },
                 [&] {
+                    toldStale = true;
+                    if (lostBeforeStale) return;
                     drawnOld = IoMonitorShown();
                     EXPECT_TRUE(StatusLine().endsWith(QString::fromUtf8(GetParam().toldWhy)))
                         << StatusLine().toStdString();
@@ -148,8 +156,12 @@ protected:
                     run.Main().EndDialog(IDCANCEL);
                 });
         if (GetParam().mayLoseLink) {
-            run.Boxes().Then([](QMessageBox& box) {
+            run.Boxes().Then([&](QMessageBox& box) {
                 EXPECT_EQ(box.text(), QStringLiteral("No response from KS and timed out."));
+                if (!toldStale) {
+                    lostBeforeStale = true;
+                    Switch(faultOff);
+                }
                 CMsgBoxAnswerer::Click(box, IDRETRY);
             });
         }
