@@ -630,6 +630,12 @@ void CUIModShowDlg::OnAppMessage(int number) {
         }
         break;
     case kCommLost:
+        // A failure met after the link ended (the user's Disconnect, a give-up already told)
+        // belongs to that link: its end is not told a second time.
+        if (m_nConnState == 0) {
+            LogManager::GetInstance().m_sendFailed = 0;
+            break;
+        }
         CloseLink();
         break;
     default:
@@ -783,6 +789,10 @@ void CUIModShowDlg::ApplyLanguage(int languageId) {
 // list it.
 void CUIModShowDlg::Disconnect() {
     CloseLink();
+    TellUnansweredWrites();
+}
+
+void CUIModShowDlg::TellUnansweredWrites() {
     const QStringList unanswered = UnansweredWriteLines();
     if (!unanswered.isEmpty()) PostMsgBox(*this, unanswered.join(QLatin1Char('\n')), kExclamation);
 }

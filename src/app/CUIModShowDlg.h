@@ -94,6 +94,7 @@ public:
 
     void NotifyState(int kind, int value) override;
     void Disconnect() override;
+    void TellUnansweredWrites() override;
     bool IsOwnControl(QWidget* control) override;
     void ShowSubWindow(int index) override;
 

@@ -9,6 +9,7 @@
 #include "ShellStationTest.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
+#include "sim/FaultPlan.h"
 #include "sim/SimStationFile.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/MsgBoxResult.h"
@@ -26,6 +27,10 @@ constexpr int kOutput16 = 1;
 // The connection state while the program talks to the station over its USB port.
 constexpr int kConnectedOverUsb = 1;
 const char* const kStationFile = "forcing16.json";
+constexpr uint16_t kForcedOutputWrite = 0x5122;
+const QString kForcedIoMaybeNotMade = QStringLiteral(
+    "The change to the forced I/O of unit NO.01 may not have been made: the KS did not confirm it before the link "
+    "ended. Check it once connected.");
 
 class ConnectAfterLostLink : public ShellStationTest {
 protected:
@@ -43,6 +48,11 @@ protected:
         std::filesystem::create_symlink(m_station->SlavePath(), m_run->PortPath());
     }
     CForceDlg* ForcePage() { return dynamic_cast<CForceDlg*>(m_run->Sub(kOutput16).PageOfClass("CForceDlg")); }
+    size_t ForcedOutputWritesSeen() const {
+        size_t seen = 0;
+        for (const std::string& line : m_station->ReceivedLines()) seen += line.rfind("CMD:5122,", 0) == 0;
+        return seen;
+    }
     bool ForcePageDrawn() {
         CForceDlg* page = ForcePage();
         return page != nullptr && page->Window()->isVisible() && DrawnForceCell(*page->EditList(), 0).has_value();
@@ -113,6 +123,66 @@ TEST_F(ConnectAfterLostLink, ARetryToldAfterANewConnectLeavesConnectWorking) {
     EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("Connection to KS lost."));
     EXPECT_EQ(run.Boxes().Seen().size(), 2u) << run.Boxes().Seen().back().text.toStdString();
     EXPECT_EQ(connStateAtEnd, kConnectedOverUsb);
+}
+
+// A forced output is applied and the station never answers it; the station goes while a box of
+// the user's is open, so the box that tells the lost link waits behind it, and the user connects
+// again through the connection dialog before that box could open. The write the lost link took
+// along unanswered is still told: the new link starts without it.
+TEST_F(ConnectAfterLostLink, AWriteTheLostLinkTookAlongIsToldWhenTheUserConnectsAgain) {
+    CShellRun& run = *m_run;
+    QPointer<QMessageBox> heldBox;
+    size_t writesBefore = 0;
+    run.Script()
+        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
+        .When("started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+              [&] { OpenUnitPage(run, kOutput16, kSubPageForcedIo); })
+        .When("forced I/O page drawn", [&] { return ForcePageDrawn(); },
+              [&] {
+                  m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, kForcedOutputWrite, -1));
+                  ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), 2));
+                  ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), 2));
+                  writesBefore = ForcedOutputWritesSeen();
+                  UserClick(ForcePage()->GetDlgItem(CForceDlg::kApplyButton));
+              })
+        .When("the write reached the silent station", [&] { return ForcedOutputWritesSeen() > writesBefore; },
+              [&] { UserClick(ForcePage()->GetDlgItem(CForceDlg::kAllUnitCancelButton)); })
+        .When("the link ended behind the open box", [&] { return heldBox && run.Main().ConnState() == 0; },
+              [&] {
+                  RestartStation();
+                  CMsgBoxAnswerer::Click(*heldBox, IDNO);
+                  UserClick(run.Main().GetDlgItem(Main::kConnectButtonId));
+              })
+        .When("connection dialog, off-line",
+              [&] { return run.AtConnectionDialog() && !run.Main().SoftSet().IsConnectedState(); },
+              [&] { run.ConnectOverUsb(); })
+        .When("started up again, every box answered",
+              [&] {
+                  return run.StartedUp() && !run.Main().SoftSet().HasWindow() &&
+                         QApplication::activeModalWidget() == nullptr && run.Boxes().Seen().size() >= 4;
+              },
+              [&] {
+                  EXPECT_EQ(run.Main().ConnState(), kConnectedOverUsb);
+                  run.Main().EndDialog(IDCANCEL);
+              });
+    // The write's confirmation, then the user's box the station goes behind; the lost link's
+    // box, which now opens over a link that is up, is cancelled, and the writes' box taken.
+    run.Boxes()
+        .Answer(IDYES)
+        .Then([&](QMessageBox& box) {
+            heldBox = &box;
+            m_station->Stop();
+        })
+        .Then([](QMessageBox& box) { CMsgBoxAnswerer::Click(box, box.buttons().size() == 1 ? IDOK : IDCANCEL); })
+        .Then([](QMessageBox& box) { CMsgBoxAnswerer::Click(box, box.buttons().size() == 1 ? IDOK : IDCANCEL); });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    QStringList told;
+    for (const SeenMsgBox& seen : run.Boxes().Seen()) told += seen.text.split(QLatin1Char('\n'));
+    EXPECT_EQ(told.count(kForcedIoMaybeNotMade), 1) << told.join(QLatin1String(" | ")).toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Connection to KS lost."))) << told.join(QLatin1String(" | ")).toStdString();
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ public:
         if (kind == 1) languages.push_back(value);
     }
     void Disconnect() override {}
+    void TellUnansweredWrites() override {}
     std::vector<int> languages;
 };
 

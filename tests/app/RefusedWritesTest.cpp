@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "app/CStationComm.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
+#include "comm/serial/trace/LogManager.h"
 #include "data/DataBlock.h"
 #include "data/CUItoDataIF.h"
 #include "sim/LiveSwitches.h"
@@ -28,6 +30,7 @@
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/CDeferredCalls.h"
 #include "ui/framework/MsgBoxResult.h"
 #include "ui/framework/lists/CListTmpDlg.h"
 #include "ui/framework/lists/CSetList.h"
@@ -659,6 +662,54 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndL
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
     EXPECT_EQ(run.Boxes().Seen()[0].text, kSettingsMaybeNotMade);
     EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDOK}));
+}
+
+// The station fails just as the user chooses Disconnect: the failure is met before the click and
+// reaches the main window after it. The link the user ended is not told as lost. Over USB the
+// station goes; over the web it holds a reply until the exchange gives up.
+TEST_P(RefusedWrites, ADisconnectAsTheStationFailsIsNotToldAsALostLink) {
+    StartStations("analog-io.json");
+    CShellRun& run = *m_run;
+    bool waitingRan = false;
+    run.Script()
+        .When("connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
+        .When("started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+              [&run] { UserClick(run.Main().GetDlgItem(CUIModShowDlg::kConnectButtonId)); })
+        .When(
+            "the connection dialog while connected",
+            [&run] { return run.AtConnectionDialog() && run.Main().SoftSet().IsConnectedState(); },
+            [this] {
+                if (OverWeb()) {
+                    ASSERT_EQ(Switches().Apply("hold on"), "ok");
+                }
+            })
+        .When(
+            "a request the station will not answer",
+            [this] { return !OverWeb() || m_web->WaitForHeld(1, std::chrono::milliseconds(0)); },
+            [&] {
+                if (!OverWeb()) m_serial->Stop();
+                // No event runs meanwhile: the failure's report waits behind the click.
+                ASSERT_TRUE(SpinUntil([] { return LogManager::GetInstance().m_sendFailed.load() != 0; }));
+                UserClick(run.Main().SoftSet().DisconnectButton());
+                run.Main().SoftSet().Window()->close();
+            })
+        .When(
+            "back at the main window, the failure's report taken",
+            [&run] {
+                return !run.Main().SoftSet().HasWindow() && QApplication::activeModalWidget() == nullptr &&
+                       LogManager::GetInstance().m_sendFailed.load() == 0;
+            },
+            [&] { CDeferredCalls::Post(run.Main().Window(), [&] { waitingRan = true; }); })
+        .When("every box waiting had its turn", [&] { return waitingRan; },
+              [&run] {
+                  EXPECT_EQ(run.Main().ConnState(), 0);
+                  run.Main().EndDialog(IDCANCEL);
+              });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    for (const SeenMsgBox& seen : run.Boxes().Seen()) ADD_FAILURE() << "box told: " << seen.text.toStdString();
 }
 
 // The refusal's box is still open when the station's units change and the link ends with them:

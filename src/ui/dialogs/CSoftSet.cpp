@@ -369,8 +369,15 @@ void CSoftSet::RetryConnect() {
 
 bool CSoftSet::ConnectOnce(const QString& address) {
     // A link still up ends first, as a Disconnect ends it: a Retry may answer a box that told of
-    // a former link and waited while the user connected again.
-    if (m_nConnState != 0 && m_pOwner != nullptr) m_pOwner->Disconnect();
+    // a former link and waited while the user connected again. One that ended by itself may
+    // still hold writes no box named yet (its box waits behind this dialog): they are told now,
+    // since the connect starts without them.
+    if (m_pOwner != nullptr) {
+        if (m_nConnState != 0)
+            m_pOwner->Disconnect();
+        else
+            m_pOwner->TellUnansweredWrites();
+    }
     m_byConnected = 0;
     const int kind = HasWindow() ? KindList()->currentIndex() : m_nReconnectKind;
     if (!ConnectHub(address, kind)) {

@@ -16,7 +16,7 @@ class CSoftSet;
 class CTmplDlg;
 
 // The main window as the connection dialog sees it: every call is recorded ("NotifyState(0,1)",
-// "Disconnect()"); a new connection state and a disconnection go back to
+// "Disconnect()", "TellUnansweredWrites()"); a new connection state and a disconnection go back to
 // the dialog, as the main window passes them on to every window.
 class CFakeOwner : public CConnectionOwnerIF {
 public:
@@ -24,6 +24,7 @@ public:
 
     void NotifyState(int kind, int value) override;
     void Disconnect() override;
+    void TellUnansweredWrites() override { m_calls.push_back("TellUnansweredWrites()"); }
 
     const std::vector<std::string>& Calls() const { return m_calls; }
     void ClearCalls() { m_calls.clear(); }

@@ -369,8 +369,9 @@ TEST_F(SoftSetConnectTest, AUsbConnectionWhoseRepliesAllArriveEndsTheDialogAndKe
                   UserClick(m_dialog.ConnectButton());
               }),
               IDOK);
+    EXPECT_EQ(OwnerCallAt("TellUnansweredWrites()"), 0);
     connectedAt = OwnerCallAt("NotifyState(0,1)");
-    EXPECT_EQ(connectedAt, 0);
+    EXPECT_EQ(connectedAt, 1);
     EXPECT_GT(OwnerCallAt("NotifyState(1,9)", connectedAt), connectedAt);
     EXPECT_EQ(HubConnects(), std::vector<std::string>{"Connect(/dev/ttyACM0,0)"});
     EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "OK\r\r\n/dev/ttyACM0");
@@ -485,7 +486,10 @@ TEST_F(SoftSetConnectTest, TheOwnersReconnectUsesTheStoredAddressWithoutShowingT
     EXPECT_TRUE(m_dialog.Connect(m_dialog.StoredAddress()));
     EXPECT_FALSE(m_dialog.HasWindow());
     EXPECT_EQ(HubConnects(), std::vector<std::string>{"Connect(10.0.0.5:80,1)"});
-    EXPECT_EQ(m_owner.Calls().front(), "NotifyState(0,2)");
+    // The writes the ended link took along are told before the new link starts without them.
+    ASSERT_GE(m_owner.Calls().size(), 2u);
+    EXPECT_EQ(m_owner.Calls()[0], "TellUnansweredWrites()");
+    EXPECT_EQ(m_owner.Calls()[1], "NotifyState(0,2)");
     EXPECT_EQ(ReadBytes(UserFile("log.vrk")), "OK\r\r\n10.0.0.5");
 }
 

@@ -16,6 +16,10 @@ inline constexpr int kEventWaitMs = 20000;
 // longer bound.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kEventWaitMs);
 
+// Waits for a condition another thread makes hold, running no event meanwhile: what that thread
+// posts as it does so stays queued behind the caller's next step. False after kEventWaitMs.
+bool SpinUntil(const std::function<bool()>& condition);
+
 // The same for the window being exposed, and for it being the active window.
 bool WaitUntilExposed(QWidget* window);
 bool WaitUntilActive(QWidget* window);
