@@ -17,6 +17,7 @@
 #include "comm/serial/trace/DebugFile.h"
 #include "data/RequestGroup.h"
 #include "ui/dialogs/PassAndIdDlg.h"
+#include "ui/framework/CDeferredCalls.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
@@ -148,16 +149,20 @@ TEST_F(LifeCycle, FailedSendDisconnectsThenAsksOnceToReconnectWithTheFlagCleared
     EXPECT_EQ(m_main->ConnState(), 0);
 }
 
-TEST_F(LifeCycle, SendFlagClearedBetweenTheTwoMessagesShowsNoBox) {
+// The user ended the link, and a failure the worker met before that reaches the main window only
+// now: the link is not closed again, nothing is told, and the flag is cleared for the next link.
+TEST_F(LifeCycle, AFailureReportedAfterTheUserDisconnectedTellsNothingAndClearsTheFlag) {
     OpenConnected();
     m_main->Disconnect();
     m_hub.ClearCalls();
     LogManager::GetInstance().m_sendFailed = 1;
     m_main->PostAppMessage(Main::kCommLost);
-    ASSERT_TRUE(WaitUntil([&] { return Count("Disconnect()") == 1u; }));
-    LogManager::GetInstance().m_sendFailed = 0;
     m_main->PostAppMessage(Main::kNoResponse);
-    QCoreApplication::sendPostedEvents();  // the message is handled before this returns
+    bool waitingRan = false;
+    CDeferredCalls::Post(m_main->Window(), [&] { waitingRan = true; });
+    ASSERT_TRUE(WaitUntil([&] { return waitingRan; }));
+    EXPECT_EQ(Count("Disconnect()"), 0u);
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed, 0);
     EXPECT_TRUE(m_boxes.Seen().empty());
 }
 
