@@ -431,8 +431,11 @@ bool CDataMgr::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosi
         m_unanswered.Asked(maker.GetCmdCode(), params.dwP2);
         return false;
     }
-    if (!m_pComManager->ReserveSend(maker.GetCmdCode(), maker.GetParamMap(), position)) return false;
+    // A write the queue does not take (one write of several lines at a time) is never sent either,
+    // and is told with the link's end as well.
+    const bool reserved = m_pComManager->ReserveSend(maker.GetCmdCode(), maker.GetParamMap(), position);
     m_unanswered.Asked(maker.GetCmdCode(), params.dwP2);
+    if (!reserved) return false;
     if (write) m_refusals.WriteSent(*write);
     return true;
 }

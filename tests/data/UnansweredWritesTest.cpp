@@ -123,6 +123,18 @@ TEST(UnansweredWrites, AWriteAskedWithNoLinkIsNotQueuedAndIsNamed) {
     EXPECT_EQ(link.Codes(), (std::vector<uint16_t>{0x5022}));
 }
 
+// The queue takes one write of several lines at a time and refuses another meanwhile: that write
+// is never sent, so it is named with the link's end; a read the queue refuses is not.
+TEST(UnansweredWrites, AWriteTheQueueRefusesIsNamed) {
+    HubWithQueue link;
+    ON_CALL(link.m_switch, ReserveSend(testing::_, testing::_, testing::_)).WillByDefault(testing::Return(false));
+    SendCmdParams params;
+    params.dwP2 = 1;
+    EXPECT_FALSE(link.hub.ComSendData({5, 1, 2, 2}, params, SendQueuePosition::Back));
+    EXPECT_FALSE(link.hub.ComSendData({5, 0, 2, 2}, params, SendQueuePosition::Back));
+    EXPECT_EQ(link.hub.TakeUnansweredWrites(), (std::vector<RefusedWrite>{kForcedIo1}));
+}
+
 // The writes of a link that ended went with its queue: a new link starts with none.
 TEST(UnansweredWrites, ANewLinkStartsWithNone) {
     HubWithQueue link;
