@@ -900,14 +900,15 @@ TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesLeavesWholeAndItsReadBackAfter
     EXPECT_EQ(run.Boxes().Seen().size(), 1u);
 }
 
-// The station falls silent as the user confirms a forced-I/O write of several lines: its answer,
-// due after the last line, never comes, and the box that tells the link's end names it.
+// The station leaves a forced-I/O write of several lines unanswered as the user confirms it: its
+// answer, due after the last line, never comes, and the box that tells the link's end names it.
 TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesCutByTheLinksEndIsTold) {
     StartStations("iolink-big-sides.json");
     CShellRun& run = *m_run;
+    // The reads around it are answered, so its lines leave whatever else is queued.
     run.Boxes()
         .Then([&](QMessageBox& box) {
-            ASSERT_EQ(Switches().Apply("silent on"), "ok");
+            ASSERT_EQ(Switches().Apply("fail 5122 silent"), "ok");
             CMsgBoxAnswerer::Click(box, IDYES);
         })
         .Answer(IDCANCEL);
