@@ -47,6 +47,21 @@ protected:
         std::filesystem::remove(m_run->PortPath());
         std::filesystem::create_symlink(m_station->SlavePath(), m_run->PortPath());
     }
+    // The station went behind the user's open box: it is switched on again, the box answered No,
+    // and the user connects again through the connection dialog.
+    CUiScript& ConnectAgainOnceTheLinkEndedBehind(CUiScript& script, QPointer<QMessageBox>& heldBox) {
+        CShellRun& run = *m_run;
+        return script
+            .When("the link ended behind the open box", [&run, &heldBox] { return heldBox && run.Main().ConnState() == 0; },
+                  [this, &run, &heldBox] {
+                      RestartStation();
+                      CMsgBoxAnswerer::Click(*heldBox, IDNO);
+                      UserClick(run.Main().GetDlgItem(Main::kConnectButtonId));
+                  })
+            .When("connection dialog, off-line",
+                  [&run] { return run.AtConnectionDialog() && !run.Main().SoftSet().IsConnectedState(); },
+                  [&run] { run.ConnectOverUsb(); });
+    }
     CForceDlg* ForcePage() { return dynamic_cast<CForceDlg*>(m_run->Sub(kOutput16).PageOfClass("CForceDlg")); }
     size_t ForcedOutputWritesSeen() const {
         size_t seen = 0;
@@ -73,16 +88,8 @@ TEST_F(ConnectAfterLostLink, ARetryToldAfterANewConnectLeavesConnectWorking) {
         .When("started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
               [&] { OpenUnitPage(run, kOutput16, kSubPageForcedIo); })
         .When("forced I/O page drawn", [&] { return ForcePageDrawn(); },
-              [&] { UserClick(ForcePage()->GetDlgItem(CForceDlg::kAllUnitCancelButton)); })
-        .When("the link ended behind the open box", [&] { return heldBox && run.Main().ConnState() == 0; },
-              [&] {
-                  RestartStation();
-                  CMsgBoxAnswerer::Click(*heldBox, IDNO);
-                  UserClick(run.Main().GetDlgItem(Main::kConnectButtonId));
-              })
-        .When("connection dialog, off-line",
-              [&] { return run.AtConnectionDialog() && !run.Main().SoftSet().IsConnectedState(); },
-              [&] { run.ConnectOverUsb(); })
+              [&] { UserClick(ForcePage()->GetDlgItem(CForceDlg::kAllUnitCancelButton)); });
+    ConnectAgainOnceTheLinkEndedBehind(run.Script(), heldBox)
         .When("the Retry connecting", [&] { return run.Main().SoftSet().IsConnecting(); }, [] {})
         .When("started up after the Retry",
               [&] {
@@ -146,16 +153,8 @@ TEST_F(ConnectAfterLostLink, AWriteTheLostLinkTookAlongIsToldWhenTheUserConnects
                   UserClick(ForcePage()->GetDlgItem(CForceDlg::kApplyButton));
               })
         .When("the write reached the silent station", [&] { return ForcedOutputWritesSeen() > writesBefore; },
-              [&] { UserClick(ForcePage()->GetDlgItem(CForceDlg::kAllUnitCancelButton)); })
-        .When("the link ended behind the open box", [&] { return heldBox && run.Main().ConnState() == 0; },
-              [&] {
-                  RestartStation();
-                  CMsgBoxAnswerer::Click(*heldBox, IDNO);
-                  UserClick(run.Main().GetDlgItem(Main::kConnectButtonId));
-              })
-        .When("connection dialog, off-line",
-              [&] { return run.AtConnectionDialog() && !run.Main().SoftSet().IsConnectedState(); },
-              [&] { run.ConnectOverUsb(); })
+              [&] { UserClick(ForcePage()->GetDlgItem(CForceDlg::kAllUnitCancelButton)); });
+    ConnectAgainOnceTheLinkEndedBehind(run.Script(), heldBox)
         .When("started up again, every box answered",
               [&] {
                   return run.StartedUp() && !run.Main().SoftSet().HasWindow() &&
