@@ -1,5 +1,6 @@
 #pragma once
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -60,8 +61,13 @@ private:
         char buffer[4096];
         while (wanting(data)) {
             pollfd in{m_fd, POLLIN, 0};
-            if (::poll(&in, 1, quietMs) <= 0) break;
+            const int ready = ::poll(&in, 1, quietMs);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
             const ssize_t count = ::read(m_fd, buffer, sizeof buffer);
+            // A wake with nothing to read yet, as a loaded machine gives, is no end of the port;
+            // the quiet bound above still ends a wait for bytes that never come.
+            if (count < 0 && (errno == EAGAIN || errno == EINTR)) continue;
             if (count <= 0) {
                 m_failed = true;
                 break;
