@@ -1014,6 +1014,9 @@ void CSoakDriver::KillStation() {
     Step("station: killed");
     m_ledger.NoteDisturbed(Now());
     m_station.Kill();
+    // Unplugged, as a USB device pulled out: a link left to the dead station's pseudo-terminal
+    // would lead a Connect to whatever other program's station the system gives that number next.
+    if (!m_options.overWeb) std::filesystem::remove(m_run.PortPath());
     m_faults.clear();
     m_restartAt = Now() + Random(1, 10);
 }
@@ -1032,7 +1035,6 @@ void CSoakDriver::RestartStation() {
 
 void CSoakDriver::RelinkPort() {
     // The station's port comes back under its former name, as a USB device plugged in again.
-    std::filesystem::remove(m_run.PortPath());
     std::filesystem::create_symlink(m_station.SlavePath(), m_run.PortPath());
 }
 
