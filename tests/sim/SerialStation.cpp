@@ -67,7 +67,10 @@ void CloseFd(int& fd) {
 
 SerialStation::SerialStation(StationModel model) : m_model(std::move(model)), m_answerer(m_model) {}
 
-SerialStation::~SerialStation() { Stop(); }
+SerialStation::~SerialStation() {
+    Stop();
+    CloseFd(m_slave);
+}
 
 bool SerialStation::Start(std::string& error) {
     if (m_started) {
@@ -112,7 +115,6 @@ void SerialStation::Stop() {
     if (m_thread.joinable()) m_thread.join();
     std::lock_guard lock(m_mutex);
     CloseFd(m_master);
-    CloseFd(m_slave);
     CloseFd(m_wakeRead);
     CloseFd(m_wakeWrite);
     m_held.clear();
@@ -381,7 +383,6 @@ void SerialStation::ClosePort() {
     {
         std::lock_guard lock(m_mutex);
         CloseFd(m_master);
-        CloseFd(m_slave);
         m_closed = true;
         m_held.clear();
     }

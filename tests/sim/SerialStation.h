@@ -101,7 +101,10 @@ private:
     std::atomic<bool> m_deaf = false;
 
     int m_master = -1;
-    int m_slave = -1;  // kept open so that the program may close and reopen its side
+    // Kept open so that the program may close and reopen its side, and after the station stops
+    // until it is destroyed: the system gives the terminal's number to no other process's station
+    // meanwhile, so a program reconnecting to the stopped station's path never reaches another.
+    int m_slave = -1;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;
     std::string m_slavePath;
