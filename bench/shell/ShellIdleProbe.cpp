@@ -41,7 +41,7 @@
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CDlgTmpTab.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/GuiApplication.h"

@@ -17,7 +17,7 @@
 #include "ui/dialogs/DialogIcon.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/framework/CFontHelper.h"
-#include "ui/framework/COpenRuns.h"
+#include "ui/framework/runs/COpenRuns.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"

@@ -12,7 +12,7 @@
 #include "sim/FaultPlan.h"
 #include "sim/SimStationFile.h"
 #include "ui/dialogs/CSoftSet.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/ForceCells.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/shell/CShellRun.h"

@@ -12,7 +12,7 @@
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/DisableSomeTabsCtrl.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 

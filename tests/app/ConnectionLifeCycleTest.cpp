@@ -17,7 +17,7 @@
 #include "comm/serial/trace/DebugFile.h"
 #include "data/RequestGroup.h"
 #include "ui/dialogs/PassAndIdDlg.h"
-#include "ui/framework/CDeferredCalls.h"
+#include "ui/framework/runs/CDeferredCalls.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"

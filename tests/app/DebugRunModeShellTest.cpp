@@ -15,7 +15,7 @@
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/CmdTransFileControl.h"
 #include "ui/dialogs/MakeCmdTransDlg.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/RunMode.h"
 #include "ui/kit/UserClick.h"
 

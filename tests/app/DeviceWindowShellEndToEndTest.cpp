@@ -15,7 +15,7 @@
 #include "app/SubWindowCascade.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/CSoftSet.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"

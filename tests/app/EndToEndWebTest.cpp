@@ -14,7 +14,7 @@
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/PassAndIdDlg.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"

@@ -14,7 +14,7 @@
 #include "sim/SimStationFile.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/kit/ForceCells.h"
 #include "ui/kit/GuiTest.h"

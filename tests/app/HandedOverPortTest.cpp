@@ -12,7 +12,7 @@
 #include "sim/SerialStation.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/ComPortList.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CEnvironmentScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/shell/CShellRun.h"

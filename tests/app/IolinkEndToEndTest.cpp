@@ -10,7 +10,7 @@
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "ui/dialogs/CSoftSet.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/kit/UserChoice.h"

@@ -8,7 +8,7 @@
 #include "ShellStationTest.h"
 #include "app/CUIModShowDlg.h"
 #include "ui/dialogs/CSoftSet.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/IsAboveAShownWindow.h"
 #include "ui/kit/shell/CShellRun.h"
 

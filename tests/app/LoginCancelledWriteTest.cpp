@@ -8,7 +8,7 @@
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "ui/dialogs/PassAndIdDlg.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/ForceCells.h"
 #include "ui/kit/UserClick.h"

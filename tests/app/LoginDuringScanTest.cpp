@@ -13,7 +13,7 @@
 #include "sim/WebStation.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/PassAndIdDlg.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/CUiScript.h"

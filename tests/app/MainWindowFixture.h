@@ -16,7 +16,7 @@
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/UserFiles.h"
 #include "ui/framework/CTimerTable.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CScriptedHub.h"
 #include "ui/kit/CTempUserFolder.h"

@@ -9,7 +9,7 @@
 #include "app/CUIModShowDlg.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 

@@ -15,8 +15,8 @@
 #include "sim/WebStation.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/CSoftSet.h"
-#include "ui/framework/CMsgBoxStyle.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/CMsgBoxStyle.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/shell/CShellRun.h"
 

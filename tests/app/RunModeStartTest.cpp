@@ -12,7 +12,7 @@
 #include "app/CRunModeStart.h"
 #include "comm/serial/trace/DebugFile.h"
 #include "platform/SingleInstanceLock.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/RunMode.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CTempUserFolder.h"

@@ -5,7 +5,7 @@
 #include "ShellStationTest.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"

@@ -11,7 +11,7 @@
 #include "comm/serial/trace/DebugFile.h"
 #include "platform/SingleInstanceLock.h"
 #include "ui/dialogs/MakeCmdTransDlg.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/RunMode.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CTempUserFolder.h"

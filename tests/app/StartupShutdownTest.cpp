@@ -20,7 +20,7 @@
 #include "comm/serial/trace/DebugTrace.h"
 #include "platform/ProgramFolder.h"
 #include "ui/dialogs/CSoftSet.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CScriptedHub.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/shell/CShellRun.h"

@@ -16,7 +16,7 @@
 #include "sim/SimStationFile.h"
 #include "sim/WebStation.h"
 #include "ui/dialogs/CSoftSet.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"

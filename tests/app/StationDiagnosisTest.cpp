@@ -10,7 +10,7 @@
 #include "app/CUIModShowDlg.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/DisableSomeTabsCtrl.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/UserClick.h"
 #include "ui/pages/CErrDrow.h"
 #include "ui/pages/CTabErr.h"

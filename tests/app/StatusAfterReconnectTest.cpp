@@ -12,7 +12,7 @@
 #include "platform/Clock.h"
 #include "sim/WebStation.h"
 #include "ui/framework/CTimerTable.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/shell/CShellRun.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/CUIModShowDlg.h"
 #include "comm/serial/trace/LogManager.h"
 #include "ui/dialogs/CSoftSet.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/shell/CShellRun.h"
 

@@ -15,7 +15,7 @@
 #include "platform/Clock.h"
 #include "sim/LiveSwitches.h"
 #include "ui/framework/CDlgTmpTab.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/shell/CIolinkMasterSteps.h"

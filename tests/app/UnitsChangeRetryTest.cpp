@@ -8,7 +8,7 @@
 #include "sim/StationModel.h"
 #include "ui/framework/CDlgTmpTab.h"
 #include "ui/framework/DisableSomeTabsCtrl.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/pages/CTabPosi.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "sim/StationModel.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CTimerTable.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/shell/CShellRun.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "sim/SerialStation.h"
 #include "sim/SimStationFile.h"
 #include "sim/WebStation.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CFakeClockScope.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/ForceCells.h"

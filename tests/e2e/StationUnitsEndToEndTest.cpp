@@ -15,7 +15,7 @@
 #include "sim/SerialStation.h"
 #include "sim/WebStation.h"
 #include "ui/framework/DisableSomeTabsCtrl.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/shell/CShellRun.h"

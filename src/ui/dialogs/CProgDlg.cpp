@@ -9,7 +9,7 @@
 #include "ui/dialogs/CTemplateLayout.h"
 #include "ui/dialogs/DialogIcon.h"
 #include "ui/dialogs/IsControlAmong.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 
 CProgDlg::CProgDlg(CTmplDlg* parent) : CTmplDlg(kTemplateId, parent) {}

@@ -7,7 +7,7 @@
 #include "ui/dialogs/CSelectCHList.h"
 #include "ui/dialogs/CTemplateLayout.h"
 #include "ui/dialogs/IsControlAmong.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/texts/LoadStringById.h"
 

@@ -8,7 +8,7 @@
 
 #include "ui/dialogs/CSelectCHListAccessible.h"
 #include "ui/framework/CDialogInputFilter.h"
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/TellReader.h"
 
 namespace {
 

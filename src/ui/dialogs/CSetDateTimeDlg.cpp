@@ -7,8 +7,8 @@
 
 #include "ui/dialogs/CTemplateLayout.h"
 #include "ui/dialogs/IsControlAmong.h"
-#include "ui/framework/MsgBoxResult.h"
-#include "ui/framework/SetAccessibleNameFromId.h"
+#include "ui/framework/runs/MsgBoxResult.h"
+#include "ui/framework/reader/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 
 namespace {

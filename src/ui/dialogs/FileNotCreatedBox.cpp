@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ui/framework/CMsgBox.h"
+#include "ui/framework/runs/CMsgBox.h"
 
 void ShowFileNotCreatedBox() {
     CMsgBox::Run(nullptr, QStringLiteral("エラー"), QStringLiteral("ファイルを作成できませんでした"), 0);

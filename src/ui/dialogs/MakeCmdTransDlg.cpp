@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "ui/dialogs/CmdTransFileControl.h"
 #include "ui/framework/CDialogUnits.h"
-#include "ui/framework/FileChooserIF.h"
+#include "ui/framework/runs/FileChooserIF.h"
 
 MakeCmdTransDlg::MakeCmdTransDlg(QWidget* parent) : QDialog(parent), m_pFileName(new QLineEdit(this)) {
     const CDialogUnits units(font());

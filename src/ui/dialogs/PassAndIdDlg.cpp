@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "ui/dialogs/CTemplateLayout.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <utility>
 
-#include "ui/framework/CTickScope.h"
+#include "ui/framework/runs/CTickScope.h"
 
 namespace {
 

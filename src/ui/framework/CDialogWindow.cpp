@@ -1,5 +1,5 @@
 #include "ui/framework/CDialogWindow.h"
 
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 
 void CDialogWindow::reject() { done(IDCANCEL); }

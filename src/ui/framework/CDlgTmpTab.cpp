@@ -12,7 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "ui/framework/CEventWindow.h"
 #include "ui/framework/CPictureProvider.h"
-#include "ui/framework/FileChooserIF.h"
+#include "ui/framework/runs/FileChooserIF.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <utility>
 
-#include "ui/framework/CTickScope.h"
+#include "ui/framework/runs/CTickScope.h"
 
 namespace {
 

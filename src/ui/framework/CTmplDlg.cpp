@@ -10,10 +10,10 @@
 #include "ui/framework/CDialogInputFilter.h"
 #include "ui/framework/CDialogWindow.h"
 #include "ui/framework/CFontHelper.h"
-#include "ui/framework/COpenRuns.h"
-#include "ui/framework/CMsgBox.h"
-#include "ui/framework/CTickScope.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/COpenRuns.h"
+#include "ui/framework/runs/CMsgBox.h"
+#include "ui/framework/runs/CTickScope.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/texts/LoadStringById.h"
 
 

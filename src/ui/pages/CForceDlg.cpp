@@ -20,7 +20,7 @@
 #include "data/units/UnitIdWord.h"
 #include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/CPictureProvider.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CEventHook.h"
 #include "ui/pages/CForceList.h"

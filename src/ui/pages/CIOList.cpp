@@ -10,7 +10,7 @@
 #include "ui/framework/BytesToHexString.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/units/widgets/UnitIconKind.h"
-#include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/reader/ReaderWords.h"
 #include "ui/pages/BytesToDecString.h"
 #include "ui/texts/LoadStringById.h"
 #include "ui/units/AnalogRange.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/reader/ReaderWords.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/units/UnitIdWord.h"
 #include "ui/dialogs/CSetDateTimeDlg.h"
 #include "ui/dialogs/IsControlAmong.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CSetList.h"
 #include "ui/pages/SettingRows.h"

@@ -10,7 +10,7 @@
 #include "data/ErrorLogRecord.h"
 #include "platform/Clock.h"
 #include "ui/framework/CDialogUnits.h"
-#include "ui/framework/SetAccessibleNameFromId.h"
+#include "ui/framework/reader/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/pages/CErrDrow.h"
 #include "ui/pages/CsvFileWriter.h"

@@ -9,7 +9,7 @@
 #include "data/DataBlock.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/ParseNumberText.h"
-#include "ui/framework/SetAccessibleNameFromId.h"
+#include "ui/framework/reader/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/pages/CProcessImageList.h"
 #include "ui/pages/CManifoldListCtl.h"

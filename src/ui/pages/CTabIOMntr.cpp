@@ -7,7 +7,7 @@
 #include "data/DataBlock.h"
 #include "data/units/UnitIdWord.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/framework/LabelForReader.h"
+#include "ui/framework/reader/LabelForReader.h"
 #include "ui/framework/ListColumnDef.h"
 #include "ui/pages/CIOList.h"
 #include "ui/pages/CPageLayout.h"

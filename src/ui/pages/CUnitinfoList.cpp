@@ -1,6 +1,6 @@
 #include "ui/pages/CUnitinfoList.h"
 
-#include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/reader/ReaderWords.h"
 
 void CUnitinfoList::SetUnit(uint32_t unitCode, uint8_t unitNumber) {
     m_dwUnitCode = unitCode;

@@ -10,7 +10,7 @@
 #include "comm/serial/trace/CmdTransFile.h"
 #include "ui/dialogs/DialogTestKit.h"
 #include "ui/dialogs/MakeCmdTransDlg.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CFakeClockScope.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/CMsgBoxAnswerer.h"

@@ -14,7 +14,7 @@
 #include "ui/dialogs/PassAndIdDlg.h"
 #include "ui/dialogs/SoftSetFixture.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/texts/ThreadUiLanguage.h"

@@ -9,7 +9,7 @@
 
 #include "ui/dialogs/CSetDateTimeDlg.h"
 #include "ui/dialogs/HostedDialogTest.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CFakeClockScope.h"
 #include "ui/kit/CTimeZoneScope.h"
 #include "ui/kit/UserClick.h"

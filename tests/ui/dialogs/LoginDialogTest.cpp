@@ -7,7 +7,7 @@
 
 #include "ui/dialogs/HostedDialogTest.h"
 #include "ui/dialogs/PassAndIdDlg.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/texts/ThreadUiLanguage.h"

@@ -5,7 +5,7 @@
 #include "comm/serial/trace/LogManager.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/HostedDialogTest.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/WhenOpen.h"
 

@@ -6,7 +6,7 @@
 #include "ui/dialogs/CSelectCHDlg.h"
 #include "ui/dialogs/CSelectCHList.h"
 #include "ui/dialogs/HostedDialogTest.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"

@@ -15,7 +15,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/dialogs/ComPortList.h"
 #include "ui/dialogs/SoftSetFixture.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/ParseIpv4Address.h"
 #include "ui/kit/CEnvironmentScope.h"
 #include "ui/kit/CMsgBoxAnswerer.h"

@@ -9,7 +9,7 @@
 #include "ui/dialogs/SoftSetFixture.h"
 #include "ui/dialogs/UserFiles.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include "ui/framework/CQtFileChooser.h"
+#include "ui/framework/runs/CQtFileChooser.h"
 #include "ui/kit/CEnvironmentScope.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserTyping.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "ui/framework/CTmplDlg.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/IsAboveAShownWindow.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/framework/CMsgBox.h"
-#include "ui/framework/MsgBoxResult.h"
-#include "ui/framework/PostMsgBox.h"
+#include "ui/framework/runs/CMsgBox.h"
+#include "ui/framework/runs/MsgBoxResult.h"
+#include "ui/framework/runs/PostMsgBox.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/GuiTest.h"

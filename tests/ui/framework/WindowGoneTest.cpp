@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/CPlainDialog.h"

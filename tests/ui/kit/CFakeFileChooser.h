@@ -3,7 +3,7 @@
 #include <QString>
 #include <deque>
 
-#include "ui/framework/FileChooserIF.h"
+#include "ui/framework/runs/FileChooserIF.h"
 
 // Stands in for the Open, Save and folder dialogs while it lives: each call takes the next scripted
 // path, or cancels when Cancel() was scripted or nothing is left, and records what it was asked.

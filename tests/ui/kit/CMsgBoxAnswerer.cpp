@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "ui/framework/CMsgBoxStyle.h"
+#include "ui/framework/runs/CMsgBoxStyle.h"
 
 CMsgBoxAnswerer::CMsgBoxAnswerer() { qApp->installEventFilter(this); }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/framework/lists/COwnerDrw_List.h"
-#include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/reader/ReaderWords.h"
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/WaitUntil.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/framework/CMsgBox.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/CMsgBox.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/DisableSomeTabsCtrl.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/framework/lists/COwnerDrw_List.h"

@@ -7,7 +7,7 @@
 
 #include "ui/dialogs/CSelectCHDlg.h"
 #include "ui/dialogs/CSelectCHList.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/RunMode.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
 #include "ui/kit/CFakeHub.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/DataBlock.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/StationLines.h"
 #include "ui/kit/UserChoice.h"

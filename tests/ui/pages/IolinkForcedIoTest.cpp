@@ -8,7 +8,7 @@
 
 #include "data/DataBlock.h"
 #include "ui/framework/CCloseUpComboBox.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CDrawnTexts.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CMsgBoxAnswerer.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/reader/ReaderWords.h"
 #include "ui/framework/DisableSomeTabsCtrl.h"
 #include "ui/kit/CCachingReader.h"
 #include "ui/kit/CScreenReader.h"

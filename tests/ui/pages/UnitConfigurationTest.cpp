@@ -13,7 +13,7 @@
 #include "data/DataBlock.h"
 #include "ui/framework/RunMode.h"
 #include "ui/framework/CPictureProvider.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CDrawnTexts.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/StationLines.h"

@@ -12,7 +12,7 @@
 #include "platform/FakeSysfsTree.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/CQtTranslation.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CShotRegistry.h"
 #include "ui/kit/CTempUserFolder.h"

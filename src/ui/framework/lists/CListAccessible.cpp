@@ -7,8 +7,8 @@
 
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/CListRowReader.h"
-#include "ui/framework/lists/ReaderWords.h"
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/ReaderWords.h"
+#include "ui/framework/reader/TellReader.h"
 
 CListAccessible::CListAccessible(CListCtrl_Base* list) : CListTableAccessible(list, 0) {}
 

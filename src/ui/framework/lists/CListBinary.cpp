@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "ui/framework/lists/CListBinaryAccessible.h"
-#include "ui/framework/lists/ReaderWords.h"
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/ReaderWords.h"
+#include "ui/framework/reader/TellReader.h"
 
 namespace {
 constexpr int kTitleCapacity = 15;

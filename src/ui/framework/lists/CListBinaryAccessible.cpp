@@ -1,7 +1,7 @@
 #include "ui/framework/lists/CListBinaryAccessible.h"
 
 #include "ui/framework/lists/CListBinary.h"
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/TellReader.h"
 
 // The offset labels are the list's first row and column.
 CListBinaryAccessible::CListBinaryAccessible(CListBinary* list) : CListTableAccessible(list, 1) {}

@@ -23,7 +23,7 @@
 #include "ui/framework/ElideToWidth.h"
 #include "ui/framework/lists/CListAccessible.h"
 #include "ui/framework/lists/CListHeadr.h"
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/TellReader.h"
 
 namespace {
 // Room beside a heading in its section.

@@ -9,7 +9,7 @@
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/lists/CListRowReader.h"
 #include "ui/framework/lists/ListAccessibleName.h"
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/TellReader.h"
 
 CListTableAccessible::CListTableAccessible(CListCtrl_Base* list, int labelLines)
     : QAccessibleWidget(list, QAccessible::Table), m_nLabelLines(labelLines) {}

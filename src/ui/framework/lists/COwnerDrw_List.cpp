@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cstdlib>
 
-#include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/reader/ReaderWords.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "ui/framework/ParseNumberText.h"
 #include "ui/framework/lists/CListAccessible.h"
-#include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/reader/ReaderWords.h"
 
 CSetList::CSetList(QWidget* parent) : COwnerDrw_List(parent) {}
 

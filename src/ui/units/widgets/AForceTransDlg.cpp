@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "ui/framework/CDialogUnits.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/texts/LoadStringById.h"
 #include "ui/units/widgets/AnalogEntryCheck.h"

@@ -2,7 +2,7 @@
 
 #include <QAccessibleWidget>
 
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/TellReader.h"
 
 CUnitPictureSpot::CUnitPictureSpot(QWidget* parent) : QWidget(parent) {
     QAccessible::installFactory(&CUnitPictureSpot::Factory);

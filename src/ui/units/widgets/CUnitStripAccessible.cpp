@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "ui/framework/lists/ReaderWords.h"
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/ReaderWords.h"
+#include "ui/framework/reader/TellReader.h"
 #include "ui/units/widgets/CUnitStripItemAccessible.h"
 #include "ui/units/widgets/UnitStripReading.h"
 

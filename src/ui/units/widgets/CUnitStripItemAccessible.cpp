@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/reader/ReaderWords.h"
 #include "ui/units/widgets/CUnitStripAccessible.h"
 
 CUnitStripAccessible* CUnitStripItemAccessible::Strip() const {

@@ -12,7 +12,7 @@
 #include "app/CUIModShowDlg.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/UserFiles.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/GuiApplication.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"

@@ -10,7 +10,7 @@
 
 #include "WidgetsTestSupport.h"
 #include "data/DataBlock.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/CPlainDialog.h"

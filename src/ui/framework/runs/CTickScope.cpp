@@ -1,4 +1,4 @@
-#include "ui/framework/CTickScope.h"
+#include "ui/framework/runs/CTickScope.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/PostMsgBox.h"
+#include "ui/framework/runs/PostMsgBox.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "comm/serial/trace/DebugTrace.h"
-#include "ui/framework/CDeferredCalls.h"
-#include "ui/framework/COpenRuns.h"
+#include "ui/framework/runs/CDeferredCalls.h"
+#include "ui/framework/runs/COpenRuns.h"
 #include "ui/framework/CTmplDlg.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/framework/lists/ReaderWords.h"
+#include "ui/framework/reader/ReaderWords.h"
 
 #include "ui/texts/LoadStringById.h"
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ui/framework/FileChooserIF.h"
+#include "ui/framework/runs/FileChooserIF.h"
 
 class QFileDialog;
 

@@ -1,4 +1,4 @@
-#include "ui/framework/CMsgBox.h"
+#include "ui/framework/runs/CMsgBox.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "comm/serial/trace/DebugTrace.h"
-#include "ui/framework/CDeferredCalls.h"
-#include "ui/framework/CMsgBoxStyle.h"
-#include "ui/framework/COpenRuns.h"
-#include "ui/framework/CTickScope.h"
+#include "ui/framework/runs/CDeferredCalls.h"
+#include "ui/framework/runs/CMsgBoxStyle.h"
+#include "ui/framework/runs/COpenRuns.h"
+#include "ui/framework/runs/CTickScope.h"
 
 namespace {
 

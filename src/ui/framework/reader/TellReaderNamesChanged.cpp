@@ -1,4 +1,4 @@
-#include "ui/framework/TellReaderNamesChanged.h"
+#include "ui/framework/reader/TellReaderNamesChanged.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "ui/framework/lists/CListTableAccessible.h"
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/TellReader.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ui/framework/CMsgBoxStyle.h"
+#include "ui/framework/runs/CMsgBoxStyle.h"
 
 #include <algorithm>
 
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 
 CMsgBoxStyle::CMsgBoxStyle(unsigned flags) {
     switch (flags & 0x0F) {

@@ -1,4 +1,4 @@
-#include "ui/framework/CDeferredCalls.h"
+#include "ui/framework/runs/CDeferredCalls.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -6,7 +6,7 @@
 #include <deque>
 #include <utility>
 
-#include "ui/framework/COpenRuns.h"
+#include "ui/framework/runs/COpenRuns.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/TellReader.h"
 
 #include <QAccessible>
 

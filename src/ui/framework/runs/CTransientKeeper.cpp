@@ -1,4 +1,4 @@
-#include "ui/framework/CTransientKeeper.h"
+#include "ui/framework/runs/CTransientKeeper.h"
 
 #include <QApplication>
 #include <QDialog>

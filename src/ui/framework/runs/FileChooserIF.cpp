@@ -1,6 +1,6 @@
-#include "ui/framework/FileChooserIF.h"
+#include "ui/framework/runs/FileChooserIF.h"
 
-#include "ui/framework/CQtFileChooser.h"
+#include "ui/framework/runs/CQtFileChooser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/COpenRuns.h"
+#include "ui/framework/runs/COpenRuns.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "comm/serial/trace/DebugTrace.h"
-#include "ui/framework/CDeferredCalls.h"
-#include "ui/framework/CRunsOnTop.h"
-#include "ui/framework/CTransientKeeper.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/CDeferredCalls.h"
+#include "ui/framework/runs/CRunsOnTop.h"
+#include "ui/framework/runs/CTransientKeeper.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/LabelForReader.h"
+#include "ui/framework/reader/LabelForReader.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

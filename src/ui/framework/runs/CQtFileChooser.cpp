@@ -1,4 +1,4 @@
-#include "ui/framework/CQtFileChooser.h"
+#include "ui/framework/runs/CQtFileChooser.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 
 #include "comm/serial/trace/DebugTrace.h"
-#include "ui/framework/COpenRuns.h"
+#include "ui/framework/runs/COpenRuns.h"
 
 QString CQtFileChooser::ChooseOpenFile(QWidget* owner, const QString& filter, const QString& defaultExtension) {
     auto* dialog = new QFileDialog(owner, QString(), StartFolder(), filter);

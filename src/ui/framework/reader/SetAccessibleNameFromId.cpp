@@ -1,4 +1,4 @@
-#include "ui/framework/SetAccessibleNameFromId.h"
+#include "ui/framework/reader/SetAccessibleNameFromId.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/framework/CRunsOnTop.h"
+#include "ui/framework/runs/CRunsOnTop.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/framework/CResultForReader.h"
+#include "ui/framework/reader/CResultForReader.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include "comm/serial/trace/DebugTrace.h"
 #include "ui/framework/lists/CListAccessible.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
-#include "ui/framework/lists/TellReader.h"
+#include "ui/framework/reader/TellReader.h"
 
 CResultForReader::CResultForReader() {
     connect(qApp, &QApplication::focusChanged, this, [this] { GiveBack(); });
