@@ -1,5 +1,5 @@
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <optional>
 #include <string>
@@ -36,20 +36,29 @@ ksvsim::ForceBlock Side(bool forced) {
 }
 
 // What the station records of a forced-I/O write of the side.
-std::string Recorded(const ksvsim::ForceBlock& side) { return ksvsim::ToHex(side.values) + ";" + ksvsim::ToHex(side.masks); }
+std::string Recorded(const ksvsim::ForceBlock& side) {
+    return ksvsim::ToHex(side.values) + ";" + ksvsim::ToHex(side.masks);
+}
 
 // The whole program against a station with an IO-Link master of 256-byte sides, over the
 // station's pty or its web API; the user forces and releases the master's I/O on its forced I/O
 // page.
 class ForcedWritesOfSeveralLines : public BothRoadsStationTest {
 protected:
-    CForceIOLDlg* Page() { return dynamic_cast<CForceIOLDlg*>(m_run->Sub(kMaster).PageOfClass("CForceIOLDlg")); }
+    CForceIOLDlg* Page() {
+        return dynamic_cast<CForceIOLDlg*>(m_run->Sub(kMaster).PageOfClass("CForceIOLDlg"));
+    }
     bool PageShown() {
         CForceIOLDlg* page = Page();
-        return page != nullptr && CShellRun::Shown(*page) && DrawnForceCell(*page->DeviceList(), kPoint).has_value();
+        return page != nullptr && CShellRun::Shown(*page) &&
+               DrawnForceCell(*page->DeviceList(), kPoint).has_value();
     }
-    void ShowSide(bool input) { UserClick(Page()->GetDlgItem(input ? CForceIOLDlg::kInRadio : CForceIOLDlg::kOutRadio)); }
-    bool InputSideShown() { return static_cast<QRadioButton*>(Page()->GetDlgItem(CForceIOLDlg::kInRadio))->isChecked(); }
+    void ShowSide(bool input) {
+        UserClick(Page()->GetDlgItem(input ? CForceIOLDlg::kInRadio : CForceIOLDlg::kOutRadio));
+    }
+    bool InputSideShown() {
+        return static_cast<QRadioButton*>(Page()->GetDlgItem(CForceIOLDlg::kInRadio))->isChecked();
+    }
     // Whether the page shows point 2 of the side it shows as the station reported it: forced or not.
     bool DeviceShowsPoint(int forced) {
         const std::optional<ForceCellArea> cell = DrawnForceCell(*Page()->DeviceList(), kPoint);
@@ -60,7 +69,8 @@ protected:
         ASSERT_TRUE(ClickForceCell(*Page()->EditList(), kPoint));
         ASSERT_TRUE(ClickForceCell(*Page()->EditList(), kPoint));
         m_run->Boxes().Answer(IDYES);
-        QTest::mouseClick(static_cast<QPushButton*>(Page()->GetDlgItem(CForceIOLDlg::kApplyButton)), Qt::LeftButton);
+        QTest::mouseClick(static_cast<QPushButton*>(Page()->GetDlgItem(CForceIOLDlg::kApplyButton)),
+                          Qt::LeftButton);
     }
     void CancelAllUnits() {
         m_run->Boxes().Answer(IDYES);
@@ -76,10 +86,13 @@ protected:
     CUiScript& ConnectAndOpenThePage() {
         CShellRun& run = *m_run;
         return run.Script()
-            .When("connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
-            .When("started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
-                  [&run] { OpenUnitPage(run, kMaster, kSubPageIolinkForcedIo); })
-            .When("forced I/O page drawn", [this] { return PageShown(); }, [] {});
+            .When(
+                "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
+            .When(
+                "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+                [&run] { OpenUnitPage(run, kMaster, kSubPageIolinkForcedIo); })
+            .When(
+                "forced I/O page drawn", [this] { return PageShown(); }, [] {});
     }
     void EndTheRun() {
         m_run->Sub(kMaster).Window()->hide();
@@ -90,7 +103,8 @@ protected:
         std::vector<std::pair<std::string, std::string>> applied;
         const ksvsim::StationModel station = Station();
         for (const ksvsim::AppliedWrite& write : station.AppliedWrites())
-            if (write.target.find("forced") != std::string::npos) applied.emplace_back(write.target, write.bytes);
+            if (write.target.find("forced") != std::string::npos)
+                applied.emplace_back(write.target, write.bytes);
         return applied;
     }
     std::pair<std::string, std::string> Written(bool input, const ksvsim::ForceBlock& side) const {
@@ -104,15 +118,18 @@ protected:
         for (const std::string& line : m_serial->ReceivedLines())
             seen += line.rfind("CMD:5121,", 0) == 0 ? 'I' : line.rfind("CMD:5122,", 0) == 0 ? 'O' : '-';
         const size_t first = seen.find_first_not_of('-');
-        return first == std::string::npos ? std::string() : seen.substr(first, seen.find_last_not_of('-') - first + 1);
+        return first == std::string::npos ? std::string()
+                                          : seen.substr(first, seen.find_last_not_of('-') - first + 1);
     }
     // Both sides written whole, back to back, the inputs first: over USB no line of any other
     // request between the lines of either write, and the station applied both, in that order.
-    void ExpectBothWrittenWholeInputsFirst(const ksvsim::ForceBlock& inputs, const ksvsim::ForceBlock& outputs) {
-        EXPECT_EQ(AppliedForcedWrites(),
-                  (std::vector<std::pair<std::string, std::string>>{Written(true, inputs), Written(false, outputs)}));
+    void ExpectBothWrittenWholeInputsFirst(const ksvsim::ForceBlock& inputs,
+                                           const ksvsim::ForceBlock& outputs) {
+        EXPECT_EQ(AppliedForcedWrites(), (std::vector<std::pair<std::string, std::string>>{
+                                             Written(true, inputs), Written(false, outputs)}));
         if (!OverWeb()) {
-            EXPECT_EQ(ForcedWriteLines(), std::string(kLinesPerWrite, 'I') + std::string(kLinesPerWrite, 'O'));
+            EXPECT_EQ(ForcedWriteLines(),
+                      std::string(kLinesPerWrite, 'I') + std::string(kLinesPerWrite, 'O'));
         }
     }
 };
@@ -129,15 +146,19 @@ TEST_P(ForcedWritesOfSeveralLines, AllUnitCancelReleasesBothSidesOfAMasterWithBi
     });
     CShellRun& run = *m_run;
     ConnectAndOpenThePage()
-        .When("the inputs shown forced", [this] { return InputSideShown() && DeviceShowsPoint(1); },
-              [this] { ShowSide(false); })
-        .When("the outputs shown forced", [this] { return !InputSideShown() && DeviceShowsPoint(1); },
-              [this] { CancelAllUnits(); })
-        .When("the station released both sides and the page shows the outputs released",
-              [this] { return StationHolds(Side(false), Side(false)) && DeviceShowsPoint(0); },
-              [this] { ShowSide(true); })
-        .When("the page shows the inputs released", [this] { return InputSideShown() && DeviceShowsPoint(0); },
-              [this] { EndTheRun(); });
+        .When(
+            "the inputs shown forced", [this] { return InputSideShown() && DeviceShowsPoint(1); },
+            [this] { ShowSide(false); })
+        .When(
+            "the outputs shown forced", [this] { return !InputSideShown() && DeviceShowsPoint(1); },
+            [this] { CancelAllUnits(); })
+        .When(
+            "the station released both sides and the page shows the outputs released",
+            [this] { return StationHolds(Side(false), Side(false)) && DeviceShowsPoint(0); },
+            [this] { ShowSide(true); })
+        .When(
+            "the page shows the inputs released", [this] { return InputSideShown() && DeviceShowsPoint(0); },
+            [this] { EndTheRun(); });
 
     run.Run();
 
@@ -153,16 +174,18 @@ TEST_P(ForcedWritesOfSeveralLines, TwoWritesAppliedOneAfterTheOtherReachTheStati
     StartStations("iolink-big-sides.json");
     CShellRun& run = *m_run;
     ConnectAndOpenThePage()
-        .When("the inputs shown", [this] { return InputSideShown(); },
-              [this] {
-                  ForceThePointAndApply();
-                  if (HasFatalFailure()) return;
-                  ShowSide(false);
-                  ForceThePointAndApply();
-              })
-        .When("the station forced both sides and the page shows the outputs forced",
-              [this] { return StationHolds(Side(true), Side(true)) && DeviceShowsPoint(1); },
-              [this] { EndTheRun(); });
+        .When(
+            "the inputs shown", [this] { return InputSideShown(); },
+            [this] {
+                ForceThePointAndApply();
+                if (HasFatalFailure()) return;
+                ShowSide(false);
+                ForceThePointAndApply();
+            })
+        .When(
+            "the station forced both sides and the page shows the outputs forced",
+            [this] { return StationHolds(Side(true), Side(true)) && DeviceShowsPoint(1); },
+            [this] { EndTheRun(); });
 
     run.Run();
 

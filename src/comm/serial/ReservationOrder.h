@@ -62,7 +62,8 @@ private:
     static size_t PlaceBehindWritesAhead(const std::deque<Record>& queue, const WriteTarget& target) {
         for (size_t index = queue.size(); index > 0; --index) {
             const WriteTarget& queued = queue[index - 1].target;
-            if (queued.bWrite && (queued.SameTarget(target) || (queued.bSeveralLines && target.bSeveralLines))) return index;
+            const bool bothOfSeveralLines = queued.bSeveralLines && target.bSeveralLines;
+            if (queued.bWrite && (queued.SameTarget(target) || bothOfSeveralLines)) return index;
         }
         return 0;
     }

@@ -265,7 +265,9 @@ TEST_F(MultiLineQueueTest, WritesOfSeveralLinesLeaveWholeBackToBackInTheOrderMad
         bool take = false;  // instead of a request, the sender takes the front line
     };
     const auto forced = [](uint16_t code, const char* unit) {
-        return Step{code, {{"Unit", unit}, {"RES", ""}, {"DATA", std::string(160, '0')}, {"DATA2", std::string(160, 'F')}}};
+        return Step{
+            code,
+            {{"Unit", unit}, {"RES", ""}, {"DATA", std::string(160, '0')}, {"DATA2", std::string(160, 'F')}}};
     };
     const auto settings = [](const char* unit) { return Step{0x3110, TwoLineWrite(unit)}; };
     const auto request = [](uint16_t code, const char* unit, SendQueuePosition position) {
@@ -284,13 +286,15 @@ TEST_F(MultiLineQueueTest, WritesOfSeveralLinesLeaveWholeBackToBackInTheOrderMad
          {"5121 01 01", "5121 01 00", "5122 01 01", "5122 01 00", "5022 01", "5021 01", "2000"}},
         {"a settings write and a forced write, a read at the front once the first line left",
          {settings("01"), request(0x3010, "01", SendQueuePosition::BehindFront), take, forced(0x5122, "01"),
-          request(0x0010, "02", SendQueuePosition::Front), request(0x5022, "01", SendQueuePosition::BehindFront)},
+          request(0x0010, "02", SendQueuePosition::Front),
+          request(0x5022, "01", SendQueuePosition::BehindFront)},
          {"3110 01 01", "3110 01 00", "0010 02", "5122 01 01", "5122 01 00", "5022 01", "3010 01"}},
         {"two masters' writes, a read behind the front between them",
          {settings("01"), settings("02"), request(0x0010, "03", SendQueuePosition::BehindFront)},
          {"3110 01 01", "3110 01 00", "0010 03", "3110 02 01", "3110 02 00"}},
         {"a write of one line keeps its place at the front",
-         {forced(0x5121, "01"), Step{0x3110, {{"Unit", "02"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "13"}}}},
+         {forced(0x5121, "01"),
+          Step{0x3110, {{"Unit", "02"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "13"}}}},
          {"3110 02", "5121 01 01", "5121 01 00"}},
     };
     const auto brief = [](const std::string& line) {

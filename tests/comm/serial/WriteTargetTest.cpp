@@ -11,10 +11,14 @@ namespace {
 // it agrees with the lines its command writes over USB.
 TEST(WriteTargetTest, AWriteTakesSeveralLinesExactlyWhenItsCommandWritesSeveral) {
     const auto settings = [](const char* all, size_t bytes) {
-        return CmdParamMap{{"Unit", "01"}, {"Pos", "0001"}, {"All", all}, {"DATA", std::string(2 * bytes, 'A')}};
+        return CmdParamMap{
+            {"Unit", "01"}, {"Pos", "0001"}, {"All", all}, {"DATA", std::string(2 * bytes, 'A')}};
     };
     const auto forced = [](size_t bytes) {
-        return CmdParamMap{{"Unit", "01"}, {"RES", ""}, {"DATA", std::string(2 * bytes, '0')}, {"DATA2", std::string(2 * bytes, 'F')}};
+        return CmdParamMap{{"Unit", "01"},
+                           {"RES", ""},
+                           {"DATA", std::string(2 * bytes, '0')},
+                           {"DATA2", std::string(2 * bytes, 'F')}};
     };
     const struct {
         const char* name;

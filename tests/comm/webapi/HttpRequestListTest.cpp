@@ -124,8 +124,10 @@ TEST(HttpRequestListTest, WritesOfSeveralLinesLeaveInTheOrderMade) {
         list.AddUnique(request(0x5022, "monitor/out", 0), SendQueuePosition::BehindFront);
         return Urls(list);
     };
-    EXPECT_EQ(cancelAll(256), (std::vector<std::string>{"control/in", "control/out", "monitor/out", "monitor/in", "procdata"}));
-    EXPECT_EQ(cancelAll(16), (std::vector<std::string>{"control/out", "monitor/out", "control/in", "monitor/in", "procdata"}));
+    EXPECT_EQ(cancelAll(256), (std::vector<std::string>{"control/in", "control/out", "monitor/out",
+                                                        "monitor/in", "procdata"}));
+    EXPECT_EQ(cancelAll(16), (std::vector<std::string>{"control/out", "monitor/out", "control/in",
+                                                       "monitor/in", "procdata"}));
 }
 
 TEST(HttpRequestListTest, EmptyListYieldsFreshRecords) {

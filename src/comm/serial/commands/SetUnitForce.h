@@ -7,7 +7,8 @@
 // several lines, each carrying the same CNT; RES goes with the first line only.
 class SetUnitForce : public CMakeCmd {
 public:
-    static constexpr uint32_t nPartSize = 128;  // data bytes per line: that many characters of values and of masks
+    // Data bytes per line: that many characters of values and of masks.
+    static constexpr uint32_t nPartSize = 128;
 
     bool MakeSets(uint8_t cnt, const CmdParamMap& params) override;
     // The lines a write of those values and masks takes: one per part's worth of both texts.
