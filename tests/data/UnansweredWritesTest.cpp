@@ -123,8 +123,8 @@ TEST(UnansweredWrites, AWriteAskedWithNoLinkIsNotQueuedAndIsNamed) {
     EXPECT_EQ(link.Codes(), (std::vector<uint16_t>{0x5022}));
 }
 
-// The queue takes one write of several lines at a time and refuses another meanwhile: that write
-// is never sent, so it is named with the link's end; a read the queue refuses is not.
+// A write the queue does not take (one its command cannot build, say) is never sent, so it is
+// named with the link's end; a read the queue refuses is not.
 TEST(UnansweredWrites, AWriteTheQueueRefusesIsNamed) {
     HubWithQueue link;
     ON_CALL(link.m_switch, ReserveSend(testing::_, testing::_, testing::_)).WillByDefault(testing::Return(false));

@@ -160,11 +160,6 @@ bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCm
         return false;
     }
     if (command.IsMultiLine()) {
-        if (HasQueuedMultiLine()) {
-            log.WriteLog(WARN, "コマンド複数で、すでに複数コマンドが生成されているのでダメ");
-            command.CutBackToCmd();
-            return false;
-        }
         if (!command.MakeLines(following, record)) return false;
         // The station answers a multi-line request once, after its last line: that line awaits
         // the reply, so that the write is answered by its own reply.
@@ -180,14 +175,6 @@ bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCm
     record.wCmdCode = code;
     record.byCnt = cnt;
     return true;
-}
-
-bool CMakeCmdMng::HasQueuedMultiLine() const {
-    for (const SendCmdInfo& queued : m_deqReserved) {
-        const std::string_view line = queued.szLine;
-        if (line.find("PART") != std::string_view::npos && line.find("PALL") != std::string_view::npos) return true;
-    }
-    return false;
 }
 
 std::optional<size_t> CMakeCmdMng::ReserveCmdLocked(const SendCmdInfo& record, SendQueuePosition position) {

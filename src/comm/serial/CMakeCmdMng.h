@@ -28,11 +28,12 @@ public:
     // The following lines of a multi-line request are queued at the back right away.
     bool MakeCmd(uint16_t code, const CmdParamMap& params, SendCmdInfo& record);
     // Queues the record where the position asks, in the order ReservationOrder keeps: behind the
-    // writes of its target and never between the lines of a multi-line request; a read joins its
-    // waiting copy. A resent record replaces its own queued copies.
+    // writes of its target, a write of several lines behind those queued before it, and never
+    // between the lines of a multi-line request; a read joins its waiting copy. A resent record
+    // replaces its own queued copies.
     void ReserveCmd(SendCmdInfo record, SendQueuePosition position);
     // MakeCmd and ReserveCmd under one hold of the lock; the lines of a multi-line request are
-    // queued back to back, so that whatever is reserved later leaves after the last of them.
+    // queued back to back, and nothing reserved later goes between them.
     bool MakeAndReserveCmd(uint16_t code, const CmdParamMap& params, SendCmdInfo& record,
                            SendQueuePosition position);
 
@@ -54,7 +55,6 @@ private:
                        std::vector<SendCmdInfo>& following);
     // The place the record took, none when it was not queued.
     std::optional<size_t> ReserveCmdLocked(const SendCmdInfo& record, SendQueuePosition position);
-    bool HasQueuedMultiLine() const;
     template <class Command>
     void AddCommand();
 

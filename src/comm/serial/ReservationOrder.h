@@ -10,9 +10,11 @@
 #include "comm/serial/WriteTarget.h"
 
 // Where a new request enters a send queue, for the serial send-reservation queue and the web
-// request list alike. The position asks for a place; two things hold it back:
+// request list alike. The position asks for a place; three things hold it back:
 // - a request of a target goes behind every write of that target already queued, so the writes to
 //   one target leave in the order made and a read of it reads what they wrote;
+// - a write of several lines goes behind every write of several lines already queued, so that one
+//   made while another waits leaves after it, on either road;
 // - nothing goes in front of a following line of a multi-line request, which leaves whole.
 // A waiting copy of a read (Same) between that place and the asked one serves for the new request;
 // a copy further back leaves. A write always goes out: each one the user makes is answered. A
@@ -30,7 +32,7 @@ public:
             std::erase_if(queue, [&](const Record& queued) { return own(queued, record); });
             return InsertAt(queue, record, std::min(*asked, queue.size()), follows);
         }
-        const size_t earliest = PlaceBehindWrites(queue, record.target);
+        const size_t earliest = PlaceBehindWritesAhead(queue, record.target);
         const size_t place = std::max(*asked, earliest);
         if (!record.target.bWrite) {
             for (size_t index = earliest; index <= place && index < queue.size(); ++index) {
@@ -55,11 +57,13 @@ private:
         return std::nullopt;
     }
 
+    // The place behind the last queued write that a request of the target must follow.
     template <class Record>
-    static size_t PlaceBehindWrites(const std::deque<Record>& queue, const WriteTarget& target) {
+    static size_t PlaceBehindWritesAhead(const std::deque<Record>& queue, const WriteTarget& target) {
         for (size_t index = queue.size(); index > 0; --index) {
             const WriteTarget& queued = queue[index - 1].target;
-            if (queued.bWrite && queued.SameTarget(target)) return index;
+            const bool bothOfSeveralLines = queued.bSeveralLines && target.bSeveralLines;
+            if (queued.bWrite && (queued.SameTarget(target) || bothOfSeveralLines)) return index;
         }
         return 0;
     }

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "comm/serial/commands/SetUnitConf.h"
+#include "comm/serial/commands/SetUnitForceInput.h"
+#include "comm/serial/commands/SetUnitForceoutput.h"
+
 namespace {
 
 constexpr uint16_t kMailCode = 0xE210;
@@ -22,6 +26,19 @@ constexpr TargetCode kTargetCodes[] = {
     {0x4100, 0x4000, true, false},  {0x4000, 0x4000, false, false}, // the error log
 };
 
+// Whether a request of that code and parameters is a write that takes several lines over USB, as
+// its command splits it.
+bool TakesSeveralLines(uint16_t code, const CmdParamMap& params) {
+    switch (code) {
+        case SetUnitConf::kCode:
+            return SetUnitConf::LineCount(params) > 1;
+        case SetUnitForceInput::kCode:
+        case SetUnitForceoutput::kCode:
+            return SetUnitForce::LineCount(params) > 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 WriteTarget WriteTarget::Of(uint16_t code, uint32_t unit) {
@@ -34,7 +51,11 @@ WriteTarget WriteTarget::Of(uint16_t code, uint32_t unit) {
 WriteTarget WriteTarget::Of(uint16_t code, const CmdParamMap& params) {
     const auto unit = params.find("Unit");
     const uint32_t index = unit == params.end() ? 0u : static_cast<uint32_t>(std::strtoul(unit->second.c_str(), nullptr, 16));
-    if (code != kMailCode) return Of(code, index);
+    if (code != kMailCode) {
+        WriteTarget target = Of(code, index);
+        target.bSeveralLines = TakesSeveralLines(code, params);
+        return target;
+    }
     const auto mail = params.find("DATA");
     return mail == params.end() ? WriteTarget{} : OfIsduRequest(index, mail->second);
 }

@@ -21,9 +21,10 @@ public:
     void Clear();
     // Inserts at the position; any other position value loses the record.
     void Add(const HttpRequestRecord& record, SendQueuePosition position);
-    // A new request, queued in the order ReservationOrder keeps: behind the writes of its target;
-    // a read with the same url and text already queued between there and the asked place serves
-    // for it, a copy further back leaves.
+    // A new request, queued in the order ReservationOrder keeps: behind the writes of its target,
+    // and a write of several lines behind those queued before it; a read with the same url and
+    // text already queued between there and the asked place serves for it, a copy further back
+    // leaves.
     void AddUnique(const HttpRequestRecord& record, SendQueuePosition position);
     // A request sent again: first in the list; a waiting copy of a read leaves (a write made again
     // by the user is a write of its own).

@@ -253,25 +253,72 @@ protected:
     SendCmdInfo m_record;
 };
 
-TEST_F(MultiLineQueueTest, SecondMultiLineBuildWhileOneIsQueuedIsRefused) {
-    ASSERT_TRUE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("01"), m_record, SendQueuePosition::Front));
-    const size_t queued = m_maker.GetReservedCount();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("02"), m_record, SendQueuePosition::Front));
-    EXPECT_FALSE(m_maker.MakeAndReserveCmd(
-        0x5121, {{"Unit", "01"}, {"RES", ""}, {"DATA", std::string(200, 'A')}, {"DATA2", std::string(200, 'F')}},
-        m_record, SendQueuePosition::Front));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                  "  WARN : コマンド複数で、すでに複数コマンドが生成されているのでダメ"),
-              std::string::npos);
-    EXPECT_EQ(m_maker.GetReservedCount(), queued);
-    // A single-line build of the same command is still accepted and carries nothing of the refusal.
-    ASSERT_TRUE(m_maker.MakeCmd(0x3110, {{"Unit", "01"}, {"Pos", "1"}, {"All", "1"}, {"DATA", "AA"}}, m_record));
-    EXPECT_EQ(std::string(m_record.szLine), WithSum("CMD:3110,CNT:04,LEN:0001,POS:0000,ALL:0001,UNIT:01,DATA:AA,"));
-    // Once the lines have left the queue a new multi-line request is accepted.
-    Drain(m_maker);
-    EXPECT_TRUE(m_maker.MakeAndReserveCmd(0x3110, TwoLineWrite("02"), m_record, SendQueuePosition::Front));
-    EXPECT_EQ(m_maker.GetReservedCount(), 2u);
+// Writes of several lines made one after the other, with a page's read-backs behind the front and
+// other requests meanwhile, the sender taking lines in between: each write leaves whole, its lines
+// back to back, in the order made, and each read-back after its write's last line; any other
+// request keeps the place it asked for, outside the lines of a write.
+TEST_F(MultiLineQueueTest, WritesOfSeveralLinesLeaveWholeBackToBackInTheOrderMade) {
+    struct Step {
+        uint16_t code = 0;
+        CmdParamMap params;
+        SendQueuePosition position = SendQueuePosition::Front;
+        bool take = false;  // instead of a request, the sender takes the front line
+    };
+    const auto forced = [](uint16_t code, const char* unit) {
+        return Step{
+            code,
+            {{"Unit", unit}, {"RES", ""}, {"DATA", std::string(160, '0')}, {"DATA2", std::string(160, 'F')}}};
+    };
+    const auto settings = [](const char* unit) { return Step{0x3110, TwoLineWrite(unit)}; };
+    const auto request = [](uint16_t code, const char* unit, SendQueuePosition position) {
+        return Step{code, {{"Unit", unit}}, position};
+    };
+    const Step take{0, {}, SendQueuePosition::Front, true};
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> leave;  // each line's CMD, UNIT and PART, in the order they leave
+    } cases[] = {
+        {"all unit cancel: both sides of a unit, each read back behind the front",
+         {request(0x2000, "00", SendQueuePosition::Back), forced(0x5121, "01"),
+          request(0x5021, "01", SendQueuePosition::BehindFront), forced(0x5122, "01"),
+          request(0x5022, "01", SendQueuePosition::BehindFront)},
+         {"5121 01 01", "5121 01 00", "5122 01 01", "5122 01 00", "5022 01", "5021 01", "2000"}},
+        {"a settings write and a forced write, a read at the front once the first line left",
+         {settings("01"), request(0x3010, "01", SendQueuePosition::BehindFront), take, forced(0x5122, "01"),
+          request(0x0010, "02", SendQueuePosition::Front),
+          request(0x5022, "01", SendQueuePosition::BehindFront)},
+         {"3110 01 01", "3110 01 00", "0010 02", "5122 01 01", "5122 01 00", "5022 01", "3010 01"}},
+        {"two masters' writes, a read behind the front between them",
+         {settings("01"), settings("02"), request(0x0010, "03", SendQueuePosition::BehindFront)},
+         {"3110 01 01", "3110 01 00", "0010 03", "3110 02 01", "3110 02 00"}},
+        {"a write of one line keeps its place at the front",
+         {forced(0x5121, "01"),
+          Step{0x3110, {{"Unit", "02"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "13"}}}},
+         {"3110 02", "5121 01 01", "5121 01 00"}},
+    };
+    const auto brief = [](const std::string& line) {
+        std::string text = line.substr(4, 4);
+        for (const char* member : {"UNIT:", "PART:"}) {
+            const size_t at = line.find(member);
+            if (at != std::string::npos) text += ' ' + line.substr(at + 5, 2);
+        }
+        return text;
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        CMakeCmdMng maker;
+        std::vector<std::string> leave;
+        for (const Step& step : t.steps) {
+            SendCmdInfo record;
+            if (step.take)
+                leave.push_back(brief(maker.TakeNext().szLine));
+            else
+                ASSERT_TRUE(maker.MakeAndReserveCmd(step.code, step.params, record, step.position));
+        }
+        for (const std::string& line : Drain(maker)) leave.push_back(brief(line));
+        EXPECT_EQ(leave, t.leave);
+    }
 }
 
 TEST_F(MultiLineQueueTest, MultiLineBuildIsAcceptedWhileSingleLinesAreQueuedAndLeavesThemIntact) {

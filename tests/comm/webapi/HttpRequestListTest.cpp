@@ -104,6 +104,32 @@ TEST(HttpRequestListTest, IsduWritesOfOneIndexLeaveInTheOrderMadeAndItsReadAfter
                                                     "direct 49538000400011", "direct 495300004000"}));
 }
 
+// "All unit cancel" releases both sides of each unit: a write at the front and a read-back behind
+// the front per side. Writes of blocks that take several lines over USB leave in the order made,
+// each read-back after its write; writes of one line keep their places at the front.
+TEST(HttpRequestListTest, WritesOfSeveralLinesLeaveInTheOrderMade) {
+    // A side's forced values and masks of that many bytes each; none for a read.
+    const auto request = [](uint16_t code, const char* url, size_t bytes) {
+        const std::string zeros(2 * bytes, '0');
+        HttpRequestRecord record = Record(url, bytes == 0 ? "" : zeros + zeros);
+        record.target = WriteTarget::Of(code, {{"Unit", "01"}, {"DATA", zeros}, {"DATA2", zeros}});
+        return record;
+    };
+    const auto cancelAll = [&request](size_t bytes) {
+        HttpRequestList list;
+        list.AddUnique(Record("procdata"), SendQueuePosition::Back);
+        list.AddUnique(request(0x5121, "control/in", bytes), SendQueuePosition::Front);
+        list.AddUnique(request(0x5021, "monitor/in", 0), SendQueuePosition::BehindFront);
+        list.AddUnique(request(0x5122, "control/out", bytes), SendQueuePosition::Front);
+        list.AddUnique(request(0x5022, "monitor/out", 0), SendQueuePosition::BehindFront);
+        return Urls(list);
+    };
+    EXPECT_EQ(cancelAll(256), (std::vector<std::string>{"control/in", "control/out", "monitor/out",
+                                                        "monitor/in", "procdata"}));
+    EXPECT_EQ(cancelAll(16), (std::vector<std::string>{"control/out", "monitor/out", "control/in",
+                                                       "monitor/in", "procdata"}));
+}
+
 TEST(HttpRequestListTest, EmptyListYieldsFreshRecords) {
     HttpRequestList list;
     for (const HttpRequestRecord& record : {list.PopFront(), list.TakeBack()}) {

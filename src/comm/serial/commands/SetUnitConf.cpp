@@ -4,6 +4,11 @@
 
 SetUnitConf::SetUnitConf() : CMakeCmd(kCode) {}
 
+uint32_t SetUnitConf::LineCount(const CmdParamMap& params) {
+    const auto all = static_cast<uint16_t>(ParamNumber(params, "All"));
+    return all / nPartSize + (all % nPartSize != 0 ? 1 : 0);
+}
+
 bool SetUnitConf::MakeSets(uint8_t cnt, const CmdParamMap& params) {
     if (!HasParams(params, {"Unit", "Pos", "All", "DATA"})) return false;
     const auto unit = static_cast<uint8_t>(ParamNumber(params, "Unit"));
@@ -12,7 +17,7 @@ bool SetUnitConf::MakeSets(uint8_t cnt, const CmdParamMap& params) {
     const auto all = static_cast<uint16_t>(ParamNumber(params, "All"));
     const std::string data = ParamText(params, "DATA");
 
-    const uint32_t lines = all / nPartSize + (all % nPartSize != 0 ? 1 : 0);
+    const uint32_t lines = LineCount(params);
     if (lines < 2) {
         SetMultiLine(false);
         return AddCnt(cnt) && AddHex("LEN", all, 4) && AddHex("POS", pos, 4) && AddHex("ALL", all, 4) &&

@@ -4,6 +4,12 @@
 
 SetUnitForce::SetUnitForce(uint16_t wCode) : CMakeCmd(wCode), wCmdCode(wCode) {}
 
+size_t SetUnitForce::LineCount(const CmdParamMap& params) {
+    const size_t total = ParamText(params, "DATA").size() + ParamText(params, "DATA2").size();
+    const size_t lineChars = 2 * static_cast<size_t>(nPartSize);
+    return total / lineChars + (total % lineChars != 0 ? 1 : 0);
+}
+
 bool SetUnitForce::MakeSets(uint8_t cnt, const CmdParamMap& params) {
     if (!HasParams(params, {"Unit", "RES", "DATA", "DATA2"})) return false;
     const auto unit = static_cast<uint8_t>(ParamNumber(params, "Unit"));
@@ -13,9 +19,7 @@ bool SetUnitForce::MakeSets(uint8_t cnt, const CmdParamMap& params) {
         return false;
     }
 
-    const size_t total = values.size() + masks.size();
-    const size_t lineChars = 2 * static_cast<size_t>(nPartSize);
-    const size_t lines = total / lineChars + (total % lineChars != 0 ? 1 : 0);
+    const size_t lines = LineCount(params);
     if (lines < 2) {
         SetMultiLine(false);
         return AddSetIfNotEmpty("DATA", values) && AddSetIfNotEmpty("DATA2", masks);
