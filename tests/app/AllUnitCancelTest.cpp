@@ -10,7 +10,7 @@
 #include "sim/SerialStation.h"
 #include "sim/StationModel.h"
 #include "sim/WebStation.h"
-#include "ui/framework/MsgBoxResult.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/ForceCells.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/shell/CShellRun.h"
