@@ -235,13 +235,24 @@ void CDataMgr::NoteWriteAnswer(const MemValSet* sets, int count) {
 
 void CDataMgr::NoteMailAnswer(const MemValSet* sets, int count) {
     if (!IsMailAnswer(sets, count)) return;
-    if (CUnitInfo* unit = Unit(ConvertData_Base::GetUnitValue(sets, count, "UNIT"))) unit->NoteMailAnswered();
+    CUnitInfo* unit = Unit(ConvertData_Base::GetUnitValue(sets, count, "UNIT"));
+    if (unit == nullptr) return;
+    unit->NoteMailAnswered();
+    const char* result = ConvertData_Base::GetValueText(sets, count, "RES");
+    if (result != nullptr && std::strcmp(result, "NG") == 0)
+        unit->NoteMailRefused(RefusedIsduRequest::FromReply(sets, count));
 }
 
+// The refusal is taken whether or not a parameter of the port waits on it: the ISDU page's own
+// requests register none, and learn of it from the unit's reply counts.
 bool CDataMgr::FailRefusedIsduRequest(const RefusedIsduRequest& request) {
     LogManager::GetInstance().WriteLog(WARN, "ISDU要求を拒否された");
     IOLinkMasterUnit* master = IolinkMaster(request.unit, "CDataMgr::FailRefusedIsduRequest", __LINE__);
-    return master != nullptr && master->FailRefusedRequest(request.port, request.write, request.index, request.subindex);
+    if (master == nullptr) return false;
+    if (!master->FailRefusedRequest(request.port, request.write, request.index, request.subindex))
+        DebugTrace("拒否されたISDU要求を待つパラメータはない INDEX:%04X SUBINDEX:%02X\r\n", request.index,
+                   request.subindex);
+    return true;
 }
 
 std::vector<RefusedWrite> CDataMgr::TakeRefusedWrites() {

@@ -138,6 +138,33 @@ TEST_F(IolinkHub, AnswerMailUpdatesTheParameterValueAndState) {
     EXPECT_EQ(query.pValue[0], 0x42);
 }
 
+// The station's refusal of a mail is that mail's answer, counted as a refusal with the ISDU request
+// it names, also when no parameter waits on it (the ISDU page's own request); the RES:NG of a mail
+// of another kind names none.
+TEST_F(IolinkHub, AMailsRefusalIsCountedWithTheIsduRequestItNames) {
+    ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "NG"}, {"INDEX", "0010"},
+                              {"SUBINDEX", "00"}, {"PORT", "82"}}));
+    UnitReplyCounts counts = hub.GetReplyCounts(2);
+    EXPECT_EQ(counts.mailAnswers, 1u);
+    EXPECT_EQ(counts.mailRefusals, 1u);
+    ASSERT_TRUE(counts.lastRefusedIsdu.has_value());
+    EXPECT_EQ(counts.lastRefusedIsdu->port, 2);
+    EXPECT_TRUE(counts.lastRefusedIsdu->write);
+    EXPECT_EQ(counts.lastRefusedIsdu->index, 0x0010);
+    EXPECT_EQ(counts.lastRefusedIsdu->subindex, 0);
+
+    ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "NG"}}));
+    counts = hub.GetReplyCounts(2);
+    EXPECT_EQ(counts.mailRefusals, 2u);
+    EXPECT_FALSE(counts.lastRefusedIsdu.has_value());
+
+    ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "OK"}}));
+    counts = hub.GetReplyCounts(2);
+    EXPECT_EQ(counts.mailAnswers, 3u);
+    EXPECT_EQ(counts.mailRefusals, 2u);
+    EXPECT_EQ(hub.GetReplyCounts(1).mailRefusals, 0u);
+}
+
 // The device refuses a write (0x8030) and answers the read-back: the status is the read's, the
 // write's refusal stays beside it until the parameter is marked pending for a new request.
 TEST_F(IolinkHub, ARefusedWriteStaysBesideTheReadBackThatFollows) {

@@ -1,9 +1,13 @@
 #include <QTest>
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "IolinkStationFixture.h"
+#include "comm/serial/trace/LogManager.h"
 #include "data/RequestGroup.h"
+#include "sim/LiveSwitches.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
@@ -16,6 +20,7 @@
 namespace {
 
 constexpr uint32_t kMasterWord = 0xD3000C06;
+constexpr std::chrono::milliseconds kGenerous{10000};  // a bound against hanging, never a speed goal
 
 // A page of the station's master, shown over the connected hub.
 template <typename Page>
@@ -110,6 +115,49 @@ TEST_F(IolinkIsduEndToEnd, AnUnknownIndexFails) {
     EXPECT_EQ(Text(CIOLnkMstrISDU::kAdditionalCode), "0x11");
 }
 
+// The station refuses the read with RES:NG alone: the page fails it with the reason, no bytes
+// read as data, and the link goes on without sending the mail again: the next read is answered.
+// A read the station leaves unanswered fails when the page's wait ends.
+TEST_F(IolinkIsduEndToEnd, ARefusedReadAndAnUnansweredOneFailWithNoBytesAndTheLinkGoesOn) {
+    ksvsim::LiveSwitches switches(m_station.get(), nullptr);
+    Choose(CIOLnkMstrISDU::kPortBox, 2);
+    Start("16");
+    ASSERT_EQ(ReadCells(3), "49 4F 2D");
+    const size_t linesBefore = m_station->ReceivedLines().size();
+    ASSERT_EQ(switches.Apply("refuse isdu 16"), "ok");
+    const std::string refused = Start("16");
+    EXPECT_EQ(Member(refused, "DATA"), "4953020010000000");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Failed");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "The KS refused the request.");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kErrorCode), "(hidden)");
+    EXPECT_EQ(ReadCells(3), "");
+    EXPECT_FALSE(page.Timers().IsRunning(CIOLnkMstrISDU::kPollTimer));
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed.load(), 0);
+
+    ASSERT_EQ(switches.Apply("refuse isdu off"), "ok");
+    Start("16");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Succeeded");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "(hidden)");
+    EXPECT_EQ(ReadCells(3), "49 4F 2D");
+    // Each read went out once.
+    const std::vector<std::string> sent = m_station->ReceivedLines();
+    EXPECT_EQ(std::count_if(sent.begin() + static_cast<std::ptrdiff_t>(linesBefore), sent.end(),
+                            [](const std::string& line) { return Member(line, "CMD") == "E210"; }),
+              2);
+
+    ASSERT_EQ(switches.Apply("fault silence:E210:1"), "ok");
+    QTest::mouseClick(Item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+    ASSERT_TRUE(m_hub.SendNext());
+    ASSERT_TRUE(m_station->WaitForReceived(sent.size() + 1, kGenerous));
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    EXPECT_TRUE(page.Timers().IsRunning(CIOLnkMstrISDU::kPollTimer));
+    EXPECT_EQ(ReadCells(3), "");
+    page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Failed");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "No answer came in time.");
+    EXPECT_EQ(ReadCells(3), "");
+}
+
 TEST_F(IolinkIsduEndToEnd, StartIsDisabledForAPortNotInIolinkModeOrWithASettingPending) {
     QWidget* start = Item(CIOLnkMstrISDU::kStartButton);
     Choose(CIOLnkMstrISDU::kPortBox, 0);
@@ -157,6 +205,19 @@ TEST_F(IolinkErrorLogEndToEnd, ThePortsLogFillsTheDiagnosisAndIsduLists) {
     EXPECT_EQ(page.DiagnosisList()->GetItemText(2, 2), "0x8C10");
     EXPECT_EQ(Column0(page.IsduList()), (std::vector<std::string>{"1", "7", "", "", "", ""}));
     EXPECT_EQ(page.IsduList()->GetItemText(1, 3), "0x23");
+}
+
+// The station refuses the port's log read (a mail that asked for a reply mail) with RES:NG alone:
+// the mail is not sent again, the link goes on and the next read fills the lists.
+TEST_F(IolinkErrorLogEndToEnd, ALogReadTheStationRefusesLeavesTheLinkGoingOn) {
+    ksvsim::LiveSwitches switches(m_station.get(), nullptr);
+    ASSERT_EQ(switches.Apply("fault resng:E210:1"), "ok");
+    EXPECT_EQ(Member(Read(2), "DATA"), "5045020000000000");
+    EXPECT_TRUE(NewLines().empty()) << "the refused mail was sent again";
+    EXPECT_EQ(LogManager::GetInstance().m_sendFailed.load(), 0);
+    EXPECT_EQ(m_hub.GetReplyCounts(kMaster).mailRefusals, 1u);
+    Read(2);
+    EXPECT_EQ(Column0(page.DiagnosisList()), (std::vector<std::string>{"0", "2", "3", "4", "5", "6"}));
 }
 
 TEST_F(IolinkErrorLogEndToEnd, AnotherModeAnEmptyLogAndNo) {

@@ -11,6 +11,7 @@
 #include "data/RequestGroup.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpTransport.h"
+#include "sim/LiveSwitches.h"
 #include "sim/WebStation.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CDialogUnits.h"
@@ -76,6 +77,22 @@ protected:
         return true;
     }
 
+    void StartRead(const QString& index) {
+        TypeInto(page.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), index);
+        QTest::mouseClick(page.GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+    }
+    QString Shown(int id) {
+        QWidget* item = page.GetDlgItem(id);
+        return item->isVisible() ? item->property("text").toString() : QStringLiteral("(hidden)");
+    }
+    // The first bytes of the read list as shown.
+    QString ReadCells(int count) {
+        QString cells;
+        for (int i = 0; i < count; ++i) cells += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16) + " ";
+        return cells.trimmed();
+    }
+    bool Polling() { return page.Timers().IsRunning(CIOLnkMstrISDU::kPollTimer); }
+
     ksvsim::WebStation m_station{Master()};
     platform::CurlHttpTransport m_transport;
     HttpComManager m_http{m_transport};
@@ -98,6 +115,51 @@ TEST_F(IolinkIsduWebEndToEnd, AReadOfIndex16ShowsTheVendorName) {
                       QStringLiteral("ASCII"));
     for (int i = 0; i < 17; ++i) characters += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16);
     EXPECT_EQ(characters, "IO-Link Community");
+}
+
+// The station refuses the read with an HTTP error: the page fails it with the reason and no bytes
+// read as data, and the next read is answered. A read the station holds unanswered fails when the
+// page's wait ends.
+TEST_F(IolinkIsduWebEndToEnd, ARefusedReadAndAnUnansweredOneFailWithNoBytes) {
+    ksvsim::LiveSwitches switches(nullptr, &m_station);
+    ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CIOLnkMstrISDU::kPortBox)), 2);
+    page.Timers().Fire(200);
+    StartRead(QStringLiteral("16"));
+    ASSERT_TRUE(RunUntilQuiet());
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    ASSERT_EQ(ReadCells(3), "49 4F 2D");
+    for (const char* refusal : {"refuse isdu 16", "fail E210 http400"}) {
+        SCOPED_TRACE(refusal);
+        ASSERT_EQ(switches.Apply(refusal), "ok");
+        StartRead(QStringLiteral("16"));
+        ASSERT_TRUE(RunUntilQuiet());
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        EXPECT_FALSE(Polling());
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Failed");
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kFailureReason), "The KS refused the request.");
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kErrorCode), "(hidden)");
+        EXPECT_EQ(ReadCells(3), "");
+        ASSERT_EQ(switches.Apply("clear"), "ok");
+        StartRead(QStringLiteral("16"));
+        ASSERT_TRUE(RunUntilQuiet());
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Succeeded");
+        EXPECT_EQ(ReadCells(3), "49 4F 2D");
+    }
+
+    ASSERT_EQ(switches.Apply("fail E210 silent"), "ok");
+    StartRead(QStringLiteral("16"));
+    // The exchange ends when the transport gives the held request up.
+    m_hub.SendNext();
+    m_hub.Receive();
+    m_hub.AnalyzeReceived();
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    EXPECT_TRUE(Polling());
+    page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Failed");
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kFailureReason), "No answer came in time.");
+    EXPECT_EQ(ReadCells(3), "");
+    ASSERT_EQ(switches.Apply("fail E210 off"), "ok");
 }
 
 }  // namespace

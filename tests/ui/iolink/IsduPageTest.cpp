@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,8 +206,10 @@ TEST_F(IsduPageTest, RepliesAreShownOnlyWhenTheyAnswerTheRequest) {
             page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
             EXPECT_FALSE(Polling());
             EXPECT_FALSE(page.Timers().IsRunning(CIOLnkMstrISDU::kTimeoutTimer));
-            EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "(hidden)");
+            EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Failed");
+            EXPECT_EQ(Shown(CIOLnkMstrISDU::kFailureReason), "No answer came in time.");
             EXPECT_EQ(Shown(CIOLnkMstrISDU::kErrorCode), "(hidden)");
+            EXPECT_TRUE(ReadListBytes().empty());
             continue;
         }
         EXPECT_FALSE(Polling());
@@ -254,6 +257,92 @@ TEST_F(IsduPageTest, AReadsResultIsToldToAReaderWithItsCodesInEveryLanguage) {
         }
     }
     GetLanguageHolder().SetUiLanguage(0x0009);
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<bool(CFakeHub&)> before;  // what the station answered before the start
+    std::function<bool(CFakeHub&)> answer;  // what it answers the request with
+    bool refused;                            // the refusal is the request's: no time-out needed
+};
+
+// A read the station refuses, or that nothing answers but refusals of other requests, fails with
+// the reason in place of the device's codes, and the read list holds no bytes to read as data.
+TEST_F(IsduPageTest, ARefusedOrUnansweredReadFailsWithItsReasonAndNoBytes) {
+    const auto refusal = [](uint8_t portByte, uint16_t index, uint8_t subindex) {
+        return [=](CFakeHub& hub) { return DeliverIsduRefusal(hub, IolinkStation::kUnit, portByte, index, subindex); };
+    };
+    const auto nothing = [](CFakeHub&) { return true; };
+    const std::vector<FailureCase> cases = {
+        {"refused", nothing, refusal(0x02, 16, 0), true},
+        {"no answer", nothing, nothing, false},
+        {"another index refused", nothing, refusal(0x02, 17, 0), false},
+        {"another subindex refused", nothing, refusal(0x02, 16, 1), false},
+        {"another port refused", nothing, refusal(0x03, 16, 0), false},
+        {"a write of the index refused", nothing, refusal(0x82, 16, 0), false},
+        {"the same read refused before the start", refusal(0x02, 16, 0), nothing, false},
+    };
+    page.Window()->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(page.Window()));
+    QWidget* start = Item(CIOLnkMstrISDU::kStartButton);
+    SelectPort(2);
+    EXPECT_TRUE(ReadListBytes().empty()) << "bytes before any read";
+    for (const FailureCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        // Each case follows a good read, whose bytes must go.
+        StartRead("16");
+        ASSERT_TRUE(Reply(IsduReplyMail(0x02, 2, 0, 0, Bytes(4, 0x35))));
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        ASSERT_EQ(ReadListBytes().size(), 4u);
+        ASSERT_TRUE(test.before(station.hub));
+        CScreenReader reader;
+        UserClick(start);
+        ASSERT_TRUE(Polling());
+        EXPECT_TRUE(ReadListBytes().empty());
+        ASSERT_TRUE(test.answer(station.hub));
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        EXPECT_EQ(Polling(), !test.refused);
+        if (!test.refused) {
+            EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "(hidden)");
+            page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+            EXPECT_FALSE(Polling());
+        }
+        const QString reason = test.refused ? "The KS refused the request." : "No answer came in time.";
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Failed");
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kFailureReason), reason);
+        for (int id : {CIOLnkMstrISDU::kErrorCode, CIOLnkMstrISDU::kErrorCaption, CIOLnkMstrISDU::kAdditionalCode,
+                       CIOLnkMstrISDU::kAdditionalCaption})
+            EXPECT_EQ(Shown(id), "(hidden)");
+        EXPECT_TRUE(ReadListBytes().empty());
+        EXPECT_EQ(page.ReadList()->GetCellText(1, 1), QString());
+        ASSERT_TRUE(start->hasFocus());
+        EXPECT_EQ(CScreenReader::Node(start)->text(QAccessible::Description), "Failed, " + reason);
+        EXPECT_TRUE(reader.WaitToHear([start](const CScreenReader::Heard& told) {
+            return told.type == QAccessible::DescriptionChanged && told.object == start;
+        }));
+    }
+}
+
+// The reason follows the language, as the status does.
+TEST_F(IsduPageTest, TheFailuresReasonIsShownInTheChosenLanguage) {
+    SelectPort(2);
+    StartRead("16");
+    ASSERT_TRUE(DeliverIsduRefusal(station.hub, IolinkStation::kUnit, 0x02, 16, 0));
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    const struct {
+        int language;
+        const char* failed;
+        const char* reason;
+    } cases[] = {{0x0011, "失敗しました", "KSが要求を受け付けませんでした。"},
+                 {0x0004, "失败", "KS拒绝了该请求。"},
+                 {0x0009, "Failed", "The KS refused the request."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        GetLanguageHolder().SetUiLanguage(c.language);
+        page.NotifyState(1, c.language);
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), QString::fromUtf8(c.failed));
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kFailureReason), QString::fromUtf8(c.reason));
+    }
 }
 
 TEST_F(IsduPageTest, AnErrorLogReplyOfThePortIsNotTakenAsTheIsduReply) {

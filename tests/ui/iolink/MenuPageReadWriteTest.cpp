@@ -14,6 +14,7 @@
 #include "ui/kit/CScreenReader.h"
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/UserChoice.h"
+#include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
 #include "ui/lists/ReaderLanguages.h"
@@ -180,6 +181,36 @@ TEST_F(MenuPageReadWriteTest, AWritesEndIsToldToAReaderAsTheFocusedCellsDescript
     EXPECT_NE(CScreenReader::CellStates(&List(), keys.first, keys.second),
               QStringLiteral("Enumeration Param: OK"));
     EXPECT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1; })) << "the refusal is not shown";
+}
+
+// The keys moved to a text box of another window before the write's answer came: the write's end
+// is the device window's to tell, and that box reads and is heard as before.
+TEST_F(MenuPageReadWriteTest, AWritesEndWithTheKeysInAnotherWindowChangesNothingThere) {
+    AnswerReads();
+    ClickCell(RowNamed(kEnum), kSet);
+    ASSERT_TRUE(WaitUntil([this] { return Combo()->view()->isVisible(); })) << "the list does not open";
+    ChooseItemByClick(Combo(), QStringLiteral("Slow"));
+    QWidget other;
+    auto* box = new QLineEdit(&other);
+    box->setAccessibleName(QStringLiteral("Note"));
+    other.resize(300, 80);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(WaitUntilActive(&other));
+    UserClick(box);
+    ASSERT_TRUE(WaitUntil([box] { return box->hasFocus(); }));
+    const QString own = CScreenReader::Node(box)->text(QAccessible::Description);
+    CScreenReader reader;
+    ReplyWritten("V_X_ParamU8asEnum");
+    Reply("V_X_ParamU8asEnum", {0x01});
+    page->UpdateView();
+    EXPECT_EQ(Cell(kEnum, kStatus), QStringLiteral("OK"));
+    EXPECT_EQ(CScreenReader::Node(box)->text(QAccessible::Description), own);
+    QCoreApplication::processEvents();
+    for (const CScreenReader::Heard& heard : reader.HeardSoFar()) {
+        EXPECT_FALSE(heard.object == box && heard.type == QAccessible::DescriptionChanged)
+            << heard.description.toStdString();
+    }
 }
 
 // Keys only: Enter on the parameter's name, a choice, Enter. A reader that keeps what it read and

@@ -40,6 +40,13 @@ bool DeliverIsduReply(CFakeHub& hub, uint8_t unit, const std::vector<uint8_t>& m
     return hub.Deliver(MailLine(unit, mail) + tail);
 }
 
+bool DeliverIsduRefusal(CFakeHub& hub, uint8_t unit, uint8_t portByte, uint16_t index, uint8_t subindex) {
+    char line[80];
+    std::snprintf(line, sizeof(line), "CMD=E210,UNIT=%02X,RES=NG,INDEX=%04X,SUBINDEX=%02X,PORT=%02X", unit, index,
+                  subindex, portByte);
+    return hub.Deliver(line);
+}
+
 std::vector<uint8_t> IsduReplyMail(uint8_t portByte, uint8_t status, uint8_t errorCode,
                                    uint8_t additionalCode, const std::vector<uint8_t>& data) {
     const uint8_t header[] = {'I', 'S', portByte, status, errorCode, additionalCode, static_cast<uint8_t>(data.size()), 0};

@@ -13,6 +13,10 @@ bool DeliverMailReply(CFakeHub& hub, uint8_t unit, const std::vector<uint8_t>& m
 bool DeliverIsduReply(CFakeHub& hub, uint8_t unit, const std::vector<uint8_t>& mail, uint16_t index,
                       uint8_t subindex);
 
+// The station's refusal (RES:NG) of a unit's ISDU request mail, with the request's port byte (bit 7
+// for a write), index and subindex, as the reply check names them from the sent line.
+bool DeliverIsduRefusal(CFakeHub& hub, uint8_t unit, uint8_t portByte, uint16_t index, uint8_t subindex);
+
 // Bytes as upper-case hexadecimal text, two digits a byte, as reply lines carry them.
 std::string HexText(const std::vector<uint8_t>& bytes);
 

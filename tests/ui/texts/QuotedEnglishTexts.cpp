@@ -494,6 +494,9 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1951, "Connection settings"},
     {1952, "Revert changes"},
     {1953, "Time"},
+    // Why the ISDU page's request failed where the device gave no codes.
+    {2001, "The KS refused the request."},
+    {2002, "No answer came in time."},
   };
   return texts;
 }

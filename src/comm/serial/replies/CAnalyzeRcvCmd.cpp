@@ -180,11 +180,11 @@ REPLYKIND_ENUM CAnalyzeRcvCmd::ClassifyReply(const MemValSet* sets, int count) {
     if (res > 0) {
         if (ValueIs(sets[res], "NEXT")) return eREPLY_NEXT;
         if (ValueIs(sets[res], "NG")) {
-            // A refused ISDU request mail names its parameter: the hub fails it instead of a resend.
-            const bool isduRequest = code == kCodeSendMail && FindMember(sets, count, "INDEX") >= 0;
-            const bool write = code == kCodeSetUnitConf || code == kCodeSetForceInput ||
-                               code == kCodeSetForceOutput || isduRequest;
-            return write ? eREPLY_WRITE_REFUSED : eREPLY_NG;
+            // A unit mail's refusal is its answer: the window waiting on it learns so from the
+            // hub, and the same mail sent again would only be refused again.
+            const bool refusable = code == kCodeSetUnitConf || code == kCodeSetForceInput ||
+                                   code == kCodeSetForceOutput || code == kCodeSendMail;
+            return refusable ? eREPLY_REFUSED : eREPLY_NG;
         }
         if (ValueIs(sets[res], "OK") && !hasData) {
             const bool manifold = code == kCodeManifoldForceInput || code == kCodeManifoldForceOutput;
@@ -229,9 +229,9 @@ bool CAnalyzeRcvCmd::SaveSingleCmd(const MemValSet* sets, int count) {
         DebugTrace("RES:NGだったので受信処理しない。タイムアウトするので、再送させる  CMD = %X\r\n",
                    static_cast<unsigned>(CodeOf(sets, count)));
         return false;
-    case eREPLY_WRITE_REFUSED:
+    case eREPLY_REFUSED:
         record(ComErrInfo::kResultNg, 0);
-        DebugTrace("書き込みがRES:NGで拒否された 再送せずデータ管理に知らせる CMD = %X\r\n",
+        DebugTrace("RES:NGで拒否された 再送せずデータ管理に知らせる CMD = %X\r\n",
                    static_cast<unsigned>(CodeOf(sets, count)));
         if (m_pTransport == nullptr || !m_pTransport->HandOverReply(sets, count))
             record(ComErrInfo::kRefusedByHub, 0);

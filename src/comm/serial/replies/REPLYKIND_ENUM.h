@@ -9,7 +9,8 @@ enum REPLYKIND_ENUM : int32_t {
     eREPLY_DATA = 5,       // carries data for the data hub
     eREPLY_ERRREPORT = 6,  // the station's error report (0200)
     eREPLY_NG = 7,         // RES "NG": left to time out and be sent again
-    // RES "NG" to a settings or forced I/O write (3110, 5121, 5122): the station refused it, so
-    // sending it again would change nothing; handed to the hub as a refusal, and handled.
-    eREPLY_WRITE_REFUSED = 8,
+    // RES "NG" to a settings or forced I/O write (3110, 5121, 5122) or to a unit mail (E210): the
+    // station refused it, so sending it again would change nothing; handed to the hub as a
+    // refusal, and handled.
+    eREPLY_REFUSED = 8,
 };

@@ -21,10 +21,18 @@ CResultForReader& CResultForReader::Instance() {
 bool CResultForReader::Tell(QWidget* shown, const QString& result) { return Instance().TellFocused(shown, result); }
 
 bool CResultForReader::TellFocused(QWidget* shown, const QString& result) {
+    if (shown == nullptr) return false;
+    QWidget* owner = shown->window();
     QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr && shown != nullptr) focused = shown->window()->focusWidget();
+    if (focused == nullptr) focused = owner->focusWidget();
     if (focused == nullptr) {
         DebugTrace("CResultForReader::TellFocused(%d) no control holds the focus; untold: %s\r\n", __LINE__,
+                   qUtf8Printable(result));
+        return false;
+    }
+    // The keys are in another window: what its controls say is none of this result's business.
+    if (WindowOf(focused) != owner) {
+        DebugTrace("CResultForReader::TellFocused(%d) the keys are in another window; untold: %s\r\n", __LINE__,
                    qUtf8Printable(result));
         return false;
     }
@@ -45,6 +53,14 @@ bool CResultForReader::TellFocused(QWidget* shown, const QString& result) {
     QAccessibleEvent told(focused, QAccessible::DescriptionChanged);
     TellReader(told);
     return true;
+}
+
+QWidget* CResultForReader::WindowOf(QWidget* control) {
+    QWidget* window = control->window();
+    // An open pop-up (a drop-down's list) belongs to the window of the control that opened it.
+    while (window->windowType() == Qt::Popup && window->parentWidget() != nullptr)
+        window = window->parentWidget()->window();
+    return window;
 }
 
 void CResultForReader::GiveBack() {

@@ -14,14 +14,17 @@ class QWidget;
 // the keys carries it on the cell they are on, the object a reader hears.
 class CResultForReader : public QObject {
 public:
-    // False, with a log line, where neither the program nor the shown result's window has a
-    // control holding the focus.
+    // Told only while the keys are inside the shown result's window: false, with a log line, where
+    // they are in another window, or neither the program nor that window has a control holding
+    // the focus.
     static bool Tell(QWidget* shown, const QString& result);
 
 private:
     CResultForReader();
     static CResultForReader& Instance();
     bool TellFocused(QWidget* shown, const QString& result);
+    // The window a control holding the keys is in, its own pop-ups counted in.
+    static QWidget* WindowOf(QWidget* control);
     void GiveBack();
 
     QPointer<QWidget> m_told;

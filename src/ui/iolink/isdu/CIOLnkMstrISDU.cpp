@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "data/CUItoDataIF.h"
 #include "data/DataBlock.h"
@@ -34,6 +35,7 @@ constexpr int kReplyDataMax = kReplyBlockSize - kReplyDataStart;
 constexpr uint16_t kAppendedBytes = 3;
 constexpr uint8_t kWriteBit = 0x80;
 constexpr uint8_t kLastStatus = 3;
+constexpr uint8_t kFailedStatus = 0;
 constexpr QColor kWriteCells{239, 193, 196};
 constexpr QColor kReadCells{156, 167, 226};
 
@@ -46,6 +48,8 @@ constexpr unsigned kEnterNumber = 292;
 constexpr unsigned kEnterDecimal = 375;
 constexpr unsigned kSizeRange = 432;
 constexpr unsigned kNoCommunication = 463;
+constexpr unsigned kRefusedText = 2001;
+constexpr unsigned kNoAnswerText = 2002;
 
 unsigned StatusTextId(uint8_t status) {
     switch (status) {
@@ -103,6 +107,8 @@ void CIOLnkMstrISDU::BuildControls() {
     label(kErrorCode, QString(), 128, 46, 24);
     label(kAdditionalCaption, QStringLiteral("Additional code "), 160, 46, 68);
     label(kAdditionalCode, QString(), 230, 46, 24);
+    // Shown instead of the codes where the device gave none.
+    label(kFailureReason, QString(), 80, 46, 205);
     label(kModeNotice, QString(), 7, 60, 278);
     placer.Add<CListBinary>(kWriteList, 7, 74, 278, 170);
     placer.Add<CListBinary>(kReadList, 7, 74, 278, 170);
@@ -126,11 +132,12 @@ bool CIOLnkMstrISDU::OnInitDialog() {
     ReadList()->InitLayout(0, QStringLiteral("Read"));
     ReadList()->SetReadOnly(true);
     ReadList()->SetCellBkColor(kReadCells);
-    ReadList()->SetData(zeros.data(), kMaxWriteBytes);
+    // No bytes until a read brings some: zeros would read as the device's.
+    ReadList()->SetData(nullptr, 0);
     GetDlgItem(kSizeEdit)->setEnabled(false);
     GetDlgItem(kSizeCaption)->setEnabled(false);
-    for (int id :
-         {kResultStatic, kErrorCode, kAdditionalCode, kErrorCaption, kAdditionalCaption, kModeNotice})
+    for (int id : {kResultStatic, kErrorCode, kAdditionalCode, kErrorCaption, kAdditionalCaption, kFailureReason,
+                   kModeNotice})
         GetDlgItem(id)->hide();
     QObject::connect(readRadio, &QRadioButton::clicked, [this] { OnDirectionChosen(false); });
     QObject::connect(writeRadio, &QRadioButton::clicked, [this] { OnDirectionChosen(true); });
@@ -166,6 +173,7 @@ void CIOLnkMstrISDU::SetTexts() {
     SetAccessibleNameFromId(kReadDataText, ReadList());
     SetAccessibleNameFromId(kWriteDataText, WriteList());
     if (m_byLastStatus <= kLastStatus) SetItemTextFromId(StatusTextId(m_byLastStatus), kResultStatic, this);
+    if (m_nFailureTextId != 0) SetItemTextFromId(m_nFailureTextId, kFailureReason, this);
 }
 
 void CIOLnkMstrISDU::ResizeLists() {
@@ -218,6 +226,8 @@ void CIOLnkMstrISDU::OnTimer(int id) {
     } else if (id == kTimeoutTimer) {
         KillTimer(kPollTimer);
         KillTimer(kTimeoutTimer);
+        // An answer that came since the last poll still counts.
+        if (!PollReply()) ShowFailure(kNoAnswerText);
     }
 }
 
@@ -278,6 +288,7 @@ void CIOLnkMstrISDU::OnStart() {
               : SendReadRequest(port, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex));
     if (!sent) return;
     m_request = Request{port, write, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex)};
+    m_dwRefusalsAtStart = DataIF()->GetReplyCounts(UnitNumber()).mailRefusals;
     ClearResult();
     KillTimer(kTimeoutTimer);
     KillTimer(kPollTimer);
@@ -320,11 +331,11 @@ bool CIOLnkMstrISDU::SendRequest(const std::vector<uint8_t>& payload) {
 }
 
 void CIOLnkMstrISDU::ClearResult() {
-    for (int id : {kResultStatic, kErrorCode, kAdditionalCode, kErrorCaption, kAdditionalCaption})
+    for (int id : {kResultStatic, kErrorCode, kAdditionalCode, kErrorCaption, kAdditionalCaption, kFailureReason})
         GetDlgItem(id)->hide();
-    const std::array<uint8_t, kReplyBlockSize> zeros{};
-    ReadList()->SetValidCount(kReplyBlockSize);
-    ReadList()->SetData(zeros.data(), kReplyBlockSize);
+    m_nFailureTextId = 0;
+    ReadList()->SetValidCount(0);
+    ReadList()->SetData(nullptr, 0);
 }
 
 bool CIOLnkMstrISDU::IsOwnReply(const uint8_t* reply, uint16_t length) const {
@@ -342,7 +353,11 @@ bool CIOLnkMstrISDU::PollReply() {
     std::array<uint8_t, kReplyBlockSize> reply{};
     const uint16_t length = block.pData == nullptr ? 0 : std::min(block.wLength, kReplyBlockSize);
     if (length > 0) std::memcpy(reply.data(), block.pData, length);
-    if (!IsOwnReply(reply.data(), length) || reply[3] > kLastStatus) return false;
+    if (!IsOwnReply(reply.data(), length) || reply[3] > kLastStatus) {
+        if (!IsOwnRefusal()) return false;
+        ShowFailure(kRefusedText);
+        return true;
+    }
     m_byLastStatus = reply[3];
     ShowStatusText();
     GetDlgItem(kErrorCode)->setProperty("text", QString::asprintf("0x%02X", reply[4]));
@@ -360,13 +375,33 @@ bool CIOLnkMstrISDU::PollReply() {
     return true;
 }
 
-// As shown: "Failed, Error code 0x80, Additional code 0x11".
+bool CIOLnkMstrISDU::IsOwnRefusal() const {
+    if (DataIF() == nullptr) return false;
+    const UnitReplyCounts counts = DataIF()->GetReplyCounts(UnitNumber());
+    const std::optional<RefusedIsduRequest>& refused = counts.lastRefusedIsdu;
+    return counts.mailRefusals != m_dwRefusalsAtStart && refused && refused->port == m_request.port &&
+           refused->write == m_request.write && refused->index == m_request.index &&
+           refused->subindex == m_request.subindex;
+}
+
+void CIOLnkMstrISDU::ShowFailure(unsigned reasonTextId) {
+    m_byLastStatus = kFailedStatus;
+    m_nFailureTextId = reasonTextId;
+    ShowStatusText();
+    SetItemTextFromId(reasonTextId, kFailureReason, this);
+    GetDlgItem(kFailureReason)->show();
+    TellResult();
+}
+
+// As shown: "Failed, Error code 0x80, Additional code 0x11", or "Failed, " and the reason.
 void CIOLnkMstrISDU::TellResult() {
     const auto shown = [this](int id) { return qobject_cast<QLabel*>(GetDlgItem(id))->text().trimmed(); };
-    CResultForReader::Tell(GetDlgItem(kResultStatic),
-                           QStringList{shown(kResultStatic), shown(kErrorCaption) + QLatin1Char(' ') + shown(kErrorCode),
-                                       shown(kAdditionalCaption) + QLatin1Char(' ') + shown(kAdditionalCode)}
-                               .join(QStringLiteral(", ")));
+    const QStringList parts =
+        m_nFailureTextId != 0
+            ? QStringList{shown(kResultStatic), shown(kFailureReason)}
+            : QStringList{shown(kResultStatic), shown(kErrorCaption) + QLatin1Char(' ') + shown(kErrorCode),
+                          shown(kAdditionalCaption) + QLatin1Char(' ') + shown(kAdditionalCode)};
+    CResultForReader::Tell(GetDlgItem(kResultStatic), parts.join(QStringLiteral(", ")));
 }
 
 void CIOLnkMstrISDU::ShowStatusText() {

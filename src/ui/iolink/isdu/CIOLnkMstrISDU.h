@@ -16,6 +16,7 @@ class QRadioButton;
 // port by index and subindex, without an IODD. The request goes to the unit as an "IS" mail at the
 // front of the send queue; the page polls the unit's reply mail every 400 ms for at most 4000 ms
 // and shows the status, the two codes and the data bytes in hexadecimal, decimal or characters.
+// A request the station refuses, or that no answer ends, fails with the reason and no bytes.
 class CIOLnkMstrISDU : public CIolinkDlgTmpTab {
 public:
     static constexpr int kTemplateId = 151;
@@ -37,6 +38,7 @@ public:
         kErrorCaption = 1073,
         kErrorCode = 1074,
         kAdditionalCode = 1075,
+        kFailureReason = 1076,
     };
     static constexpr int kPollTimer = 400;
     static constexpr int kTimeoutTimer = 4000;
@@ -80,7 +82,11 @@ private:
     bool PollReply();
     // Whether the reply block answers the request this page sent.
     bool IsOwnReply(const uint8_t* reply, uint16_t length) const;
+    // Whether the station refused a mail of the unit since the start, the last one this page's.
+    bool IsOwnRefusal() const;
     void ShowStatusText();
+    // The request failed with no answer of the device: the reason in place of its codes.
+    void ShowFailure(unsigned reasonTextId);
     // Tells a reader the result just shown.
     void TellResult();
     void ClearResult();
@@ -93,4 +99,8 @@ private:
 
     uint8_t m_byLastStatus = 0;
     Request m_request;
+    // The unit's refused mails when the request was sent.
+    uint32_t m_dwRefusalsAtStart = 0;
+    // Why the request failed without the device's answer; 0 while none did.
+    unsigned m_nFailureTextId = 0;
 };

@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "comm/serial/CmdLineFixtures.h"
 #include "ReplyLineFixtures.h"
@@ -196,6 +198,47 @@ TEST_F(AnalyserCheck, OtherMailRepliesGainNothing) {
     EXPECT_FALSE(Check(mailReply, "CMD:E210,CNT:01,UNIT:02,RES:OFF,DATA:49530012340201,"));
     EXPECT_TRUE(Check("CMD:E210,CNT:01,UNIT:02,RES:OK,", "CMD:E210,CNT:01,UNIT:02,RES:OFF,DATA:4953001234,"));
     EXPECT_EQ(reply->count, 5);
+}
+
+// A mail that asked for a reply mail (sent RES "ON") is answered by LEN and DATA, or refused by
+// RES "NG" alone; a refused ISDU request gains the port, index and subindex it asked for.
+TEST_F(AnalyserCheck, AMailAskingAReplyMayBeRefusedByResNgAlone) {
+    const struct {
+        const char* name;
+        const char* reply;
+        const char* sent;
+        bool passes;
+        std::vector<std::pair<std::string, std::string>> gained;
+    } cases[] = {
+        {"an ISDU read refused", "CMD:E210,CNT:01,UNIT:01,RES:NG,",
+         "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:4953020010000000,DATA2:06,RES:ON,", true,
+         {{"INDEX", "0010"}, {"SUBINDEX", "00"}, {"PORT", "02"}}},
+        {"an ISDU write refused", "CMD:E210,CNT:01,UNIT:01,RES:NG,",
+         "CMD:E210,CNT:01,UNIT:01,LEN:0010,DATA:49538300400104000102030400000000,DATA2:06,RES:ON,", true,
+         {{"INDEX", "0040"}, {"SUBINDEX", "01"}, {"PORT", "83"}}},
+        {"a port error log read refused", "CMD:E210,CNT:01,UNIT:01,RES:NG,",
+         "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:5045020000000000,DATA2:01,RES:ON,", true, {}},
+        {"a refusal that names no unit", "CMD:E210,CNT:01,RES:NG,",
+         "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:4953020010000000,DATA2:06,RES:ON,", false, {}},
+        {"a refusal with a reply mail", "CMD:E210,CNT:01,UNIT:01,LEN:0002,DATA:0A0B,RES:NG,",
+         "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:4953020010000000,DATA2:06,RES:ON,", false, {}},
+        {"an OK without the reply mail", "CMD:E210,CNT:01,UNIT:01,RES:OK,",
+         "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:4953020010000000,DATA2:06,RES:ON,", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = ReplyTable(c.reply).count;
+        ASSERT_EQ(Check(c.reply, c.sent), c.passes);
+        if (!c.passes) {
+            EXPECT_EQ(Kind(), ComErrInfo::kWrongMembers);
+            continue;
+        }
+        ASSERT_EQ(reply->count, before + static_cast<int>(c.gained.size()));
+        for (size_t i = 0; i < c.gained.size(); ++i) {
+            EXPECT_EQ(reply->sets[before + static_cast<int>(i)].szMember, c.gained[i].first);
+            EXPECT_EQ(reply->sets[before + static_cast<int>(i)].szValue, c.gained[i].second);
+        }
+    }
 }
 
 }  // namespace
