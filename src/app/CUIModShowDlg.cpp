@@ -35,6 +35,7 @@
 #include "ui/framework/runs/PostMsgBox.h"
 #include "ui/framework/reader/SetAccessibleNameFromId.h"
 #include "ui/framework/SetItemTextFromId.h"
+#include "ui/framework/WriteTexts.h"
 #include "ui/framework/reader/TellReaderNamesChanged.h"
 #include "ui/pages/CTabPosi.h"
 #include "ui/texts/CLanguage.h"
@@ -59,21 +60,13 @@ constexpr unsigned kTextForcedExit = 300;
 constexpr unsigned kTextUnitInfoFailed = 469;
 constexpr unsigned kTextOldSoftware = 486;
 constexpr unsigned kTextReadingDiagnoses = 961;
-constexpr unsigned kTextSettingsRefused = 1000;
-constexpr unsigned kTextForcedIoRefused = 1001;
 constexpr unsigned kTextValuesOldSince = 970;
 constexpr unsigned kTextLinkLost = 1060;
-constexpr unsigned kTextSettingsStationError = 1061;
-constexpr unsigned kTextForcedIoStationError = 1062;
 constexpr unsigned kTextConnectRefused = 1064;
 constexpr unsigned kTextReplyTooLarge = 1991;
 constexpr unsigned kTextValuesOldStationError = 1181;
 constexpr unsigned kTextValuesOldUnreadable = 1182;
 constexpr unsigned kTextUnitsChanged = 1183;
-constexpr unsigned kTextSettingsNotWritten = 1190;
-constexpr unsigned kTextForcedIoNotWritten = 1191;
-constexpr unsigned kTextClockNotWritten = 1192;
-constexpr unsigned kTextErrorLogNotCleared = 1193;
 constexpr unsigned kTextConnected = 1950;
 constexpr unsigned kTextConnectionButton = 1951;
 
@@ -690,11 +683,7 @@ void CUIModShowDlg::ShowRefusedWrites() {
     if (refusals.empty()) return;
     QStringList lines;
     for (const RefusedWrite& refused : refusals) {
-        const bool settings = refused.what == RefusedWrite::What::Settings;
-        const unsigned textId = refused.why == RefusedWrite::Why::StationError
-                                    ? (settings ? kTextSettingsStationError : kTextForcedIoStationError)
-                                    : (settings ? kTextSettingsRefused : kTextForcedIoRefused);
-        const QString line = Text(textId).arg(QString::asprintf("%02d", refused.unit));
+        const QString line = WriteTexts::Refused(refused);
         if (!lines.contains(line)) lines.append(line);
     }
     CTmplDlg* editWindow = this;
@@ -909,23 +898,14 @@ void CUIModShowDlg::OnAuthLost() {
         SetTimer(kAnalysisTimer);
         return;
     }
-    // The login may have opened over a write's confirmation, which the user answers only after
-    // the cancel ended the link: that write is never sent, so the box takes the writes again as
-    // it opens, behind the confirmation. With no write to tell its text is null and it does not
-    // open.
+    // A write confirmed once the cancel ended the link is never sent, and its page tells it then.
     CloseLink();
     const QStringList unanswered = UnansweredWriteLines();
-    PostMsgBox(
-        *this,
-        [this, unanswered] {
-            const QStringList told = unanswered + UnansweredWriteLines();
-            return told.isEmpty() ? QString() : told.join(QLatin1Char('\n'));
-        },
-        kExclamation);
+    if (!unanswered.isEmpty()) PostMsgBox(*this, unanswered.join(QLatin1Char('\n')), kExclamation);
 }
 
-// The box names the writes as it opens: it waits behind a box already open, and a write the user
-// confirms there, as the link ends, is never sent either.
+// The box names the writes as it opens: it may wait behind a box already open, and the writes the
+// link took along are named once, by the first box that opens.
 void CUIModShowDlg::AskReconnect(unsigned textId) {
     if (m_pHub->GetUnitCount() > 0) ShowMainWindow();
     PostMsgBox(
@@ -941,23 +921,7 @@ QString CUIModShowDlg::LinkEndText(unsigned textId) {
 
 QStringList CUIModShowDlg::UnansweredWriteLines() {
     QStringList lines;
-    for (const RefusedWrite& write : m_pHub->TakeUnansweredWrites()) {
-        switch (write.what) {
-            case RefusedWrite::What::Settings:
-            case RefusedWrite::What::ForcedIo: {
-                const bool settings = write.what == RefusedWrite::What::Settings;
-                lines.append(Text(settings ? kTextSettingsNotWritten : kTextForcedIoNotWritten)
-                                 .arg(QString::asprintf("%02d", write.unit)));
-                break;
-            }
-            case RefusedWrite::What::Clock:
-                lines.append(Text(kTextClockNotWritten));
-                break;
-            case RefusedWrite::What::ErrorLog:
-                lines.append(Text(kTextErrorLogNotCleared));
-                break;
-        }
-    }
+    for (const RefusedWrite& write : m_pHub->TakeUnansweredWrites()) lines.append(WriteTexts::Unanswered(write));
     return lines;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "comm/serial/CCmdTimeout.h"
 #include "comm/serial/ComErrInfo.h"
@@ -426,29 +428,47 @@ void CDataMgr::GetStationData(DataBlock* block) {
 
 bool CDataMgr::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) {
     CMakeDataforCom maker(*this);
-    if (!maker.Make(code, params)) {
+    const bool made = maker.Make(code, params);
+    const uint16_t command = maker.GetCmdCode();
+    // Nothing to send: a settings write with no change, or of no unit.
+    if (!made) {
         DebugTrace("%s(%d)\r\n", "CDataMgr::ComSendData", __LINE__);
         return false;
     }
     if (m_pComManager == nullptr) {
         DebugTrace("%s(%d) no transport switch\r\n", "CDataMgr::ComSendData", __LINE__);
-        return false;
+        return NotSent(command, params.dwP2, RefusedWrite::Why::NoLink);
     }
-    // A write confirmed as the link ended is never sent (the next link starts with an empty
-    // queue), so it is kept to be told with the link's end.
-    const auto write = RefusedWrite::FromWrite(maker.GetCmdCode(), params.dwP2);
-    if (write && !m_pComManager->IsConnected()) {
-        LogManager::GetInstance().WriteLog(WARN, "接続がないので書き込みを送信しない");
-        m_unanswered.Asked(maker.GetCmdCode(), params.dwP2);
-        return false;
-    }
-    // A write the queue does not take (one write of several lines at a time) is never sent either,
-    // and is told with the link's end as well.
-    const bool reserved = m_pComManager->ReserveSend(maker.GetCmdCode(), maker.GetParamMap(), position);
-    m_unanswered.Asked(maker.GetCmdCode(), params.dwP2);
-    if (!reserved) return false;
+    // A write queued with no link would wait for the next link, which starts with an empty queue.
+    const auto write = RefusedWrite::FromWrite(command, params.dwP2);
+    if (write && !m_pComManager->IsConnected()) return NotSent(command, params.dwP2, RefusedWrite::Why::NoLink);
+    if (!m_pComManager->ReserveSend(command, maker.GetParamMap(), position))
+        return NotSent(command, params.dwP2, RefusedWrite::Why::NotQueued);
+    m_unanswered.Asked(command, params.dwP2);
     if (write) m_refusals.WriteSent(*write);
     return true;
+}
+
+// The window that made the write tells it at once. The edit goes: kept, it would show as still
+// waiting to be written, and the station's reply to a read would not replace it.
+bool CDataMgr::NotSent(uint16_t code, uint32_t unit, RefusedWrite::Why why) {
+    std::optional<RefusedWrite> write = RefusedWrite::FromWrite(code, unit);
+    if (!write) return false;
+    LogManager::GetInstance().WriteLog(WARN, why == RefusedWrite::Why::NoLink ? "接続がないので書き込みを送信しない"
+                                                                             : "書き込みを送信予約できなかった");
+    write->why = why;
+    if (CUnitInfo* target = write->NamesUnit() ? Unit(write->unit) : nullptr) {
+        if (write->what == RefusedWrite::What::Settings)
+            target->DropSettingsEdits();
+        else
+            target->DropForceEdits(code == 0x5121);
+    }
+    if (std::find(m_unsent.begin(), m_unsent.end(), *write) == m_unsent.end()) m_unsent.push_back(*write);
+    return false;
+}
+
+std::vector<RefusedWrite> CDataMgr::TakeUnsentWrites() {
+    return std::exchange(m_unsent, {});
 }
 
 bool CDataMgr::ComSendDataToBack(SendCmdCode code, SendCmdParams params) {

@@ -55,6 +55,7 @@ public:
     bool HasReadDiagnoses() override;
     std::vector<RefusedWrite> TakeRefusedWrites() override;
     std::vector<RefusedWrite> TakeUnansweredWrites() override;
+    std::vector<RefusedWrite> TakeUnsentWrites() override;
     UnitReplyCounts GetReplyCounts(int32_t index) override;
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
     bool RetrieveMemMap(int32_t index, MemMapItem* item) override;
@@ -126,6 +127,9 @@ private:
     static bool IsMailAnswer(const MemValSet* sets, int count);
     static bool IsMailAnswerWithoutData(const MemValSet* sets, int count);
     bool FailRefusedIsduRequest(const RefusedIsduRequest& request);
+    // A command the hub could not hand to a link: a write among them is kept to be told, and its
+    // edit dropped. Always false, ComSendData's answer.
+    bool NotSent(uint16_t code, uint32_t unit, RefusedWrite::Why why);
     // A reply to this code came and could not be taken: for the unit order read at the connect,
     // the units will not be known.
     void NoteReplyNotTaken(uint16_t code);
@@ -138,6 +142,7 @@ private:
     std::vector<UnitErrorEntry> m_errorList;
     WriteRefusals m_refusals;
     UnansweredWrites m_unanswered;
+    std::vector<RefusedWrite> m_unsent;
     uint32_t m_dwFlags = 0;
     bool m_bUnitsChanged = false;
     bool m_bUnitsChangeTold = false;

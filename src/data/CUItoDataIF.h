@@ -57,6 +57,10 @@ public:
     // edits of the settings among them are dropped. Asked when the link has ended: its queue went
     // with it, so none of them is ever sent.
     virtual std::vector<RefusedWrite> TakeUnansweredWrites() = 0;
+    // The writes ComSendData could not hand to a link since the last call (why: NoLink or
+    // NotQueued), each named once, in the order made; they count as told. They are never sent,
+    // and their edits went with them: the unit's settings or forced side show the station's values.
+    virtual std::vector<RefusedWrite> TakeUnsentWrites() = 0;
     // The unit's mail answers and settings reads since the connect; none for an index outside
     // the list.
     virtual UnitReplyCounts GetReplyCounts(int32_t index) = 0;

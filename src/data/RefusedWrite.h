@@ -5,13 +5,15 @@
 
 #include "comm/serial/MemValSet.h"
 
-// A write the station refused or left unanswered: a unit's settings or its forced I/O, and the unit
-// it was for; or the station's clock or error log, which name no unit (unit 0).
+// A write the station refused or left unanswered, or that never left: a unit's settings or its
+// forced I/O, and the unit it was for; or the station's clock or error log, which name no unit
+// (unit 0).
 struct RefusedWrite {
     enum class What : uint8_t { Settings, ForcedIo, Clock, ErrorLog };
     // Refused: the station would not take the write (RES:NG, an HTTP 4xx status); StationError:
-    // the station failed while taking it (an HTTP 5xx status).
-    enum class Why : uint8_t { Refused, StationError };
+    // the station failed while taking it (an HTTP 5xx status). The hub never sent it: NoLink,
+    // there was no link to hand it to; NotQueued, the link's send queue did not take it.
+    enum class Why : uint8_t { Refused, StationError, NoLink, NotQueued };
 
     What what = What::Settings;
     uint8_t unit = 0;  // the UNIT member of the write

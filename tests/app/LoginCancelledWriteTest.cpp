@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <string>
 
 #include "BothRoadsStationTest.h"
@@ -42,11 +43,13 @@ protected:
 
 // The user applies a forced output; while the confirmation is open a periodic request meets the
 // login the station now asks for, and the user cancels the login, which ends the link. Only then
-// is the confirmation answered Yes: the write is never sent, and a box names it as maybe not made.
+// is the confirmation answered Yes: the write is never sent, a box over the page tells it at once,
+// and the page shows the station's value again.
 TEST_F(LoginCancelledWrite, AWriteConfirmedAfterTheLoginsCancelEndedTheLinkIsTold) {
     CShellRun& run = *m_run;
     QPointer<QMessageBox> confirmation;
     size_t writesBefore = 0;
+    std::optional<ForceCellArea> shownAtTheBox;
     const auto writes = [this] {
         size_t count = 0;
         for (const auto& exchange : m_web->Exchanges())
@@ -59,7 +62,12 @@ TEST_F(LoginCancelledWrite, AWriteConfirmedAfterTheLoginsCancelEndedTheLinkIsTol
             confirmation = &box;
             m_web->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
         })
-        .Answer(IDOK);
+        .Then([&](QMessageBox& box) {
+            shownAtTheBox = DrawnForceCell(*ForcePage().EditList(), kPoint);
+            // Over the page, in the unit's window where the write was made.
+            EXPECT_EQ(box.parentWidget() == nullptr ? nullptr : box.parentWidget()->window(), Sub().Window());
+            CMsgBoxAnswerer::Click(box, IDOK);
+        });
     run.Script()
         .When(
             "connection dialog", [&run] { return run.AtConnectionDialog(); },
@@ -94,10 +102,10 @@ TEST_F(LoginCancelledWrite, AWriteConfirmedAfterTheLoginsCancelEndedTheLinkIsTol
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     EXPECT_EQ(writes(), writesBefore) << "the write was sent";
     ASSERT_EQ(run.Boxes().Seen().size(), 2u);
-    EXPECT_EQ(
-        run.Boxes().Seen()[1].text,
-        QStringLiteral("The change to the forced I/O of unit NO.01 may not have been made: the KS did not "
-                       "confirm it before the link ended. Check it once connected."));
+    EXPECT_EQ(run.Boxes().Seen()[1].text,
+              QStringLiteral("The change to the forced I/O of unit NO.01 was not sent: there is no link to the KS."));
+    ASSERT_TRUE(shownAtTheBox.has_value());
+    EXPECT_EQ(shownAtTheBox->forced, 0) << "the edit is shown, not the station's value";
 }
 
 }  // namespace

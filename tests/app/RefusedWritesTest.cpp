@@ -68,6 +68,8 @@ const QString kSettingsMaybeNotMade = QStringLiteral(
 const QString kForcedIoMaybeNotMade = QStringLiteral(
     "The change to the forced I/O of unit NO.01 may not have been made: the KS did not confirm it before the link "
     "ended. Check it once connected.");
+const QString kForcedIoNotSentNoLink =
+    QStringLiteral("The change to the forced I/O of unit NO.01 was not sent: there is no link to the KS.");
 const QString kClockMaybeNotMade = QStringLiteral(
     "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it "
     "once connected.");
@@ -592,15 +594,23 @@ TEST_P(RefusedWrites, AWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
 }
 
 // The station falls silent as a forced output is applied, and the user confirms the write only as
-// the link has given up: the write is never sent, and the box that tells the link's end names it.
-TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldWithTheLinksEnd) {
+// the link has given up: the write is never sent, and it is told at once over the page that made
+// it, which shows the station's value again, not the edit; the link's end names no write.
+TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldAtOnceAndThePageShowsTheStationsValue) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
     size_t writesBefore = 0;
+    std::optional<ForceCellArea> shownAtTheBox;
     run.Boxes()
         .Then([&](QMessageBox& box) {
             EXPECT_TRUE(WaitUntil([&] { return run.Main().ConnState() == 0; }));
             CMsgBoxAnswerer::Click(box, IDYES);
+        })
+        .Then([&](QMessageBox& box) {
+            shownAtTheBox = DrawnForceCell(*ForcePage()->EditList(), 2);
+            // Over the page, in the unit's window where the write was made.
+            EXPECT_EQ(box.parentWidget() == nullptr ? nullptr : box.parentWidget()->window(), Sub().Window());
+            CMsgBoxAnswerer::Click(box, IDOK);
         })
         .Answer(IDCANCEL);
     EndOnceTheLinksEndIsTold(ConnectAndOpen(kSubPageForcedIo)
@@ -611,9 +621,12 @@ TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldWithTheLinksE
                                            ASSERT_EQ(Switches().Apply("silent on"), "ok");
                                            ClickForceApply();
                                        }),
-                             2);
+                             3);
 
-    RunUntilTheLinksEndIsTold(2, {kNoResponse, kForcedIoMaybeNotMade});
+    RunUntilTheLinksEndIsTold(3, {kNoResponse});
+    EXPECT_EQ(run.Boxes().Seen()[1].text, kForcedIoNotSentNoLink);
+    ASSERT_TRUE(shownAtTheBox.has_value());
+    EXPECT_EQ(shownAtTheBox->forced, 0) << "the edit is shown, not the station's value";
     EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore);
 }
 

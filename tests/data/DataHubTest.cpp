@@ -208,6 +208,37 @@ TEST_F(HubWindowOperations, ForceDataChangeOnlyTheirPlaceOfTheEditCopy) {
                                            DataBlock(&mask, 1, kUnitOutputForce, 0, 2, 3)));
 }
 
+// A write the hub cannot send with the link ended takes its edit along: the unit shows the
+// station's values again, and the write is kept to be told.
+TEST_F(HubWindowOperations, AWriteWithNoLinkDropsItsEdit) {
+    struct Case {
+        const char* name;
+        int32_t kind;
+        SendCmdCode write;
+        SendCmdParams params;
+        RefusedWrite::What what;
+    };
+    const Case cases[] = {
+        {"forced outputs", kUnitOutputForce, {5, 1, 2, 2}, {4, 1, 2, 3}, RefusedWrite::What::ForcedIo},
+        {"settings", kUnitSettings, {3, 1, 1, 0}, {2, 1, 0, 0}, RefusedWrite::What::Settings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.SetMode(ComMode::Usb);
+        const std::vector<uint8_t> station = UnitBytes(link.hub, 1, c.kind, DataBlock::kSelectorDevice);
+        ASSERT_FALSE(station.empty());
+        uint8_t edit[] = {0xA5, 0x5A};
+        ASSERT_TRUE(link.hub.SetUnitData(1, DataBlock(edit, sizeof edit, c.kind, DataBlock::kModeOffset,
+                                                      c.kind == kUnitSettings ? 0 : 1, DataBlock::kSelectorEdit)));
+        ASSERT_NE(UnitBytes(link.hub, 1, c.kind, DataBlock::kSelectorEdit), station);
+        link.SetMode(ComMode::Closed);
+        EXPECT_FALSE(link.hub.ComSendData(c.write, c.params, SendQueuePosition::Front));
+        EXPECT_EQ(UnitBytes(link.hub, 1, c.kind, DataBlock::kSelectorEdit), station);
+        EXPECT_EQ(link.hub.TakeUnsentWrites(),
+                  (std::vector<RefusedWrite>{{c.what, 1, RefusedWrite::Why::NoLink}}));
+    }
+}
+
 TEST_F(HubWindowOperations, SettingsWriteWithoutChangesQueuesNothing) {
     EXPECT_FALSE(link.hub.ComSendData({3, 1, 1, 0}, SendCmdParams{0, 1, 0, 3}, SendQueuePosition::Back));
     EXPECT_TRUE(link.Queue().empty());

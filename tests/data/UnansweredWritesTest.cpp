@@ -110,29 +110,38 @@ TEST(UnansweredWrites, ASettingsWriteIsAnsweredByItsOwnReply) {
     EXPECT_EQ(writes.Take(), (std::vector<RefusedWrite>{{RefusedWrite::What::Settings, 5}}));
 }
 
-// A write confirmed once the link has ended is never sent: it is not queued, and it is named with
-// the link's end; a read is left as before.
-TEST(UnansweredWrites, AWriteAskedWithNoLinkIsNotQueuedAndIsNamed) {
+// A write confirmed once the link has ended is never sent: it is not queued, and it is no
+// unanswered write of the link but one told at once as not sent, once; a read is left as before.
+TEST(UnansweredWrites, AWriteAskedWithNoLinkIsNotQueuedAndIsToldAsNotSent) {
     HubWithQueue link(ComMode::Closed);
     SendCmdParams params;
     params.dwP2 = 1;
     EXPECT_FALSE(link.hub.ComSendData({5, 1, 2, 2}, params, SendQueuePosition::Front));
     EXPECT_TRUE(link.Queue().empty());
-    EXPECT_EQ(link.hub.TakeUnansweredWrites(), (std::vector<RefusedWrite>{kForcedIo1}));
+    EXPECT_TRUE(link.hub.TakeUnansweredWrites().empty());
+    RefusedWrite unsent = kForcedIo1;
+    unsent.why = RefusedWrite::Why::NoLink;
+    EXPECT_EQ(link.hub.TakeUnsentWrites(), (std::vector<RefusedWrite>{unsent}));
+    EXPECT_TRUE(link.hub.TakeUnsentWrites().empty()) << "told once";
     EXPECT_TRUE(link.hub.ComSendData({5, 0, 2, 2}, params, SendQueuePosition::Front));
     EXPECT_EQ(link.Codes(), (std::vector<uint16_t>{0x5022}));
+    EXPECT_TRUE(link.hub.TakeUnsentWrites().empty());
 }
 
-// A write the queue does not take (one its command cannot build, say) is never sent, so it is
-// named with the link's end; a read the queue refuses is not.
-TEST(UnansweredWrites, AWriteTheQueueRefusesIsNamed) {
+// A write the queue does not take is never sent, so it is told at once as not sent, the writes of
+// both forced sides of a unit named once; a read the queue refuses is not named.
+TEST(UnansweredWrites, AWriteTheQueueRefusesIsToldAsNotSent) {
     HubWithQueue link;
     ON_CALL(link.m_switch, ReserveSend(testing::_, testing::_, testing::_)).WillByDefault(testing::Return(false));
     SendCmdParams params;
     params.dwP2 = 1;
+    EXPECT_FALSE(link.hub.ComSendData({5, 1, 2, 1}, params, SendQueuePosition::Back));
     EXPECT_FALSE(link.hub.ComSendData({5, 1, 2, 2}, params, SendQueuePosition::Back));
     EXPECT_FALSE(link.hub.ComSendData({5, 0, 2, 2}, params, SendQueuePosition::Back));
-    EXPECT_EQ(link.hub.TakeUnansweredWrites(), (std::vector<RefusedWrite>{kForcedIo1}));
+    EXPECT_TRUE(link.hub.TakeUnansweredWrites().empty());
+    RefusedWrite unsent = kForcedIo1;
+    unsent.why = RefusedWrite::Why::NotQueued;
+    EXPECT_EQ(link.hub.TakeUnsentWrites(), (std::vector<RefusedWrite>{unsent}));
 }
 
 // The writes of a link that ended went with its queue: a new link starts with none.

@@ -79,6 +79,7 @@ public:
     void ClearSettingsReceived();
     // The settings edits are dropped: the set values are again what the station last reported.
     void DropSettingsEdits() { m_settings.DropEdits(); }
+    void DropForceEdits(bool inputSide) { (inputSide ? m_inputForce : m_outputForce).DropEdits(); }
     void SetForcedFlag(uint8_t flag, bool inputSide);
     uint8_t IsForced(bool inputSide) const { return inputSide ? m_byInputForced : m_byOutputForced; }
     void GetForceBlockRaw(DataBlock* block, bool inputSide);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/runs/FileChooserIF.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
+#include "ui/framework/WriteTexts.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr int kPortOutputSizeSetting = 58;
 constexpr int kChannelPageKind = 2;
 constexpr int kUnitWordBytes = 72;
 constexpr uint8_t kNoColumn = 255;
+constexpr unsigned kExclamation = 0x30;
 // A heading is read into a buffer of 128 characters with its terminator.
 constexpr int kHeadingCharacters = 127;
 
@@ -54,6 +57,16 @@ void CDlgTmpTab::SetUnit(uint32_t unitIdWord, uint8_t unitNumber) {
 void CDlgTmpTab::DiscardEdits() {
     if (!HasWindow()) return;
     for (CListCtrl_Base* list : Window()->findChildren<CListCtrl_Base*>()) list->DiscardEditors();
+}
+
+void CDlgTmpTab::TellUnsentWrites() {
+    if (m_pHub == nullptr) return;
+    const std::vector<RefusedWrite> unsent = m_pHub->TakeUnsentWrites();
+    if (unsent.empty()) return;
+    UpdateView();
+    QStringList lines;
+    for (const RefusedWrite& write : unsent) lines.append(WriteTexts::Unsent(write));
+    ShowMsgBox(lines.join(QLatin1Char('\n')), kExclamation);
 }
 
 void CDlgTmpTab::OnShowWindow(bool shown) {

@@ -32,6 +32,10 @@ public:
     virtual void ResizeLists() {}
     // Every open in-place editor of the page's lists closes without writing.
     void DiscardEdits();
+    // The writes this page just made that the hub could not hand to a link, told at once over the
+    // page in one box; their edits went with them, so the page shows the station's values again.
+    // Called by every page that writes, once its writes are made.
+    void TellUnsentWrites();
 
     // The page's controls that follow its size (OnSize places them, then fits the lists).
     CPageGeometry& Geometry() { return m_geometry; }

@@ -362,8 +362,9 @@ void CForceDlg::SendForceCommands(uint32_t unitWord, uint8_t unit) {
 }
 
 void CForceDlg::OnApplyForce() {
-    if (ShowMsgBox(UnitTextRef::Text(kTextSetForcedIo), kYesNoInformationSecond) == IDYES)
-        SendForceCommands(UnitIdWord(), UnitNumber());
+    if (ShowMsgBox(UnitTextRef::Text(kTextSetForcedIo), kYesNoInformationSecond) != IDYES) return;
+    SendForceCommands(UnitIdWord(), UnitNumber());
+    TellUnsentWrites();
 }
 
 void CForceDlg::OnAllUnitCancel() {
@@ -373,6 +374,7 @@ void CForceDlg::OnAllUnitCancel() {
     if (ShowMsgBox(text, kYesNoInformationSecond) != IDYES) return;
     ResetAllUnitsForce();
     UpdateView();
+    TellUnsentWrites();
 }
 
 bool CForceDlg::IsUnitWaitingRestart(uint8_t unit, uint32_t unitWord) {

@@ -337,12 +337,17 @@ void CForceIOLDlg::OnApplyForce() {
     const bool input = IsInputSide();
     StorePortForce(input, !IsManual());
     SendSideCommands(UnitNumber(), input, SideBytes(input));
+    // A write the hub could not send took its edit along: the lists show the station's values
+    // again, before a refresh stores what they hold.
+    RefreshEditView();
+    TellUnsentWrites();
 }
 
 void CForceIOLDlg::OnAllUnitCancel() {
     if (ShowMsgBox(UnitTextRef::Text(kTextCancelAllForcing), kYesNoInformationSecond) != IDYES) return;
     ResetAllUnitsForce();
     RefreshEditView();
+    TellUnsentWrites();
 }
 
 void CForceIOLDlg::OnSideClicked(bool input) {

@@ -121,6 +121,7 @@ void CSetCHDlg::OnApplySettings() {
     if (DataIF() == nullptr) return;
     DataIF()->ComSendData({3, 1, 1, 0}, {0, UnitNumber(), 0, 3}, SendQueuePosition::Front);
     DataIF()->ComSendData({3, 0, 1, 0}, {0, UnitNumber(), 0, 0}, SendQueuePosition::BehindFront);
+    TellUnsentWrites();
 }
 
 void CSetCHDlg::OnFactoryDefault() {

@@ -120,4 +120,5 @@ void CSetUnitDlg::OnSetDateTime() {
     const int64_t dayCount = (static_cast<int64_t>(days[1]) << 32) | static_cast<uint32_t>(days[0]);
     DataIF()->SetDateTime(dayCount, time);
     DataIF()->ComSendData({0, 1, 0, 0}, {0, 0, 0, 0}, SendQueuePosition::Front);
+    TellUnsentWrites();
 }

@@ -320,6 +320,7 @@ void CTabErr::OnClearLog() {
         return;
     DataIF()->ComSendData({4, 1, 0, 0}, {}, SendQueuePosition::Front);
     DataIF()->ComSendData({4, 0, 0, 0}, {}, SendQueuePosition::BehindFront);
+    TellUnsentWrites();
 }
 
 void CTabErr::OnSaveLog() {

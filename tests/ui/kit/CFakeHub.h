@@ -64,6 +64,7 @@ public:
     void AddRefusedWrite(const RefusedWrite& refused) { m_refusedWrites.push_back(refused); }
     // Not recorded: a fixture's writes are never left unanswered.
     std::vector<RefusedWrite> TakeUnansweredWrites() override { return {}; }
+    std::vector<RefusedWrite> TakeUnsentWrites() override { return {}; }
     // While set, every ISDU request is refused as the send queue refuses one it cannot take.
     void RefuseIsduRequests(bool refuse) { m_refuseIsduRequests = refuse; }
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;

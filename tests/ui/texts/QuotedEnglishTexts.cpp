@@ -468,6 +468,13 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1191, "The change to the forced I/O of unit NO.%1 may not have been made: the KS did not confirm it before the link ended. Check it once connected."},
     {1192, "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it once connected."},
     {1193, "The KS error log may not have been cleared: the KS did not confirm it before the link ended. Check it once connected."},
+    // A write the program could not send, and why.
+    {1194, "The change to the settings of unit NO.%1 was not sent: %2"},
+    {1195, "The change to the forced I/O of unit NO.%1 was not sent: %2"},
+    {1196, "The change to the KS clock was not sent: %1"},
+    {1197, "The clearing of the KS error log was not sent: %1"},
+    {1198, "there is no link to the KS."},
+    {1199, "the program could not queue it."},
     // A datatype outside the standard, at import and on its rows.
     {760, "Datatype not supported"},
     {761, "%1: these variables have a datatype the program does not know. Their values are not shown and cannot be written:"},

@@ -700,6 +700,7 @@ void CListTmpDlg::OnTransfer() {
     for (const QString& note : notes) ShowMsgBoxOk(note);
     DataIF()->ComSendData({3, 1, 1, 0}, {0, UnitNumber(), 0, 3}, SendQueuePosition::Front);
     DataIF()->ComSendData({3, 0, 1, 0}, {0, UnitNumber(), 0, 0}, SendQueuePosition::BehindFront);
+    TellUnsentWrites();
 }
 
 void CListTmpDlg::OnFactoryDefault() {
