@@ -7,6 +7,7 @@
 #include "ui/framework/CCloseUpComboBox.h"
 #include "data/DataBlock.h"
 #include "ui/framework/lists/CSetList.h"
+#include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/SettingsPagesStation.h"
 #include "ui/kit/UserChoice.h"
@@ -28,6 +29,17 @@ public:
         CFakeHub::SetUnitMail(index, kind, params);
         return 0;
     }
+};
+
+// A hub with no link to hand a write to, as the program's hub is once the link has ended: its
+// model is a hub of its own with no link, which keeps the write to be told and drops its edit.
+class CLinklessHub : public CFakeHub {
+public:
+    bool ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) override {
+        CFakeHub::ComSendData(code, params, position);
+        return Model().ComSendData(code, params, position);
+    }
+    std::vector<RefusedWrite> TakeUnsentWrites() override { return Model().TakeUnsentWrites(); }
 };
 
 QPushButton* ButtonTexted(QWidget& window, const QString& text) {
@@ -117,6 +129,42 @@ TEST_F(ChannelSettingsPageTest, ApplyWritesAndReadsBackWithoutAQuestionOrNotes) 
     EXPECT_EQ(Sends(), (std::vector<std::string>{"ComSendData(3110,0,1,0,3,0)", "ComSendData(3010,0,1,0,0,1)"}));
     EXPECT_TRUE(hub.CallsStartingWith("GetChangedItems").empty());
     EXPECT_TRUE(boxes.Seen().empty());
+}
+
+// Apply with no link to send the write: a box over the page names it at once, and the page shows
+// the station's values as the set values, not the edit.
+TEST_F(ChannelSettingsPageTest, AnApplyTheHubCannotSendIsToldAtOnceAndThePageShowsTheStationsValues) {
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(IDOK);
+    CLinklessHub linkless;
+    ASSERT_TRUE(linkless.LoadStation(kName));
+    OpenChannelPage(kDigitalIn16);
+    page->SetDataIF(&linkless);
+    DataBlock edit(nullptr, 256, kUnitSettings, DataBlock::kModePlain, 0, DataBlock::kSelectorEdit);
+    linkless.Model().GetUnitData(kDigitalIn16, &edit);
+    ASSERT_NE(edit.pData, nullptr);
+    std::vector<uint8_t> image(edit.pData, edit.pData + edit.wLength);
+    for (uint8_t& byte : image) byte = static_cast<uint8_t>(~byte);
+    linkless.Model().SetUnitData(kDigitalIn16, DataBlock(image.data(), static_cast<uint16_t>(image.size()),
+                                                         kUnitSettings, DataBlock::kModeViewOffset, 0,
+                                                         DataBlock::kSelectorEdit));
+    page->UpdateView();
+    ClickRow(0);
+    const auto setValuesShown = [this] {
+        QStringList shown;
+        for (int row = 1; row <= 3; ++row) shown << Row(row)[4];
+        return shown;
+    };
+    QStringList current;
+    for (int row = 1; row <= 3; ++row) current << Row(row)[3];
+    ASSERT_NE(setValuesShown(), current);
+    ASSERT_TRUE(Button(CListTmpDlg::kTransferButton)->isEnabled());
+    Press(CListTmpDlg::kTransferButton);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text,
+              QStringLiteral("The change to the settings of unit NO.01 was not sent: there is no link to the KS."));
+    EXPECT_EQ(boxes.Seen()[0].owner, page->Window());
+    EXPECT_EQ(setValuesShown(), current);
 }
 
 TEST_F(ChannelSettingsPageTest, FactoryDefaultResetsTheChannelGroupWhateverTheConnection) {
