@@ -690,20 +690,37 @@ bool CDataMgr::GetIsduNamesChangedSince(uint8_t unit, uint8_t port, uint64_t cou
     return master != nullptr && master->GetIsduNamesChangedSince(port, count, names);
 }
 
+// A record item or array element is registered under its own subindex, with its own value.
+bool CDataMgr::FindIsduParameter(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
+                                 DatatypeSizeInfo& info, IolinkDeviceQuery& query) {
+    info.bySubIndex = IsduRequest::ParseSubindex(subindex);
+    if (GetIolinkdevice(unit, port, name, &info, &query, IOLinkMasterUnit::kParameterInfo)) return true;
+    DebugTrace("%s(%d) parameter %s subindex %u of port %u is not registered\r\n", "CDataMgr::FindIsduParameter",
+               __LINE__, name.c_str(), info.bySubIndex, port);
+    return false;
+}
+
+size_t CDataMgr::WithdrawIsduReads(uint8_t unit, uint8_t port,
+                                   const std::vector<std::pair<std::string, std::string>>& parameters) {
+    std::vector<WriteTarget> targets;
+    for (const auto& [name, subindex] : parameters) {
+        DatatypeSizeInfo info;
+        IolinkDeviceQuery query;
+        if (FindIsduParameter(unit, port, name, subindex, info, query))
+            targets.push_back(WriteTarget::OfIsdu(unit, port, info.wIndex));
+    }
+    if (targets.empty() || m_pComManager == nullptr) return 0;
+    return m_pComManager->WithdrawQueuedReads(targets);
+}
+
 bool CDataMgr::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
                                bool read, uint16_t* mailLength) {
     if (mailLength != nullptr) *mailLength = 0;
     DatatypeSizeInfo info;
-    // A record item or array element is registered under its own subindex, with its own value.
-    info.bySubIndex = IsduRequest::ParseSubindex(subindex);
     IolinkDeviceQuery query;
     query.nState = IsduParam::kStatePending;
     // A request for a parameter that is not registered would go out with ISDU index 0: refused.
-    if (!GetIolinkdevice(unit, port, name, &info, &query, IOLinkMasterUnit::kParameterInfo)) {
-        DebugTrace("%s(%d) parameter %s subindex %u of port %u is not registered\r\n", "CDataMgr::SendIsduRequest",
-                   __LINE__, name.c_str(), info.bySubIndex, port);
-        return false;
-    }
+    if (!FindIsduParameter(unit, port, name, subindex, info, query)) return false;
     const std::vector<uint8_t> payload = IsduRequest::Make(port, read, info.wIndex, info.bySubIndex,
                                                            read ? nullptr : query.pValue, read ? 0 : query.byLength);
     UnitMailParams params;

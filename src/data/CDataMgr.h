@@ -71,6 +71,8 @@ public:
                          IolinkDeviceQuery* query, int32_t kind) override;
     bool SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex, bool read,
                          uint16_t* mailLength) override;
+    size_t WithdrawIsduReads(uint8_t unit, uint8_t port,
+                             const std::vector<std::pair<std::string, std::string>>& parameters) override;
     bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
                                   int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
     bool SetIolinkPortDevice(uint8_t unit, uint8_t port, const std::string& device) override;
@@ -99,6 +101,8 @@ public:
     void RebuildErrorList(int32_t changedUnit = kWholeStation);
     void ClearUnits();
     bool ComSendDataToBack(SendCmdCode code, SendCmdParams params);
+    bool FindIsduParameter(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
+                           DatatypeSizeInfo& info, IolinkDeviceQuery& query);
     void GetUnitForceBlockRaw(int32_t index, DataBlock* block);
     void GetUnitChangedRange(int32_t index, uint16_t* length, uint16_t* start);
     uint8_t GetUnitChannelCount(int32_t index);

@@ -94,6 +94,7 @@ public:
     MOCK_METHOD(bool, SendNext, (), (override));
     MOCK_METHOD(int32_t, CheckTimeout, (), (override));
     MOCK_METHOD(bool, ReserveSend, (uint16_t, const CmdParamMap&, SendQueuePosition), (override));
+    MOCK_METHOD(size_t, WithdrawQueuedReads, (const std::vector<WriteTarget>&), (override));
     MOCK_METHOD(bool, IsConnected, (), (override));
     MOCK_METHOD(ComMode, GetComMode, (), (override));
     MOCK_METHOD(void, SetUserAndPassword, (std::string, std::string), (override));

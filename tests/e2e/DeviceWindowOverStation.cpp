@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "ui/dialogs/CProgDlg.h"
+#include "ui/framework/CCloseUpComboBox.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/ProgressScript.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +127,12 @@ void DeviceWindowOverStation::ReadAll() {
     UserClick(menu().GetDlgItem(CIoddDeviceList::kReadAllButton));
     Answer();
     NewLines();
+}
+
+void DeviceWindowOverStation::Choose(const QString& row, const QString& item) {
+    ClickSetValue(row);
+    ASSERT_TRUE(menu().ValueCombo()->isVisible()) << row.toStdString();
+    ChooseItemByClick(menu().ValueCombo(), item);
 }
 
 void DeviceWindowOverStation::ClickSetValue(const QString& name) {

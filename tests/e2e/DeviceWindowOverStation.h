@@ -54,6 +54,8 @@ protected:
     void OpenMenu(int role);
     void ReadAll();
     void ClickSetValue(const QString& name);
+    // The row's set value chosen in its list, by clicks.
+    void Choose(const QString& row, const QString& item);
 
     CTempUserFolder user;
     IoddDocument standard10;

@@ -68,11 +68,6 @@ protected:
         CommitWithEnter(edit);
         ASSERT_TRUE(WaitUntil([&] { return !edit->isVisible(); }));
     }
-    void Choose(const QString& row, const QString& item) {
-        ClickSetValue(row);
-        ASSERT_TRUE(menu().ValueCombo()->isVisible()) << row.toStdString();
-        ChooseItemByClick(menu().ValueCombo(), item);
-    }
 };
 
 // Example 21: the rows of the channel that V_X_ChannelConfig selects, two for each channel. Both

@@ -402,9 +402,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {0, 1}, kPort2NotRegistered},
         BusyScanCase{"WebCycleReadsEveryUnitsSettings", ComMode::Http, "iolink-scan.json", FirstWait::Carried,
                      {0, 1}, kPort2NotRegistered},
-        BusyScanCase{"UsbADeviceThatDoesNotAnswer", ComMode::Usb, "iolink-scan-silent-port.json",
+        // Port 5 talks IO-Link with process data yet the master names no device on it; port 6
+        // talks IO-Link with no device at all: only port 5 could not be identified.
+        BusyScanCase{"UsbADeviceThatDoesNotAnswerBesideAnEmptyPort", ComMode::Usb, "iolink-scan-silent-port.json",
                      FirstWait::Carried, {0, 1}, std::string(kPort2NotRegistered) + "\n\n" + NotIdentified("5")},
-        BusyScanCase{"WebADeviceThatDoesNotAnswer", ComMode::Http, "iolink-scan-silent-port.json",
+        BusyScanCase{"WebADeviceThatDoesNotAnswerBesideAnEmptyPort", ComMode::Http, "iolink-scan-silent-port.json",
                      FirstWait::Carried, {0, 1}, std::string(kPort2NotRegistered) + "\n\n" + NotIdentified("5")},
         BusyScanCase{"UsbTheMastersOwnSettingsReadOnTheLine", ComMode::Usb, "iolink-scan.json",
                      FirstWait::MasterReadOnTheLine, {0, 1}, kPort2NotRegistered},

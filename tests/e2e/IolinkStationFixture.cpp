@@ -44,8 +44,10 @@ void IolinkStationFixture::TearDown() {
     GuiTest::TearDown();
 }
 
-bool IolinkStationFixture::RunUntilQuiet() {
-    return m_road == ComMode::Http ? ::RunUntilQuiet(m_hub, m_webHttp) : ::RunUntilQuiet(m_hub, m_usb);
+bool IolinkStationFixture::RunUntilQuiet() { return RunUntilQueued(0); }
+
+bool IolinkStationFixture::RunUntilQueued(size_t left) {
+    return m_road == ComMode::Http ? ::RunUntilQueued(m_hub, m_webHttp, left) : ::RunUntilQueued(m_hub, m_usb, left);
 }
 
 void IolinkStationFixture::Show(CDlgTmpTab& page, uint32_t unitWord) {

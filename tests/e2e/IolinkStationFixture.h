@@ -32,6 +32,8 @@ protected:
     // The worker's send and receive steps and the UI's 100 ms steps, until every queued request
     // has been answered.
     bool RunUntilQuiet();
+    // The same until no more than that many requests wait in the queue, the rest answered.
+    bool RunUntilQueued(size_t left);
     void Show(CDlgTmpTab& page, uint32_t unitWord);
     void Hide(CDlgTmpTab& page);
     // The lines the station received since the last call, as sent (over the pseudo-terminal).

@@ -211,6 +211,13 @@ SendCmdInfo CMakeCmdMng::TakeNext() {
     return record;
 }
 
+size_t CMakeCmdMng::WithdrawReads(const std::vector<WriteTarget>& targets) {
+    std::lock_guard lock(m_mutex);
+    return std::erase_if(m_deqReserved, [&targets](const SendCmdInfo& record) {
+        return record.byResendCount == 0 && !record.bFollowsLine && record.target.ReadsAny(targets);
+    });
+}
+
 std::optional<SendCmdInfo> CMakeCmdMng::WithdrawResend(uint8_t cnt, uint16_t code) {
     std::lock_guard lock(m_mutex);
     const auto resend = std::find_if(m_deqReserved.begin(), m_deqReserved.end(), [&](const SendCmdInfo& queued) {

@@ -45,6 +45,9 @@ public:
     // The request of that CNT and code was answered: a resend of it still waiting leaves, so that
     // the station never takes the same line twice. The record that left, if one did.
     std::optional<SendCmdInfo> WithdrawResend(uint8_t cnt, uint16_t code);
+    // Takes out the queued reads of those targets that were never sent: not a resend, not a
+    // following line. The number taken out.
+    size_t WithdrawReads(const std::vector<WriteTarget>& targets);
     size_t GetReservedCount();
     void ClearQueues();
     bool SelfTest();

@@ -79,6 +79,11 @@ bool ComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueue
     return m_pHttp->ReserveSend(code, params, position);
 }
 
+size_t ComManager::WithdrawQueuedReads(const std::vector<WriteTarget>& targets) {
+    if (m_pUsb->IsPortOpen()) return m_pUsb->WithdrawQueuedReads(targets);
+    return m_pHttp->WithdrawQueuedReads(targets);
+}
+
 void ComManager::SetUserAndPassword(std::string user, std::string password) {
     m_pHttp->SetUserAndPassword(user, password);
 }

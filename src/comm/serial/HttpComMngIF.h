@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "comm/serial/CComToDataIF.h"
 #include "comm/serial/CmdParamMap.h"
 #include "comm/serial/SendQueuePosition.h"
+#include "comm/serial/WriteTarget.h"
 
 // The transport of the same commands over the station's web API. SendNext and Receive run on
 // the worker thread; everything else on the UI thread. Close may come while an exchange is on
@@ -16,6 +19,9 @@ public:
     virtual void SetAddress(const std::string& address) = 0;
     virtual void SetUserAndPassword(const std::string& user, const std::string& password) = 0;
     virtual bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) = 0;
+    // Takes out of the send queue the reads of those targets that have never been sent (a read
+    // on the line, or queued again after it, stays); the number taken out.
+    virtual size_t WithdrawQueuedReads(const std::vector<WriteTarget>& targets) = 0;
     virtual bool SendNext() = 0;
     // False when the station asks for authentication.
     virtual bool Receive() = 0;

@@ -89,6 +89,10 @@ bool UsbComMng::SendNext() {
     return true;
 }
 
+size_t UsbComMng::WithdrawQueuedReads(const std::vector<WriteTarget>& targets) {
+    return m_cmdMaker.WithdrawReads(targets);
+}
+
 size_t UsbComMng::GetSentCount() { return m_sentList.GetCount(); }
 
 size_t UsbComMng::GetReservedCount() { return m_cmdMaker.GetReservedCount(); }

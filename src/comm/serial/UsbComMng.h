@@ -33,6 +33,7 @@ public:
     bool ClosePort() override;
     bool IsPortOpen() override;
     bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) override;
+    size_t WithdrawQueuedReads(const std::vector<WriteTarget>& targets) override;
     bool Receive() override;
     bool AnalyzeReceived() override;
     uint8_t CheckTimeout() override;

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "comm/serial/CComToDataIF.h"
 #include "comm/serial/CmdParamMap.h"
 #include "comm/serial/SendQueuePosition.h"
+#include "comm/serial/WriteTarget.h"
 
 // The transport of line commands over the USB virtual COM port. SendNext and Receive run on
 // the worker thread; everything else on the UI thread.
@@ -17,6 +19,9 @@ public:
     virtual bool ClosePort() = 0;
     virtual bool IsPortOpen() = 0;
     virtual bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) = 0;
+    // Takes out of the send queue the reads of those targets that have never been sent (a read
+    // on the line, or queued again after it, stays); the number taken out.
+    virtual size_t WithdrawQueuedReads(const std::vector<WriteTarget>& targets) = 0;
     virtual bool Receive() = 0;
     virtual bool AnalyzeReceived() = 0;
     // 0 nothing timed out, 1 or 2 a command was queued again, 3 the resend limit was passed.

@@ -1,5 +1,6 @@
 #include "comm/serial/WriteTarget.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "comm/serial/commands/SetUnitConf.h"
@@ -60,14 +61,21 @@ WriteTarget WriteTarget::Of(uint16_t code, const CmdParamMap& params) {
     return mail == params.end() ? WriteTarget{} : OfIsduRequest(index, mail->second);
 }
 
+WriteTarget WriteTarget::OfIsdu(uint32_t unit, uint8_t port, uint16_t index) {
+    return {.wReadCode = kMailCode, .dwUnit = unit, .dwPlace = static_cast<uint32_t>(port) << 16 | index};
+}
+
+bool WriteTarget::ReadsAny(const std::vector<WriteTarget>& targets) const {
+    return !bWrite && std::any_of(targets.begin(), targets.end(), [this](const WriteTarget& target) { return SameTarget(target); });
+}
+
 WriteTarget WriteTarget::OfIsduRequest(uint32_t unit, const std::string& mail) {
     if (mail.size() < 12 || mail.compare(0, 4, "4953") != 0) return {};
     const auto number = [&mail](size_t at, size_t digits) {
         return static_cast<uint32_t>(std::strtoul(mail.substr(at, digits).c_str(), nullptr, 16));
     };
     const uint32_t port = number(4, 2);
-    return {.wReadCode = kMailCode,
-            .dwUnit = unit,
-            .dwPlace = (port & ~kIsduWriteFlag) << 16 | number(6, 4),
-            .bWrite = (port & kIsduWriteFlag) != 0};
+    WriteTarget target = OfIsdu(unit, static_cast<uint8_t>(port & ~kIsduWriteFlag), static_cast<uint16_t>(number(6, 4)));
+    target.bWrite = (port & kIsduWriteFlag) != 0;
+    return target;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "comm/serial/CmdParamMap.h"
 
@@ -22,12 +23,16 @@ struct WriteTarget {
     bool SameTarget(const WriteTarget& other) const {
         return HasTarget() && wReadCode == other.wReadCode && dwUnit == other.dwUnit && dwPlace == other.dwPlace;
     }
+    // Whether this is a read of one of those targets.
+    bool ReadsAny(const std::vector<WriteTarget>& targets) const;
     // The target of a request of that code; the unit is the parameter "Unit" (hexadecimal), and a
     // mail's (E210) parameter "DATA" tells whether it is an ISDU request and of which index. The
     // parameters also tell whether a write takes several lines.
     static WriteTarget Of(uint16_t code, const CmdParamMap& params);
     // The target of a request of that code for the unit of that index.
     static WriteTarget Of(uint16_t code, uint32_t unit);
+    // The target of an ISDU request mail for that index of the unit's port.
+    static WriteTarget OfIsdu(uint32_t unit, uint8_t port, uint16_t index);
 
 private:
     // An ISDU request mail in hexadecimal: "IS", the port with the write flag, the index, the subindex.

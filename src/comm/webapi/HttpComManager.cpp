@@ -94,6 +94,10 @@ bool HttpComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQ
     return true;
 }
 
+size_t HttpComManager::WithdrawQueuedReads(const std::vector<WriteTarget>& targets) {
+    return m_sendQueue.WithdrawReads(targets);
+}
+
 bool HttpComManager::SendNext() {
     if (m_sentList.GetCount() != m_receivedList.GetCount()) return true;
     // Read before the request is taken: a Close between taking it and sending it must count as

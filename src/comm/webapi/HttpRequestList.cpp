@@ -63,6 +63,11 @@ bool HttpRequestList::Reserve(const HttpRequestRecord& record, SendQueuePosition
     return ReservationOrder::Reserve(m_records, record, position, resend, same, own, follows).has_value();
 }
 
+size_t HttpRequestList::WithdrawReads(const std::vector<WriteTarget>& targets) {
+    std::lock_guard lock(m_mutex);
+    return std::erase_if(m_records, [&targets](const HttpRequestRecord& record) { return record.target.ReadsAny(targets); });
+}
+
 bool HttpRequestList::Holds(const HttpRequestRecord& record) const {
     std::lock_guard lock(m_mutex);
     return std::any_of(m_records.begin(), m_records.end(), [&record](const HttpRequestRecord& other) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "comm/serial/SendQueuePosition.h"
 #include "comm/webapi/HttpRequestRecord.h"
@@ -29,6 +30,8 @@ public:
     // A request sent again: first in the list; a waiting copy of a read leaves (a write made again
     // by the user is a write of its own).
     void AddResend(const HttpRequestRecord& record);
+    // Takes out the reads of those targets; the number taken out.
+    size_t WithdrawReads(const std::vector<WriteTarget>& targets);
     // Whether a record is the same request: the same method, url and text.
     bool Holds(const HttpRequestRecord& record) const;
     // Whether the front record's time-out has run out at tick now (wrap-safe); an expired front

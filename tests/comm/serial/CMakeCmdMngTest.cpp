@@ -203,6 +203,33 @@ TEST(CMakeCmdMngTest, WithdrawResendTakesOnlyTheResentRecordOfThatCntAndCode) {
     EXPECT_EQ(Drain(maker), std::vector<std::string>{WithSum("CMD:0010,CNT:02,UNIT:02,")});
 }
 
+// The reads of a closed window's port and indexes leave the queue; a write of them, a read of
+// another index, port or unit, and a read sent once and queued again stay.
+TEST(CMakeCmdMngTest, WithdrawReadsTakesOnlyNeverSentReadsOfTheTargets) {
+    const auto isdu = [](const char* unit, const char* mail) {
+        return CmdParamMap{{"Unit", unit}, {"Len", "0007"}, {"DATA", mail}, {"RES", "ON"}, {"DATA2", "05"}};
+    };
+    CMakeCmdMng maker;
+    SendCmdInfo record;
+    ASSERT_TRUE(maker.MakeAndReserveCmd(0xE210, isdu("01", "495300004100"), record, SendQueuePosition::Back));
+    SendCmdInfo resent = maker.TakeNext();
+    for (const char* mail : {"495300004000", "49538000400011", "495300004200", "495301004000"})
+        ASSERT_TRUE(maker.MakeAndReserveCmd(0xE210, isdu("01", mail), record, SendQueuePosition::Back));
+    ASSERT_TRUE(maker.MakeAndReserveCmd(0xE210, isdu("02", "495300004000"), record, SendQueuePosition::Back));
+    resent.byResendCount = 1;
+    maker.ReserveCmd(resent, SendQueuePosition::Back);
+
+    EXPECT_EQ(maker.WithdrawReads({WriteTarget::OfIsdu(1, 0, 0x40), WriteTarget::OfIsdu(1, 0, 0x41)}), 1u);
+    std::vector<std::string> left;
+    for (const std::string& line : Drain(maker)) {
+        const size_t at = line.find("UNIT:");
+        const size_t data = line.find("DATA:") + 5;
+        left.push_back(line.substr(at + 5, 2) + " " + line.substr(data, line.find(',', data) - data));
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"01 49538000400011", "01 495300004200", "01 495301004000",
+                                              "02 495300004000", "01 495300004100"}));
+}
+
 TEST(CMakeCmdMngTest, SameCommandIgnoresOnlyCntAndChecksum) {
     const struct {
         std::string line;

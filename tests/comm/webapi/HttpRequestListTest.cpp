@@ -84,13 +84,16 @@ TEST(HttpRequestListTest, WritesToOneTargetLeaveInTheOrderMadeAndTheReadBackAfte
 // The device window writes one ISDU index of one port, then reads it back: two writes of one
 // index made before the first left both leave, in the order made, an equal value too, and the
 // read after them; another index's requests keep their positions.
+// An ISDU request mail to the unit: "IS", the port with the write flag, the index, subindex 0, a
+// value to write.
+HttpRequestRecord IsduMail(const std::string& mailText, const std::string& unit = "01") {
+    HttpRequestRecord record = Record("direct " + unit + " " + mailText, mailText);
+    record.target = WriteTarget::Of(0xE210, {{"Unit", unit}, {"DATA", mailText}});
+    return record;
+}
+
 TEST(HttpRequestListTest, IsduWritesOfOneIndexLeaveInTheOrderMadeAndItsReadAfterThem) {
-    // A mail of "IS", the port with the write flag, the index 0040 or 0041, subindex 0, a value.
-    const auto mail = [](const std::string& mailText) {
-        HttpRequestRecord record = Record("direct " + mailText, mailText);
-        record.target = WriteTarget::Of(0xE210, {{"Unit", "01"}, {"DATA", mailText}});
-        return record;
-    };
+    const auto mail = [](const std::string& mailText) { return IsduMail(mailText); };
     HttpRequestList list;
     list.AddUnique(mail("49538000400011"), SendQueuePosition::Front);
     list.AddUnique(mail("495300004000"), SendQueuePosition::BehindFront);
@@ -99,9 +102,21 @@ TEST(HttpRequestListTest, IsduWritesOfOneIndexLeaveInTheOrderMadeAndItsReadAfter
     list.AddUnique(mail("495300004000"), SendQueuePosition::BehindFront);
     list.AddUnique(mail("495300004100"), SendQueuePosition::Front);
     list.AddUnique(mail("49538100400033"), SendQueuePosition::Front);
-    EXPECT_EQ(Urls(list), (std::vector<std::string>{"direct 49538100400033", "direct 495300004100",
-                                                    "direct 49538000400011", "direct 49538000400022",
-                                                    "direct 49538000400011", "direct 495300004000"}));
+    EXPECT_EQ(Urls(list), (std::vector<std::string>{"direct 01 49538100400033", "direct 01 495300004100",
+                                                    "direct 01 49538000400011", "direct 01 49538000400022",
+                                                    "direct 01 49538000400011", "direct 01 495300004000"}));
+}
+
+// The reads of a closed window's port and indexes leave the list; a write of them and a read of
+// another index, port or unit stay.
+TEST(HttpRequestListTest, WithdrawReadsTakesOnlyTheReadsOfTheTargets) {
+    HttpRequestList list;
+    for (const char* mail : {"495300004000", "49538000400011", "495300004100", "495300004200", "495301004000"})
+        list.AddUnique(IsduMail(mail), SendQueuePosition::Back);
+    list.AddUnique(IsduMail("495300004000", "02"), SendQueuePosition::Back);
+    EXPECT_EQ(list.WithdrawReads({WriteTarget::OfIsdu(1, 0, 0x40), WriteTarget::OfIsdu(1, 0, 0x41)}), 2u);
+    EXPECT_EQ(Urls(list), (std::vector<std::string>{"direct 01 49538000400011", "direct 01 495300004200",
+                                                    "direct 01 495301004000", "direct 02 495300004000"}));
 }
 
 // "All unit cancel" releases both sides of each unit: a write at the front and a read-back behind

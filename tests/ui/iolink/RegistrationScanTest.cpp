@@ -256,14 +256,15 @@ TEST_F(RegistrationScanTest, NoRefreshSendsAMailForAPortWhoseNamesTheHubDoesNotK
 }
 
 // An IO-Link port with no device on it reads ids 0: it has no IODD to miss.
-// Ports 4 and 5 talk IO-Link, yet the master's settings name no device on them.
+// Ports 4 and 5 talk IO-Link, yet the master's settings name no device on them: port 4 has no
+// process data either, it is empty; port 5 has, its device was not identified.
 TEST_F(RegistrationScanTest, OneWarningNamesThePortsWithoutRegisteredIoddAndThoseLeftUnidentified) {
     ASSERT_TRUE(station.DeliverPorts({{1, 4, 2, 65535, 9},
                                       {0, 0, 0, 0, 0},
                                       {1, 2, 0, 65535, 22},
                                       {1, 1, 1, 310, 791},
                                       {1, 0, 0, 0, 0},
-                                      {1, 0, 0, 0, 0},
+                                      {1, 2, 0, 0, 0},
                                       {1, 0, 0, 4660, 1911}}));
     // Ports 0, 2 to 6 talk IO-Link; 1 and 7 do not.
     ASSERT_TRUE(station.DeliverInput(0x41, std::vector<uint8_t>(7, 0)));
@@ -273,7 +274,7 @@ TEST_F(RegistrationScanTest, OneWarningNamesThePortsWithoutRegisteredIoddAndThos
               "IODD file corresponding to device ID/vendor ID is not registered in KSVTools\nTarget "
               "port\n2,6\n\nClick on the \"Load IODD File\" button to register the IODD file.\n\n"
               "The device could not be identified (no answer, refused, or the link was busy).\nTarget "
-              "port\n4,5\n\nCheck the device and its cable, then click the \"Device scan\" button again.");
+              "port\n5\n\nCheck the device and its cable, then click the \"Device scan\" button again.");
 }
 
 // A device that answers its product-name read with an error is not asked again at every refresh:

@@ -222,6 +222,8 @@ void CIoddDeviceList::NoteWriteEnd(const std::pair<std::string, std::string>& re
         m_writesInFlight.insert(request);
         return;
     }
+    // Its answer may still come, and is told then.
+    if (state.LastOutcome() == IoddRowState::Outcome::kUnconfirmed) return;
     if (m_writesInFlight.erase(request) == 0 || !writing) return;
     const bool done = state.LastOutcome() == IoddRowState::Outcome::kDone;
     ended << NameOf(request.first, request.second) + QStringLiteral(": ") + (done ? kDoneStatus : kErrorStatus);
@@ -775,13 +777,30 @@ void CIoddDeviceList::EndOverdueRequest() {
     if (!m_pendingRequests.IsEmpty()) StartFastRefresh();
 }
 
+// The rows in flight end as not confirmed, so that no write of the closed window holds back the
+// refusals the page tells later.
 void CIoddDeviceList::StopTimingRequests() {
+    WithdrawQueuedReads();
+    for (auto& [request, state] : m_rowStates) state.Unconfirmed();
     if (m_pendingRequests.IsEmpty()) return;
     DebugTrace("CIoddDeviceList::StopTimingRequests(%d) the device window closed; its requests are no longer timed\r\n",
                __LINE__);
     KillTimer(kFastTimer);
     KillTimer(kFastEndTimer);
     m_pendingRequests.Clear();
+}
+
+// The reads in flight that wait in the send queue have no window to show them any more; a write
+// always leaves, and so does the read-back behind it.
+void CIoddDeviceList::WithdrawQueuedReads() {
+    std::vector<std::pair<std::string, std::string>> reads;
+    for (const auto& [request, state] : m_rowStates)
+        if (state.LastRequest() == IoddRowState::Request::kRead && state.LastOutcome() == IoddRowState::Outcome::kSending)
+            reads.push_back(request);
+    if (reads.empty() || DataIF() == nullptr) return;
+    const size_t withdrawn = DataIF()->WithdrawIsduReads(UnitNumber(), GetPort(), reads);
+    DebugTrace("CIoddDeviceList::WithdrawQueuedReads(%d) %zu of %zu reads taken back from the send queue\r\n", __LINE__,
+               withdrawn, reads.size());
 }
 
 bool CIoddDeviceList::WaitedBehindOthers() {
@@ -837,6 +856,8 @@ QString CIoddDeviceList::StatusText(const MenuVariableEntry& entry) {
             return kDoneStatus;
         case IoddRowState::Outcome::kSending:
             return UnitTextRef::Text(kSendingText);
+        case IoddRowState::Outcome::kUnconfirmed:
+            return kUnknownStatus;
         default:
             return kNoRequestStatus;
     }

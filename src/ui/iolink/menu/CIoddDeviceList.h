@@ -66,7 +66,7 @@ public:
     void ReadAll();
     void ApplyAll();
     // Its device window closed: nothing asked is timed any more, told as unanswered or asked
-    // again.
+    // again; the rows in flight are not confirmed, and the reads still queued are taken back.
     void StopTimingRequests();
     const std::string& MenuId() const { return m_menuId; }
     int EditRow() const { return m_nEditRow; }
@@ -190,6 +190,7 @@ private:
     // The values the device refused, in one message once no write is on its way: the refusals
     // of one "Apply all" together.
     void TellRefusals(bool writing);
+    void WithdrawQueuedReads();
     // Adds "name: OK" or "name: Error" where the request is a write that was in flight at the
     // last refresh and has ended.
     void NoteWriteEnd(const std::pair<std::string, std::string>& request, const IoddRowState& state,

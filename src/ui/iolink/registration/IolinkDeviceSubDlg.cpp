@@ -404,8 +404,8 @@ void IolinkDeviceSubDlg::ScanPortStep() {
             m_loaded[port] = 1;
         } else if (HasDevice(port)) {
             m_missingPorts.push_back(port);
-        } else {
-            // The port talks IO-Link, yet the master's settings name no device on it.
+        } else if (!IsEmptyPort(port)) {
+            // The port talks IO-Link and has process data, yet the master's settings name no device.
             m_unidentifiedPorts.push_back(port);
         }
     }
@@ -650,6 +650,14 @@ bool IolinkDeviceSubDlg::HasDevice(uint8_t port) {
     uint16_t vendorId = 0;
     uint32_t deviceId = 0;
     return ReadDeviceIds(port, vendorId, deviceId) && vendorId != 0 && deviceId != 0;
+}
+
+// The master reports no device on the port: no ids (HasDevice) and no process data of one.
+bool IolinkDeviceSubDlg::IsEmptyPort(uint8_t port) {
+    uint16_t inputSize = 0;
+    uint16_t outputSize = 0;
+    GetPortModeAndSizes(port, inputSize, outputSize);
+    return inputSize == 0 && outputSize == 0;
 }
 
 bool IolinkDeviceSubDlg::IsPortIoddAvailable(uint8_t port) {

@@ -128,6 +128,7 @@ private:
     void ForgetShownRows();
     // The port's settings hold a device's ids (an empty IO-Link port holds zeros).
     bool HasDevice(uint8_t port);
+    bool IsEmptyPort(uint8_t port);
     bool IsPortIoddAvailable(uint8_t port);
     bool AnyPortIoddAvailable();
     void OnPortClicked(int row);

@@ -21,6 +21,10 @@ void IoddRowState::Unanswered() {
     m_noAnswerUntold = true;
 }
 
+void IoddRowState::Unconfirmed() {
+    if (m_outcome == Outcome::kSending) m_outcome = Outcome::kUnconfirmed;
+}
+
 bool IoddRowState::HoldsDeviceRecord() const {
     return m_everRead && !(m_request == Request::kRead && m_outcome == Outcome::kFailed);
 }
@@ -60,10 +64,13 @@ void IoddRowState::Update(const IolinkDeviceQuery& device, const IolinkDeviceQue
     }
     // Until the write's answer the row is sending, whatever the hub's status says.
     if (m_request == Request::kWrite && write.nState != IsduParam::kStateSucceeded) {
-        m_outcome = Outcome::kSending;
+        if (m_outcome != Outcome::kUnconfirmed) m_outcome = Outcome::kSending;
         return;
     }
-    m_outcome = OutcomeOf(device.nState);
+    const Outcome outcome = OutcomeOf(device.nState);
+    // An unconfirmed request stays so until its answer.
+    if (m_outcome == Outcome::kUnconfirmed && outcome == Outcome::kSending) return;
+    m_outcome = outcome;
     if (m_outcome != Outcome::kFailed) return;
     Fail(device.byErrorCode, device.byAdditionalCode);
     // A device always names its error: none means that the station refused the mail.

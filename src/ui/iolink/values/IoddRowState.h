@@ -13,7 +13,9 @@
 class IoddRowState {
 public:
     enum class Request { kNone, kRead, kWrite };
-    enum class Outcome { kNone, kSending, kDone, kFailed };
+    // kUnconfirmed: the request was in flight when its window closed; nothing times it any more,
+    // and its answer, should one still come, ends it.
+    enum class Outcome { kNone, kSending, kDone, kFailed, kUnconfirmed };
 
     // A request for the row left; its outcome waits for the answers.
     void Sent(Request request);
@@ -22,6 +24,8 @@ public:
     // The request's answer did not come in time: failed, no device error, and to be told as
     // unanswered (neither the device nor the station refused it).
     void Unanswered();
+    // The window that timed the request in flight closed: not confirmed, without a failure to tell.
+    void Unconfirmed();
     // Takes the hub's device value and status of the row and the outcome of its last write reply
     // (state and codes).
     void Update(const IolinkDeviceQuery& device, const IolinkDeviceQuery& write);
