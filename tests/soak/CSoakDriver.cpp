@@ -456,9 +456,10 @@ void CSoakDriver::ActAtMainWindow() {
         return applyReady(kBigMasterUnitWord) ||
                (ready && ForcePage(kBigMasterUnitWord) != nullptr && ShownForcePage(kBigMasterUnitWord) == nullptr);
     };
+    // The device window is opened first when it is not in sight, from the registration page, which
+    // is opened first too.
     const auto readAllReachable = [&] {
-        return connected && ((DeviceWindowShown() && ReadAllTab() >= 0) ||
-                             (Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr));
+        return connected && ((DeviceWindowShown() && ReadAllTab() >= 0) || (ready && DeviceSettingsReady()));
     };
     ChooseOne({
         {6, [&] { return !connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
@@ -479,7 +480,6 @@ void CSoakDriver::ActAtMainWindow() {
         {1, [&] { return bigMasterReachable() && m_followUps.empty(); }, [this] { CancelAllWithBigMasterForced(); }},
         {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
          [this] { HoldFolderChooser(); }},
-        // The device window is opened first when it is not in sight.
         {2, [&] { return readAllReachable(); }, [this] { CloseDeviceWindowWhileReading(false); }},
         {2, [&] { return readAllReachable(); }, [this] { CloseDeviceWindowWhileReading(true); }},
         {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
@@ -686,6 +686,12 @@ bool CSoakDriver::Registered() const {
     return MasterPresent() && Master().Registration().HasWindow() && Master().Registered();
 }
 
+bool CSoakDriver::DeviceSettingsReady() const {
+    // The registration page keeps its button's state while hidden: enabled once port 0 is chosen
+    // and its device's IODD found.
+    return Registered() && Master().Registration().GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled();
+}
+
 bool CSoakDriver::DeviceWindowShown() const {
     if (!MasterPresent()) return false;
     CDeviceDlg* device = m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort);
@@ -888,6 +894,7 @@ void CSoakDriver::CloseDeviceWindowWhileReading(bool slowStation) {
     if (DeviceWindowShown()) return ReadAllThenClose(slowStation);
     // Read all follows once the window is in sight: a click may run the events of the steps after it.
     Act("open the device window of port 0", [this, slowStation] {
+        if (!CShellRun::Shown(Master().Registration())) OpenRegistrationPage();
         OpenDeviceWindow();
         if (DeviceWindowShown()) ReadAllThenClose(slowStation);
     });

@@ -168,6 +168,8 @@ private:
     void CloseAWindow();
     void OpenDeviceWindow();
     void ClickDeviceTab();
+    // Whether "Device settings" of port 0 can be clicked once the registration page is in sight.
+    bool DeviceSettingsReady() const;
     bool DeviceWindowShown() const;
     QWidget* ReadAllButton() const;
     // The device window's tab of the page with "Read all", -1 when the port's device has none.
