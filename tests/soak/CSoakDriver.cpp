@@ -255,6 +255,7 @@ void CSoakDriver::BoxOpened(QMessageBox& box) {
     Step("box opened: \"" + box.text().simplified().toStdString() + "\" [" + buttons.trimmed().toStdString() + "]");
     const std::string falseWarning = m_ledger.NoteBox(box.text(), Now(), m_station.AppliedWrites(m_startTime));
     if (!falseWarning.empty()) Fail(falseWarning);
+    m_releases.NoteBox(box.text(), Now());
     CheckDeviceBox(box.text());
     if (m_bUserClosedLink && Has(AnswersOf(box), IDRETRY))
         Fail("the link the user closed himself was told as a failure, with Retry: \"" +
@@ -263,7 +264,7 @@ void CSoakDriver::BoxOpened(QMessageBox& box) {
     // Half the boxes are answered at once, the others held open a while, so that the program's
     // timers and the link run under them.
     int hold = m_bWindingDown ? 0 : (Chance(50) ? Random(0, 3) : Random(10, 60));
-    if (m_bScriptedYes && (m_bConfirmingWrite || m_bScanning)) hold = m_nScriptedHoldTicks;
+    if (m_bScriptedYes && (m_bConfirmingWrite || m_bConfirmingRelease || m_bScanning)) hold = m_nScriptedHoldTicks;
     m_boxes.push_back({QPointer<QMessageBox>(&box), hold, false, 0});
 }
 
@@ -274,7 +275,8 @@ CSoakDriver::HeldBox* CSoakDriver::HeldOf(QWidget* modal) {
 }
 
 int CSoakDriver::ChooseAnswer(const std::vector<int>& answers) {
-    if (m_bScriptedYes && (m_bConfirmingWrite || m_bScanning) && Has(answers, IDYES) && Has(answers, IDNO)) {
+    if (m_bScriptedYes && (m_bConfirmingWrite || m_bConfirmingRelease || m_bScanning) && Has(answers, IDYES) &&
+        Has(answers, IDNO)) {
         m_bScriptedYes = false;
         return IDYES;
     }
@@ -323,8 +325,12 @@ void CSoakDriver::NoteAnswer(bool asks, int answer) {
         m_ledger.Confirm(m_pendingWrite.step, m_pendingWrite.target, m_pendingWrite.unit, m_pendingWrite.points, Now());
     if (confirmsWrite) m_bConfirmingWrite = false;
     const bool confirmsRelease = m_bConfirmingRelease && asks;
-    // A release writes every unit that has forcing: not writes the ledger can follow one by one.
-    if (confirmsRelease && answer == IDYES) m_ledger.NoteDisturbed(Now());
+    // A release writes every unit: not writes the ledger can follow one by one, but each side the
+    // station holds forced now must be released there.
+    if (confirmsRelease && answer == IDYES) {
+        m_ledger.NoteDisturbed(Now());
+        m_releases.NoteRelease(m_pendingRelease, m_station.ForcedSides(), Now());
+    }
     if (confirmsRelease) m_bConfirmingRelease = false;
     if (scanYes) m_bScanning = false;
     if (scanYes && answer == IDYES && m_bKillAfterScanYes) {
@@ -445,6 +451,16 @@ void CSoakDriver::ActAtMainWindow() {
         CForceDlg* page = ShownForcePage(word);
         return page != nullptr && page->GetDlgItem(CForceDlg::kApplyButton)->isEnabled();
     };
+    // The big master's page is opened first when it is not in sight; one in sight waits for its Apply.
+    const auto bigMasterReachable = [&] {
+        return applyReady(kBigMasterUnitWord) ||
+               (ready && ForcePage(kBigMasterUnitWord) != nullptr && ShownForcePage(kBigMasterUnitWord) == nullptr);
+    };
+    // The device window is opened first when it is not in sight, from the registration page, which
+    // is opened first too.
+    const auto readAllReachable = [&] {
+        return connected && ((DeviceWindowShown() && ReadAllTab() >= 0) || (ready && DeviceSettingsReady()));
+    };
     ChooseOne({
         {6, [&] { return !connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
         {1, [&] { return connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
@@ -453,28 +469,19 @@ void CSoakDriver::ActAtMainWindow() {
         {1, [&] { return ready && ForcePage(kBigMasterUnitWord) != nullptr; },
          [this] { Act("open the big IO-Link master's forced I/O page", [this] { OpenForcedIoPage(kBigMasterUnitWord); }); }},
         {4, [&] { return applyReady(kOutputUnitWord); }, [this] { ForceAndApply(kOutputUnitWord); }},
-        {1, [&] { return applyReady(kOutputUnitWord); }, [this] { ReleaseAllForcing(); }},
+        {1, [&] { return applyReady(kOutputUnitWord); }, [this] { ReleaseAllForcing(kOutputUnitWord); }},
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { TwoQuickApplies(); }},
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { AnswerJustAfterTimeOut(); }},
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { ConfirmAsLinkGivesUp(); }},
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { DisconnectDuringWrite(); }},
         {1, [&] { return web && applyReady(kOutputUnitWord); }, [this] { LoginCancelledOverWrite(); }},
-        // The page is opened first when it is not in sight; one in sight waits for its Apply.
-        {1,
-         [&] {
-             return applyReady(kBigMasterUnitWord) ||
-                    (ready && ForcePage(kBigMasterUnitWord) != nullptr && ShownForcePage(kBigMasterUnitWord) == nullptr);
-         },
-         [this] { CutSeveralLineWrite(); }},
+        {1, [&] { return bigMasterReachable(); }, [this] { CutSeveralLineWrite(); }},
+        // Not while another sequence's steps wait: its release would come amid them.
+        {1, [&] { return bigMasterReachable() && m_followUps.empty(); }, [this] { CancelAllWithBigMasterForced(); }},
         {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
          [this] { HoldFolderChooser(); }},
-        // The device window is opened first when it is not in sight.
-        {2,
-         [&] {
-             return connected && ((DeviceWindowShown() && ReadAllTab() >= 0) ||
-                                  (Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr));
-         },
-         [this] { CloseDeviceWindowWhileReading(); }},
+        {2, [&] { return readAllReachable(); }, [this] { CloseDeviceWindowWhileReading(false); }},
+        {2, [&] { return readAllReachable(); }, [this] { CloseDeviceWindowWhileReading(true); }},
         {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] { LoginDuringScan(); }},
         {1, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
@@ -591,31 +598,38 @@ CForceDlg* CSoakDriver::ShownForcePage(uint32_t unitWord) const {
     return DrawnForceCell(*page->EditList(), 0).has_value() ? page : nullptr;
 }
 
-void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks) {
+void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks, bool input) {
+    const std::string side = input ? "input" : "output";
     const int point = Random(0, (unitWord == kBigMasterUnitWord ? kIolinkMasterPoints : kOutputPoints) - 1);
-    const std::string step = "force output " + std::to_string(point) + " of unit " + std::to_string(UnitAt(unitWord)) +
-                             " and Apply" + (yes ? ", Yes" : "");
+    const std::string step = "force " + side + " " + std::to_string(point) + " of unit " +
+                             std::to_string(UnitAt(unitWord)) + " and Apply" + (yes ? ", Yes" : "");
     // The write is named by this step's number too, so that its failure points at the line.
     const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
-    Act(step, [this, unitWord, point, numbered, yes, holdTicks] {
+    Act(step, [this, unitWord, point, numbered, yes, holdTicks, input, side] {
         CForceDlg* page = ShownForcePage(unitWord);
         if (page == nullptr) return Step("the forced I/O page is not shown: nothing applied");
-        const auto outputCell = [page](uint32_t index) {
+        // An IO-Link master's page shows one side at a time: the user chooses it first.
+        if (dynamic_cast<CForceIOLDlg*>(page) != nullptr) {
+            auto* choice = qobject_cast<QAbstractButton*>(
+                page->GetDlgItem(input ? CForceIOLDlg::kInRadio : CForceIOLDlg::kOutRadio));
+            if (!choice->isChecked()) UserClick(choice);
+        }
+        const auto sideCell = [page, input](uint32_t index) {
             for (const ForceCellArea& cell : page->EditList()->GetCellAreas())
-                if (cell.index == index && cell.isInput == 0) return std::optional<ForceCellArea>(cell);
+                if (cell.index == index && (cell.isInput != 0) == input) return std::optional<ForceCellArea>(cell);
             return std::optional<ForceCellArea>();
         };
         page->EditList()->viewport()->repaint();
-        const auto cell = outputCell(static_cast<uint32_t>(point));
-        if (!cell) return Step("output " + std::to_string(point) + " is not in sight: nothing applied");
+        const auto cell = sideCell(static_cast<uint32_t>(point));
+        if (!cell) return Step(side + " " + std::to_string(point) + " is not in sight: nothing applied");
         for (int click = 0; click < 2; ++click)
             QTest::mouseClick(page->EditList()->viewport(), Qt::LeftButton, {}, cell->rect.center());
-        // Each Apply confirmed writes the unit's outputs once: the write the ledger follows.
+        // Each Apply confirmed writes the side once: the write the ledger follows.
         char target[40];
-        std::snprintf(target, sizeof target, "(%08X) forced output", unitWord);
+        std::snprintf(target, sizeof target, "(%08X) forced %s", unitWord, side.c_str());
         QWidget* apply = page->GetDlgItem(CForceDlg::kApplyButton);
         if (!apply->isEnabled()) return Step("Apply is greyed: nothing applied");
-        m_pendingWrite = {numbered, target, UnitAt(unitWord), ShownOutputPoints(*page)};
+        m_pendingWrite = {numbered, target, UnitAt(unitWord), ShownPoints(*page, input)};
         m_bConfirmingWrite = true;
         m_bScriptedYes = yes;
         m_nScriptedHoldTicks = holdTicks < 0 ? 0 : holdTicks;
@@ -625,22 +639,33 @@ void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks) {
     });
 }
 
-CWriteLedger::Points CSoakDriver::ShownOutputPoints(CForceDlg& page) {
+CWriteLedger::Points CSoakDriver::ShownPoints(CForceDlg& page, bool input) {
     page.EditList()->viewport()->repaint();
     CWriteLedger::Points points;
     for (const ForceCellArea& cell : page.EditList()->GetCellAreas())
-        if (cell.isInput == 0) points[cell.index] = {cell.forced != 0, cell.style == kForcedOnStyle};
+        if ((cell.isInput != 0) == input) points[cell.index] = {cell.forced != 0, cell.style == kForcedOnStyle};
     return points;
 }
 
-void CSoakDriver::ReleaseAllForcing() {
-    // It writes every unit with outputs, as many writes as units: not one the ledger can follow.
-    Act("release the forcing of every unit", [this] {
-        CForceDlg* page = ShownForcePage(kOutputUnitWord);
-        if (page == nullptr) return;
+void CSoakDriver::ReleaseAllForcing(uint32_t unitWord, bool yes) {
+    const std::string step = "All unit cancel on the forced I/O page of unit " + std::to_string(UnitAt(unitWord)) +
+                             (yes ? ", Yes" : "");
+    const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
+    Act(step, [this, unitWord, numbered, yes] {
+        CForceDlg* page = ShownForcePage(unitWord);
+        if (page == nullptr) return Step("the forced I/O page is not shown: nothing released");
+        // The button has another place on an IO-Link master's page.
+        const int cancelAllId = dynamic_cast<CForceIOLDlg*>(page) != nullptr ? int{CForceIOLDlg::kAllUnitCancelButton}
+                                                                              : int{CForceDlg::kAllUnitCancelButton};
+        QWidget* cancelAll = page->GetDlgItem(cancelAllId);
+        if (!cancelAll->isEnabled()) return Step("All unit cancel is greyed: nothing released");
+        m_pendingRelease = numbered;
         m_bConfirmingRelease = true;
-        UserClick(page->GetDlgItem(CForceDlg::kAllUnitCancelButton));
+        m_bScriptedYes = yes;
+        m_nScriptedHoldTicks = 0;
+        UserClick(cancelAll);
         m_bConfirmingRelease = false;
+        m_bScriptedYes = false;
     });
 }
 
@@ -659,6 +684,12 @@ bool CSoakDriver::MasterPresent() const {
 
 bool CSoakDriver::Registered() const {
     return MasterPresent() && Master().Registration().HasWindow() && Master().Registered();
+}
+
+bool CSoakDriver::DeviceSettingsReady() const {
+    // The registration page keeps its button's state while hidden: enabled once port 0 is chosen
+    // and its device's IODD found.
+    return Registered() && Master().Registration().GetDlgItem(IolinkDeviceSubDlg::kSettingsButton)->isEnabled();
 }
 
 bool CSoakDriver::DeviceWindowShown() const {
@@ -721,14 +752,33 @@ void CSoakDriver::TwoQuickApplies() {
     After(1.2, "the second of two quick Applies", [this] { ForceAndApply(kOutputUnitWord, true); });
 }
 
+void CSoakDriver::OnBigMasterPage(std::function<void()> then) {
+    if (ShownForcePage(kBigMasterUnitWord) != nullptr) return then();
+    // The steps follow once the page is in sight: a click may run the events of the steps after it.
+    Act("open the big IO-Link master's forced I/O page", [this, then = std::move(then)] {
+        OpenForcedIoPage(kBigMasterUnitWord);
+        if (ShownForcePage(kBigMasterUnitWord) != nullptr) then();
+    });
+}
+
+void CSoakDriver::CancelAllWithBigMasterForced() {
+    Step("All unit cancel with both sides of the big IO-Link master forced");
+    OnBigMasterPage([this] { ForceBothSidesThenCancelAll(); });
+}
+
+void CSoakDriver::ForceBothSidesThenCancelAll() {
+    // Each side's write takes four lines over USB; the release comes while they wait in the queue
+    // or once they are made.
+    const double outputsAt = Random(0, 10) / 10.0;
+    ForceAndApply(kBigMasterUnitWord, true, -1, true);
+    After(outputsAt, "the big IO-Link master's outputs forced too", [this] { ForceAndApply(kBigMasterUnitWord, true); });
+    After(outputsAt + Random(1, 50) / 10.0, "release the forcing of both sides",
+          [this] { ReleaseAllForcing(kBigMasterUnitWord, true); });
+}
+
 void CSoakDriver::CutSeveralLineWrite() {
     Step("a forced-I/O write of several lines cut by the station's end");
-    if (ShownForcePage(kBigMasterUnitWord) != nullptr) return ForceAndCut();
-    // The write follows once the page is in sight: a click may run the events of the steps after it.
-    Act("open the big IO-Link master's forced I/O page", [this] {
-        OpenForcedIoPage(kBigMasterUnitWord);
-        if (ShownForcePage(kBigMasterUnitWord) != nullptr) ForceAndCut();
-    });
+    OnBigMasterPage([this] { ForceAndCut(); });
 }
 
 void CSoakDriver::ForceAndCut() {
@@ -838,18 +888,24 @@ void CSoakDriver::OpenDeviceWindow() {
     if (RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr) Master().OpenDeviceWindow(kDevicePort);
 }
 
-void CSoakDriver::CloseDeviceWindowWhileReading() {
-    Step("a device window closed while its reads wait");
-    if (DeviceWindowShown()) return ReadAllThenClose();
+void CSoakDriver::CloseDeviceWindowWhileReading(bool slowStation) {
+    Step(slowStation ? "a device window closed during Read all, the station slow"
+                     : "a device window closed while its reads wait");
+    if (DeviceWindowShown()) return ReadAllThenClose(slowStation);
     // Read all follows once the window is in sight: a click may run the events of the steps after it.
-    Act("open the device window of port 0", [this] {
+    Act("open the device window of port 0", [this, slowStation] {
+        if (!CShellRun::Shown(Master().Registration())) OpenRegistrationPage();
         OpenDeviceWindow();
-        if (DeviceWindowShown()) ReadAllThenClose();
+        if (DeviceWindowShown()) ReadAllThenClose(slowStation);
     });
 }
 
-void CSoakDriver::ReadAllThenClose() {
-    TurnFault("fail E210 silent", "fail E210 off", true);
+void CSoakDriver::ReadAllThenClose(bool slowStation) {
+    // Slow: each of the reads takes about two seconds, so most still wait in the queue at the close.
+    if (slowStation)
+        TurnFault("delay " + std::to_string(Random(15, 25) * 100), "delay 0", true);
+    else
+        TurnFault("fail E210 silent", "fail E210 off", true);
     Act("device window: its " + CDeviceDlg::TabLabel(kReadAllPageKind).trimmed().toStdString() + " tab, then Read all",
         [this] {
             if (!DeviceWindowShown() || ReadAllTab() < 0) return Step("the device window shows no page with Read all");
@@ -970,8 +1026,12 @@ void CSoakDriver::TurnFault(const std::string& onLine, const std::string& offLin
     Step("station: " + onLine + " -> " + m_station.Apply(onLine));
     const int delayMs = onLine.starts_with("delay ") ? std::stoi(onLine.substr(6)) : 0;
     if (!offLine.empty()) m_faults.push_back({offLine, Now() + Random(2, 15), keepsReplies, delayMs, hindersConnect});
-    // The units moved: what the soak's writes went to is not where it was.
-    if (onLine.starts_with("units ")) m_ledger.NoteDisturbed(Now());
+    if (onLine.starts_with("units ")) NoteStationChanged();
+}
+
+void CSoakDriver::NoteStationChanged() {
+    m_ledger.NoteDisturbed(Now());
+    m_releases.NoteDisturbed(Now());
 }
 
 void CSoakDriver::EndDueFaults() {
@@ -1012,7 +1072,7 @@ void CSoakDriver::KillStation() {
     ++m_nFaults;
     m_connects.NoteFault();
     Step("station: killed");
-    m_ledger.NoteDisturbed(Now());
+    NoteStationChanged();
     m_station.Kill();
     // Unplugged, as a USB device pulled out: a link left to the dead station's pseudo-terminal
     // would lead a Connect to whatever other program's station the system gives that number next.
@@ -1041,7 +1101,9 @@ void CSoakDriver::RelinkPort() {
 // --- Checks and the end --------------------------------------------------------------------------
 
 void CSoakDriver::CheckWrites(bool atEnd) {
-    FailAll(m_ledger.Judge(m_station.AppliedWrites(m_startTime), Now(), m_options.hangSeconds, atEnd));
+    const std::vector<CWriteLedger::Applied> record = m_station.AppliedWrites(m_startTime);
+    FailAll(m_ledger.Judge(record, Now(), m_options.hangSeconds, atEnd));
+    FailAll(m_releases.Judge(record, Now(), m_options.hangSeconds, atEnd));
 }
 
 void CSoakDriver::FailAll(const std::vector<std::string>& failures) {
@@ -1060,6 +1122,7 @@ void CSoakDriver::WatchLink() {
         m_connects.NoteLinkUp();
     } else {
         m_ledger.NoteLinkEnded(Now());
+        m_releases.NoteLinkEnded(Now());
     }
 }
 
@@ -1091,9 +1154,9 @@ void CSoakDriver::WindDown() {
 }
 
 void CSoakDriver::WindDownStep() {
-    // A write under way is judged before the program ends: once it settles on the healthy
-    // station, or at the hang bound.
-    if (m_station.IsDown() || m_ledger.HasOpen()) return;
+    // A write or a release under way is judged before the program ends: once it settles on the
+    // healthy station, or at the hang bound.
+    if (m_station.IsDown() || m_ledger.HasOpen() || m_releases.HasOpen()) return;
     if (!m_bLastValuesJudged) {
         if (Now() - m_windDownAt < kSettleSeconds) return;
         m_bLastValuesJudged = true;
@@ -1117,8 +1180,10 @@ void CSoakDriver::Finish() {
     if (!m_bWindingDown) Fail("the program ended by itself before the soak's end");
     m_run.Boxes().ForgetPending();
     CheckWrites(true);
-    std::printf("soak: %d steps, %d boxes, %d station faults, %d writes judged (%d told as not made)\n", m_nSteps,
-                m_nBoxes, m_nFaults, m_ledger.Judged(), m_ledger.Told());
+    std::printf("soak: %d steps, %d boxes, %d station faults, %d writes judged (%d told as not made), "
+                "%d releases of all forcing judged (%d forced sides found released, %d excused)\n",
+                m_nSteps, m_nBoxes, m_nFaults, m_ledger.Judged(), m_ledger.Told(), m_releases.Judged(),
+                m_releases.SidesReleased(), m_releases.Excused());
     std::printf("soak: the longest pause of the UI thread: %.1f s, after step \"%s\"\n",
                 m_watchdog.LongestPauseSeconds(), m_watchdog.LongestPauseStep().c_str());
     std::printf("soak: %s; replay: %s\n", m_failures.empty() ? "PASSED" : "FAILED", m_options.ReplayLine().c_str());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CConnectWatch.h"
+#include "CReleaseJudge.h"
 #include "CStallWatchdog.h"
 #include "CWriteLedger.h"
 #include "SoakOptions.h"
@@ -41,11 +42,14 @@ class QWidget;
 // station's end, an answer just after its time-out, a write confirmed as the link gives up,
 // Disconnect during an unanswered write, a login cancelled over a write, Qt's own folder chooser
 // held open while the units change or a Retry connects, a device window closed while its reads
-// wait, a login forced during a Device scan and a station killed right after a scan's Yes.
+// wait or during "Read all" on a slow station, "All unit cancel" with both sides of the IO-Link
+// master of 256-byte sides just forced, a login forced during a Device scan and a station killed
+// right after a scan's Yes.
 //
 // It fails the run when a modal window the program runs (a progress, a box once answered) waits
 // longer than the hang bound, when the link sends nothing for that long while it is up with no
-// fault on, when a write is judged wrong by the station's own record (CWriteLedger), when a modal
+// fault on, when a write is judged wrong by the station's own record (CWriteLedger), when a side
+// the user released with "All unit cancel" stays forced there (CReleaseJudge), when a modal
 // window is not the active window once it has opened, when a folder chooser outlives the window
 // it belongs to, when a box about a closed device window opens, when the user's Connects on a
 // healthy station fail in a row for a minute (CConnectWatch), and when the program does not end
@@ -141,14 +145,17 @@ private:
     bool OpenSubWindow(int unit);
     static void ClickTabOf(CDlgHaveTab& window, int index);
     void OpenForcedIoPage(uint32_t unitWord);
-    // Forces an output point of the unit's forced I/O page and clicks Apply; the confirmation is
-    // answered Yes at once when `yes`, after holdTicks when given.
-    void ForceAndApply(uint32_t unitWord, bool yes = false, int holdTicks = -1);
-    void ReleaseAllForcing();
+    // Forces a point of the unit's forced I/O page, an output or (on an IO-Link master's page, its
+    // side chosen first) an input, and clicks Apply; the confirmation is answered Yes at once when
+    // `yes`, after holdTicks when given.
+    void ForceAndApply(uint32_t unitWord, bool yes = false, int holdTicks = -1, bool input = false);
+    // "All unit cancel" on the unit's forced I/O page; the confirmation answered Yes at once when
+    // `yes`.
+    void ReleaseAllForcing(uint32_t unitWord, bool yes = false);
     CForceDlg* ForcePage(uint32_t unitWord) const;
     CForceDlg* ShownForcePage(uint32_t unitWord) const;
-    // The output points the page shows, as the user sees them set.
-    static CWriteLedger::Points ShownOutputPoints(CForceDlg& page);
+    // The points of one side the page shows, as the user sees them set.
+    static CWriteLedger::Points ShownPoints(CForceDlg& page, bool input);
     // The place of the first unit of the kind the program has bound, 0 when there is none.
     int UnitAt(uint32_t unitWord) const;
     CIolinkMasterSteps Master() const;
@@ -161,6 +168,8 @@ private:
     void CloseAWindow();
     void OpenDeviceWindow();
     void ClickDeviceTab();
+    // Whether "Device settings" of port 0 can be clicked once the registration page is in sight.
+    bool DeviceSettingsReady() const;
     bool DeviceWindowShown() const;
     QWidget* ReadAllButton() const;
     // The device window's tab of the page with "Read all", -1 when the port's device has none.
@@ -178,8 +187,14 @@ private:
     void LoginCancelledOverWrite();
     void HoldFolderChooser();
     void ActOnFolderChooser(QFileDialog& chooser);
-    void CloseDeviceWindowWhileReading();
-    void ReadAllThenClose();
+    // Read all on the device window, closed while its reads wait: the station silent to device
+    // requests, or slow to every request.
+    void CloseDeviceWindowWhileReading(bool slowStation);
+    void ReadAllThenClose(bool slowStation);
+    // Runs the steps on the big IO-Link master's forced I/O page, opened first when not in sight.
+    void OnBigMasterPage(std::function<void()> then);
+    void CancelAllWithBigMasterForced();
+    void ForceBothSidesThenCancelAll();
     void LoginDuringScan();
     void KillAfterScanYes();
     // Checks of the sequences.
@@ -191,6 +206,8 @@ private:
     void CheckDeviceBox(const QString& text);
 
     // The station.
+    // The station killed or its units changed: what the soak's writes went to is not where it was.
+    void NoteStationChanged();
     void MaybeTurnAFault();
     void TurnFault(const std::string& onLine, const std::string& offLine, bool keepsReplies);
     void EndDueFaults();
@@ -219,6 +236,9 @@ private:
     double m_lastTickSeconds = 0;
     CStallWatchdog m_watchdog;
     CWriteLedger m_ledger;
+    CReleaseJudge m_releases;
+    // The step of the "All unit cancel" whose confirmation is awaited.
+    std::string m_pendingRelease;
     CConnectWatch m_connects;
     PendingWrite m_pendingWrite;
     bool m_bLinkUp = false;

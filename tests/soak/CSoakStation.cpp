@@ -58,6 +58,17 @@ std::vector<CWriteLedger::Applied> CSoakStation::AppliedWrites(std::chrono::stea
     return applied;
 }
 
+std::vector<std::string> CSoakStation::ForcedSides() const {
+    std::vector<std::string> forced;
+    if (IsDown()) return forced;
+    const ksvsim::StationModel model = Model();
+    for (size_t unit = 0; unit < model.Units().size(); ++unit) {
+        if (model.Units()[unit].inputForce.IsForced()) forced.push_back(model.WriteTarget(unit, "forced input"));
+        if (model.Units()[unit].outputForce.IsForced()) forced.push_back(model.WriteTarget(unit, "forced output"));
+    }
+    return forced;
+}
+
 ksvsim::StationModel CSoakStation::Model() const { return m_serial ? m_serial->ModelSnapshot() : m_web->ModelSnapshot(); }
 
 size_t CSoakStation::RequestsNow() const {

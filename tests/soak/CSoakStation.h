@@ -36,6 +36,9 @@ public:
     size_t Requests() const;
     // Every write the station applied, across its starts, in seconds since start.
     std::vector<CWriteLedger::Applied> AppliedWrites(std::chrono::steady_clock::time_point start) const;
+    // The sides of units the station holds forced now, named as its record names them; none while
+    // down.
+    std::vector<std::string> ForcedSides() const;
 
 private:
     size_t RequestsNow() const;
