@@ -486,6 +486,12 @@ void CSoakDriver::ActAtMainWindow() {
          [this] { LoginDuringScan(); }},
         {1, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] { KillAfterScanYes(); }},
+        {2,
+         [&] {
+             return ready && Registered() && !DeviceSettingsReady() &&
+                    RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr;
+         },
+         [this] { ScanForTheDeviceWindow(); }},
         {2, [&] { return ready && MasterPresent() && !CShellRun::Shown(Master().Registration()); },
          [this] { Act("open the IO-Link master's registration page", [this] { OpenRegistrationPage(); }); }},
         {2, [&] { return ready && !Registered() && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
@@ -938,12 +944,20 @@ void CSoakDriver::LoginDuringScan() {
     });
 }
 
+void CSoakDriver::ScanForTheDeviceWindow() {
+    ScanAnsweredYes("Device scan on the IO-Link master, answered Yes, for port 0's device window", false);
+}
+
 void CSoakDriver::KillAfterScanYes() {
-    Act("Device scan on the IO-Link master, the station killed right after its Yes", [this] {
+    ScanAnsweredYes("Device scan on the IO-Link master, the station killed right after its Yes", true);
+}
+
+void CSoakDriver::ScanAnsweredYes(const std::string& what, bool killAfterYes) {
+    Act(what, [this, killAfterYes] {
         m_bScanning = true;
         m_bScriptedYes = true;
         m_nScriptedHoldTicks = 0;
-        m_bKillAfterScanYes = true;
+        m_bKillAfterScanYes = killAfterYes;
         ClickIfThere(RegistrationButton(IolinkDeviceSubDlg::kScanButton));
         m_bScanning = false;
         m_bScriptedYes = false;

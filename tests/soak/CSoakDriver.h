@@ -197,6 +197,10 @@ private:
     void ForceBothSidesThenCancelAll();
     void LoginDuringScan();
     void KillAfterScanYes();
+    // A Device scan answered Yes while port 0's device window cannot be opened yet, so that the
+    // sequences on the device window come before the faults undo the scan.
+    void ScanForTheDeviceWindow();
+    void ScanAnsweredYes(const std::string& what, bool killAfterYes);
     // Checks of the sequences.
     void CheckModalOnTop(QWidget& modal);
     // Whether the modal window is transient for a window that is shown.
