@@ -619,6 +619,9 @@ void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks, bool
             auto* choice = qobject_cast<QAbstractButton*>(
                 page->GetDlgItem(input ? CForceIOLDlg::kInRadio : CForceIOLDlg::kOutRadio));
             if (!choice->isChecked()) UserClick(choice);
+            // The click runs the program's events: the link may have ended and the page gone.
+            page = ShownForcePage(unitWord);
+            if (page == nullptr) return Step("the forced I/O page went out of sight: nothing applied");
         }
         const auto sideCell = [page, input](uint32_t index) {
             for (const ForceCellArea& cell : page->EditList()->GetCellAreas())
