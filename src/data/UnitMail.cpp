@@ -5,9 +5,32 @@
 
 #include "comm/serial/trace/DebugTrace.h"
 
-void UnitMail::Start(const char* letters, uint16_t length) {
-    m_buffer[0] = static_cast<uint8_t>(letters[0]);
-    m_buffer[1] = static_cast<uint8_t>(letters[1]);
+namespace {
+
+struct KindLetters {
+    UnitMailKind kind;
+    std::string_view letters;
+};
+
+constexpr KindLetters kKindLetters[] = {
+    {kMailOnCountQuery, "ON"}, {kMailOnCountClear, "OC"}, {kMailDeviceScan, "SW"}, {kMailDC, "DC"},
+    {kMailRC, "RC"},           {kMailIsduRequest, "IS"},  {kMailPortErrorLog, "PE"},
+};
+
+}  // namespace
+
+std::optional<UnitMailKind> UnitMail::KindOf(std::string_view letters) {
+    for (const KindLetters& named : kKindLetters)
+        if (named.letters == letters) return named.kind;
+    return std::nullopt;
+}
+
+void UnitMail::Start(UnitMailKind kind, uint16_t length) {
+    for (const KindLetters& named : kKindLetters) {
+        if (named.kind != kind) continue;
+        m_buffer[0] = static_cast<uint8_t>(named.letters[0]);
+        m_buffer[1] = static_cast<uint8_t>(named.letters[1]);
+    }
     m_wLength = length;
 }
 
@@ -18,25 +41,25 @@ bool UnitMail::MakeMail(int32_t kind, uint32_t flag, uint32_t value, const uint8
     switch (kind) {
         case kMailOnCountQuery:
             DebugTrace("ON回数問い合わせコマンドを今から作る\r\n");
-            Start("ON", 2);
+            Start(kMailOnCountQuery, 2);
             return true;
         case kMailOnCountClear:
             DebugTrace("ON回数クリアコマンドを今から作る\r\n");
-            Start("OC", 8);
+            Start(kMailOnCountClear, 8);
             m_buffer[2] = flag == 1 ? 1 : 0;
             m_buffer[3] = low;
             return true;
         case kMailDeviceScan:
-            Start("SW", 4);
+            Start(kMailDeviceScan, 4);
             m_buffer[2] = flag == 1 ? 0 : 1;
             m_buffer[3] = low;
             return true;
         case kMailDC:
-            Start("DC", 8);
+            Start(kMailDC, 8);
             m_buffer[2] = low;
             return true;
         case kMailRC:
-            Start("RC", 8);
+            Start(kMailRC, 8);
             m_buffer[2] = low;
             return true;
         case kMailIsduRequest: {
@@ -44,13 +67,13 @@ bool UnitMail::MakeMail(int32_t kind, uint32_t flag, uint32_t value, const uint8
                 DebugTrace("UnitMail::MakeMail(%d) ISDU payload of %u bytes refused\r\n", __LINE__, payloadLength);
                 return false;
             }
-            Start("IS", static_cast<uint16_t>(payloadLength + 2));
+            Start(kMailIsduRequest, static_cast<uint16_t>(payloadLength + 2));
             if (payloadLength > 0) std::memcpy(m_buffer.data() + 2, payload, payloadLength);
             m_byTag = kIsduTag;
             return true;
         }
         case kMailPortErrorLog:
-            Start("PE", 8);
+            Start(kMailPortErrorLog, 8);
             m_buffer[2] = low;
             return true;
         default:

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "data/UnitMailKind.h"
 
@@ -19,9 +21,11 @@ public:
     // copied rounded up to a multiple of 8.
     void GetMail(uint8_t* destination, uint16_t* length) const;
     uint8_t GetTag() const { return m_byTag; }
+    // The kind a mail starting with these two letters is of; none for letters no kind has.
+    static std::optional<UnitMailKind> KindOf(std::string_view letters);
 
 private:
-    void Start(const char* letters, uint16_t length);
+    void Start(UnitMailKind kind, uint16_t length);
 
     std::array<uint8_t, kSize> m_buffer{};
     uint16_t m_wLength = kSize;

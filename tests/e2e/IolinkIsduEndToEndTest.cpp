@@ -7,6 +7,7 @@
 #include "IolinkStationFixture.h"
 #include "comm/serial/trace/LogManager.h"
 #include "data/RequestGroup.h"
+#include "platform/Clock.h"
 #include "sim/LiveSwitches.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CListBinary.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr uint32_t kMasterWord = 0xD3000C06;
 constexpr std::chrono::milliseconds kGenerous{10000};  // a bound against hanging, never a speed goal
+constexpr uint32_t kPastTheLinksTimeOut = 3001;
 
 // A page of the station's master, shown over the connected hub.
 template <typename Page>
@@ -156,6 +158,64 @@ TEST_F(IolinkIsduEndToEnd, ARefusedReadAndAnUnansweredOneFailWithNoBytesAndTheLi
     EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Failed");
     EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "No answer came in time.");
     EXPECT_EQ(ReadCells(3), "");
+}
+
+// The station refuses the page's read and, before the page looks again, a read of another index
+// asked in another window of the master: the page still finds its own refusal among them.
+TEST_F(IolinkIsduEndToEnd, ARefusedReadFollowedByOtherRefusalsOfTheUnitFailsAsRefused) {
+    ksvsim::LiveSwitches switches(m_station.get(), nullptr);
+    CIOLnkMstrISDU other{nullptr};
+    Show(other, kMasterWord);
+    for (CIOLnkMstrISDU* window : {&page, &other}) {
+        ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(window->GetDlgItem(CIOLnkMstrISDU::kPortBox)), 2);
+        window->Timers().Fire(200);
+    }
+    ASSERT_EQ(switches.Apply("refuse isdu 16 24"), "ok");
+    // Each read is carried before the next is asked; the page looks only after both.
+    for (CIOLnkMstrISDU* window : {&page, &other}) {
+        TypeInto(window->GetDlgItem(CIOLnkMstrISDU::kIndexEdit), window == &page ? "16" : "24");
+        QTest::mouseClick(window->GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+        ASSERT_TRUE(RunUntilQuiet());
+    }
+    std::vector<std::string> sent;
+    for (const std::string& line : NewLines())
+        if (Member(line, "CMD") == "E210") sent.push_back(line);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Member(sent[0], "DATA"), "4953020010000000");
+    EXPECT_EQ(Member(sent[1], "DATA"), "4953020018000000");
+    ASSERT_EQ(m_hub.GetReplyCounts(kMaster).mailRefusals, 2u);
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    EXPECT_FALSE(page.Timers().IsRunning(CIOLnkMstrISDU::kPollTimer));
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Failed");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "The KS refused the request.");
+    EXPECT_EQ(ReadCells(3), "");
+    Hide(other);
+}
+
+// The station stays silent to the page's read: the page's wait ends first, and the link sends the
+// mail again at its own time-out. The answer to that is the page's result.
+TEST_F(IolinkIsduEndToEnd, AReadAnsweredOnlyAtTheLinksResendShowsItsBytes) {
+    ksvsim::LiveSwitches switches(m_station.get(), nullptr);
+    Choose(CIOLnkMstrISDU::kPortBox, 2);
+    ASSERT_EQ(switches.Apply("fault silence:E210:1"), "ok");
+    Type(CIOLnkMstrISDU::kIndexEdit, "16");
+    const size_t linesBefore = m_station->ReceivedLines().size();
+    QTest::mouseClick(Item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+    ASSERT_TRUE(m_hub.SendNext());
+    ASSERT_TRUE(m_station->WaitForReceived(linesBefore + 1, kGenerous));
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+    ASSERT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "No answer came in time.");
+
+    platform::Clock::AdvanceFakeTick(kPastTheLinksTimeOut);
+    EXPECT_EQ(m_hub.CheckTimeout(), 1) << "the mail sent again";
+    ASSERT_TRUE(m_station->WaitForReceived(linesBefore + 2, kGenerous));
+    ASSERT_TRUE(RunUntilQuiet());
+    page.Timers().Fire(CDlgTmpTab::kRefreshTimer);
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Succeeded");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "(hidden)");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kErrorCode), "0x00");
+    EXPECT_EQ(ReadCells(3), "49 4F 2D");
 }
 
 TEST_F(IolinkIsduEndToEnd, StartIsDisabledForAPortNotInIolinkModeOrWithASettingPending) {

@@ -162,4 +162,36 @@ TEST_F(IolinkIsduWebEndToEnd, ARefusedReadAndAnUnansweredOneFailWithNoBytes) {
     ASSERT_EQ(switches.Apply("fail E210 off"), "ok");
 }
 
+// The station refuses the page's read and, before the page looks again, a read of another index
+// asked in another window of the master: the page still finds its own refusal among them.
+TEST_F(IolinkIsduWebEndToEnd, ARefusedReadFollowedByOtherRefusalsOfTheUnitFailsAsRefused) {
+    ksvsim::LiveSwitches switches(nullptr, &m_station);
+    CIOLnkMstrISDU other{nullptr};
+    other.SetDataIF(&m_hub);
+    other.SetUnit(0xD3000C06, 1);
+    other.CreateWindow();
+    other.NotifyState(0, 2);
+    other.Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.Window()));
+    for (CIOLnkMstrISDU* window : {&page, &other}) {
+        ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(window->GetDlgItem(CIOLnkMstrISDU::kPortBox)), 2);
+        window->Timers().Fire(200);
+    }
+    ASSERT_EQ(switches.Apply("refuse isdu 16 24"), "ok");
+    // Each read is carried before the next is asked; the page looks only after both.
+    for (CIOLnkMstrISDU* window : {&page, &other}) {
+        TypeInto(window->GetDlgItem(CIOLnkMstrISDU::kIndexEdit), window == &page ? "16" : "24");
+        QTest::mouseClick(window->GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+        ASSERT_TRUE(RunUntilQuiet());
+    }
+    ASSERT_EQ(m_hub.GetReplyCounts(1).mailRefusals, 2u);
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    EXPECT_FALSE(Polling());
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Failed");
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kFailureReason), "The KS refused the request.");
+    EXPECT_EQ(ReadCells(3), "");
+    other.Window()->hide();
+    other.DestroyWindow();
+}
+
 }  // namespace

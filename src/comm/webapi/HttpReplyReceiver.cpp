@@ -170,13 +170,15 @@ bool HttpReplyReceiver::HandOverMailAnswer(const HttpRequestRecord& request, int
     RequestTable body;
     if (!FlattenRequest(request, body)) return false;
     const bool refused = status >= 400;
-    MemValSet table[7];
+    MemValSet table[8];
     int count = 0;
     bool built = table[count++].SetMemVal("CMD", "E210") && table[count++].SetMemVal("UNIT", BodyMember(body, "unit")) &&
                  table[count++].SetMemVal("RES", refused ? "NG" : "OK");
     if (refused) built = built && table[count++].SetMemVal(CComToDataIF::kHttpStatusMember, std::to_string(status));
-    // An ISDU request mail in hexadecimal: "IS", the port with the write flag, the index, the subindex.
+    // The mail in hexadecimal: its kind's two letters first; for an ISDU request ("IS") the port with
+    // the write flag, the index and the subindex follow. A refusal names the mail it refuses.
     const std::string_view mail = BodyMember(body, "data");
+    if (refused && mail.size() >= 4) built = built && table[count++].SetMemVal("MAIL", mail.substr(0, 4));
     if (refused && mail.starts_with("4953") && mail.size() >= 12) {
         built = built && table[count++].SetMemVal("PORT", mail.substr(4, 2)) &&
                 table[count++].SetMemVal("INDEX", mail.substr(6, 4)) &&

@@ -56,8 +56,8 @@ private:
     bool HandOverData(uint16_t code, const HttpRequestRecord& reply, const HttpRequestRecord& request,
                       CComToDataIF* hub) const;
     // A mail's answer that brings no reply mail goes to the hub as the RES:OK or RES:NG reply line
-    // would, a refused ISDU request mail with the port, index and subindex it carried; false when
-    // the hub did not take it.
+    // would, a refusal with the refused mail's kind (MAIL) and, for an ISDU request mail, the port,
+    // index and subindex it carried; false when the hub did not take it.
     static bool HandOverMailAnswer(const HttpRequestRecord& request, int status, CComToDataIF* hub);
 
     const CommandTable& m_commands;

@@ -63,11 +63,8 @@ public:
         ++m_replyCounts.mailAnswers;
         m_replyCounts.settingsReadsSinceMail = 0;
     }
-    // The answer just noted was the station's refusal of the mail, an ISDU request or another.
-    void NoteMailRefused(const std::optional<RefusedIsduRequest>& isdu) {
-        ++m_replyCounts.mailRefusals;
-        m_replyCounts.lastRefusedIsdu = isdu;
-    }
+    // The answer just noted was the station's refusal of this mail.
+    void NoteMailRefused(RefusedMail mail);
     // Both diagnoses known to be clear, as the station reports when no unit has one.
     void ClearDiagnosis();
     // True once the unit's diagnosis word and, for a unit with channels, its channel words have

@@ -10,6 +10,8 @@ constexpr int kResultPattern = 4;  // RES alone
 
 // "IS" in hexadecimal: the mail is an ISDU request.
 constexpr std::string_view kIsduMailHead = "4953";
+// A mail's kind: its first two letters, four hexadecimal digits.
+constexpr size_t kKindLength = 4;
 constexpr size_t kPortOffset = 4;
 constexpr size_t kPortLength = 2;
 constexpr size_t kIndexOffset = 6;
@@ -29,23 +31,32 @@ const MemValSet* FirstSet(const MemValSet* sets, int count, std::string_view mem
 bool CAnalyzeCmd_SendAnyMail::Analyze(MemValSet (&replySets)[CCmdCheck::kMaxSets], int& replyCount,
                                       bool sentFound, const MemValSet* sentSets, int sentCount) {
     if (!sentFound || !HasNeedSet(replySets, replyCount)) return false;
+    const MemValSet* result = FirstSet(replySets, replyCount, "RES");
+    if (result != nullptr && std::strcmp(result->szValue, "NG") == 0) {
+        if (!HasTypeSet(replySets, replyCount, kResultPattern)) return false;
+        NameRefusedMail(replySets, replyCount, sentSets, sentCount);
+        return true;
+    }
     const MemValSet* sentRes = FirstSet(sentSets, sentCount, "RES");
     if (sentRes == nullptr || std::strcmp(sentRes->szValue, "ON") != 0) {
         return HasTypeSet(replySets, replyCount, kResultPattern);
     }
-    // A refused ISDU request carries the request's port, index and subindex, so that the hub can
-    // fail that parameter at once.
-    const MemValSet* result = FirstSet(replySets, replyCount, "RES");
-    if (result != nullptr && std::strcmp(result->szValue, "NG") == 0) {
-        if (!HasTypeSet(replySets, replyCount, kResultPattern)) return false;
-        if (AddIndexSets(replySets, replyCount, sentSets, sentCount, 3)) {
-            replySets[replyCount - 1].SetMemVal("PORT", SentMail(sentSets, sentCount).substr(kPortOffset, kPortLength));
-        }
-        return true;
-    }
     if (!HasTypeSet(replySets, replyCount, kReplyPattern)) return false;
     AddIndexSets(replySets, replyCount, sentSets, sentCount, 2);
     return true;
+}
+
+// The refusal names the mail it refuses by its kind's letters, and a refused ISDU request by its
+// port, index and subindex too, so that the hub files it to the request that waits on it.
+void CAnalyzeCmd_SendAnyMail::NameRefusedMail(MemValSet (&replySets)[CCmdCheck::kMaxSets], int& replyCount,
+                                              const MemValSet* sentSets, int sentCount) {
+    const MemValSet* sentData = FirstSet(sentSets, sentCount, "DATA");
+    if (sentData == nullptr || std::strlen(sentData->szValue) < kKindLength) return;
+    if (replyCount < 0 || replyCount >= CCmdCheck::kMaxSets) return;
+    replySets[replyCount++].SetMemVal("MAIL", std::string_view(sentData->szValue).substr(0, kKindLength));
+    if (AddIndexSets(replySets, replyCount, sentSets, sentCount, 3)) {
+        replySets[replyCount - 1].SetMemVal("PORT", SentMail(sentSets, sentCount).substr(kPortOffset, kPortLength));
+    }
 }
 
 std::string_view CAnalyzeCmd_SendAnyMail::SentMail(const MemValSet* sentSets, int sentCount) {

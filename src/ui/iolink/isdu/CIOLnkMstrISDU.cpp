@@ -160,6 +160,8 @@ void CIOLnkMstrISDU::NotifyState(int kind, int value) {
     if (!HasWindow()) return;
     CIolinkDlgTmpTab::NotifyState(kind, value);
     if (kind == 0) EnableWithTip(kStartButton, value != 0, kNoCommunication);
+    // A request the link ended without gets no answer.
+    if (kind == 0 && value == 0) m_bAwaitingLateAnswer = false;
 }
 
 void CIOLnkMstrISDU::SetTexts() {
@@ -218,6 +220,7 @@ void CIOLnkMstrISDU::OnTimer(int id) {
         UpdateView();
         SetTexts();
         if (WriteList()->isVisible()) WriteList()->viewport()->update();
+        if (m_bAwaitingLateAnswer && PollReply()) m_bAwaitingLateAnswer = false;
     } else if (id == kPollTimer) {
         if (PollReply()) {
             KillTimer(kPollTimer);
@@ -227,7 +230,10 @@ void CIOLnkMstrISDU::OnTimer(int id) {
         KillTimer(kPollTimer);
         KillTimer(kTimeoutTimer);
         // An answer that came since the last poll still counts.
-        if (!PollReply()) ShowFailure(kNoAnswerText);
+        if (PollReply()) return;
+        ShowFailure(kNoAnswerText);
+        // The link may still send the mail again: the answer to that takes the failure's place.
+        m_bAwaitingLateAnswer = true;
     }
 }
 
@@ -289,6 +295,7 @@ void CIOLnkMstrISDU::OnStart() {
     if (!sent) return;
     m_request = Request{port, write, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex)};
     m_dwRefusalsAtStart = DataIF()->GetReplyCounts(UnitNumber()).mailRefusals;
+    m_bAwaitingLateAnswer = false;
     ClearResult();
     KillTimer(kTimeoutTimer);
     KillTimer(kPollTimer);
@@ -358,6 +365,9 @@ bool CIOLnkMstrISDU::PollReply() {
         ShowFailure(kRefusedText);
         return true;
     }
+    // An answer that came after the page's wait takes the failure's place.
+    m_nFailureTextId = 0;
+    GetDlgItem(kFailureReason)->hide();
     m_byLastStatus = reply[3];
     ShowStatusText();
     GetDlgItem(kErrorCode)->setProperty("text", QString::asprintf("0x%02X", reply[4]));
@@ -377,11 +387,12 @@ bool CIOLnkMstrISDU::PollReply() {
 
 bool CIOLnkMstrISDU::IsOwnRefusal() const {
     if (DataIF() == nullptr) return false;
-    const UnitReplyCounts counts = DataIF()->GetReplyCounts(UnitNumber());
-    const std::optional<RefusedIsduRequest>& refused = counts.lastRefusedIsdu;
-    return counts.mailRefusals != m_dwRefusalsAtStart && refused && refused->port == m_request.port &&
-           refused->write == m_request.write && refused->index == m_request.index &&
-           refused->subindex == m_request.subindex;
+    RefusedIsduRequest request;
+    request.port = m_request.port;
+    request.write = m_request.write;
+    request.index = m_request.index;
+    request.subindex = m_request.subindex;
+    return DataIF()->GetReplyCounts(UnitNumber()).RefusedIsduSince(m_dwRefusalsAtStart, request);
 }
 
 void CIOLnkMstrISDU::ShowFailure(unsigned reasonTextId) {

@@ -16,7 +16,8 @@ class QRadioButton;
 // port by index and subindex, without an IODD. The request goes to the unit as an "IS" mail at the
 // front of the send queue; the page polls the unit's reply mail every 400 ms for at most 4000 ms
 // and shows the status, the two codes and the data bytes in hexadecimal, decimal or characters.
-// A request the station refuses, or that no answer ends, fails with the reason and no bytes.
+// A request the station refuses, or that no answer ends, fails with the reason and no bytes; an
+// answer the link brings after the page's wait still shows.
 class CIOLnkMstrISDU : public CIolinkDlgTmpTab {
 public:
     static constexpr int kTemplateId = 151;
@@ -82,7 +83,8 @@ private:
     bool PollReply();
     // Whether the reply block answers the request this page sent.
     bool IsOwnReply(const uint8_t* reply, uint16_t length) const;
-    // Whether the station refused a mail of the unit since the start, the last one this page's.
+    // Whether the station refused this page's request since the start, other refusals of the unit
+    // coming after it or not.
     bool IsOwnRefusal() const;
     void ShowStatusText();
     // The request failed with no answer of the device: the reason in place of its codes.
@@ -103,4 +105,6 @@ private:
     uint32_t m_dwRefusalsAtStart = 0;
     // Why the request failed without the device's answer; 0 while none did.
     unsigned m_nFailureTextId = 0;
+    // The request failed for want of an answer while the link may still bring one.
+    bool m_bAwaitingLateAnswer = false;
 };

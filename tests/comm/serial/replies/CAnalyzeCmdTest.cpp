@@ -201,7 +201,8 @@ TEST_F(AnalyserCheck, OtherMailRepliesGainNothing) {
 }
 
 // A mail that asked for a reply mail (sent RES "ON") is answered by LEN and DATA, or refused by
-// RES "NG" alone; a refused ISDU request gains the port, index and subindex it asked for.
+// RES "NG" alone, as is one that asked for none. A refusal gains the refused mail's kind (its
+// first two letters in hexadecimal), a refused ISDU request the port, index and subindex too.
 TEST_F(AnalyserCheck, AMailAskingAReplyMayBeRefusedByResNgAlone) {
     const struct {
         const char* name;
@@ -212,12 +213,16 @@ TEST_F(AnalyserCheck, AMailAskingAReplyMayBeRefusedByResNgAlone) {
     } cases[] = {
         {"an ISDU read refused", "CMD:E210,CNT:01,UNIT:01,RES:NG,",
          "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:4953020010000000,DATA2:06,RES:ON,", true,
-         {{"INDEX", "0010"}, {"SUBINDEX", "00"}, {"PORT", "02"}}},
+         {{"MAIL", "4953"}, {"INDEX", "0010"}, {"SUBINDEX", "00"}, {"PORT", "02"}}},
         {"an ISDU write refused", "CMD:E210,CNT:01,UNIT:01,RES:NG,",
          "CMD:E210,CNT:01,UNIT:01,LEN:0010,DATA:49538300400104000102030400000000,DATA2:06,RES:ON,", true,
-         {{"INDEX", "0040"}, {"SUBINDEX", "01"}, {"PORT", "83"}}},
+         {{"MAIL", "4953"}, {"INDEX", "0040"}, {"SUBINDEX", "01"}, {"PORT", "83"}}},
         {"a port error log read refused", "CMD:E210,CNT:01,UNIT:01,RES:NG,",
-         "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:5045020000000000,DATA2:01,RES:ON,", true, {}},
+         "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:5045020000000000,DATA2:01,RES:ON,", true, {{"MAIL", "5045"}}},
+        {"a device scan refused", "CMD:E210,CNT:01,UNIT:01,RES:NG,",
+         "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:535701FF00000000,RES:OFF,", true, {{"MAIL", "5357"}}},
+        {"an ON count clear refused", "CMD:E210,CNT:01,UNIT:01,RES:NG,",
+         "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:4F43000000000000,RES:OFF,", true, {{"MAIL", "4F43"}}},
         {"a refusal that names no unit", "CMD:E210,CNT:01,RES:NG,",
          "CMD:E210,CNT:01,UNIT:01,LEN:0008,DATA:4953020010000000,DATA2:06,RES:ON,", false, {}},
         {"a refusal with a reply mail", "CMD:E210,CNT:01,UNIT:01,LEN:0002,DATA:0A0B,RES:NG,",
