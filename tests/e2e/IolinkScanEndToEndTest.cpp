@@ -12,6 +12,7 @@
 #include "comm/serial/trace/CommCounter.h"
 #include "data/RequestGroup.h"
 #include "iodd/IoddDocument.h"
+#include "sim/FaultPlan.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
@@ -235,7 +236,7 @@ std::string NotIdentified(const std::string& ports) {
 // queued the settings read of every unit (no check values read yet) when the user confirms.
 enum class FirstWait {
     Carried,          // the link carries one request after the other until the wait ends
-    ScanMailRefused,  // the same, and the web station refuses the scan mail
+    ScanMailRefused,  // the same, and the station refuses the scan mail: no port is scanned
     Cancelled,        // the user ends the wait before anything was carried
     MasterReadOnTheLine,  // the master's own settings read is on the line when the user confirms
 };
@@ -347,10 +348,12 @@ protected:
 
 TEST_P(IolinkScanWhileBusy, EveryPortIsIdentifiedOrNamedInOneMessage) {
     const BusyScanCase& c = GetParam();
-    // Over the USB port a refused line is sent again until the link gives up, which the main
-    // window tells; the web station's error status is the refusal that stays.
-    if (c.firstWait == FirstWait::ScanMailRefused)
+    // RES:NG alone over the USB port, an error status over the web.
+    const bool refused = c.firstWait == FirstWait::ScanMailRefused;
+    if (refused && m_road == ComMode::Http)
         m_webStation->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, 0xE210, 503));
+    if (refused && m_road == ComMode::Usb)
+        m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::ResNg, 0xE210, -1));
     m_hub.RequestSequence(kGroupCyclic);
     if (c.firstWait == FirstWait::MasterReadOnTheLine) {
         ASSERT_TRUE(SendUntilTheMastersSettingsReadIsOnTheLine());
@@ -371,18 +374,21 @@ TEST_P(IolinkScanWhileBusy, EveryPortIsIdentifiedOrNamedInOneMessage) {
         });
     else
         progress.Then([this] { CarryUntilTheFirstWaitEnds(); });
-    // The port steps come while the rest of the cycle still waits to be carried.
-    progress.Then([this] {
-        for (int port = 0; port < 8; ++port) page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
-        page.Progress().Timers().Fire(CProgDlg::kPollTimer);
-    });
-    progress.Then([this] {
-        EXPECT_TRUE(RunUntilQuiet());
-        page.Progress().Timers().Fire(CProgDlg::kPollTimer);
-    });
+    // The port steps come while the rest of the cycle still waits to be carried. A refused scan
+    // ends with its first wait.
+    if (!refused) {
+        progress.Then([this] {
+            for (int port = 0; port < 8; ++port) page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
+            page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+        });
+        progress.Then([this] {
+            EXPECT_TRUE(RunUntilQuiet());
+            page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+        });
+    }
     answerer.Answer(1);
     QTest::mouseClick(page.GetDlgItem(IolinkDeviceSubDlg::kScanButton), Qt::LeftButton);
-    EXPECT_EQ(progress.Runs(), 3);
+    EXPECT_EQ(progress.Runs(), refused ? 1 : 3);
     // The scan's report opens once its waits have ended.
     if (!c.message.empty()) {
         EXPECT_TRUE(WaitUntil([&answerer] { return answerer.Pending() == 0; }));
@@ -412,8 +418,10 @@ INSTANTIATE_TEST_SUITE_P(
                      FirstWait::MasterReadOnTheLine, {0, 1}, kPort2NotRegistered},
         BusyScanCase{"WebTheMastersOwnSettingsReadOnTheLine", ComMode::Http, "iolink-scan.json",
                      FirstWait::MasterReadOnTheLine, {0, 1}, kPort2NotRegistered},
+        BusyScanCase{"UsbTheScanMailRefused", ComMode::Usb, "iolink-scan.json", FirstWait::ScanMailRefused, {},
+                     "The KS refused the device scan."},
         BusyScanCase{"WebTheScanMailRefused", ComMode::Http, "iolink-scan.json", FirstWait::ScanMailRefused, {},
-                     NotIdentified("0,1,2")},
+                     "The KS refused the device scan."},
         BusyScanCase{"UsbTheWaitGivenUpWhileTheLinkIsBusy", ComMode::Usb, "iolink-scan.json",
                      FirstWait::Cancelled, {}, NotIdentified("0,1,2")},
         BusyScanCase{"WebTheWaitGivenUpWhileTheLinkIsBusy", ComMode::Http, "iolink-scan.json",

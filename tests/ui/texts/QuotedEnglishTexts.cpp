@@ -504,6 +504,10 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     // Why the ISDU page's request failed where the device gave no codes.
     {2001, "The KS refused the request."},
     {2002, "No answer came in time."},
+    // A unit mail the station refused, told in the window that sent it.
+    {2003, "The KS refused the device scan."},
+    {2004, "The KS refused the Off_On cycle reset."},
+    {2005, "The KS refused to clear the data storage."},
   };
   return texts;
 }

@@ -87,6 +87,7 @@ constexpr unsigned kNoIoddFileFound = 1026;
 constexpr unsigned kSkippedInStore = 1028;
 constexpr unsigned kNotIdentified = 1044;
 constexpr unsigned kScanAgainHint = 1045;
+constexpr unsigned kScanRefused = 2003;
 constexpr unsigned kUnknownDatatypes = 761;
 
 unsigned RefusalReasonTextId(IoddFileCheck reason) {
@@ -322,12 +323,18 @@ void IolinkDeviceSubDlg::ScanDevices() {
     counter.AddManualExpected();
     if (!SendScanRequest()) return;
     m_bAwaitingScanSettings = true;
+    m_bScanRefused = false;
     KillTimer(kStepTimer);
     SetTimer(kStepTimer);
     const bool carried = RunProgress();
     m_bAwaitingScanSettings = false;
     KillTimer(kStepTimer);
     if (!carried) return;
+    // The ports were not scanned: the settings read after the refusal are the former ones.
+    if (m_bScanRefused) {
+        PostMsgBox(*this, UnitTextRef::Text(kScanRefused), kWarning);
+        return;
+    }
     counter.Reset(0);
     for (int step = 0; step < kScanSteps; ++step) counter.AddManualExpected();
     m_missingPorts.clear();
@@ -359,7 +366,9 @@ bool IolinkDeviceSubDlg::SendScanRequest() {
     const uint16_t mailLength = DataIF()->SetUnitMail(UnitNumber(), kMailDeviceScan, params);
     // No mail stored: E210 would carry the unit's previous mail again.
     if (mailLength == 0) return false;
-    m_dwMailAnswersBeforeScan = DataIF()->GetReplyCounts(UnitNumber()).mailAnswers;
+    const UnitReplyCounts before = DataIF()->GetReplyCounts(UnitNumber());
+    m_dwMailAnswersBeforeScan = before.mailAnswers;
+    m_dwRefusalsBeforeScan = before.mailRefusals;
     SendCmdParams scan;
     scan.dwP2 = UnitNumber();
     scan.dwP4 = 1;
@@ -382,7 +391,9 @@ void IolinkDeviceSubDlg::AwaitScanSettings() {
     // tells the settings as they were.
     if (DataIF() == nullptr) return;
     const UnitReplyCounts counts = DataIF()->GetReplyCounts(UnitNumber());
-    if (counts.mailAnswers == m_dwMailAnswersBeforeScan || counts.settingsReadsSinceMail == 0) return;
+    m_bScanRefused = counts.RefusedKindSince(m_dwRefusalsBeforeScan, kMailDeviceScan);
+    const bool settingsRead = counts.mailAnswers != m_dwMailAnswersBeforeScan && counts.settingsReadsSinceMail > 0;
+    if (!m_bScanRefused && !settingsRead) return;
     KillTimer(kStepTimer);
     m_bAwaitingScanSettings = false;
     CommCounter::GetInstance().AddManualDone();

@@ -151,6 +151,9 @@ private:
     // were read after that answer.
     bool m_bAwaitingScanSettings = false;
     uint32_t m_dwMailAnswersBeforeScan = 0;
+    // The first wait ends too when the master refuses a scan mail after this many refusals.
+    uint32_t m_dwRefusalsBeforeScan = 0;
+    bool m_bScanRefused = false;
     // Per port: the product name was asked since the last scan, connection or click on the port.
     std::array<bool, kPortCount> m_productNameAsked{};
     // Per port: the inputs of the row as last written; none while it must be written.
