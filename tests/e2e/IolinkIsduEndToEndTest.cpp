@@ -22,7 +22,8 @@ namespace {
 
 constexpr uint32_t kMasterWord = 0xD3000C06;
 constexpr std::chrono::milliseconds kGenerous{10000};  // a bound against hanging, never a speed goal
-constexpr uint32_t kPastTheLinksTimeOut = 3001;
+// The link waits for an ISDU request mail's answer its DATA2 (6) seconds and two more.
+constexpr uint32_t kPastTheMailsTimeOut = 8001;
 
 // A page of the station's master, shown over the connected hub.
 template <typename Page>
@@ -207,10 +208,10 @@ TEST_F(IolinkIsduEndToEnd, AReadAnsweredOnlyAtTheLinksResendShowsItsBytes) {
     page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
     ASSERT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "No answer came in time.");
 
-    platform::Clock::AdvanceFakeTick(kPastTheLinksTimeOut);
-    EXPECT_EQ(m_hub.CheckTimeout(), 1) << "the mail sent again";
-    ASSERT_TRUE(m_station->WaitForReceived(linesBefore + 2, kGenerous));
+    platform::Clock::AdvanceFakeTick(kPastTheMailsTimeOut);
+    EXPECT_EQ(m_hub.CheckTimeout(), 1) << "the mail queued again";
     ASSERT_TRUE(RunUntilQuiet());
+    EXPECT_EQ(m_station->ReceivedLines().size(), linesBefore + 2);
     page.Timers().Fire(CDlgTmpTab::kRefreshTimer);
     EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Succeeded");
     EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "(hidden)");

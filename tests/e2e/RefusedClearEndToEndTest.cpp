@@ -60,6 +60,8 @@ protected:
         m_road = road.road;
         Connect(clear.station);
         Show(page, clear.unitWord);
+        // The unit set again over the page's window, as the main window does, shows its clear button.
+        page.SetUnit(clear.unitWord, kMaster);
     }
     void TearDown() override {
         Hide(page);
