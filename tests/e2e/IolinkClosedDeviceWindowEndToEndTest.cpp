@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QTabBar>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -98,6 +99,29 @@ TEST_P(ClosedDeviceWindowEndToEnd, TheReadsQueuedByReadAllAreNotSentAfterTheClos
     EXPECT_EQ(ReadsReceived(), 1);
     OpenAgain();
     EXPECT_FALSE(Column(kStatus).contains(kSending)) << Column(kStatus).join(u'|').toStdString();
+}
+
+// The same reads taken back at the close, then a Device scan answered Yes on the registration page,
+// which builds the window's pages anew: opened again, the rows whose reads were taken back are not
+// confirmed, and none shows as sending once the station has answered everything asked of it.
+TEST_P(ClosedDeviceWindowEndToEnd, NoRowIsSendingWhenTheWindowOpensAgainAfterADeviceScan) {
+    UserClick(menu().GetDlgItem(CIoddDeviceList::kReadAllButton));
+    const size_t queued = m_road == ComMode::Usb ? m_usb.GetReservedCount() : m_webHttp.SendQueue().GetCount();
+    ASSERT_GT(queued, 2u);
+    ASSERT_TRUE(RunUntilQueued(queued - 1));
+    ASSERT_TRUE(Column(kStatus).contains(kSending));
+    CloseWithTheCloseBox();
+    page.Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.Window()));
+    Scan();
+    page.Window()->hide();
+    OpenAgain();
+    QTabBar& tabs = *device().TabCtrl()->TabBar();
+    UserClickAt(&tabs, tabs.tabRect(2 + kParameterRole).center());
+    ASSERT_TRUE(menu().Window()->isVisible());
+    Answer();
+    EXPECT_FALSE(Column(kStatus).contains(kSending)) << Column(kStatus).join(u'|').toStdString();
+    EXPECT_TRUE(Column(kStatus).contains(kNotConfirmed)) << Column(kStatus).join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ClosedDeviceWindowEndToEnd, testing::Values(ComMode::Usb, ComMode::Http),

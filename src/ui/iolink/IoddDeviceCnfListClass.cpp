@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "ui/framework/ParseNumberText.h"
+#include "ui/framework/reader/ReaderWords.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ void IoddDeviceCnfListClass::SetRowInfo(bool shown, bool groupHeader, bool butto
                                         int buttonState, int dataRow) {
     if (dataRow < 0 || dataRow >= m_nRows) return;
     m_rows[dataRow] = {shown, groupHeader, buttonRow, active, buttonState};
+}
+
+void IoddDeviceCnfListClass::SetRowSending(int dataRow, bool sending) {
+    if (dataRow >= 0 && dataRow < static_cast<int>(m_rows.size())) m_rows[dataRow].bySending = sending ? 1 : 0;
 }
 
 const IoddListRow* IoddDeviceCnfListClass::RowInfo(int dataRow) const {
@@ -144,6 +149,13 @@ bool IoddDeviceCnfListClass::IsGroupUnchanged(int listRow, int column) {
         if (Cell(row, column) != Cell(row, column - 1)) return false;
     }
     return true;
+}
+
+QString IoddDeviceCnfListClass::StateWordInRow(int listRow, const QColor& colour, ColourUse use) const {
+    const IoddListRow* row = RowInfo(DataRowOf(listRow));
+    if (colour.rgba() == kAmber.rgba() && row != nullptr && row->bySending != 0)
+        return ReaderWords::Word(ReaderWords::kChangedSending);
+    return StateWordOf(colour, use);
 }
 
 void IoddDeviceCnfListClass::ClearTable() {

@@ -35,6 +35,8 @@ public:
     void SetRowAttr(uint32_t word, int dataRow) override;
     void InitTable(int rowCount) override;
     void SetRowInfo(bool shown, bool groupHeader, bool buttonRow, bool active, int buttonState, int dataRow);
+    // Whether the row's status shows its request on its way; a new record shows none.
+    void SetRowSending(int dataRow, bool sending);
     // False when no row was hit or a group header was toggled; *buttonRow becomes 1 for a button
     // row and is left alone otherwise.
     bool OnRowClick(int listRow, int* buttonRow, int* dataRow) override;
@@ -44,6 +46,9 @@ public:
     void OnMouseMove(Qt::MouseButtons buttons, int x, int y) override;
     bool IsCellUnchanged(int listRow, int column) override;
     bool IsGroupUnchanged(int listRow, int column) override;
+    // An amber set value differs from the device's: on a row whose request is on its way it is
+    // being sent, on any other not sent yet.
+    QString StateWordInRow(int listRow, const QColor& colour, ColourUse use) const override;
     void ClearTable() override;
 
     void DrawButtonCell(const ListDrawItem& item, int column, int buttonState);

@@ -9,4 +9,5 @@ struct IoddListRow {
     uint8_t byButtonRow = 0;    // the editable cell is drawn as a push button
     uint8_t byActive = 1;       // the value is reached by ISDU; else the texts are grey
     int32_t nButtonState = 2;   // IoddDeviceCnfListClass::kButton*
+    uint8_t bySending = 0;      // the status shows the row's request on its way
 };

@@ -16,6 +16,7 @@
 #include "ui/kit/WaitUntil.h"
 #include "ui/lists/ReaderLanguages.h"
 #include "ui/texts/CLanguage.h"
+#include "ui/texts/LoadStringById.h"
 
 namespace {
 
@@ -161,6 +162,39 @@ TEST_F(MenuListReaderTest, AValueTypedButNotSentIsToldInWordsInEveryLanguage) {
         EXPECT_EQ(CScreenReader::CellStates(Table(), row, kSet), words);
         EXPECT_EQ(CScreenReader::CellStates(Table(), row, kCurrent), QString());
         EXPECT_EQ(CScreenReader::Headings(Table()).at(kSet), List().GetColumnHeading(kSet));
+    }
+}
+
+// With "Sequential writing" a value typed is written at once: while its row's status shows it on its
+// way, the reader is told that the amber value is being sent, as the row shows, in each language.
+TEST_F(MenuListReaderTest, AValueOnItsWayIsToldAsBeingSentAsItsRowShowsInEveryLanguage) {
+    ReplyChannel({0x01, 0xF4});
+    auto* sequential = qobject_cast<QCheckBox*>(page->GetDlgItem(CIoddDeviceList::kSequentialCheck));
+    if (!sequential->isChecked()) UserClick(sequential);
+    ASSERT_TRUE(sequential->isChecked());
+    host->activateWindow();
+    ASSERT_TRUE(WaitUntilActive(host.get()));
+    TabTo(Table());
+    for (int step = 0; step < 50 && List().CurrentRow() < row; ++step) Press(Qt::Key_Down);
+    CScreenReader reader;
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(page->ValueEdit()->hasFocus());
+    TypeInto(page->ValueEdit(), QStringLiteral("12.5"));
+    CommitWithEnter(page->ValueEdit());
+    ASSERT_TRUE(reader.WaitToHear([this](const Heard& heard) {
+        return heard.type == QAccessible::DescriptionChanged && heard.object == Table() && heard.row == row &&
+               heard.column == kSet;
+    }));
+    EXPECT_EQ(CScreenReader::CellText(Table(), row, kSet), QStringLiteral("12.50"));
+    for (const auto& [language, words] : ChangedSendingWords()) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        // The refresh tick shows the row's status in the new language.
+        page->UpdateView();
+        QString sending;
+        ASSERT_EQ(List().GetCellText(row, kStatus), LoadStringById(sending, 132));
+        EXPECT_EQ(CScreenReader::CellStates(Table(), row, kSet), words);
     }
 }
 

@@ -20,4 +20,13 @@ inline std::vector<std::pair<int, QString>> ChangedNotSentWords() {
     };
 }
 
+// The words for an amber cell of a row whose status shows its request on its way, by language.
+inline std::vector<std::pair<int, QString>> ChangedSendingWords() {
+    return {
+        {kEnglish, QStringLiteral("Changed, sending")},
+        {kJapanese, QStringLiteral("変更あり（送信中）")},
+        {kChinese, QStringLiteral("已更改（发送中）")},
+    };
+}
+
 }  // namespace ReaderLanguages

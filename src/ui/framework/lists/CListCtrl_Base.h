@@ -119,6 +119,9 @@ public:
     // The state a colour the list fills, frames or writes a cell with shows, in words of the
     // window's language; empty for a colour that only decorates.
     virtual QString StateWordOf(const QColor& colour, ColourUse use) const;
+    // The same in a row (a list row): what the colour shows in any row, unless the list's rows
+    // tell apart states it draws alike.
+    virtual QString StateWordInRow(int, const QColor& colour, ColourUse use) const { return StateWordOf(colour, use); }
     // The cell the keys are on (row, column), -1 and -1 for none.
     virtual std::pair<int, int> ReaderCurrentCell() const;
     // The part of the current cell the keys are on (one point or channel among a unit's), in

@@ -148,14 +148,16 @@ void AddWord(QStringList& words, const QString& word) {
     if (!word.isEmpty() && !words.contains(word)) words.append(word);
 }
 
-// The words of the colours under the point, or of every shape under no text when point is null.
-QStringList WordsAt(const CListCtrl_Base& list, const std::vector<DrawnShape>& shapes, const QPointF* point) {
+// The words of the colours under the point in the row, or of every shape under no text when point
+// is null.
+QStringList WordsAt(const CListCtrl_Base& list, int row, const std::vector<DrawnShape>& shapes, const QPointF* point) {
     QStringList words;
     for (const DrawnShape& shape : shapes) {
         if (point != nullptr && !shape.rect.contains(*point)) continue;
         const auto fillUse = shape.mark ? CListCtrl_Base::ColourUse::Mark : CListCtrl_Base::ColourUse::Fill;
-        if (shape.fill.isValid()) AddWord(words, list.StateWordOf(shape.fill, fillUse));
-        if (shape.frame.isValid()) AddWord(words, list.StateWordOf(shape.frame, CListCtrl_Base::ColourUse::Frame));
+        if (shape.fill.isValid()) AddWord(words, list.StateWordInRow(row, shape.fill, fillUse));
+        if (shape.frame.isValid())
+            AddWord(words, list.StateWordInRow(row, shape.frame, CListCtrl_Base::ColourUse::Frame));
     }
     return words;
 }
@@ -215,12 +217,12 @@ QString CellStates(const CListCtrl_Base& list, int row, const CellParts& parts) 
                                            [&shape](const DrawnText& text) { return shape.rect.contains(text.centre); });
         if (!underText) bare.push_back(shape);
     }
-    whole = WordsAt(list, bare, nullptr);
+    whole = WordsAt(list, row, bare, nullptr);
     QStringList allWords;
     std::vector<QStringList> textWords;
     for (const DrawnText& text : parts.texts) {
-        textWords.push_back(WordsAt(list, parts.shapes, &text.centre));
-        AddWord(textWords.back(), list.StateWordOf(text.colour, CListCtrl_Base::ColourUse::Text));
+        textWords.push_back(WordsAt(list, row, parts.shapes, &text.centre));
+        AddWord(textWords.back(), list.StateWordInRow(row, text.colour, CListCtrl_Base::ColourUse::Text));
         for (const QString& word : textWords.back()) AddWord(allWords, word);
     }
     QStringList named;

@@ -10,6 +10,7 @@ constexpr unsigned kForcedOn = 1412;
 constexpr unsigned kForcedOff = 1480;
 constexpr unsigned kError = 1413;
 constexpr unsigned kChanged = 1414;
+constexpr unsigned kChangedSending = 1427;
 constexpr unsigned kNotCurrent = 1415;
 constexpr unsigned kOutsideValid = 1416;
 constexpr unsigned kMarked = 1417;

@@ -606,6 +606,8 @@ void CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
         cells[3].clear();
         cells[4] = kNoRequestStatus;
     }
+    // A reader hears the changed set value as being sent exactly while the status says so.
+    List()->SetRowSending(row, cells[4] == UnitTextRef::Text(kSendingText));
     for (int column = 0; column < 5; ++column) List()->SetCellText(row, column, FitToCell(cells[column]));
 }
 

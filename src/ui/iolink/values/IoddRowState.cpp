@@ -63,14 +63,12 @@ void IoddRowState::Update(const IolinkDeviceQuery& device, const IolinkDeviceQue
         return;
     }
     // Until the write's answer the row is sending, whatever the hub's status says.
-    if (m_request == Request::kWrite && write.nState != IsduParam::kStateSucceeded) {
-        if (m_outcome != Outcome::kUnconfirmed) m_outcome = Outcome::kSending;
-        return;
-    }
-    const Outcome outcome = OutcomeOf(device.nState);
-    // An unconfirmed request stays so until its answer.
-    if (m_outcome == Outcome::kUnconfirmed && outcome == Outcome::kSending) return;
-    m_outcome = outcome;
+    const bool writing = m_request == Request::kWrite && write.nState != IsduParam::kStateSucceeded;
+    const Outcome outcome = writing ? Outcome::kSending : OutcomeOf(device.nState);
+    // The hub marks a variable pending for any request of it, and keeps the mark when nothing will
+    // answer (a read taken back from the send queue as its window closed): only the page's own
+    // request in flight makes the row sending. Any other one it does not time; its answer ends it.
+    m_outcome = outcome == Outcome::kSending && !inFlight ? Outcome::kUnconfirmed : outcome;
     if (m_outcome != Outcome::kFailed) return;
     Fail(device.byErrorCode, device.byAdditionalCode);
     // A device always names its error: none means that the station refused the mail.

@@ -13,8 +13,9 @@
 class IoddRowState {
 public:
     enum class Request { kNone, kRead, kWrite };
-    // kUnconfirmed: the request was in flight when its window closed; nothing times it any more,
-    // and its answer, should one still come, ends it.
+    // kUnconfirmed: the request was in flight when its window closed, or the hub holds the row's
+    // variable pending for a request the page did not make; nothing here times it, and its
+    // answer, should one still come, ends it. Only the page's own request in flight is kSending.
     enum class Outcome { kNone, kSending, kDone, kFailed, kUnconfirmed };
 
     // A request for the row left; its outcome waits for the answers.

@@ -85,6 +85,12 @@ TEST(IoddRowStateTest, TheOutcomeOfTheLastRequestStandsUntilTheNext) {
           {Hub(kOk, kNever, true), Outcome::kDone, false}},
          0,
          true},
+        {"a value the hub holds pending for a request the page did not make: not confirmed until its answer",
+         Request::kNone,
+         {{Hub(kPending, kPending, false), Outcome::kUnconfirmed, false},
+          {Hub(kOk, kPending, true), Outcome::kDone, false}},
+         0,
+         true},
     };
     for (const StateCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -118,6 +124,24 @@ TEST(IoddRowStateTest, ANewRequestOrAFailureOfThePageEndsTheLastOutcome) {
     EXPECT_EQ(state.LastOutcome(), Outcome::kFailed);
     EXPECT_EQ(state.DeviceError(), 0);
     EXPECT_FALSE(state.HoldsDeviceRecord());
+}
+
+// Only the page's own request in flight shows as sending: once it has ended, the hub's pending mark
+// of a later request by another asker (which may never be answered) leaves the row not confirmed.
+TEST(IoddRowStateTest, TheHubsPendingMarkIsSendingOnlyForThePagesOwnRequestInFlight) {
+    for (const Request request : {Request::kRead, Request::kWrite}) {
+        SCOPED_TRACE(request == Request::kRead ? "read" : "write");
+        IoddRowState state;
+        state.Sent(request);
+        Update(state, Hub(kPending, kPending, false));
+        EXPECT_EQ(state.LastOutcome(), Outcome::kSending);
+        Update(state, Hub(kOk, kOk, true));
+        ASSERT_EQ(state.LastOutcome(), Outcome::kDone);
+        Update(state, Hub(kPending, kPending, true));
+        EXPECT_EQ(state.LastOutcome(), Outcome::kUnconfirmed);
+        Update(state, Hub(kOk, kOk, true));
+        EXPECT_EQ(state.LastOutcome(), Outcome::kDone);
+    }
 }
 
 // A failure with no device error is the station's refusal of the mail: told once, and only for a
