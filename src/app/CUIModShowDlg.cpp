@@ -681,11 +681,7 @@ void CUIModShowDlg::DropFormerUnits() {
 void CUIModShowDlg::ShowRefusedWrites() {
     const std::vector<RefusedWrite> refusals = m_pHub->TakeRefusedWrites();
     if (refusals.empty()) return;
-    QStringList lines;
-    for (const RefusedWrite& refused : refusals) {
-        const QString line = WriteTexts::Refused(refused);
-        if (!lines.contains(line)) lines.append(line);
-    }
+    const QStringList lines = WriteTexts::Refused(refusals);
     CTmplDlg* editWindow = this;
     if (CSubDlg* sub = refusals.front().unit < kSubWindowCount ? m_subWindows[refusals.front().unit] : nullptr;
         sub != nullptr && sub->HasWindow() && sub->Window()->isVisible())
@@ -782,8 +778,8 @@ void CUIModShowDlg::Disconnect() {
 }
 
 void CUIModShowDlg::TellUnansweredWrites() {
-    const QStringList unanswered = UnansweredWriteLines();
-    if (!unanswered.isEmpty()) PostMsgBox(*this, unanswered.join(QLatin1Char('\n')), kExclamation);
+    const QStringList lost = LostWriteLines();
+    if (!lost.isEmpty()) PostMsgBox(*this, lost.join(QLatin1Char('\n')), kExclamation);
 }
 
 void CUIModShowDlg::CloseLink() {
@@ -900,8 +896,7 @@ void CUIModShowDlg::OnAuthLost() {
     }
     // A write confirmed once the cancel ended the link is never sent, and its page tells it then.
     CloseLink();
-    const QStringList unanswered = UnansweredWriteLines();
-    if (!unanswered.isEmpty()) PostMsgBox(*this, unanswered.join(QLatin1Char('\n')), kExclamation);
+    TellUnansweredWrites();
 }
 
 // The box names the writes as it opens: it may wait behind a box already open, and the writes the
@@ -913,16 +908,16 @@ void CUIModShowDlg::AskReconnect(unsigned textId) {
         [this](int answer) { AnswerReconnect(answer); });
 }
 
-// Why the link ended, and every write the user made that went with it unanswered: a Retry
-// connects anew and never sends them.
+// Why the link ended, and every write the user made that went with it untold: a Retry connects
+// anew and never sends them.
 QString CUIModShowDlg::LinkEndText(unsigned textId) {
-    return (QStringList{Text(textId)} + UnansweredWriteLines()).join(QLatin1Char('\n'));
+    return (QStringList{Text(textId)} + LostWriteLines()).join(QLatin1Char('\n'));
 }
 
-QStringList CUIModShowDlg::UnansweredWriteLines() {
-    QStringList lines;
-    for (const RefusedWrite& write : m_pHub->TakeUnansweredWrites()) lines.append(WriteTexts::Unanswered(write));
-    return lines;
+// The refusals the hub held while another write waited for its answer come out once the link is
+// down, before the writes it took along unanswered.
+QStringList CUIModShowDlg::LostWriteLines() {
+    return WriteTexts::Refused(m_pHub->TakeRefusedWrites()) + WriteTexts::Unanswered(m_pHub->TakeUnansweredWrites());
 }
 
 void CUIModShowDlg::AnswerReconnect(int answer) {

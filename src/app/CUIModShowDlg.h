@@ -167,8 +167,8 @@ private:
     // The box that offers Retry, with the text saying why the link ended, shown after the tick.
     void AskReconnect(unsigned textId);
     QString LinkEndText(unsigned textId);
-    // One line for each write the link took along unanswered; none are kept.
-    QStringList UnansweredWriteLines();
+    // The lines of the writes the link took along untold, refused or unanswered; none are kept.
+    QStringList LostWriteLines();
     // Ends the link without a word; whoever calls it tells what went with it.
     void CloseLink();
     void AnswerReconnect(int answer);

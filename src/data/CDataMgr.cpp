@@ -259,6 +259,8 @@ bool CDataMgr::FailRefusedIsduRequest(const RefusedIsduRequest& request) {
 }
 
 std::vector<RefusedWrite> CDataMgr::TakeRefusedWrites() {
+    const bool linkUp = m_pComManager != nullptr && m_pComManager->IsConnected();
+    if (linkUp && m_unanswered.AnyWaiting()) return {};
     return m_refusals.Take();
 }
 

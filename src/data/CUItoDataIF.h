@@ -52,7 +52,9 @@ public:
     // True once, since the connect, the station's diagnosis byte and, while it is set, every
     // unit's diagnosis have been read: until then the error list may still be short.
     virtual bool HasReadDiagnoses() = 0;
-    // The writes the station refused since the last call, in the order their replies came.
+    // The writes the station refused since the last call, in the order their replies came. None
+    // while a write asked on a link that is up still waits for its answer: the refusals of writes
+    // sent together (the releases of every unit) come in one take, once the last is answered.
     virtual std::vector<RefusedWrite> TakeRefusedWrites() = 0;
     // The settings and forced I/O writes asked on this link that the station has not answered
     // (queued, or sent without a reply), each unit's write named once; they count as told, and the

@@ -19,6 +19,7 @@ public:
     void Asked(uint16_t code, uint32_t unit);
     // The station's reply to a write of the unit, whether it took or refused it.
     void Answered(uint16_t code, uint32_t unit);
+    bool AnyWaiting() const { return !m_writes.empty(); }
     // The writes still unanswered, each write of a unit named once, in the order asked; none stay.
     std::vector<RefusedWrite> Take();
     void Clear();

@@ -80,14 +80,15 @@ const QString kClockMaybeNotMade = QStringLiteral(
 // again, Apply once more writes the edit.
 class RefusedWrites : public BothRoadsStationTest {
 protected:
-    // Over the web the station refuses with a 4xx status or fails with a 5xx one.
-    void RefuseWrites(uint16_t code, int httpStatus) {
+    // Over the web the station refuses with a 4xx status or fails with a 5xx one; `count` writes,
+    // or every one when negative.
+    void RefuseWrites(uint16_t code, int httpStatus, int count = -1) {
         if (OverWeb()) {
             ksvsim::WebFault refuse = ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, code, httpStatus);
-            refuse.count = -1;
+            refuse.count = count;
             m_web->AddFault(refuse);
         } else {
-            m_serial->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::ResNg, code, -1));
+            m_serial->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::ResNg, code, count));
         }
     }
     void TakeWritesAgain() {
@@ -123,15 +124,18 @@ protected:
         return seen;
     }
 
-    // The steps every run starts with: connect; once both units are known, `atStartUp` (when
-    // given) and the unit's page is opened.
+    // The steps every run starts with: connect; once every unit is known, `atStartUp` (when given)
+    // and the unit's page is opened.
     CUiScript& ConnectAndOpen(SubPageId page, int unit = kUnit, const std::function<void()>& atStartUp = {}) {
         CShellRun& run = *m_run;
         return run.Script()
             .When(
                 "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
             .When(
-                "started up", [&run] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+                "started up",
+                [this, &run] {
+                    return run.StartedUp() && run.Main().BoundCount() == static_cast<int>(Station().Units().size());
+                },
                 [this, page, unit, atStartUp] {
                     if (atStartUp) atStartUp();
                     OpenSubPage(page, unit);
@@ -255,6 +259,10 @@ protected:
     void ForceThirdOutput() {
         ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), 2));
         ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), 2));
+    }
+    void ClickAllUnitCancel() {
+        QTest::mouseClick(static_cast<QPushButton*>(ForcePage()->GetDlgItem(CForceDlg::kAllUnitCancelButton)),
+                          Qt::LeftButton);
     }
     void ClickForceApply() {
         QTest::mouseClick(static_cast<QPushButton*>(ForcePage()->GetDlgItem(CForceDlg::kApplyButton)),
@@ -493,6 +501,56 @@ TEST_P(RefusedWrites, EveryForcedIoWriteTheStationFailsIsToldEachTime) {
     EXPECT_EQ(run.Boxes().Seen()[1].text, told);
     EXPECT_EQ(run.Boxes().Seen()[3].text, told);
     EXPECT_EQ(Station().Units()[kUnit].outputForce.masks, (ksvsim::Bytes{0x00, 0x00}));
+}
+
+// Four units hold outputs forced; "All unit cancel" releases them all, and the station refuses all
+// releases but the last it is sent. Their refusals come one by one: one box, once every release is
+// answered, names each unit refused, and no other box comes while the link goes on.
+TEST_P(RefusedWrites, TheRefusedReleasesOfAllUnitCancelAreNamedInOneBox) {
+    constexpr int kForcedUnits = 4;
+    // Two cyclic passes' worth of requests, whatever the road.
+    constexpr size_t kRequestsAfterwards = 30;
+    StartStations("forcing-several.json");
+    ChangeStation([](ksvsim::StationModel& station) {
+        for (size_t unit = 1; unit <= kForcedUnits; ++unit)
+            ASSERT_TRUE(station.SetForce(unit, false, {0x04, 0x00}, {0x04, 0x00}));
+    });
+    CShellRun& run = *m_run;
+    size_t writesBefore = 0;
+    size_t requestsAtTheBox = 0;
+    ConnectAndOpen(kSubPageForcedIo, kUnit,
+                   [this] { RefuseWrites(kForcedOutputWrite, 400, kForcedUnits - 1); })
+        .When(
+            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
+            [&] {
+                writesBefore = WritesSeen(kForcedOutputWrite);
+                run.Boxes().Answer(IDYES).Answer(IDOK);
+                ClickAllUnitCancel();
+            })
+        .When(
+            "every unit released and the refusals told",
+            [&] {
+                return WritesSeen(kForcedOutputWrite) == writesBefore + kForcedUnits && run.Boxes().Pending() == 0;
+            },
+            [&] { requestsAtTheBox = RequestsSeen(); })
+        .When(
+            "the link went on", [&] { return RequestsSeen() >= requestsAtTheBox + kRequestsAfterwards; },
+            [&] {
+                EXPECT_TRUE(LinkUp());
+                EndTheRun();
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    QStringList refused;
+    for (size_t unit = 1; unit <= kForcedUnits; ++unit)
+        if (Station().Units()[unit].outputForce.masks != ksvsim::Bytes{0x00, 0x00})
+            refused.append(QString::asprintf("NO.%02zu", unit));
+    ASSERT_EQ(refused.size(), kForcedUnits - 1);
+    ASSERT_EQ(run.Boxes().Seen().size(), 2u) << "the confirmation and one box of the refusals";
+    EXPECT_EQ(run.Boxes().Seen()[1].text,
+              QStringLiteral("The KS refused the forced I/O of units %1.").arg(refused.join(QStringLiteral(", "))));
 }
 
 TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTry) {

@@ -144,6 +144,46 @@ TEST(UnansweredWrites, AWriteTheQueueRefusesIsToldAsNotSent) {
     EXPECT_EQ(link.hub.TakeUnsentWrites(), (std::vector<RefusedWrite>{unsent}));
 }
 
+struct HeldRefusalsCase {
+    const char* name;
+    std::vector<LinkStep> steps;
+    bool linkUp;
+    std::vector<RefusedWrite> taken;
+};
+
+// The refusals of writes sent together come in one take: none is taken while a write of the link
+// still waits for its answer, all of them once none waits or the link is down.
+TEST(UnansweredWrites, RefusalsAreHeldWhileAWriteOfTheLinkWaitsForItsAnswer) {
+    const RefusedWrite forcedIo2{RefusedWrite::What::ForcedIo, 2};
+    const std::vector<HeldRefusalsCase> cases{
+        {"one write refused", {Asked(0x5122, 1), Replied(0x5122, 1, "NG")}, true, {kForcedIo1}},
+        {"one of two refused, the other waiting",
+         {Asked(0x5122, 1), Asked(0x5122, 2), Replied(0x5122, 2, "NG")},
+         true,
+         {}},
+        {"both refused",
+         {Asked(0x5122, 1), Asked(0x5122, 2), Replied(0x5122, 2, "NG"), Replied(0x5122, 1, "NG")},
+         true,
+         {forcedIo2, kForcedIo1}},
+        {"one refused, the other taken",
+         {Asked(0x5122, 1), Asked(0x5122, 2), Replied(0x5122, 2, "NG"), Replied(0x5122, 1)},
+         true,
+         {forcedIo2}},
+        {"one refused, the link ended with the other waiting",
+         {Asked(0x5122, 1), Asked(0x5122, 2), Replied(0x5122, 2, "NG")},
+         false,
+         {forcedIo2}},
+        {"a read waiting holds nothing", {Asked(0x5122, 1), Asked(0x5022, 1), Replied(0x5122, 1, "NG")}, true, {kForcedIo1}},
+    };
+    for (const HeldRefusalsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HubWithQueue link;
+        for (const LinkStep& step : c.steps) Play(link, step);
+        if (!c.linkUp) link.SetMode(ComMode::Closed);
+        EXPECT_EQ(link.hub.TakeRefusedWrites(), c.taken);
+    }
+}
+
 // The writes of a link that ended went with its queue: a new link starts with none.
 TEST(UnansweredWrites, ANewLinkStartsWithNone) {
     HubWithQueue link;

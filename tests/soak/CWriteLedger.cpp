@@ -83,10 +83,17 @@ bool CWriteLedger::TellsWriteNotMade(const QString& text) {
     return false;
 }
 
+// One unit's line names it ("of unit NO.03 may"), the line of several names each ("of units NO.01,
+// NO.03 may").
 std::vector<int> CWriteLedger::ForcedIoUnitsWarned(const QString& text) {
-    static const QRegularExpression kWarning(QStringLiteral("forced I/O of unit NO\\.(\\d+) may not have been made"));
+    static const QRegularExpression kWarning(
+        QStringLiteral("forced I/O of units? (NO\\.\\d+(?:, NO\\.\\d+)*) may not have been made"));
+    static const QRegularExpression kUnit(QStringLiteral("NO\\.(\\d+)"));
     std::vector<int> units;
-    for (auto match = kWarning.globalMatch(text); match.hasNext();) units.push_back(match.next().captured(1).toInt());
+    for (auto warning = kWarning.globalMatch(text); warning.hasNext();) {
+        const QString named = warning.next().captured(1);
+        for (auto unit = kUnit.globalMatch(named); unit.hasNext();) units.push_back(unit.next().captured(1).toInt());
+    }
     return units;
 }
 

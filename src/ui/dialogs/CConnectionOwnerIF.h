@@ -9,8 +9,8 @@ public:
     virtual void NotifyState(int kind, int value) = 0;
     // Closes the connection; the owner reports state 0 back through NotifyState.
     virtual void Disconnect() = 0;
-    // Tells the writes the link that ended took along unanswered, before a connect starts
-    // without them; nothing when there are none.
+    // Tells the writes the link that ended took along untold, refused or unanswered, before a
+    // connect starts without them; nothing when there are none.
     virtual void TellUnansweredWrites() = 0;
 
 protected:

@@ -64,9 +64,7 @@ void CDlgTmpTab::TellUnsentWrites() {
     const std::vector<RefusedWrite> unsent = m_pHub->TakeUnsentWrites();
     if (unsent.empty()) return;
     UpdateView();
-    QStringList lines;
-    for (const RefusedWrite& write : unsent) lines.append(WriteTexts::Unsent(write));
-    ShowMsgBox(lines.join(QLatin1Char('\n')), kExclamation);
+    ShowMsgBox(WriteTexts::Unsent(unsent).join(QLatin1Char('\n')), kExclamation);
 }
 
 void CDlgTmpTab::OnShowWindow(bool shown) {

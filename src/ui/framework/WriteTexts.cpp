@@ -1,5 +1,7 @@
 #include "ui/framework/WriteTexts.h"
 
+#include <algorithm>
+
 #include "ui/texts/LoadStringById.h"
 
 namespace {
@@ -18,49 +20,105 @@ constexpr unsigned kTextClockNotSent = 1196;
 constexpr unsigned kTextErrorLogClearNotSent = 1197;
 constexpr unsigned kTextNoLink = 1198;
 constexpr unsigned kTextNotQueued = 1199;
+constexpr unsigned kTextUnitsSettingsRefused = 1220;
+constexpr unsigned kTextUnitsForcedIoRefused = 1221;
+constexpr unsigned kTextUnitsSettingsStationError = 1222;
+constexpr unsigned kTextUnitsForcedIoStationError = 1223;
+constexpr unsigned kTextUnitsSettingsNotWritten = 1224;
+constexpr unsigned kTextUnitsForcedIoNotWritten = 1225;
+constexpr unsigned kTextUnitsSettingsNotSent = 1226;
+constexpr unsigned kTextUnitsForcedIoNotSent = 1227;
+constexpr unsigned kTextUnitSeparator = 1228;
 
 QString Text(unsigned id) {
     QString text;
     return LoadStringById(text, id);
 }
 
+bool SameKind(const RefusedWrite& a, const RefusedWrite& b) { return a.what == b.what && a.why == b.why; }
+
 }  // namespace
 
-QString WriteTexts::UnitNumber(const RefusedWrite& write) { return QString::asprintf("%02d", write.unit); }
+QStringList WriteTexts::Refused(const std::vector<RefusedWrite>& writes) { return Lines(writes, RefusedWording); }
 
-QString WriteTexts::Refused(const RefusedWrite& write) {
-    const bool settings = write.what == RefusedWrite::What::Settings;
-    const unsigned id = write.why == RefusedWrite::Why::StationError
-                            ? (settings ? kTextSettingsStationError : kTextForcedIoStationError)
-                            : (settings ? kTextSettingsRefused : kTextForcedIoRefused);
-    return Text(id).arg(UnitNumber(write));
+QStringList WriteTexts::Unanswered(const std::vector<RefusedWrite>& writes) { return Lines(writes, UnansweredWording); }
+
+QStringList WriteTexts::Unsent(const std::vector<RefusedWrite>& writes) { return Lines(writes, UnsentWording); }
+
+QStringList WriteTexts::Lines(const std::vector<RefusedWrite>& writes, WordingOf wordingOf) {
+    QStringList lines;
+    for (const std::vector<RefusedWrite>& group : Grouped(writes)) lines.append(Line(group, wordingOf(group.front())));
+    return lines;
 }
 
-QString WriteTexts::Unanswered(const RefusedWrite& write) {
+std::vector<std::vector<RefusedWrite>> WriteTexts::Grouped(const std::vector<RefusedWrite>& writes) {
+    std::vector<std::vector<RefusedWrite>> groups;
+    for (const RefusedWrite& write : writes) {
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const std::vector<RefusedWrite>& held) { return SameKind(held.front(), write); });
+        if (group == groups.end()) {
+            groups.push_back({write});
+            continue;
+        }
+        if (std::find(group->begin(), group->end(), write) == group->end()) group->push_back(write);
+    }
+    for (std::vector<RefusedWrite>& group : groups)
+        std::sort(group.begin(), group.end(),
+                  [](const RefusedWrite& a, const RefusedWrite& b) { return a.unit < b.unit; });
+    return groups;
+}
+
+QString WriteTexts::Line(const std::vector<RefusedWrite>& group, const Wording& wording) {
+    QString line;
+    if (!group.front().NamesUnit())
+        line = Text(wording.oneUnit);
+    else if (group.size() == 1)
+        line = Text(wording.oneUnit).arg(QString::asprintf("%02d", group.front().unit));
+    else
+        line = Text(wording.units).arg(UnitList(group));
+    return wording.why.isEmpty() ? line : line.arg(wording.why);
+}
+
+QString WriteTexts::UnitList(const std::vector<RefusedWrite>& group) {
+    QStringList units;
+    for (const RefusedWrite& write : group) units.append(QString::asprintf("NO.%02d", write.unit));
+    return units.join(Text(kTextUnitSeparator));
+}
+
+WriteTexts::Wording WriteTexts::RefusedWording(const RefusedWrite& write) {
+    const bool settings = write.what == RefusedWrite::What::Settings;
+    if (write.why == RefusedWrite::Why::StationError)
+        return settings ? Wording{kTextSettingsStationError, kTextUnitsSettingsStationError, {}}
+                        : Wording{kTextForcedIoStationError, kTextUnitsForcedIoStationError, {}};
+    return settings ? Wording{kTextSettingsRefused, kTextUnitsSettingsRefused, {}}
+                    : Wording{kTextForcedIoRefused, kTextUnitsForcedIoRefused, {}};
+}
+
+WriteTexts::Wording WriteTexts::UnansweredWording(const RefusedWrite& write) {
     switch (write.what) {
         case RefusedWrite::What::Settings:
-            return Text(kTextSettingsNotWritten).arg(UnitNumber(write));
+            return {kTextSettingsNotWritten, kTextUnitsSettingsNotWritten, {}};
         case RefusedWrite::What::ForcedIo:
-            return Text(kTextForcedIoNotWritten).arg(UnitNumber(write));
+            return {kTextForcedIoNotWritten, kTextUnitsForcedIoNotWritten, {}};
         case RefusedWrite::What::Clock:
-            return Text(kTextClockNotWritten);
+            return {kTextClockNotWritten, 0, {}};
         case RefusedWrite::What::ErrorLog:
-            return Text(kTextErrorLogNotCleared);
+            return {kTextErrorLogNotCleared, 0, {}};
     }
     return {};
 }
 
-QString WriteTexts::Unsent(const RefusedWrite& write) {
+WriteTexts::Wording WriteTexts::UnsentWording(const RefusedWrite& write) {
     const QString why = Text(write.why == RefusedWrite::Why::NoLink ? kTextNoLink : kTextNotQueued);
     switch (write.what) {
         case RefusedWrite::What::Settings:
-            return Text(kTextSettingsNotSent).arg(UnitNumber(write), why);
+            return {kTextSettingsNotSent, kTextUnitsSettingsNotSent, why};
         case RefusedWrite::What::ForcedIo:
-            return Text(kTextForcedIoNotSent).arg(UnitNumber(write), why);
+            return {kTextForcedIoNotSent, kTextUnitsForcedIoNotSent, why};
         case RefusedWrite::What::Clock:
-            return Text(kTextClockNotSent).arg(why);
+            return {kTextClockNotSent, 0, why};
         case RefusedWrite::What::ErrorLog:
-            return Text(kTextErrorLogClearNotSent).arg(why);
+            return {kTextErrorLogClearNotSent, 0, why};
     }
     return {};
 }

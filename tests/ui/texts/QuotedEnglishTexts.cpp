@@ -475,6 +475,17 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1197, "The clearing of the KS error log was not sent: %1"},
     {1198, "there is no link to the KS."},
     {1199, "the program could not queue it."},
+    // The same writes of several units, named in one line.
+    {1220, "The KS refused the settings of units %1."},
+    {1221, "The KS refused the forced I/O of units %1."},
+    {1222, "The KS had an error writing the settings of units %1."},
+    {1223, "The KS had an error writing the forced I/O of units %1."},
+    {1224, "The changes to the settings of units %1 may not have been made: the KS did not confirm them before the link ended. Check them once connected."},
+    {1225, "The changes to the forced I/O of units %1 may not have been made: the KS did not confirm them before the link ended. Check them once connected."},
+    {1226, "The changes to the settings of units %1 were not sent: %2"},
+    {1227, "The changes to the forced I/O of units %1 were not sent: %2"},
+    // What parts the units of such a line.
+    {1228, ", "},
     // A datatype outside the standard, at import and on its rows.
     {760, "Datatype not supported"},
     {761, "%1: these variables have a datatype the program does not know. Their values are not shown and cannot be written:"},

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "data/RefusedWrite.h"
+#include "ui/framework/WriteTexts.h"
+#include "ui/texts/CLanguage.h"
+
+namespace {
+
+using What = RefusedWrite::What;
+using Why = RefusedWrite::Why;
+using Tell = QStringList (*)(const std::vector<RefusedWrite>&);
+
+constexpr int32_t kEnglish = 0x0009;
+constexpr int32_t kJapanese = 0x0011;
+constexpr int32_t kChinese = 0x20004;
+
+struct WriteTextsCase {
+    const char* name;
+    int32_t language;
+    Tell tell;
+    std::vector<RefusedWrite> writes;
+    QStringList lines;
+};
+
+class WriteTextsTest : public testing::Test {
+protected:
+    void TearDown() override { GetLanguageHolder().SetUiLanguage(kEnglish); }
+};
+
+// The writes told alike share one line that names each unit once, in ascending order; a line of
+// one unit reads as that unit's own line; the clock and the error log name no unit.
+TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
+    const std::vector<WriteTextsCase> cases{
+        {"one refusal", kEnglish, WriteTexts::Refused, {{What::ForcedIo, 1}},
+         {"The KS refused the forced I/O of unit NO.01."}},
+        {"the same unit twice", kEnglish, WriteTexts::Refused, {{What::ForcedIo, 3}, {What::ForcedIo, 3}},
+         {"The KS refused the forced I/O of unit NO.03."}},
+        {"the releases of several units", kEnglish, WriteTexts::Refused,
+         {{What::ForcedIo, 8}, {What::ForcedIo, 1}, {What::ForcedIo, 3}},
+         {"The KS refused the forced I/O of units NO.01, NO.03, NO.08."}},
+        {"refusals and the station's errors, settings and forced I/O", kEnglish, WriteTexts::Refused,
+         {{What::ForcedIo, 2},
+          {What::Settings, 5},
+          {What::ForcedIo, 6, Why::StationError},
+          {What::ForcedIo, 4},
+          {What::ForcedIo, 1, Why::StationError},
+          {What::Settings, 12}},
+         {"The KS refused the forced I/O of units NO.02, NO.04.", "The KS refused the settings of units NO.05, NO.12.",
+          "The KS had an error writing the forced I/O of units NO.01, NO.06."}},
+        {"unanswered at the link's end", kEnglish, WriteTexts::Unanswered,
+         {{What::Settings, 2}, {What::Clock, 0}, {What::Settings, 1}, {What::ForcedIo, 7}},
+         {"The changes to the settings of units NO.01, NO.02 may not have been made: the KS did not confirm them "
+          "before the link ended. Check them once connected.",
+          "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it "
+          "once connected.",
+          "The change to the forced I/O of unit NO.07 may not have been made: the KS did not confirm it before the link "
+          "ended. Check it once connected."}},
+        {"never sent, for either reason", kEnglish, WriteTexts::Unsent,
+         {{What::ForcedIo, 2, Why::NoLink},
+          {What::ForcedIo, 1, Why::NoLink},
+          {What::ForcedIo, 3, Why::NotQueued},
+          {What::ErrorLog, 0, Why::NoLink}},
+         {"The changes to the forced I/O of units NO.01, NO.02 were not sent: there is no link to the KS.",
+          "The change to the forced I/O of unit NO.03 was not sent: the program could not queue it.",
+          "The clearing of the KS error log was not sent: there is no link to the KS."}},
+        {"several units in Japanese", kJapanese, WriteTexts::Refused, {{What::ForcedIo, 3}, {What::ForcedIo, 1}},
+         {QString::fromUtf8("KSがユニットNO.01、NO.03の強制入出力を受け付けませんでした。")}},
+        {"several units in Chinese", kChinese, WriteTexts::Unsent,
+         {{What::Settings, 3, Why::NoLink}, {What::Settings, 1, Why::NoLink}},
+         {QString::fromUtf8("单元NO.01、NO.03的设定更改未发送：未与KS连接。")}},
+    };
+    for (const WriteTextsCase& c : cases) {
+        GetLanguageHolder().SetUiLanguage(c.language);
+        EXPECT_EQ(c.tell(c.writes), c.lines) << c.name;
+    }
+}
+
+}  // namespace
