@@ -445,7 +445,7 @@ bool CDataMgr::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosi
     // A write queued with no link would wait for the next link, which starts with an empty queue.
     const auto write = RefusedWrite::FromWrite(command, params.dwP2);
     if (write && !m_pComManager->IsConnected()) return NotSent(command, params.dwP2, RefusedWrite::Why::NoLink);
-    if (!m_pComManager->ReserveSend(command, maker.GetParamMap(), position))
+    if (!m_pComManager->ReserveSend(command, maker.GetParamMap(), position, params.dwAsker))
         return NotSent(command, params.dwP2, RefusedWrite::Why::NotQueued);
     m_unanswered.Asked(command, params.dwP2);
     if (write) m_refusals.WriteSent(*write);
@@ -703,17 +703,9 @@ bool CDataMgr::FindIsduParameter(uint8_t unit, uint8_t port, const std::string& 
     return false;
 }
 
-size_t CDataMgr::WithdrawIsduReads(uint8_t unit, uint8_t port,
-                                   const std::vector<std::pair<std::string, std::string>>& parameters) {
-    std::vector<WriteTarget> targets;
-    for (const auto& [name, subindex] : parameters) {
-        DatatypeSizeInfo info;
-        IolinkDeviceQuery query;
-        if (FindIsduParameter(unit, port, name, subindex, info, query))
-            targets.push_back(WriteTarget::OfIsdu(unit, port, info.wIndex));
-    }
-    if (targets.empty() || m_pComManager == nullptr) return 0;
-    return m_pComManager->WithdrawQueuedReads(targets);
+size_t CDataMgr::WithdrawIsduReads(uint32_t asker) {
+    if (m_pComManager == nullptr) return 0;
+    return m_pComManager->WithdrawQueuedReads(asker);
 }
 
 bool CDataMgr::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,

@@ -83,10 +83,10 @@ public:
                                  IolinkDeviceQuery* query, int32_t kind) = 0;
     virtual bool SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex,
                                  bool read, uint16_t* mailLength) = 0;
-    // Takes back the port's ISDU reads of those parameters (name, subindex text) that wait in the
-    // send queue unsent; a read on the line and every write go on. The number taken back.
-    virtual size_t WithdrawIsduReads(uint8_t unit, uint8_t port,
-                                     const std::vector<std::pair<std::string, std::string>>& parameters) = 0;
+    // Takes back the ISDU reads that asker (SendCmdParams::dwAsker) queued and that wait in the
+    // send queue unsent; a read on the line, one another asker waits for too, and every write go
+    // on. The number taken back.
+    virtual size_t WithdrawIsduReads(uint32_t asker) = 0;
     virtual bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
                                           int32_t state, uint8_t errorCode, uint8_t additionalCode) = 0;
     // The device on the port, as the registration names it (its ids and device file). The port's

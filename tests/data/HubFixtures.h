@@ -93,8 +93,8 @@ public:
     MOCK_METHOD(bool, AnalyzeReceived, (), (override));
     MOCK_METHOD(bool, SendNext, (), (override));
     MOCK_METHOD(int32_t, CheckTimeout, (), (override));
-    MOCK_METHOD(bool, ReserveSend, (uint16_t, const CmdParamMap&, SendQueuePosition), (override));
-    MOCK_METHOD(size_t, WithdrawQueuedReads, (const std::vector<WriteTarget>&), (override));
+    MOCK_METHOD(bool, ReserveSend, (uint16_t, const CmdParamMap&, SendQueuePosition, uint32_t), (override));
+    MOCK_METHOD(size_t, WithdrawQueuedReads, (uint32_t), (override));
     MOCK_METHOD(bool, IsConnected, (), (override));
     MOCK_METHOD(ComMode, GetComMode, (), (override));
     MOCK_METHOD(void, SetUserAndPassword, (std::string, std::string), (override));
@@ -105,6 +105,7 @@ struct QueuedRequest {
     uint16_t code;
     CmdParamMap params;
     SendQueuePosition position;
+    uint32_t asker = RequestAsker::kProgram;
 
     bool operator==(const QueuedRequest&) const = default;
 };
@@ -120,12 +121,13 @@ public:
         ON_CALL(m_switch, GetComMode()).WillByDefault(Invoke([this] { return m_mode; }));
         EXPECT_CALL(m_switch, GetComMode()).Times(testing::AnyNumber());
         ON_CALL(m_switch, IsConnected()).WillByDefault(Invoke([this] { return m_mode != ComMode::Closed; }));
-        ON_CALL(m_switch, ReserveSend(_, _, _))
-            .WillByDefault(Invoke([this](uint16_t code, const CmdParamMap& params, SendQueuePosition position) {
-                m_queue.push_back({code, params, position});
-                return true;
-            }));
-        EXPECT_CALL(m_switch, ReserveSend(_, _, _)).Times(testing::AnyNumber());
+        ON_CALL(m_switch, ReserveSend(_, _, _, _))
+            .WillByDefault(Invoke(
+                [this](uint16_t code, const CmdParamMap& params, SendQueuePosition position, uint32_t asker) {
+                    m_queue.push_back({code, params, position, asker});
+                    return true;
+                }));
+        EXPECT_CALL(m_switch, ReserveSend(_, _, _, _)).Times(testing::AnyNumber());
         m_mode = mode;
         hub.SetComManager(&m_switch, nullptr, nullptr);
     }

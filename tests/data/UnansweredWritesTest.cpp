@@ -132,7 +132,8 @@ TEST(UnansweredWrites, AWriteAskedWithNoLinkIsNotQueuedAndIsToldAsNotSent) {
 // both forced sides of a unit named once; a read the queue refuses is not named.
 TEST(UnansweredWrites, AWriteTheQueueRefusesIsToldAsNotSent) {
     HubWithQueue link;
-    ON_CALL(link.m_switch, ReserveSend(testing::_, testing::_, testing::_)).WillByDefault(testing::Return(false));
+    ON_CALL(link.m_switch, ReserveSend(testing::_, testing::_, testing::_, testing::_))
+        .WillByDefault(testing::Return(false));
     SendCmdParams params;
     params.dwP2 = 1;
     EXPECT_FALSE(link.hub.ComSendData({5, 1, 2, 1}, params, SendQueuePosition::Back));

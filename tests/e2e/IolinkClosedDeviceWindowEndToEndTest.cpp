@@ -1,13 +1,19 @@
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <string>
 #include <vector>
 
 #include "DeviceWindowOverStation.h"
+#include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/lists/CListBinary.h"
+#include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserClose.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
 
 namespace {
@@ -17,7 +23,8 @@ const std::string kPort0Read = "495300";
 const QString kSending = QStringLiteral("Sending");
 const QString kNotConfirmed = QString(QChar(0xFF1F));
 const QString kFeature3 = QStringLiteral("Feature 3");
-
+// The second of three subindexes of index 66; the station holds -500 (-5.00) in it.
+const QString kElement2 = QStringLiteral("Array Param (Integer)[2]");
 
 // Example 10's Parameter page over either road, read whole: "Feature 1" to "Feature 4" are the
 // bits of a record (index 65); the station holds the four elements of "Array Param (Bool)"
@@ -31,6 +38,10 @@ protected:
         OpenMenu(kParameterRole);
         ReadAll();
         m_seenRequests = Requests().size();
+    }
+    void TearDown() override {
+        Hide(m_isdu);
+        DeviceWindowOverStation::TearDown();
     }
     void CloseWithTheCloseBox() {
         CloseAsWindowSystem(device().Window());
@@ -50,15 +61,37 @@ protected:
         return requests;
     }
     // The ISDU reads of port 0 the station received since the page was read whole.
-    int ReadsReceived() {
-        int reads = 0;
+    int ReadsReceived() { return RequestsHolding(kPort0Read); }
+    // The requests holding that text the station received since the page was read whole.
+    int RequestsHolding(const std::string& text) {
+        int count = 0;
         const std::vector<std::string> requests = Requests();
         for (size_t at = m_seenRequests; at < requests.size(); ++at)
-            reads += requests[at].find(kPort0Read) != std::string::npos ? 1 : 0;
-        return reads;
+            count += requests[at].find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+    // The ISDU page of the master, beside the device window, on port 0.
+    void ShowIsduPage() {
+        Show(m_isdu, kMasterWord);
+        m_isdu.Timers().Fire(CIOLnkMstrISDU::kRefreshTimer);
+        ASSERT_TRUE(m_isdu.GetDlgItem(CIOLnkMstrISDU::kStartButton)->isEnabled());
+    }
+    // The page reads that index; the station answers nothing yet.
+    void StartIsduPageRead(const QString& index) {
+        TypeInto(m_isdu.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), index);
+        QTest::mouseClick(m_isdu.GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+    }
+    QString IsduPageResult() {
+        return m_isdu.GetDlgItem(CIOLnkMstrISDU::kResultStatic)->property("text").toString();
+    }
+    QString IsduPageBytes(int count) {
+        QString cells;
+        for (int i = 0; i < count; ++i) cells += m_isdu.ReadList()->GetCellText(1 + i / 16, 1 + i % 16) + " ";
+        return cells.trimmed();
     }
 
     size_t m_seenRequests = 0;
+    CIOLnkMstrISDU m_isdu{nullptr};
 };
 
 // "Feature 3" is set and the window closed before the device answers. Opened again, an element
@@ -122,6 +155,57 @@ TEST_P(ClosedDeviceWindowEndToEnd, NoRowIsSendingWhenTheWindowOpensAgainAfterADe
     Answer();
     EXPECT_FALSE(Column(kStatus).contains(kSending)) << Column(kStatus).join(u'|').toStdString();
     EXPECT_TRUE(Column(kStatus).contains(kNotConfirmed)) << Column(kStatus).join(u'|').toStdString();
+}
+
+// "Read all" waits in the queue (the station is slow) while another element of the same index is
+// set: its read-back belongs to the write, not to the window's reads. Closed, the window takes back
+// only its reads: opened again, the row ends OK and shows the value the station holds.
+TEST_P(ClosedDeviceWindowEndToEnd, AWriteMadeWhileItsIndexIsReadIsReadBackAfterTheClose) {
+    UserClick(menu().GetDlgItem(CIoddDeviceList::kReadAllButton));
+    ASSERT_EQ(Cell(QStringLiteral("Array Param (Integer)[1]"), kStatus), kSending);
+    ClickSetValue(kElement2);
+    ASSERT_TRUE(menu().ValueCombo()->isVisible());
+    ChooseItemByClick(menu().ValueCombo(), kOtherValue);
+    ASSERT_TRUE(menu().ValueEdit()->isVisible());
+    TypeInto(menu().ValueEdit(), QStringLiteral("1.23"));
+    CommitWithEnter(menu().ValueEdit());
+    CloseWithTheCloseBox();
+    ASSERT_TRUE(RunUntilQuiet());
+    EXPECT_EQ(RequestsHolding("4953800042020200007B"), 1);
+    OpenAgain();
+    Answer();
+    EXPECT_EQ(Cell(kElement2, kStatus), QStringLiteral("OK"));
+    EXPECT_EQ(Cell(kElement2, kCurrent), QStringLiteral("1.23"));
+}
+
+// The ISDU page reads port 0 before the device window's "Read all", which closes before the
+// station answers anything: the page's read is the page's, whether it waits as its own entry (an
+// index the window reads under other subindexes) or serves the window's identical read too.
+// The station gets it once, and the page shows its bytes.
+TEST_P(ClosedDeviceWindowEndToEnd, TheIsduPagesReadOfTheSamePortAndIndexLeavesAfterTheClose) {
+    const struct {
+        const char* name;
+        QString index;
+        std::string mail;
+        QString bytes;
+    } cases[] = {
+        {"its own entry", QStringLiteral("66"), "4953000042000000", QStringLiteral("01 F4 FE 0C 00 00")},
+        {"merged with the window's", QStringLiteral("64"), "4953000040000000", QStringLiteral("00 00 00 00")},
+    };
+    ShowIsduPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_seenRequests = Requests().size();
+        StartIsduPageRead(c.index);
+        UserClick(menu().GetDlgItem(CIoddDeviceList::kReadAllButton));
+        CloseWithTheCloseBox();
+        ASSERT_TRUE(RunUntilQuiet());
+        m_isdu.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        EXPECT_EQ(RequestsHolding(c.mail), 1);
+        EXPECT_EQ(IsduPageResult(), QStringLiteral("Succeeded"));
+        EXPECT_EQ(IsduPageBytes(static_cast<int>(c.bytes.count(u' ')) + 1), c.bytes);
+        OpenAgain();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ClosedDeviceWindowEndToEnd, testing::Values(ComMode::Usb, ComMode::Http),

@@ -153,6 +153,8 @@ bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCm
         return false;
     }
     CMakeCmd& command = *found->second;
+    // The command builds the record anew from its template; who asked stays.
+    const uint32_t asker = record.asker;
     record.target = WriteTarget::Of(code, params);
     if (!command.MakeSets(cnt, params)) {
         command.CutBackToCmd();
@@ -172,6 +174,7 @@ bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCm
         return false;
     }
     record.target = WriteTarget::Of(code, params);
+    record.asker = asker;
     record.wCmdCode = code;
     record.byCnt = cnt;
     return true;
@@ -211,10 +214,12 @@ SendCmdInfo CMakeCmdMng::TakeNext() {
     return record;
 }
 
-size_t CMakeCmdMng::WithdrawReads(const std::vector<WriteTarget>& targets) {
+size_t CMakeCmdMng::WithdrawReads(uint32_t asker) {
+    if (asker == RequestAsker::kProgram) return 0;
     std::lock_guard lock(m_mutex);
-    return std::erase_if(m_deqReserved, [&targets](const SendCmdInfo& record) {
-        return record.byResendCount == 0 && !record.bFollowsLine && record.target.ReadsAny(targets);
+    return std::erase_if(m_deqReserved, [asker](const SendCmdInfo& record) {
+        return record.asker == asker && record.byResendCount == 0 && !record.bFollowsLine &&
+               !record.target.bWrite;
     });
 }
 

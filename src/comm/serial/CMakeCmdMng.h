@@ -24,7 +24,8 @@ public:
     CMakeCmdMng(const CMakeCmdMng&) = delete;
     CMakeCmdMng& operator=(const CMakeCmdMng&) = delete;
 
-    // Builds the record of a request into record, which the caller set with SendCmdInfo::Init.
+    // Builds the record of a request into record, which the caller set with SendCmdInfo::Init and
+    // the request's asker.
     // The following lines of a multi-line request are queued at the back right away.
     bool MakeCmd(uint16_t code, const CmdParamMap& params, SendCmdInfo& record);
     // Queues the record where the position asks, in the order ReservationOrder keeps: behind the
@@ -45,9 +46,9 @@ public:
     // The request of that CNT and code was answered: a resend of it still waiting leaves, so that
     // the station never takes the same line twice. The record that left, if one did.
     std::optional<SendCmdInfo> WithdrawResend(uint8_t cnt, uint16_t code);
-    // Takes out the queued reads of those targets that were never sent: not a resend, not a
-    // following line. The number taken out.
-    size_t WithdrawReads(const std::vector<WriteTarget>& targets);
+    // Takes out the queued reads of that asker that were never sent: not a resend, not a
+    // following line, not one another asker waits for too. The number taken out.
+    size_t WithdrawReads(uint32_t asker);
     size_t GetReservedCount();
     void ClearQueues();
     bool SelfTest();

@@ -73,15 +73,16 @@ int32_t ComManager::CheckTimeout() {
     return m_mode == ComMode::Usb ? m_pUsb->CheckTimeout() : m_pHttp->CheckTimeout();
 }
 
-bool ComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) {
+bool ComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
+                             uint32_t asker) {
     // Each transport counts the requests it queued that await a reply.
-    if (m_pUsb->IsPortOpen()) return m_pUsb->ReserveSend(code, params, position);
-    return m_pHttp->ReserveSend(code, params, position);
+    if (m_pUsb->IsPortOpen()) return m_pUsb->ReserveSend(code, params, position, asker);
+    return m_pHttp->ReserveSend(code, params, position, asker);
 }
 
-size_t ComManager::WithdrawQueuedReads(const std::vector<WriteTarget>& targets) {
-    if (m_pUsb->IsPortOpen()) return m_pUsb->WithdrawQueuedReads(targets);
-    return m_pHttp->WithdrawQueuedReads(targets);
+size_t ComManager::WithdrawQueuedReads(uint32_t asker) {
+    if (m_pUsb->IsPortOpen()) return m_pUsb->WithdrawQueuedReads(asker);
+    return m_pHttp->WithdrawQueuedReads(asker);
 }
 
 void ComManager::SetUserAndPassword(std::string user, std::string password) {

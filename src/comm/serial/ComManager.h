@@ -17,8 +17,9 @@ public:
     bool AnalyzeReceived() override;
     bool SendNext() override;
     int32_t CheckTimeout() override;
-    bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) override;
-    size_t WithdrawQueuedReads(const std::vector<WriteTarget>& targets) override;
+    bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
+                     uint32_t asker = RequestAsker::kProgram) override;
+    size_t WithdrawQueuedReads(uint32_t asker) override;
     bool IsConnected() override { return m_mode != ComMode::Closed; }
     ComMode GetComMode() override { return m_mode; }
     void SetUserAndPassword(std::string user, std::string password) override;

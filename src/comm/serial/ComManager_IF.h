@@ -3,14 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "comm/serial/CComToDataIF.h"
 #include "comm/serial/CmdParamMap.h"
 #include "comm/serial/ComMode.h"
 #include "comm/serial/HttpComMngIF.h"
+#include "comm/serial/RequestAsker.h"
 #include "comm/serial/SendQueuePosition.h"
-#include "comm/serial/WriteTarget.h"
 #include "comm/serial/UsbComMngIF.h"
 
 // The switch between the two transports: the data hub sees one link, and each operation goes
@@ -27,10 +26,13 @@ public:
     virtual bool SendNext() = 0;
     // The active transport's result; callers read its low byte.
     virtual int32_t CheckTimeout() = 0;
-    virtual bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) = 0;
-    // Takes out of the send queue the reads of those targets that have never been sent (a read
-    // on the line, or queued again after it, stays); the number taken out.
-    virtual size_t WithdrawQueuedReads(const std::vector<WriteTarget>& targets) = 0;
+    // asker: who asks for the request (RequestAsker); the same default in every transport.
+    virtual bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
+                             uint32_t asker = RequestAsker::kProgram) = 0;
+    // Takes out of the send queue the reads that asker queued and that have never been sent (a
+    // read on the line, or queued again after it, stays, and so does one another asker waits for
+    // too); the number taken out. The program's own requests (RequestAsker::kProgram) all stay.
+    virtual size_t WithdrawQueuedReads(uint32_t asker) = 0;
     virtual bool IsConnected() = 0;
     virtual ComMode GetComMode() = 0;
     virtual void SetUserAndPassword(std::string user, std::string password) = 0;

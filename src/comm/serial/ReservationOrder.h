@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "comm/serial/AskedQueuePlace.h"
+#include "comm/serial/RequestAsker.h"
 #include "comm/serial/SendQueuePosition.h"
 #include "comm/serial/WriteTarget.h"
 
@@ -17,8 +18,9 @@
 //   made while another waits leaves after it, on either road;
 // - nothing goes in front of a following line of a multi-line request, which leaves whole.
 // A waiting copy of a read (Same) between that place and the asked one serves for the new request;
-// a copy further back leaves. A write always goes out: each one the user makes is answered. A
-// resend takes its place at once and pushes out its own waiting copies (Own).
+// a copy further back leaves. Either way the read that stays is asked by both askers (RequestAsker).
+// A write always goes out: each one the user makes is answered. A resend takes its place at once
+// and pushes out its own waiting copies (Own).
 class ReservationOrder {
 public:
     // The place where record was inserted, or none when a waiting copy serves for it or the
@@ -34,16 +36,23 @@ public:
         }
         const size_t earliest = PlaceBehindWritesAhead(queue, record.target);
         const size_t place = std::max(*asked, earliest);
-        if (!record.target.bWrite) {
-            for (size_t index = earliest; index <= place && index < queue.size(); ++index) {
-                if (same(queue[index], record)) return std::nullopt;
-            }
-            // A copy further back would go out after what the caller asked to follow its request.
-            const auto behind = queue.begin() + static_cast<std::ptrdiff_t>(std::min(place, queue.size()));
-            queue.erase(std::remove_if(behind, queue.end(), [&](const Record& queued) { return same(queued, record); }),
-                        queue.end());
+        if (record.target.bWrite) return InsertAt(queue, record, place, follows);
+        for (size_t index = earliest; index <= place && index < queue.size(); ++index) {
+            if (!same(queue[index], record)) continue;
+            queue[index].asker = RequestAsker::Joined(queue[index].asker, record.asker);
+            return std::nullopt;
         }
-        return InsertAt(queue, record, place, follows);
+        // A copy further back would go out after what the caller asked to follow its request; the
+        // new one serves its asker too.
+        Record served = record;
+        const auto behind = queue.begin() + static_cast<std::ptrdiff_t>(std::min(place, queue.size()));
+        const auto leaving = [&](const Record& queued) {
+            if (!same(queued, record)) return false;
+            served.asker = RequestAsker::Joined(queued.asker, served.asker);
+            return true;
+        };
+        queue.erase(std::remove_if(behind, queue.end(), leaving), queue.end());
+        return InsertAt(queue, served, place, follows);
     }
 
 private:

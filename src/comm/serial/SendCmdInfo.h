@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "comm/serial/RequestAsker.h"
 #include "comm/serial/WriteTarget.h"
 
 // One line command on its way: queued, written, awaiting its replies. A plain value, copied
@@ -20,6 +21,7 @@ struct SendCmdInfo {
     uint32_t dwTimeoutMs;
     WriteTarget target;  // what the request writes or reads
     bool bFollowsLine;   // a following line of a multi-line request: nothing goes out before it
+    uint32_t asker;      // who asked for it (RequestAsker)
 
     SendCmdInfo() { Init(); }
 
@@ -33,5 +35,6 @@ struct SendCmdInfo {
         dwTimeoutMs = kDefaultTimeoutMs;
         target = {};
         bFollowsLine = false;
+        asker = RequestAsker::kProgram;
     }
 };

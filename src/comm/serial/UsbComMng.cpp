@@ -47,8 +47,10 @@ bool UsbComMng::ClosePort() {
 
 bool UsbComMng::IsPortOpen() { return m_port.IsPortOpen(); }
 
-bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) {
+bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
+                            uint32_t asker) {
     SendCmdInfo record;
+    record.asker = asker;
     // Built and queued under one hold of the maker's lock, so that the worker never takes a later
     // line of a multi-line request before its first.
     if (!m_cmdMaker.MakeAndReserveCmd(code, params, record, position)) return false;
@@ -89,8 +91,8 @@ bool UsbComMng::SendNext() {
     return true;
 }
 
-size_t UsbComMng::WithdrawQueuedReads(const std::vector<WriteTarget>& targets) {
-    return m_cmdMaker.WithdrawReads(targets);
+size_t UsbComMng::WithdrawQueuedReads(uint32_t asker) {
+    return m_cmdMaker.WithdrawReads(asker);
 }
 
 size_t UsbComMng::GetSentCount() { return m_sentList.GetCount(); }

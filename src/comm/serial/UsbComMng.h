@@ -32,8 +32,9 @@ public:
     // request or reply of the closed link reaches the next.
     bool ClosePort() override;
     bool IsPortOpen() override;
-    bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) override;
-    size_t WithdrawQueuedReads(const std::vector<WriteTarget>& targets) override;
+    bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
+                     uint32_t asker = RequestAsker::kProgram) override;
+    size_t WithdrawQueuedReads(uint32_t asker) override;
     bool Receive() override;
     bool AnalyzeReceived() override;
     uint8_t CheckTimeout() override;

@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "comm/serial/CComToDataIF.h"
 #include "comm/serial/CmdParamMap.h"
+#include "comm/serial/RequestAsker.h"
 #include "comm/serial/SendQueuePosition.h"
-#include "comm/serial/WriteTarget.h"
 
 // The transport of line commands over the USB virtual COM port. SendNext and Receive run on
 // the worker thread; everything else on the UI thread.
@@ -18,10 +17,13 @@ public:
     virtual bool OpenPort(const std::string& portName) = 0;
     virtual bool ClosePort() = 0;
     virtual bool IsPortOpen() = 0;
-    virtual bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) = 0;
-    // Takes out of the send queue the reads of those targets that have never been sent (a read
-    // on the line, or queued again after it, stays); the number taken out.
-    virtual size_t WithdrawQueuedReads(const std::vector<WriteTarget>& targets) = 0;
+    // asker: who asks for the request (RequestAsker); the same default in every transport.
+    virtual bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
+                             uint32_t asker = RequestAsker::kProgram) = 0;
+    // Takes out of the send queue the reads that asker queued and that have never been sent (a
+    // read on the line, or queued again after it, stays, and so does one another asker waits for
+    // too); the number taken out. The program's own requests (RequestAsker::kProgram) all stay.
+    virtual size_t WithdrawQueuedReads(uint32_t asker) = 0;
     virtual bool Receive() = 0;
     virtual bool AnalyzeReceived() = 0;
     // 0 nothing timed out, 1 or 2 a command was queued again, 3 the resend limit was passed.

@@ -1,6 +1,5 @@
 #include "comm/serial/WriteTarget.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "comm/serial/commands/SetUnitConf.h"
@@ -63,10 +62,6 @@ WriteTarget WriteTarget::Of(uint16_t code, const CmdParamMap& params) {
 
 WriteTarget WriteTarget::OfIsdu(uint32_t unit, uint8_t port, uint16_t index) {
     return {.wReadCode = kMailCode, .dwUnit = unit, .dwPlace = static_cast<uint32_t>(port) << 16 | index};
-}
-
-bool WriteTarget::ReadsAny(const std::vector<WriteTarget>& targets) const {
-    return !bWrite && std::any_of(targets.begin(), targets.end(), [this](const WriteTarget& target) { return SameTarget(target); });
 }
 
 WriteTarget WriteTarget::OfIsduRequest(uint32_t unit, const std::string& mail) {

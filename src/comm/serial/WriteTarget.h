@@ -23,8 +23,6 @@ struct WriteTarget {
     bool SameTarget(const WriteTarget& other) const {
         return HasTarget() && wReadCode == other.wReadCode && dwUnit == other.dwUnit && dwPlace == other.dwPlace;
     }
-    // Whether this is a read of one of those targets.
-    bool ReadsAny(const std::vector<WriteTarget>& targets) const;
     // The target of a request of that code; the unit is the parameter "Unit" (hexadecimal), and a
     // mail's (E210) parameter "DATA" tells whether it is an ISDU request and of which index. The
     // parameters also tell whether a write takes several lines.

@@ -86,16 +86,17 @@ void HttpComManager::SetUserAndPassword(const std::string& user, const std::stri
     m_password = password;
 }
 
-bool HttpComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) {
+bool HttpComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
+                                 uint32_t asker) {
     if (code == kCommandErrorReport) return true;  // nothing is sent, so no reply is expected
-    if (!m_maker.Reserve(code, params, position)) return false;
+    if (!m_maker.Reserve(code, params, position, asker)) return false;
     CommCounter::GetInstance().CountSend();
     m_workQueued.Signal();
     return true;
 }
 
-size_t HttpComManager::WithdrawQueuedReads(const std::vector<WriteTarget>& targets) {
-    return m_sendQueue.WithdrawReads(targets);
+size_t HttpComManager::WithdrawQueuedReads(uint32_t asker) {
+    return m_sendQueue.WithdrawReads(asker);
 }
 
 bool HttpComManager::SendNext() {

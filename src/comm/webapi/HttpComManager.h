@@ -40,8 +40,9 @@ public:
 
     void SetAddress(const std::string& address) override;
     void SetUserAndPassword(const std::string& user, const std::string& password) override;
-    bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position) override;
-    size_t WithdrawQueuedReads(const std::vector<WriteTarget>& targets) override;
+    bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
+                     uint32_t asker = RequestAsker::kProgram) override;
+    size_t WithdrawQueuedReads(uint32_t asker) override;
     bool SendNext() override;
     bool Receive() override;
     bool AnalyzeReceived() override;

@@ -48,8 +48,10 @@ void HttpRequestList::AddUnique(const HttpRequestRecord& record, SendQueuePositi
 }
 
 void HttpRequestList::AddResend(const HttpRequestRecord& record) {
+    HttpRequestRecord resend = record;
+    resend.asker = RequestAsker::kProgram;
     std::lock_guard lock(m_mutex);
-    Reserve(record, SendQueuePosition::Front, true);
+    Reserve(resend, SendQueuePosition::Front, true);
 }
 
 bool HttpRequestList::Reserve(const HttpRequestRecord& record, SendQueuePosition position, bool resend) {
@@ -63,9 +65,12 @@ bool HttpRequestList::Reserve(const HttpRequestRecord& record, SendQueuePosition
     return ReservationOrder::Reserve(m_records, record, position, resend, same, own, follows).has_value();
 }
 
-size_t HttpRequestList::WithdrawReads(const std::vector<WriteTarget>& targets) {
+size_t HttpRequestList::WithdrawReads(uint32_t asker) {
+    if (asker == RequestAsker::kProgram) return 0;
     std::lock_guard lock(m_mutex);
-    return std::erase_if(m_records, [&targets](const HttpRequestRecord& record) { return record.target.ReadsAny(targets); });
+    return std::erase_if(m_records, [asker](const HttpRequestRecord& record) {
+        return record.asker == asker && !record.target.bWrite;
+    });
 }
 
 bool HttpRequestList::Holds(const HttpRequestRecord& record) const {

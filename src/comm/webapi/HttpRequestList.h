@@ -28,10 +28,10 @@ public:
     // leaves.
     void AddUnique(const HttpRequestRecord& record, SendQueuePosition position);
     // A request sent again: first in the list; a waiting copy of a read leaves (a write made again
-    // by the user is a write of its own).
+    // by the user is a write of its own). A resend is the program's own: no asker takes it back.
     void AddResend(const HttpRequestRecord& record);
-    // Takes out the reads of those targets; the number taken out.
-    size_t WithdrawReads(const std::vector<WriteTarget>& targets);
+    // Takes out the reads of that asker, not one another asker waits for too; the number taken out.
+    size_t WithdrawReads(uint32_t asker);
     // Whether a record is the same request: the same method, url and text.
     bool Holds(const HttpRequestRecord& record) const;
     // Whether the front record's time-out has run out at tick now (wrap-safe); an expired front

@@ -26,9 +26,11 @@ bool HttpRequestMaker::MakeRequest(uint16_t code, const CmdParamMap& cmdParams, 
     return true;
 }
 
-bool HttpRequestMaker::Reserve(uint16_t code, const CmdParamMap& cmdParams, SendQueuePosition position) {
+bool HttpRequestMaker::Reserve(uint16_t code, const CmdParamMap& cmdParams, SendQueuePosition position,
+                               uint32_t asker) {
     HttpRequestRecord record;
     if (!MakeRequest(code, cmdParams, record)) return false;
+    record.asker = asker;
     m_sendQueue->AddUnique(record, position);
     return true;
 }

@@ -18,9 +18,10 @@ public:
     void SetAddress(const std::string& address) { m_builder.SetAddress(address); }
     // False, with the record untouched, for a code without a descriptor or refused parameters.
     bool MakeRequest(uint16_t code, const CmdParamMap& cmdParams, HttpRequestRecord& record);
-    // Makes the request and queues it unless the same one already waits; false when it could
-    // not be made.
-    bool Reserve(uint16_t code, const CmdParamMap& cmdParams, SendQueuePosition position);
+    // Makes the request of that asker and queues it unless the same one already waits; false
+    // when it could not be made.
+    bool Reserve(uint16_t code, const CmdParamMap& cmdParams, SendQueuePosition position,
+                 uint32_t asker = RequestAsker::kProgram);
     // Queues a sent request (url = its path) again at the front, for the station's address.
     bool Requeue(const HttpRequestRecord& sent);
 

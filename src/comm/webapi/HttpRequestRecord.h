@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "comm/serial/RequestAsker.h"
 #include "comm/serial/WriteTarget.h"
 
 // One web-API request or reply as it travels through the transport's lists. Which of the two it
@@ -19,4 +20,5 @@ struct HttpRequestRecord {
     bool lateReply = false;  // a sent request whose reply came after its time-out
     uint8_t resends = 0;     // how often a read the hub waits for went again after an unreadable reply
     WriteTarget target;      // what the request writes or reads
+    uint32_t asker = RequestAsker::kProgram;  // who asked for it
 };

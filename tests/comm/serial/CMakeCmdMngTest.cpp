@@ -203,31 +203,52 @@ TEST(CMakeCmdMngTest, WithdrawResendTakesOnlyTheResentRecordOfThatCntAndCode) {
     EXPECT_EQ(Drain(maker), std::vector<std::string>{WithSum("CMD:0010,CNT:02,UNIT:02,")});
 }
 
-// The reads of a closed window's port and indexes leave the queue; a write of them, a read of
-// another index, port or unit, and a read sent once and queued again stay.
-TEST(CMakeCmdMngTest, WithdrawReadsTakesOnlyNeverSentReadsOfTheTargets) {
-    const auto isdu = [](const char* unit, const char* mail) {
-        return CmdParamMap{{"Unit", unit}, {"Len", "0007"}, {"DATA", mail}, {"RES", "ON"}, {"DATA2", "05"}};
-    };
+// A closed window takes back the reads it queued that never left. A read another asker (the program
+// included) queued, one that serves two askers however they merged, a write, and a read sent once
+// and queued again stay; a read the window asked twice is still its own.
+TEST(CMakeCmdMngTest, WithdrawReadsTakesOnlyTheNeverSentReadsOfThatAsker) {
+    constexpr uint32_t kWindow = 7;
+    constexpr uint32_t kOther = 9;
     CMakeCmdMng maker;
-    SendCmdInfo record;
-    ASSERT_TRUE(maker.MakeAndReserveCmd(0xE210, isdu("01", "495300004100"), record, SendQueuePosition::Back));
+    const auto reserve = [&maker](const char* mail, uint32_t asker, SendQueuePosition position) {
+        SendCmdInfo record;
+        record.asker = asker;
+        const CmdParamMap isdu = {
+            {"Unit", "01"}, {"Len", "0007"}, {"DATA", mail}, {"RES", "ON"}, {"DATA2", "05"}};
+        return maker.MakeAndReserveCmd(0xE210, isdu, record, position);
+    };
+    ASSERT_TRUE(reserve("495300004600", kWindow, SendQueuePosition::Back));
     SendCmdInfo resent = maker.TakeNext();
-    for (const char* mail : {"495300004000", "49538000400011", "495300004200", "495301004000"})
-        ASSERT_TRUE(maker.MakeAndReserveCmd(0xE210, isdu("01", mail), record, SendQueuePosition::Back));
-    ASSERT_TRUE(maker.MakeAndReserveCmd(0xE210, isdu("02", "495300004000"), record, SendQueuePosition::Back));
+    const struct {
+        const char* mail;
+        uint32_t asker;
+        SendQueuePosition position;
+    } steps[] = {
+        {"495300004000", kWindow, SendQueuePosition::Back},
+        {"495300004001", kWindow, SendQueuePosition::Back},
+        {"495300004100", RequestAsker::kProgram, SendQueuePosition::Back},
+        {"495300004200", kOther, SendQueuePosition::Back},
+        {"49538000400011", kWindow, SendQueuePosition::Back},
+        {"495300004300", kWindow, SendQueuePosition::Back},
+        {"495300004300", kOther, SendQueuePosition::Back},  // joins the window's waiting copy
+        {"495300004400", kOther, SendQueuePosition::Back},
+        {"495300004400", kWindow, SendQueuePosition::Front},  // the other's copy further back leaves
+        {"495300004500", kWindow, SendQueuePosition::Back},
+        {"495300004500", kWindow, SendQueuePosition::Back},
+    };
+    for (const auto& step : steps) ASSERT_TRUE(reserve(step.mail, step.asker, step.position)) << step.mail;
     resent.byResendCount = 1;
     maker.ReserveCmd(resent, SendQueuePosition::Back);
 
-    EXPECT_EQ(maker.WithdrawReads({WriteTarget::OfIsdu(1, 0, 0x40), WriteTarget::OfIsdu(1, 0, 0x41)}), 1u);
+    EXPECT_EQ(maker.WithdrawReads(RequestAsker::kProgram), 0u);
+    EXPECT_EQ(maker.WithdrawReads(kWindow), 3u);
     std::vector<std::string> left;
     for (const std::string& line : Drain(maker)) {
-        const size_t at = line.find("UNIT:");
         const size_t data = line.find("DATA:") + 5;
-        left.push_back(line.substr(at + 5, 2) + " " + line.substr(data, line.find(',', data) - data));
+        left.push_back(line.substr(data, line.find(',', data) - data));
     }
-    EXPECT_EQ(left, (std::vector<std::string>{"01 49538000400011", "01 495300004200", "01 495301004000",
-                                              "02 495300004000", "01 495300004100"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"495300004400", "495300004100", "495300004200",
+                                              "49538000400011", "495300004300", "495300004600"}));
 }
 
 TEST(CMakeCmdMngTest, SameCommandIgnoresOnlyCntAndChecksum) {

@@ -107,16 +107,43 @@ TEST(HttpRequestListTest, IsduWritesOfOneIndexLeaveInTheOrderMadeAndItsReadAfter
                                                     "direct 01 49538000400011", "direct 01 495300004000"}));
 }
 
-// The reads of a closed window's port and indexes leave the list; a write of them and a read of
-// another index, port or unit stay.
-TEST(HttpRequestListTest, WithdrawReadsTakesOnlyTheReadsOfTheTargets) {
+// A closed window takes back the reads it queued. A read another asker (the program included)
+// queued, one that serves two askers however they merged, a write, and a read queued again after
+// it was sent stay; a read the window asked twice is still its own.
+TEST(HttpRequestListTest, WithdrawReadsTakesOnlyTheNeverSentReadsOfThatAsker) {
+    constexpr uint32_t kWindow = 7;
+    constexpr uint32_t kOther = 9;
     HttpRequestList list;
-    for (const char* mail : {"495300004000", "49538000400011", "495300004100", "495300004200", "495301004000"})
-        list.AddUnique(IsduMail(mail), SendQueuePosition::Back);
-    list.AddUnique(IsduMail("495300004000", "02"), SendQueuePosition::Back);
-    EXPECT_EQ(list.WithdrawReads({WriteTarget::OfIsdu(1, 0, 0x40), WriteTarget::OfIsdu(1, 0, 0x41)}), 2u);
-    EXPECT_EQ(Urls(list), (std::vector<std::string>{"direct 01 49538000400011", "direct 01 495300004200",
-                                                    "direct 01 495301004000", "direct 02 495300004000"}));
+    const auto mail = [](const char* text, uint32_t asker) {
+        HttpRequestRecord record = IsduMail(text);
+        record.asker = asker;
+        return record;
+    };
+    const struct {
+        const char* mail;
+        uint32_t asker;
+        SendQueuePosition position;
+    } steps[] = {
+        {"495300004000", kWindow, SendQueuePosition::Back},
+        {"495300004001", kWindow, SendQueuePosition::Back},
+        {"495300004100", RequestAsker::kProgram, SendQueuePosition::Back},
+        {"495300004200", kOther, SendQueuePosition::Back},
+        {"49538000400011", kWindow, SendQueuePosition::Back},
+        {"495300004300", kWindow, SendQueuePosition::Back},
+        {"495300004300", kOther, SendQueuePosition::Back},  // joins the window's waiting copy
+        {"495300004400", kOther, SendQueuePosition::Back},
+        {"495300004400", kWindow, SendQueuePosition::Front},  // the other's copy further back leaves
+        {"495300004500", kWindow, SendQueuePosition::Back},
+        {"495300004500", kWindow, SendQueuePosition::Back},
+    };
+    for (const auto& step : steps) list.AddUnique(mail(step.mail, step.asker), step.position);
+    list.AddResend(mail("495300004600", kWindow));
+
+    EXPECT_EQ(list.WithdrawReads(RequestAsker::kProgram), 0u);
+    EXPECT_EQ(list.WithdrawReads(kWindow), 3u);
+    EXPECT_EQ(Urls(list), (std::vector<std::string>{"direct 01 495300004600", "direct 01 495300004400",
+                                                    "direct 01 495300004100", "direct 01 495300004200",
+                                                    "direct 01 49538000400011", "direct 01 495300004300"}));
 }
 
 // "All unit cancel" releases both sides of each unit: a write at the front and a read-back behind

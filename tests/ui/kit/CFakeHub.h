@@ -81,10 +81,7 @@ public:
                          IolinkDeviceQuery* query, int32_t kind) override;
     bool SendIsduRequest(uint8_t unit, uint8_t port, const std::string& name, const std::string& subindex, bool read,
                          uint16_t* mailLength) override;
-    size_t WithdrawIsduReads(uint8_t unit, uint8_t port,
-                             const std::vector<std::pair<std::string, std::string>>& parameters) override {
-        return m_model.WithdrawIsduReads(unit, port, parameters);
-    }
+    size_t WithdrawIsduReads(uint32_t asker) override { return m_model.WithdrawIsduReads(asker); }
     bool SetIoinkDeviceIsduStatus(uint8_t unit, uint8_t port, const std::string& name, uint8_t subindex,
                                   int32_t state, uint8_t errorCode, uint8_t additionalCode) override;
     bool SetIolinkPortDevice(uint8_t unit, uint8_t port, const std::string& device) override;

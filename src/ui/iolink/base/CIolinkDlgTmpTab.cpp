@@ -266,32 +266,33 @@ QString CIolinkDlgTmpTab::GetIsduStatusText(uint8_t port, const std::string& var
 }
 
 bool CIolinkDlgTmpTab::RequestVariableIsdu(uint8_t port, const std::string& variableId,
-                                           const std::string& subindex, bool front) {
+                                           const std::string& subindex, bool front, uint32_t asker) {
     return RequestIsdu(port, variableId, subindex, true,
-                front ? SendQueuePosition::Front : SendQueuePosition::BehindFront);
+                       front ? SendQueuePosition::Front : SendQueuePosition::BehindFront, asker);
 }
 
 bool CIolinkDlgTmpTab::RequestVariableIsduWrite(uint8_t port, const std::string& variableId,
                                                 const std::string& subindex) {
-    return RequestIsdu(port, variableId, subindex, false, SendQueuePosition::Front);
+    return RequestIsdu(port, variableId, subindex, false, SendQueuePosition::Front, RequestAsker::kProgram);
 }
 
 bool CIolinkDlgTmpTab::RequestIsdu(uint8_t port, const std::string& variableId, const std::string& subindex,
-                                   bool read, SendQueuePosition position) {
+                                   bool read, SendQueuePosition position, uint32_t asker) {
     uint16_t mailLength = 0;
     if (DataIF() == nullptr) return false;
     // A refused request stores no mail: E210 would carry the unit's previous one again.
     if (!DataIF()->SendIsduRequest(UnitNumber(), port, variableId, subindex, read, &mailLength)) return false;
-    SendStoredMail(mailLength, position);
+    SendStoredMail(mailLength, position, asker);
     return mailLength != 0;
 }
 
-void CIolinkDlgTmpTab::SendStoredMail(uint16_t mailLength, SendQueuePosition position) {
+void CIolinkDlgTmpTab::SendStoredMail(uint16_t mailLength, SendQueuePosition position, uint32_t asker) {
     if (DataIF() == nullptr || mailLength == 0) return;
     SendCmdParams params;
     params.wP1 = mailLength;
     params.dwP2 = UnitNumber();
     params.wP3 = 1;
+    params.dwAsker = asker;
     DataIF()->ComSendData(kSendMailCode, params, position);
 }
 

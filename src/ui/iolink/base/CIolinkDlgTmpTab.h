@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "comm/serial/RequestAsker.h"
 #include "comm/serial/SendQueuePosition.h"
 #include "data/units/IolinkDeviceQuery.h"
 #include "iodd/datatypes/IoddTypeCode.h"
@@ -95,9 +96,10 @@ public:
     // "Error", "OK", "Sending", "-" (never read), or "？" for a variable the hub does not know.
     QString GetIsduStatusText(uint8_t port, const std::string& variableId, const std::string& subindex);
     // ISDU read (at the front, or right behind it) and write (at the front) of a variable the hub
-    // knows; nothing is queued for one it refuses, and the answer is false.
+    // knows; nothing is queued for one it refuses, and the answer is false. A read of an asker of
+    // its own (RequestAsker) is that asker's to take back.
     bool RequestVariableIsdu(uint8_t port, const std::string& variableId, const std::string& subindex,
-                             bool front);
+                             bool front, uint32_t asker = RequestAsker::kProgram);
     bool RequestVariableIsduWrite(uint8_t port, const std::string& variableId, const std::string& subindex);
     bool MarkIsduSending(uint8_t port, const std::string& variableId, const std::string& subindex);
     // Whether the set value equals the device value, a byte that one of them lacks counting as
@@ -111,12 +113,13 @@ protected:
     // The hub's value of that kind; false when the hub does not know the variable.
     bool QueryValue(uint8_t port, const std::string& variableId, const std::string& subindex, int32_t kind,
                     IsduItemInfo& info, IolinkDeviceQuery& query);
-    // E210 with the unit's stored request mail of that length.
-    void SendStoredMail(uint16_t mailLength, SendQueuePosition position);
+    // E210 with the unit's stored request mail of that length, asked by that asker.
+    void SendStoredMail(uint16_t mailLength, SendQueuePosition position,
+                        uint32_t asker = RequestAsker::kProgram);
 
 private:
     bool RequestIsdu(uint8_t port, const std::string& variableId, const std::string& subindex, bool read,
-                     SendQueuePosition position);
+                     SendQueuePosition position, uint32_t asker);
     // The unit's input (kind 4) or output (kind 5) data as the hub holds it; length 0 without.
     const uint8_t* UnitData(int32_t kind, uint16_t& length);
 

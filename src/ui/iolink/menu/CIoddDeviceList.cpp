@@ -669,7 +669,7 @@ bool CIoddDeviceList::QueueRead(const MenuVariableEntry& entry, std::set<std::pa
     const std::string subindex = RequestSubindex(entry);
     if (!requested.emplace(entry.id, subindex).second) return false;
     MarkIsduSending(GetPort(), entry.id, subindex);
-    if (!RequestVariableIsdu(GetPort(), entry.id, subindex, true)) {
+    if (!RequestVariableIsdu(GetPort(), entry.id, subindex, true, m_asker)) {
         MarkFailed(entry, subindex);
         return false;
     }
@@ -792,17 +792,13 @@ void CIoddDeviceList::StopTimingRequests() {
     m_pendingRequests.Clear();
 }
 
-// The reads in flight that wait in the send queue have no window to show them any more; a write
-// always leaves, and so does the read-back behind it.
+// The reads this window asked that wait in the send queue have no window to show them any more; a
+// write always leaves, and so does the read-back behind it, which the window asks as the program.
 void CIoddDeviceList::WithdrawQueuedReads() {
-    std::vector<std::pair<std::string, std::string>> reads;
-    for (const auto& [request, state] : m_rowStates)
-        if (state.LastRequest() == IoddRowState::Request::kRead && state.LastOutcome() == IoddRowState::Outcome::kSending)
-            reads.push_back(request);
-    if (reads.empty() || DataIF() == nullptr) return;
-    const size_t withdrawn = DataIF()->WithdrawIsduReads(UnitNumber(), GetPort(), reads);
-    DebugTrace("CIoddDeviceList::WithdrawQueuedReads(%d) %zu of %zu reads taken back from the send queue\r\n", __LINE__,
-               withdrawn, reads.size());
+    if (DataIF() == nullptr) return;
+    const size_t withdrawn = DataIF()->WithdrawIsduReads(m_asker);
+    DebugTrace("CIoddDeviceList::WithdrawQueuedReads(%d) %zu reads taken back from the send queue\r\n",
+               __LINE__, withdrawn);
 }
 
 bool CIoddDeviceList::WaitedBehindOthers() {
@@ -816,7 +812,7 @@ bool CIoddDeviceList::WaitedBehindOthers() {
 bool CIoddDeviceList::AskAgain(const PendingRequests::Key& request) {
     if (m_pendingRequests.WasAskedAgain(request) || m_rowStates[request].LastRequest() != IoddRowState::Request::kRead)
         return false;
-    if (!RequestVariableIsdu(GetPort(), request.first, request.second, true)) return false;
+    if (!RequestVariableIsdu(GetPort(), request.first, request.second, true, m_asker)) return false;
     DebugTrace("CIoddDeviceList::AskAgain(%d) %s[%s] waited behind other mails: asked again\r\n", __LINE__,
                request.first.c_str(), request.second.c_str());
     m_pendingRequests.QueuedAgain(request);

@@ -260,6 +260,8 @@ private:
     // values.
     std::set<std::pair<std::string, std::string>> m_pendingCommands;
     PendingRequests m_pendingRequests;
+    // The reads this window asks carry it, so that closed it takes back only its own.
+    const uint32_t m_asker = RequestAsker::NewId();
     // The variables and subindexes shown at the last refresh; empty until the rows are made.
     std::set<std::pair<std::string, std::string>> m_shownRows;
     bool m_bRowsMade = false;
