@@ -491,7 +491,8 @@ void CSoakDriver::ActAtMainWindow() {
          [this] { HoldFolderChooser(); }},
         {2, [&] { return readAllReachable(); }, [this] { CloseDeviceWindowWhileReading(false); }},
         {2, [&] { return readAllReachable(); }, [this] { CloseDeviceWindowWhileReading(true); }},
-        {2, [&] { return readAllReachable(); }, [this] { IsduReadBesideReadAll(); }},
+        // Not while another sequence's steps wait: their faults and closes would come amid its own.
+        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideReadAll(); }},
         {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] { LoginDuringScan(); }},
         {1, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
