@@ -489,9 +489,10 @@ void CSoakDriver::ActAtMainWindow() {
         {1, [&] { return bigMasterReachable() && m_followUps.empty(); }, [this] { CancelAllWithBigMasterForced(); }},
         {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
          [this] { HoldFolderChooser(); }},
-        {2, [&] { return readAllReachable(); }, [this] { CloseDeviceWindowWhileReading(false); }},
-        {2, [&] { return readAllReachable(); }, [this] { CloseDeviceWindowWhileReading(true); }},
-        // Not while another sequence's steps wait: their faults and closes would come amid its own.
+        // The sequences on the device window not while another sequence's steps wait: their faults
+        // and closes would come amid its own (a silence excuses the ISDU page's read).
+        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(false); }},
+        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(true); }},
         {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideReadAll(); }},
         {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] { LoginDuringScan(); }},
