@@ -342,11 +342,21 @@ CommandAnswerer::Reply CommandAnswerer::Mail(const MemberList& request, MemberLi
     const bool iolinkMaster = !unit->ports.empty() && mail->size() >= 2;
     const std::string kind = iolinkMaster ? std::string(mail->begin(), mail->begin() + 2) : std::string();
     if (kind == "SW") IolinkMail::Scan(*unit, *mail);
+    if (kind == "IS") NoteIsduRead(*unit, *mail);
     if (ValueOr(request, "RES") != "ON") return {With(reply, {kResOk})};
     const Bytes answer = kind == "IS"   ? IolinkMail::AnswerIsdu(*unit, *mail)
                          : kind == "PE" ? IolinkMail::AnswerErrorLog(*unit, *mail)
                                         : unit->mailReply;
     return {With(reply, {{"LEN", ToHex(static_cast<std::uint32_t>(answer.size()), 4)}, {"DATA", ToHex(answer)}})};
+}
+
+void CommandAnswerer::NoteIsduRead(const StationUnit& unit, const Bytes& mail) {
+    // "IS", the port byte (bit 7: a write), the index big-endian, the subindex.
+    constexpr size_t kSubindexAt = 5;
+    constexpr std::uint8_t kWriteBit = 0x80;
+    if (mail.size() <= kSubindexAt || (mail[2] & kWriteBit) != 0) return;
+    m_isduReads.push_back({unit.word, static_cast<std::uint8_t>(mail[2]), static_cast<std::uint16_t>(mail[3] << 8 | mail[4]),
+                           mail[kSubindexAt], std::chrono::steady_clock::now()});
 }
 
 CommandAnswerer::Reply CommandAnswerer::ReadRegisters(const MemberList& request, MemberList reply) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,16 @@
 
 namespace ksvsim {
 
+// One ISDU read an IO-Link master was asked for ("IS" mail without the write bit): the master's
+// identity word, the port, index and subindex, and when the request came.
+struct ReceivedIsduRead {
+    std::uint32_t unitWord = 0;
+    std::uint8_t port = 0;
+    std::uint16_t index = 0;
+    std::uint8_t subindex = 0;
+    std::chrono::steady_clock::time_point at;
+};
+
 // The station's answer to each line command: the reply lines (CMD and CNT echoed, then the
 // members the command's reply carries), or none where the station sends no reply. Write
 // commands change the model. Transport-free: the caller writes the lines.
@@ -19,6 +30,9 @@ public:
 
     // The request's members without SUM, CMD first. An empty result means no reply.
     std::vector<MemberList> Answer(const MemberList& request);
+    // Every ISDU read received, in arrival order. Kept apart from the model, which a refusal
+    // fault sets back: a read the station refused or left unanswered was received all the same.
+    const std::vector<ReceivedIsduRead>& IsduReads() const { return m_isduReads; }
 
 private:
     struct Collection {  // the lines of a multi-line request gathered so far
@@ -53,6 +67,7 @@ private:
     Reply ProcessData(MemberList reply);
     Reply UnitCurrent(const MemberList& request, MemberList reply);
     Reply Mail(const MemberList& request, MemberList reply);
+    void NoteIsduRead(const StationUnit& unit, const Bytes& mail);
     Reply ReadRegisters(const MemberList& request, MemberList reply);
     Reply WriteRegisters(const MemberList& request, MemberList reply);
 
@@ -64,6 +79,7 @@ private:
 
     StationModel& m_model;
     std::optional<Collection> m_collection;
+    std::vector<ReceivedIsduRead> m_isduReads;
 };
 
 }  // namespace ksvsim

@@ -150,6 +150,11 @@ std::vector<std::string> SerialStation::RefusedLines() const {
     return m_refused;
 }
 
+std::vector<ReceivedIsduRead> SerialStation::IsduReads() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerer.IsduReads();
+}
+
 std::vector<std::string> SerialStation::Writes() const {
     std::lock_guard lock(m_mutex);
     return m_writes;

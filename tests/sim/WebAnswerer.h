@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "sim/CommandAnswerer.h"
 #include "sim/StationModel.h"
@@ -30,6 +31,7 @@ public:
     explicit WebAnswerer(StationModel& model) : m_model(model), m_answerer(model) {}
 
     WebReply Answer(const std::string& method, const std::string& path, const std::string& body);
+    const std::vector<ReceivedIsduRead>& IsduReads() const { return m_answerer.IsduReads(); }
 
     // {"status":{"code":400,"title":"400 Bad Request"}}
     static std::string StatusText(int status);

@@ -103,6 +103,11 @@ std::vector<WebStation::Exchange> WebStation::Exchanges() const {
     return m_exchanges;
 }
 
+std::vector<ReceivedIsduRead> WebStation::IsduReads() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerer.IsduReads();
+}
+
 std::string WebStation::CurrentNonce() const {
     std::lock_guard lock(m_mutex);
     return m_login.Nonce();

@@ -99,6 +99,8 @@ public:
     bool WaitForExchanges(size_t count, std::chrono::milliseconds timeout) const;
 
     std::vector<Exchange> Exchanges() const;
+    // Every ISDU read received (CommandAnswerer::IsduReads), whatever fault spoiled its reply.
+    std::vector<ReceivedIsduRead> IsduReads() const;
     std::string CurrentNonce() const;
     StationModel ModelSnapshot() const;
     void UpdateModel(const std::function<void(StationModel&)>& change);

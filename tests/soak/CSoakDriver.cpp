@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -23,10 +24,13 @@
 #include "ui/framework/runs/CMsgBoxStyle.h"
 #include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
+#include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/ForceCells.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceIOLDlg.h"
@@ -76,6 +80,9 @@ constexpr double kConnectsFailedOverSeconds = 60;
 constexpr int kConnectDelayMs = 1000;
 // The device window's page whose "Read all" reads the device's parameters.
 constexpr int kReadAllPageKind = CDeviceDlg::kFirstMenuTab + 1;
+// The parameters of port 0's device that page reads and the station holds (soak-station.json).
+constexpr int kFirstParameterIndex = 64;
+constexpr int kLastParameterIndex = 71;
 
 // Whether a station fault may fail a Connect: one that holds, spoils or refuses replies, a login,
 // a delay of a second or more, or a failed command other than an IO-Link mail or a forced write,
@@ -229,6 +236,7 @@ void CSoakDriver::KeepWatch(double elapsed) {
     EndDueFaults();
     if (m_restartAt >= 0 && Now() >= m_restartAt) RestartStation();
     if (ReplyFaultOn()) m_ledger.NoteReplyFault(Now(), OnlyDelayMs());
+    if (StationSilenced()) m_isduReads.NoteDisturbed(Now());
     WatchLink();
     if (QWidget* modal = QApplication::activeModalWidget()) CheckModalOnTop(*modal);
     CheckModalAge(elapsed);
@@ -236,6 +244,7 @@ void CSoakDriver::KeepWatch(double elapsed) {
     m_checkElapsed += elapsed;
     if (++m_nTicks % kTicksPerCheck != 0) return;
     CheckWrites(false);
+    CheckIsduReads(false);
     CheckLinkGoesOn(m_checkElapsed);
     m_checkElapsed = 0;
 }
@@ -480,8 +489,11 @@ void CSoakDriver::ActAtMainWindow() {
         {1, [&] { return bigMasterReachable() && m_followUps.empty(); }, [this] { CancelAllWithBigMasterForced(); }},
         {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
          [this] { HoldFolderChooser(); }},
-        {2, [&] { return readAllReachable(); }, [this] { CloseDeviceWindowWhileReading(false); }},
-        {2, [&] { return readAllReachable(); }, [this] { CloseDeviceWindowWhileReading(true); }},
+        // The sequences on the device window not while another sequence's steps wait: their faults
+        // and closes would come amid its own (a silence excuses the ISDU page's read).
+        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(false); }},
+        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(true); }},
+        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideReadAll(); }},
         {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] { LoginDuringScan(); }},
         {1, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
@@ -897,37 +909,129 @@ void CSoakDriver::OpenDeviceWindow() {
     if (RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr) Master().OpenDeviceWindow(kDevicePort);
 }
 
-void CSoakDriver::CloseDeviceWindowWhileReading(bool slowStation) {
-    Step(slowStation ? "a device window closed during Read all, the station slow"
-                     : "a device window closed while its reads wait");
-    if (DeviceWindowShown()) return ReadAllThenClose(slowStation);
-    // Read all follows once the window is in sight: a click may run the events of the steps after it.
-    Act("open the device window of port 0", [this, slowStation] {
+void CSoakDriver::OnDeviceWindow(std::function<void()> then) {
+    if (DeviceWindowShown()) return then();
+    // The steps follow once the window is in sight: a click may run the events of the steps after it.
+    Act("open the device window of port 0", [this, then = std::move(then)] {
         if (!CShellRun::Shown(Master().Registration())) OpenRegistrationPage();
         OpenDeviceWindow();
-        if (DeviceWindowShown()) ReadAllThenClose(slowStation);
+        if (DeviceWindowShown()) then();
     });
 }
 
+void CSoakDriver::CloseDeviceWindowWhileReading(bool slowStation) {
+    Step(slowStation ? "a device window closed during Read all, the station slow"
+                     : "a device window closed while its reads wait");
+    OnDeviceWindow([this, slowStation] { ReadAllThenClose(slowStation); });
+}
+
+void CSoakDriver::SlowStation() {
+    // Each request takes about two seconds, so most reads still wait in the queue at the close.
+    TurnFault("delay " + std::to_string(Random(15, 25) * 100), "delay 0", true);
+}
+
 void CSoakDriver::ReadAllThenClose(bool slowStation) {
-    // Slow: each of the reads takes about two seconds, so most still wait in the queue at the close.
     if (slowStation)
-        TurnFault("delay " + std::to_string(Random(15, 25) * 100), "delay 0", true);
+        SlowStation();
     else
         TurnFault("fail E210 silent", "fail E210 off", true);
     Act("device window: its " + CDeviceDlg::TabLabel(kReadAllPageKind).trimmed().toStdString() + " tab, then Read all",
-        [this] {
-            if (!DeviceWindowShown() || ReadAllTab() < 0) return Step("the device window shows no page with Read all");
-            ClickTabOf(*m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort), ReadAllTab());
-            QWidget* readAll = ReadAllButton();
-            if (readAll == nullptr) return Step("Read all is not in sight: nothing read");
-            UserClick(readAll);
-        });
-    After(1.5, "close the device window of port 0 while its reads wait", [this] {
+        [this] { ReadAllOnDeviceWindow(); });
+    CloseDeviceWindowAfter(1.5, "close the device window of port 0 while its reads wait");
+}
+
+void CSoakDriver::ReadAllOnDeviceWindow() {
+    if (!DeviceWindowShown() || ReadAllTab() < 0) return Step("the device window shows no page with Read all");
+    ClickTabOf(*m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort), ReadAllTab());
+    QWidget* readAll = ReadAllButton();
+    if (readAll == nullptr) return Step("Read all is not in sight: nothing read");
+    UserClick(readAll);
+}
+
+void CSoakDriver::CloseDeviceWindowAfter(double seconds, std::string text) {
+    After(seconds, std::move(text), [this] {
         if (!DeviceWindowShown()) return;
         m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort)->Window()->close();
         m_deviceClosedUntil = Now() + 30;
     });
+}
+
+void CSoakDriver::IsduReadBesideReadAll() {
+    Step("the ISDU page's read beside a device window closed during Read all, the station slow");
+    OnDeviceWindow([this] { IsduReadAndReadAllThenClose(); });
+}
+
+void CSoakDriver::IsduReadAndReadAllThenClose() {
+    SlowStation();
+    const int index = Random(kFirstParameterIndex, kLastParameterIndex);
+    const std::string readText = "ISDU page: read index " + std::to_string(index) + " of port 0";
+    const std::string readAllText = "device window: Read all of port 0";
+    // The page's read first, so that Read all's read of the same index finds it waiting; or Read
+    // all first, so that the page's read finds the window's waiting.
+    const bool pageFirst = Chance(50);
+    const double second = Random(1, 8) / 10.0;
+    if (pageFirst) {
+        Act(readText, [this, index] { ReadIsduOnPage(index); });
+        After(second, readAllText, [this] { ReadAllOnDeviceWindow(); });
+    } else {
+        Act(readAllText, [this] { ReadAllOnDeviceWindow(); });
+        After(second, readText, [this, index] { ReadIsduOnPage(index); });
+    }
+    CloseDeviceWindowAfter(second + Random(2, 10) / 10.0,
+                           "close the device window of port 0 while its reads and the ISDU page's wait");
+}
+
+CIOLnkMstrISDU* CSoakDriver::IsduPage() const {
+    if (!MasterPresent()) return nullptr;
+    const CSubDlg& sub = m_run.Sub(UnitAt(kMasterUnitWord));
+    for (int index = 0; index < sub.PageCount(); ++index)
+        if (auto* page = dynamic_cast<CIOLnkMstrISDU*>(sub.Page(index))) return page->HasWindow() ? page : nullptr;
+    return nullptr;
+}
+
+CIOLnkMstrISDU* CSoakDriver::OpenIsduPage() {
+    if (!MasterPresent()) {
+        Step("the IO-Link master is not there: no ISDU page");
+        return nullptr;
+    }
+    const int unit = UnitAt(kMasterUnitWord);
+    if (!CShellRun::Shown(m_run.Sub(unit))) m_run.Main().ShowSubWindow(unit);
+    CSubDlg& sub = m_run.Sub(unit);
+    for (int index = 0; index < sub.PageCount(); ++index) {
+        auto* page = dynamic_cast<CIOLnkMstrISDU*>(sub.Page(index));
+        if (page == nullptr) continue;
+        if (!CShellRun::Shown(*page)) ClickTabOf(sub, index);
+        break;
+    }
+    // Looked up again: the click runs the program's events, and a link that ended took the pages.
+    CIOLnkMstrISDU* page = IsduPage();
+    if (page != nullptr && CShellRun::Shown(*page)) return page;
+    Step("the IO-Link master's ISDU page is not in sight");
+    return nullptr;
+}
+
+void CSoakDriver::ReadIsduOnPage(int index) {
+    CIOLnkMstrISDU* page = OpenIsduPage();
+    if (page == nullptr) return;
+    auto* port = qobject_cast<QComboBox*>(page->GetDlgItem(CIOLnkMstrISDU::kPortBox));
+    if (port->currentIndex() != kDevicePort) ChooseItemByClickAt(port, kDevicePort);
+    auto* read = qobject_cast<QAbstractButton*>(page->GetDlgItem(CIOLnkMstrISDU::kReadRadio));
+    if (!read->isChecked()) UserClick(read);
+    page = IsduPage();
+    if (page == nullptr || !CShellRun::Shown(*page)) return Step("the ISDU page went out of sight: nothing read");
+    TypeInto(page->GetDlgItem(CIOLnkMstrISDU::kIndexEdit), QString::number(index));
+    QWidget* subindex = page->GetDlgItem(CIOLnkMstrISDU::kSubindexEdit);
+    if (!subindex->property("text").toString().isEmpty()) TypeInto(subindex, QString());
+    QWidget* start = page->GetDlgItem(CIOLnkMstrISDU::kStartButton);
+    if (!start->isEnabled()) return Step("Start is greyed: nothing read");
+    const double startedAt = Now();
+    UserClick(start);
+    // The page waits on its answer while a read is under way; a box (no index, say) leaves none.
+    page = IsduPage();
+    if (page == nullptr || !page->Timers().IsRunning(CIOLnkMstrISDU::kPollTimer))
+        return Step("the ISDU page started no read");
+    m_isduReads.NoteRead("ISDU page: read index " + std::to_string(index) + " of port 0", kMasterUnitWord, kDevicePort,
+                         index, 0, startedAt);
 }
 
 void CSoakDriver::CheckDeviceBox(const QString& text) {
@@ -1049,6 +1153,7 @@ void CSoakDriver::TurnFault(const std::string& onLine, const std::string& offLin
 void CSoakDriver::NoteStationChanged() {
     m_ledger.NoteDisturbed(Now());
     m_releases.NoteDisturbed(Now());
+    m_isduReads.NoteDisturbed(Now());
 }
 
 void CSoakDriver::EndDueFaults() {
@@ -1076,6 +1181,13 @@ int CSoakDriver::OnlyDelayMs() const {
         delayMs = std::max(delayMs, fault.delayMs);
     }
     return m_station.IsDown() ? 0 : delayMs;
+}
+
+bool CSoakDriver::StationSilenced() const {
+    if (m_station.IsDown()) return true;
+    return std::any_of(m_faults.begin(), m_faults.end(), [](const Fault& fault) {
+        return (fault.keepsReplies && fault.delayMs == 0) || fault.offLine.starts_with("login ");
+    });
 }
 
 bool CSoakDriver::ReplyFaultOn() const {
@@ -1119,13 +1231,26 @@ void CSoakDriver::RelinkPort() {
 
 void CSoakDriver::CheckWrites(bool atEnd) {
     const std::vector<CWriteLedger::Applied> record = m_station.AppliedWrites(m_startTime);
-    FailAll(m_ledger.Judge(record, Now(), m_options.hangSeconds, atEnd));
-    FailAll(m_releases.Judge(record, Now(), m_options.hangSeconds, atEnd));
+    FailAll(m_ledger.Judge(record, Now(), m_options.hangSeconds, atEnd), "write");
+    FailAll(m_releases.Judge(record, Now(), m_options.hangSeconds, atEnd), "write");
 }
 
-void CSoakDriver::FailAll(const std::vector<std::string>& failures) {
+void CSoakDriver::CheckIsduReads(bool atEnd) {
+    // What the page shows of its last read: "Failed" and the reason, the labels it hides and shows;
+    // nothing once the program has ended and its windows are gone.
+    if (CIOLnkMstrISDU* page = m_run.IsRunning() ? IsduPage() : nullptr) {
+        const auto shownText = [page](int id) {
+            const QWidget* label = page->GetDlgItem(id);
+            return label->isHidden() ? std::string() : label->property("text").toString().toStdString();
+        };
+        m_isduReads.NoteShown({shownText(CIOLnkMstrISDU::kResultStatic), shownText(CIOLnkMstrISDU::kFailureReason)});
+    }
+    FailAll(m_isduReads.Judge(m_station.IsduReads(m_startTime), Now(), atEnd), "ISDU read");
+}
+
+void CSoakDriver::FailAll(const std::vector<std::string>& failures, const std::string& judged) {
     for (const std::string& failure : failures) {
-        Step("write judged: " + failure);
+        Step(judged + " judged: " + failure);
         Fail(failure);
     }
 }
@@ -1140,6 +1265,7 @@ void CSoakDriver::WatchLink() {
     } else {
         m_ledger.NoteLinkEnded(Now());
         m_releases.NoteLinkEnded(Now());
+        m_isduReads.NoteDisturbed(Now());
     }
 }
 
@@ -1173,14 +1299,14 @@ void CSoakDriver::WindDown() {
 void CSoakDriver::WindDownStep() {
     // A write or a release under way is judged before the program ends: once it settles on the
     // healthy station, or at the hang bound.
-    if (m_station.IsDown() || m_ledger.HasOpen() || m_releases.HasOpen()) return;
+    if (m_station.IsDown() || m_ledger.HasOpen() || m_releases.HasOpen() || m_isduReads.HasOpen()) return;
     if (!m_bLastValuesJudged) {
         if (Now() - m_windDownAt < kSettleSeconds) return;
         m_bLastValuesJudged = true;
         const std::vector<std::string> failures = m_ledger.JudgeLastValues(m_station.AppliedWrites(m_startTime));
         Step("wind down: what the station holds judged against what the user applied last: " +
              (failures.empty() ? std::string("held") : std::to_string(failures.size()) + " failed"));
-        FailAll(failures);
+        FailAll(failures, "write");
     }
     if (Now() - m_windDownAt > m_options.hangSeconds) {
         m_windDownAt = Now();
@@ -1197,10 +1323,13 @@ void CSoakDriver::Finish() {
     if (!m_bWindingDown) Fail("the program ended by itself before the soak's end");
     m_run.Boxes().ForgetPending();
     CheckWrites(true);
+    CheckIsduReads(true);
     std::printf("soak: %d steps, %d boxes, %d station faults, %d writes judged (%d told as not made), "
-                "%d releases of all forcing judged (%d forced sides found released, %d excused)\n",
+                "%d releases of all forcing judged (%d forced sides found released, %d excused), "
+                "%d reads of the ISDU page judged (%d reached the station, %d excused)\n",
                 m_nSteps, m_nBoxes, m_nFaults, m_ledger.Judged(), m_ledger.Told(), m_releases.Judged(),
-                m_releases.SidesReleased(), m_releases.Excused());
+                m_releases.SidesReleased(), m_releases.Excused(), m_isduReads.Judged(), m_isduReads.Reached(),
+                m_isduReads.Excused());
     std::printf("soak: the longest pause of the UI thread: %.1f s, after step \"%s\"\n",
                 m_watchdog.LongestPauseSeconds(), m_watchdog.LongestPauseStep().c_str());
     std::printf("soak: %s; replay: %s\n", m_failures.empty() ? "PASSED" : "FAILED", m_options.ReplayLine().c_str());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CConnectWatch.h"
+#include "CIsduReadJudge.h"
 #include "CReleaseJudge.h"
 #include "CStallWatchdog.h"
 #include "CWriteLedger.h"
@@ -24,6 +25,7 @@ class CShellRun;
 class CSoakStation;
 class CDlgHaveTab;
 class CForceDlg;
+class CIOLnkMstrISDU;
 class QFileDialog;
 class QWindow;
 class QWidget;
@@ -42,14 +44,16 @@ class QWidget;
 // station's end, an answer just after its time-out, a write confirmed as the link gives up,
 // Disconnect during an unanswered write, a login cancelled over a write, Qt's own folder chooser
 // held open while the units change or a Retry connects, a device window closed while its reads
-// wait or during "Read all" on a slow station, "All unit cancel" with both sides of the IO-Link
-// master of 256-byte sides just forced, a login forced during a Device scan and a station killed
-// right after a scan's Yes.
+// wait or during "Read all" on a slow station, a read on the IO-Link master's ISDU page beside
+// that window's "Read all" of the same port, the window closed while both wait on a slow station,
+// "All unit cancel" with both sides of the IO-Link master of 256-byte sides just forced, a login
+// forced during a Device scan and a station killed right after a scan's Yes.
 //
 // It fails the run when a modal window the program runs (a progress, a box once answered) waits
 // longer than the hang bound, when the link sends nothing for that long while it is up with no
 // fault on, when a write is judged wrong by the station's own record (CWriteLedger), when a side
-// the user released with "All unit cancel" stays forced there (CReleaseJudge), when a modal
+// the user released with "All unit cancel" stays forced there (CReleaseJudge), when a read the
+// ISDU page started neither reaches the station nor is told as not done (CIsduReadJudge), when a modal
 // window is not the active window once it has opened, when a folder chooser outlives the window
 // it belongs to, when a box about a closed device window opens, when the user's Connects on a
 // healthy station fail in a row for a minute (CConnectWatch), and when the program does not end
@@ -187,10 +191,28 @@ private:
     void LoginCancelledOverWrite();
     void HoldFolderChooser();
     void ActOnFolderChooser(QFileDialog& chooser);
+    // Runs the steps on port 0's device window, opened first (from the registration page) when
+    // not in sight.
+    void OnDeviceWindow(std::function<void()> then);
     // Read all on the device window, closed while its reads wait: the station silent to device
     // requests, or slow to every request.
     void CloseDeviceWindowWhileReading(bool slowStation);
     void ReadAllThenClose(bool slowStation);
+    // The device window's tab of the page with Read all clicked, then Read all.
+    void ReadAllOnDeviceWindow();
+    void CloseDeviceWindowAfter(double seconds, std::string text);
+    void SlowStation();
+    // A read of an index port 0's device holds on the ISDU page and Read all on that port's device
+    // window, in either order, the window closed while both wait on a slow station.
+    void IsduReadBesideReadAll();
+    void IsduReadAndReadAllThenClose();
+    // As a user: the master's ISDU tab, port 0 and Read chosen, the index typed, then Start.
+    void ReadIsduOnPage(int index);
+    // The ISDU page of the IO-Link master, opened on its tab first; null, with the reason told,
+    // when it is not in sight then.
+    CIOLnkMstrISDU* OpenIsduPage();
+    // The ISDU page when it has a window, shown or not.
+    CIOLnkMstrISDU* IsduPage() const;
     // Runs the steps on the big IO-Link master's forced I/O page, opened first when not in sight.
     void OnBigMasterPage(std::function<void()> then);
     void CancelAllWithBigMasterForced();
@@ -220,10 +242,13 @@ private:
     bool ReplyFaultOn() const;
     // The delay in ms when a delay is the only fault keeping replies; 0 otherwise.
     int OnlyDelayMs() const;
+    // Down, or a fault keeps its replies (other than by a delay) or asks for a login.
+    bool StationSilenced() const;
 
     // Checks.
     void CheckWrites(bool atEnd);
-    void FailAll(const std::vector<std::string>& failures);
+    void CheckIsduReads(bool atEnd);
+    void FailAll(const std::vector<std::string>& failures, const std::string& judged);
     void WatchLink();
     void CheckLinkGoesOn(double elapsed);
     void WindDown();
@@ -244,6 +269,7 @@ private:
     // The step of the "All unit cancel" whose confirmation is awaited.
     std::string m_pendingRelease;
     CConnectWatch m_connects;
+    CIsduReadJudge m_isduReads;
     PendingWrite m_pendingWrite;
     bool m_bLinkUp = false;
     std::vector<FollowUp> m_followUps;

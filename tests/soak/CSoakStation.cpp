@@ -27,6 +27,7 @@ bool CSoakStation::Start(std::string& error) {
 
 void CSoakStation::Kill() {
     m_requestsBefore = Requests();
+    for (const ksvsim::ReceivedIsduRead& read : IsduReadsNow()) m_isduReadsBefore.push_back(read);
     if (!IsDown()) {
         const ksvsim::StationModel model = Model();
         for (const ksvsim::AppliedWrite& write : model.AppliedWrites()) m_appliedBefore.emplace_back(write, m_nLife);
@@ -58,6 +59,17 @@ std::vector<CWriteLedger::Applied> CSoakStation::AppliedWrites(std::chrono::stea
     return applied;
 }
 
+std::vector<CIsduReadJudge::Received> CSoakStation::IsduReads(std::chrono::steady_clock::time_point start) const {
+    std::vector<CIsduReadJudge::Received> reads;
+    const auto add = [&](const ksvsim::ReceivedIsduRead& read) {
+        reads.push_back({read.unitWord, read.port, read.index, read.subindex,
+                         std::chrono::duration<double>(read.at - start).count()});
+    };
+    for (const ksvsim::ReceivedIsduRead& read : m_isduReadsBefore) add(read);
+    for (const ksvsim::ReceivedIsduRead& read : IsduReadsNow()) add(read);
+    return reads;
+}
+
 std::vector<std::string> CSoakStation::ForcedSides() const {
     std::vector<std::string> forced;
     if (IsDown()) return forced;
@@ -70,6 +82,12 @@ std::vector<std::string> CSoakStation::ForcedSides() const {
 }
 
 ksvsim::StationModel CSoakStation::Model() const { return m_serial ? m_serial->ModelSnapshot() : m_web->ModelSnapshot(); }
+
+std::vector<ksvsim::ReceivedIsduRead> CSoakStation::IsduReadsNow() const {
+    if (m_serial) return m_serial->IsduReads();
+    if (m_web) return m_web->IsduReads();
+    return {};
+}
 
 size_t CSoakStation::RequestsNow() const {
     if (m_serial) return m_serial->ReceivedLines().size();

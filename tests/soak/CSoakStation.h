@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "CIsduReadJudge.h"
 #include "CWriteLedger.h"
 #include "sim/LiveSwitches.h"
 #include "sim/SerialStation.h"
@@ -36,12 +37,15 @@ public:
     size_t Requests() const;
     // Every write the station applied, across its starts, in seconds since start.
     std::vector<CWriteLedger::Applied> AppliedWrites(std::chrono::steady_clock::time_point start) const;
+    // Every ISDU read the station received, across its starts, in seconds since start.
+    std::vector<CIsduReadJudge::Received> IsduReads(std::chrono::steady_clock::time_point start) const;
     // The sides of units the station holds forced now, named as its record names them; none while
     // down.
     std::vector<std::string> ForcedSides() const;
 
 private:
     size_t RequestsNow() const;
+    std::vector<ksvsim::ReceivedIsduRead> IsduReadsNow() const;
     // A copy of what the running station holds.
     ksvsim::StationModel Model() const;
 
@@ -54,5 +58,6 @@ private:
     size_t m_requestsBefore = 0;
     // The writes of the station's earlier starts, with the start they came in.
     std::vector<std::pair<ksvsim::AppliedWrite, int>> m_appliedBefore;
+    std::vector<ksvsim::ReceivedIsduRead> m_isduReadsBefore;
     int m_nLife = 0;
 };

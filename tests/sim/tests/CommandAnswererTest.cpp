@@ -194,5 +194,29 @@ TEST(CommandAnswererTest, LongRepliesAreSplitIntoCountedDownParts) {
     EXPECT_EQ(FindValue(log[1], "PART"), "00");
 }
 
+// Each ISDU read an IO-Link master receives is kept with its port, index and subindex, whether the
+// device holds the index or not; an ISDU write, another mail and a mail to a unit that is no
+// IO-Link master are not reads.
+TEST(CommandAnswererTest, KeepsEveryIsduReadAMasterReceived) {
+    std::string error;
+    auto model = StationModel::LoadText(R"({"units": [{"word": "07000000"}, {"word": "D3000D05", "ports": [
+        {"mode": 1, "isdu": [{"index": 64, "subindex": 0, "bytes": "00"}]}, {"mode": 1}]}]})",
+                                        error);
+    ASSERT_TRUE(model) << error;
+    CommandAnswerer answerer(*model);
+    for (const char* mail : {"UNIT:01,DATA:4953000040000000",      // port 0, index 64: held
+                             "UNIT:01,DATA:495301012C020000",      // port 1, index 300, subindex 2: unknown
+                             "UNIT:01,DATA:49538000400001000F",    // a write of index 64
+                             "UNIT:01,DATA:504500",                // the port error log
+                             "UNIT:00,DATA:4953000040000000"})     // no IO-Link master
+        answerer.Answer(Members(std::string("CMD:E210,CNT:01,LEN:0008,") + mail + ",DATA2:06,RES:ON"));
+    const std::vector<ReceivedIsduRead>& reads = answerer.IsduReads();
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0].unitWord, 0xD3000D05u);
+    EXPECT_EQ(std::vector<int>({reads[0].port, reads[0].index, reads[0].subindex}), std::vector<int>({0, 64, 0}));
+    EXPECT_EQ(std::vector<int>({reads[1].port, reads[1].index, reads[1].subindex}), std::vector<int>({1, 300, 2}));
+    EXPECT_LE(reads[0].at, reads[1].at);
+}
+
 }  // namespace
 }  // namespace ksvsim

@@ -1,0 +1,88 @@
+#include "CIsduReadJudge.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// A read waits at most this long for the station: the page's reads go to the front of the send
+// queue, so even behind a slow station's reads and a resend it leaves within seconds.
+constexpr double kReachSeconds = 30;
+
+std::string Seconds(double at) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", at);
+    return text;
+}
+
+}  // namespace
+
+void CIsduReadJudge::NoteRead(std::string step, uint32_t unitWord, int port, int index, int subindex, double now) {
+    Read read;
+    read.step = std::move(step);
+    read.unitWord = unitWord;
+    read.port = port;
+    read.index = index;
+    read.subindex = subindex;
+    read.startedAt = now;
+    m_reads.push_back(std::move(read));
+}
+
+void CIsduReadJudge::NoteShown(const Shown& shown) {
+    if (!m_reads.empty() && !m_reads.back().judged) m_reads.back().shown = shown;
+}
+
+void CIsduReadJudge::NoteDisturbed(double now) {
+    for (Read& read : m_reads)
+        if (read.startedAt <= now) read.disturbed = true;
+}
+
+bool CIsduReadJudge::HasOpen() const {
+    return std::any_of(m_reads.begin(), m_reads.end(), [](const Read& read) { return !read.judged; });
+}
+
+bool CIsduReadJudge::ReachedStation(const Read& read, const std::vector<Received>& record) {
+    return std::any_of(record.begin(), record.end(), [&read](const Received& received) {
+        return received.at >= read.startedAt && received.unitWord == read.unitWord && received.port == read.port &&
+               received.index == read.index && received.subindex == read.subindex;
+    });
+}
+
+bool CIsduReadJudge::ToldNotDone(const Shown& shown) {
+    return shown.result == "Failed" && !shown.reason.empty() && shown.reason != kNoAnswerReason;
+}
+
+std::string CIsduReadJudge::Failure(const Read& read) {
+    char unit[16];
+    std::snprintf(unit, sizeof unit, "%08X", static_cast<unsigned>(read.unitWord));
+    const std::string shown = read.shown.result.empty()
+                                  ? std::string("it shows no result")
+                                  : "it shows \"" + read.shown.result + "\"" +
+                                        (read.shown.reason.empty() ? std::string() : ", \"" + read.shown.reason + "\"");
+    return "the ISDU page's read of step \"" + read.step + "\" (unit " + unit + ", port " + std::to_string(read.port) +
+           ", index " + std::to_string(read.index) + ", subindex " + std::to_string(read.subindex) + ", started at " +
+           Seconds(read.startedAt) + ") never reached the station, and the page did not tell it as not done: " + shown;
+}
+
+std::vector<std::string> CIsduReadJudge::Judge(const std::vector<Received>& record, double now, bool atEnd) {
+    std::vector<std::string> failures;
+    for (Read& read : m_reads) {
+        if (read.judged) continue;
+        const bool reached = ReachedStation(read, record);
+        const bool excused = read.disturbed || ToldNotDone(read.shown);
+        if (!reached && !excused && !atEnd && now - read.startedAt <= kReachSeconds) continue;
+        read.judged = true;
+        ++m_nJudged;
+        if (reached) {
+            ++m_nReached;
+            continue;
+        }
+        if (excused) {
+            ++m_nExcused;
+            continue;
+        }
+        failures.push_back(Failure(read));
+    }
+    return failures;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The reads the soak's user started on an IO-Link master's ISDU page, judged by the station's own
+// record of the ISDU reads it received: each must reach the station (the read itself, or a copy
+// that served for it: the same master, port, index and subindex, received after the Start), or
+// the page must tell it as not done: "Failed" with a reason. "No answer came in time" is no such
+// reason: the page gives it up after its wait while the read may still wait in the send queue
+// behind others, which the program sends all the same. A read is not judged once the station was
+// killed, silenced or its units changed, or its link ended, after the Start.
+class CIsduReadJudge {
+public:
+    // One ISDU read the station received, in seconds since the soak's start.
+    struct Received {
+        uint32_t unitWord = 0;
+        int port = 0;
+        int index = 0;
+        int subindex = 0;
+        double at = 0;
+    };
+    // What the page shows of its last request: the result ("Failed", "Succeeded") and the reason
+    // shown in place of the device's codes; empty while hidden.
+    struct Shown {
+        std::string result;
+        std::string reason;
+    };
+
+    static constexpr const char* kNoAnswerReason = "No answer came in time.";
+
+    // The user clicked Start on the page of the master `unitWord`, reading port, index, subindex.
+    void NoteRead(std::string step, uint32_t unitWord, int port, int index, int subindex, double now);
+    // What the page shows now, about the read started last.
+    void NoteShown(const Shown& shown);
+    // The station killed, silenced or its units changed, or the link ended.
+    void NoteDisturbed(double now);
+    bool HasOpen() const;
+    // Judges the reads that have settled by now (every one at the end); the failures found.
+    std::vector<std::string> Judge(const std::vector<Received>& record, double now, bool atEnd);
+    int Judged() const { return m_nJudged; }
+    int Reached() const { return m_nReached; }
+    int Excused() const { return m_nExcused; }
+
+private:
+    struct Read {
+        std::string step;
+        uint32_t unitWord = 0;
+        int port = 0;
+        int index = 0;
+        int subindex = 0;
+        double startedAt = 0;
+        Shown shown;
+        bool disturbed = false;
+        bool judged = false;
+    };
+
+    static bool ReachedStation(const Read& read, const std::vector<Received>& record);
+    static bool ToldNotDone(const Shown& shown);
+    static std::string Failure(const Read& read);
+
+    std::vector<Read> m_reads;
+    int m_nJudged = 0;
+    int m_nReached = 0;
+    int m_nExcused = 0;
+};

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CIsduReadJudge.h"
+
+namespace {
+
+using Received = CIsduReadJudge::Received;
+using Shown = CIsduReadJudge::Shown;
+
+constexpr uint32_t kMaster = 0xD3000D05;
+constexpr double kStartedAt = 10;
+constexpr double kReachBound = 30;
+
+// Port 0, index 64, subindex 0 of the master, as the page reads it.
+Received Read(double at, int index = 64, uint32_t unitWord = kMaster, int port = 0, int subindex = 0) {
+    return {unitWord, port, index, subindex, at};
+}
+
+// The page's read of port 0, index 64 started at 10 s: it must reach the station after its Start
+// (itself or a copy that served for it), or the page must tell it as not done with a reason other
+// than its own give-up, unless the station was disturbed or the link ended meanwhile.
+TEST(CIsduReadJudgeTest, EveryReadThePageStartedReachesTheStationOrIsToldAsNotDone) {
+    const Shown noAnswer{"Failed", CIsduReadJudge::kNoAnswerReason};
+    const struct {
+        const char* name;
+        std::vector<Received> record;
+        Shown shown;
+        bool disturbed;  // at 12 s
+        bool fails;
+    } cases[] = {
+        {"the read reached the station", {Read(11)}, {"Succeeded", ""}, false, false},
+        {"it reached the station after the page gave up on it", {Read(25)}, noAnswer, false, false},
+        {"dropped: nothing reached the station, the page gave up on it", {}, noAnswer, false, true},
+        {"dropped: the page shows no result", {}, {}, false, true},
+        {"only a read before the Start reached the station", {Read(9)}, noAnswer, false, true},
+        {"another index reached the station", {Read(11, 65)}, noAnswer, false, true},
+        {"another port reached the station", {Read(11, 64, kMaster, 1)}, noAnswer, false, true},
+        {"another subindex reached the station", {Read(11, 64, kMaster, 0, 1)}, noAnswer, false, true},
+        {"another unit's port reached the station", {Read(11, 64, 0xD3030000)}, noAnswer, false, true},
+        {"the page told it as refused", {}, {"Failed", "The KS refused the request."}, false, false},
+        {"\"Failed\" with no reason tells nothing", {}, {"Failed", ""}, false, true},
+        {"the station was disturbed or the link ended", {}, noAnswer, true, false},
+    };
+    for (const auto& test : cases) {
+        CIsduReadJudge judge;
+        judge.NoteRead("read", kMaster, 0, 64, 0, kStartedAt);
+        judge.NoteShown(test.shown);
+        if (test.disturbed) judge.NoteDisturbed(12);
+        const std::vector<std::string> failures = judge.Judge(test.record, kStartedAt + kReachBound + 1, false);
+        if (!test.fails) {
+            EXPECT_TRUE(failures.empty()) << test.name << ": " << failures.front();
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1u) << test.name;
+        EXPECT_NE(failures[0].find("never reached the station"), std::string::npos) << test.name << ": " << failures[0];
+        EXPECT_NE(failures[0].find("index 64"), std::string::npos) << test.name << ": " << failures[0];
+    }
+}
+
+// A read on its way stays open until it reaches the station, is excused, or waits past the bound;
+// at the end every read is judged. A disturbance before the Start excuses nothing, and what the
+// page shows belongs to the read started last.
+TEST(CIsduReadJudgeTest, AReadOnItsWayStaysOpenUntilItSettles) {
+    CIsduReadJudge waiting;
+    waiting.NoteRead("read", kMaster, 0, 64, 0, kStartedAt);
+    EXPECT_TRUE(waiting.Judge({}, kStartedAt + 5, false).empty());
+    EXPECT_TRUE(waiting.HasOpen());
+    EXPECT_EQ(waiting.Judge({}, kStartedAt + 5, true).size(), 1u);
+    EXPECT_FALSE(waiting.HasOpen());
+
+    CIsduReadJudge reached;
+    reached.NoteRead("read", kMaster, 0, 64, 0, kStartedAt);
+    EXPECT_TRUE(reached.Judge({Read(11)}, 11, false).empty());
+    EXPECT_FALSE(reached.HasOpen());
+    EXPECT_EQ(reached.Reached(), 1);
+
+    CIsduReadJudge disturbedBefore;
+    disturbedBefore.NoteDisturbed(kStartedAt - 1);
+    disturbedBefore.NoteRead("read", kMaster, 0, 64, 0, kStartedAt);
+    EXPECT_EQ(disturbedBefore.Judge({}, kStartedAt + 5, true).size(), 1u);
+
+    CIsduReadJudge two;
+    two.NoteRead("first", kMaster, 0, 64, 0, kStartedAt);
+    two.NoteRead("second", kMaster, 0, 65, 0, kStartedAt + 1);
+    two.NoteShown({"Failed", "The KS refused the request."});
+    const std::vector<std::string> failures = two.Judge({}, kStartedAt + 2, true);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("\"first\""), std::string::npos) << failures[0];
+    EXPECT_EQ(two.Excused(), 1);
+}
+
+}  // namespace
