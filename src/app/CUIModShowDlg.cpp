@@ -860,6 +860,12 @@ void CUIModShowDlg::PrepareBinding() {
 }
 
 void CUIModShowDlg::BindNextSubWindow() {
+    // The start-up of a link that ended goes on and may post a bind step just before a Retry
+    // connects; run in the new start-up, it would find no unit yet and end that start-up at once.
+    if (m_nStartupState != 4) {
+        DebugTrace("前の接続のユニット割当を捨てた(状態 %d)\r\n", m_nStartupState);
+        return;
+    }
     const std::vector<uint32_t> words = UnitIdWords();
     const int index = m_nBoundCount;
     CSubDlg* sub = index < kSubWindowCount ? m_subWindows[static_cast<size_t>(index)] : nullptr;

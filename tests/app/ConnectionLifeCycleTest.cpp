@@ -207,6 +207,34 @@ TEST_F(LifeCycle, UnitsStepTheStartUpThroughCountedRepliesAndBindEveryUnit) {
               (std::vector<std::string>{"RequestSequence(0)", "RequestSequence(1)", "RequestSequence(2)"}));
 }
 
+// The link ends during the start-up, whose state machine goes on and posts its first bind step;
+// a Retry connects before that step has run, and the hub knows no unit of the new link yet. The
+// step belongs to the start-up that ended: the new one waits for its units and binds every one.
+TEST_F(LifeCycle, ABindStepOfAnEndedLinkLeftForTheNextConnectDoesNotEndItsStartUp) {
+    OpenConnected();
+    m_hub.ScriptUnitCounts({6});
+    Fire(Main::kStartupTimer);
+    ASSERT_EQ(m_main->StartupState(), 5);
+    m_main->Disconnect();
+    Fire(Main::kStartupTimer);
+    Fire(Main::kStartupTimer);
+    ASSERT_EQ(m_main->StartupState(), 4);
+
+    m_hub.ScriptUnitCounts({-1});
+    m_main->NotifyState(0, 1);
+    bool stepsRan = false;
+    CDeferredCalls::Post(m_main->Window(), [&] { stepsRan = true; });
+    ASSERT_TRUE(WaitUntil([&] { return stepsRan; }));
+    EXPECT_EQ(m_main->StartupState(), 1);
+    EXPECT_TRUE(m_main->Timers().IsRunning(Main::kStartupTimer));
+
+    RunStartUp(6);
+    EXPECT_EQ(m_main->BoundCount(), 6);
+    for (int unit = 0; unit < 6; ++unit) EXPECT_NE(m_subs.At(unit).UnitIdWord(), 0u) << unit;
+    for (int timer : {Main::kGroup0Timer, Main::kGroup1Timer, Main::kGroup2Timer})
+        EXPECT_TRUE(m_main->Timers().IsRunning(timer)) << timer;
+}
+
 struct NoUsableUnitCase {
     const char* name;
     int32_t units;

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/shell/CClickAtTick.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/units/CUIDataCnv.h"
 #include "ui/units/UnitCatalogue.h"
@@ -46,6 +48,48 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         StartStation("sample.json");
+    }
+
+    enum class RetryClick { AtOnce, WithTheEndedStartUpsTick };
+
+    void SilentDuringTheConnectProgressThenRetry(RetryClick click) {
+        CShellRun& run = *m_run;
+        bool silent = true;
+        std::unique_ptr<CClickAtTick> heldClick;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            if (silent) platform::Clock::AdvanceFakeTick(kPastTheTimeOut);
+        });
+        m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, 0x3010, -1));
+        run.Script()
+            .When("connection dialog", [&] { return run.AtConnectionDialog(); },
+                  [&] { run.ConnectOverUsb(); })
+            .When("progress dialog", [&] { return CShellRun::Shown(run.Main().SoftSet().ProgressDialog()); }, [&] { clock.start(150); })
+            .When("started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
+                  [&] {
+                      ExpectEveryUnitBound(5);
+                      EXPECT_EQ(run.Main().ConnState(), 1);
+                      run.Main().EndDialog(IDCANCEL);
+                  });
+        run.Boxes().Then([&](QMessageBox& box) {
+            silent = false;
+            m_station->ClearFaults();
+            if (click == RetryClick::AtOnce) {
+                CMsgBoxAnswerer::Click(box, IDRETRY);
+                return;
+            }
+            // In state 2 every answer of the ended start-up is in; its next tick prepares the binding.
+            heldClick = std::make_unique<CClickAtTick>(box, IDRETRY, Main::kStartupTimer,
+                                                       [&run] { return run.Main().StartupState() == 2; });
+        });
+
+        run.Run();
+
+        EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+        if (click == RetryClick::WithTheEndedStartUpsTick) {
+            EXPECT_TRUE(heldClick && heldClick->Clicked());
+        }
+        EXPECT_EQ(run.Boxes().Seen().size(), 1u);
     }
 
     // Every unit bound to its sub-window, titled and with the tabs of its display.
@@ -162,33 +206,14 @@ TEST_F(EndToEndSerial, ConnectsBindsEveryUnitThenAnswersASilentStationWithOneRec
 // reconnects only once that run and the connection dialog's have returned (Qt refuses a dialog run
 // from inside its own run, with a warning that fails the test), and binds every unit.
 TEST_F(EndToEndSerial, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHaveEnded) {
-    CShellRun& run = *m_run;
-    bool silent = true;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-        if (silent) platform::Clock::AdvanceFakeTick(kPastTheTimeOut);
-    });
-    m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, 0x3010, -1));
-    run.Script()
-        .When("connection dialog", [&] { return run.AtConnectionDialog(); },
-              [&] { run.ConnectOverUsb(); })
-        .When("progress dialog", [&] { return CShellRun::Shown(run.Main().SoftSet().ProgressDialog()); }, [&] { clock.start(150); })
-        .When("started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
-              [&] {
-                  ExpectEveryUnitBound(5);
-                  EXPECT_EQ(run.Main().ConnState(), 1);
-                  run.Main().EndDialog(IDCANCEL);
-              });
-    run.Boxes().Then([&](QMessageBox& box) {
-        silent = false;
-        m_station->ClearFaults();
-        CMsgBoxAnswerer::Click(box, IDRETRY);
-    });
+    SilentDuringTheConnectProgressThenRetry(RetryClick::AtOnce);
+}
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    EXPECT_EQ(run.Boxes().Seen().size(), 1u);
+// The same, with the Retry clicked as the ended link's start-up, which goes on, prepares its
+// binding: its first bind step comes only once the Retry has connected again, and is not the new
+// start-up's.
+TEST_F(EndToEndSerial, ARetryClickedAsTheEndedLinksStartUpPreparesItsBindingBindsEveryUnit) {
+    SilentDuringTheConnectProgressThenRetry(RetryClick::WithTheEndedStartUpsTick);
 }
 
 // A Retry into a station that stays silent fails with a second box; the main window stays in view

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
+#include "ui/kit/shell/CClickAtTick.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/units/UnitCatalogue.h"
 
@@ -39,6 +41,53 @@ protected:
         if (HasFatalFailure()) return;
         m_station->SetLogin(ksvsim::WebAuthMode::Digest, "admin", "right");
         if (!HasFatalFailure()) m_run = NewRun();
+    }
+
+    enum class RetryClick { AtOnce, WithTheEndedStartUpsTick };
+
+    void DropDuringTheConnectProgressThenRetry(RetryClick click) {
+        CShellRun& run = *m_run;
+        bool connectingAtTheBox = false;
+        std::unique_ptr<CClickAtTick> heldClick;
+        m_station->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::CloseConnection, 0x3010));
+        run.Script()
+            .When(
+                "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
+            .When(
+                "login dialog", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
+                [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
+            // The disconnect forgot the login: the new connection asks for it again.
+            .When(
+                "login dialog after the retry",
+                [&] { return run.Boxes().Seen().size() == 1 && CShellRun::Shown(run.Main().LoginDialog()); },
+                [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
+            .When(
+                "started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
+                [&] {
+                    EXPECT_EQ(run.Main().ConnState(), 2);
+                    EXPECT_EQ(run.Main().BoundCount(), 5);
+                    run.Main().EndDialog(IDCANCEL);
+                });
+        run.Boxes().Then([&](QMessageBox& box) {
+            connectingAtTheBox = run.Main().SoftSet().HasWindow();
+            if (click == RetryClick::AtOnce) {
+                CMsgBoxAnswerer::Click(box, IDRETRY);
+                return;
+            }
+            // In state 2 every answer of the ended start-up is in; its next tick prepares the binding.
+            heldClick = std::make_unique<CClickAtTick>(box, IDRETRY, Main::kStartupTimer,
+                                                       [&run] { return run.Main().StartupState() == 2; });
+        });
+
+        run.Run();
+
+        EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+        EXPECT_TRUE(connectingAtTheBox);
+        if (click == RetryClick::WithTheEndedStartUpsTick) {
+            EXPECT_TRUE(heldClick && heldClick->Clicked());
+        }
+        ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+        EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("Connection to KS lost."));
     }
 };
 
@@ -97,38 +146,14 @@ TEST_F(EndToEndWeb, DigestLoginAskedAgainAfterAWrongPasswordThenBindsAndAStopped
 // only once that run has returned (Qt refuses a dialog run from inside its own run, with a
 // warning that fails the test), asks for the login again and binds every unit.
 TEST_F(EndToEndWeb, SilentDuringTheConnectProgressReconnectsOnceTheDialogsHaveEnded) {
-    CShellRun& run = *m_run;
-    bool connectingAtTheBox = false;
-    m_station->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::CloseConnection, 0x3010));
-    run.Script()
-        .When(
-            "connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverNetwork(); })
-        .When(
-            "login dialog", [&] { return CShellRun::Shown(run.Main().LoginDialog()); },
-            [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
-        // The disconnect forgot the login: the new connection asks for it again.
-        .When(
-            "login dialog after the retry",
-            [&] { return run.Boxes().Seen().size() == 1 && CShellRun::Shown(run.Main().LoginDialog()); },
-            [&] { AnswerLogin(run.Main().LoginDialog(), "admin", "right"); })
-        .When(
-            "started up after the retry", [&] { return run.Boxes().Seen().size() == 1 && run.StartedUp(); },
-            [&] {
-                EXPECT_EQ(run.Main().ConnState(), 2);
-                EXPECT_EQ(run.Main().BoundCount(), 5);
-                run.Main().EndDialog(IDCANCEL);
-            });
-    run.Boxes().Then([&](QMessageBox& box) {
-        connectingAtTheBox = run.Main().SoftSet().HasWindow();
-        CMsgBoxAnswerer::Click(box, IDRETRY);
-    });
+    DropDuringTheConnectProgressThenRetry(RetryClick::AtOnce);
+}
 
-    run.Run();
-
-    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    EXPECT_TRUE(connectingAtTheBox);
-    ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("Connection to KS lost."));
+// The same, with the Retry clicked as the ended link's start-up, which goes on, prepares its
+// binding: its first bind step comes only once the Retry has connected again, and is not the new
+// start-up's.
+TEST_F(EndToEndWeb, ARetryClickedAsTheEndedLinksStartUpPreparesItsBindingBindsEveryUnit) {
+    DropDuringTheConnectProgressThenRetry(RetryClick::WithTheEndedStartUpsTick);
 }
 
 }  // namespace
