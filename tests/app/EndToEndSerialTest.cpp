@@ -55,6 +55,7 @@ protected:
     void SilentDuringTheConnectProgressThenRetry(RetryClick click) {
         CShellRun& run = *m_run;
         bool silent = true;
+        bool connectingAtTheBox = false;
         std::unique_ptr<CClickAtTick> heldClick;
         QTimer clock;
         QObject::connect(&clock, &QTimer::timeout, [&] {
@@ -72,6 +73,7 @@ protected:
                       run.Main().EndDialog(IDCANCEL);
                   });
         run.Boxes().Then([&](QMessageBox& box) {
+            connectingAtTheBox = run.Main().SoftSet().HasWindow();
             silent = false;
             m_station->ClearFaults();
             if (click == RetryClick::AtOnce) {
@@ -86,6 +88,7 @@ protected:
         run.Run();
 
         EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+        EXPECT_TRUE(connectingAtTheBox);
         if (click == RetryClick::WithTheEndedStartUpsTick) {
             EXPECT_TRUE(heldClick && heldClick->Clicked());
         }

@@ -55,7 +55,9 @@ void CProgDlg::OnTimer(int id) {
     ProgressBar()->setValue(counter.GetReceived());
     ProgressBar()->repaint();
     int code = 0;
-    if (counter.GetReceived() >= counter.GetExpected()) code = IDOK;
+    // While the start-up still counts its requests the total is not known: the replies of its
+    // first requests may all be in before it has asked for the units'.
+    if (!counter.IsAccumulating() && counter.GetReceived() >= counter.GetExpected()) code = IDOK;
     const LogManager& status = LogManager::GetInstance();
     if (status.m_sendFailed != 0 || status.m_resendLimit != 0) code = kFailed;
     if (code != 0) End(code);

@@ -63,7 +63,9 @@ void AnswerProgress(CSoftSet& dialog, int result) {
             UserClick(progress.GetDlgItem(CProgDlg::kCancelId));
             return;
         }
+        // A start-up that asked for nothing more: every reply it waited for is in.
         CommCounter::GetInstance().Reset(1);
+        CommCounter::GetInstance().StopAccumulate();
         LogManager::GetInstance().m_sendFailed = result == CProgDlg::kFailed ? 1 : 0;
         progress.Timers().Fire(CProgDlg::kPollTimer);
         LogManager::GetInstance().m_sendFailed = 0;

@@ -18,11 +18,13 @@ protected:
         LogManager::GetInstance().m_resendLimit = 0;
         HostedDialogTest::TearDown();
     }
-    // The counter as a new connection leaves it: counting, expected replies and some received.
+    // The counter as a new connection's start-up leaves it once it knows all it asks for:
+    // counting, expected replies and some received.
     static void Counting(uint16_t expected, uint16_t received) {
         CommCounter& counter = CommCounter::GetInstance();
         counter.Reset(1);
         counter.AddExpected(expected);
+        counter.StopAccumulate();
         for (uint16_t i = 0; i < received; ++i) counter.CountReceive();
     }
     int Run(std::function<void()> duringRun) {
@@ -49,7 +51,10 @@ TEST_F(ProgressDialogTest, NothingExpectedEndsOnTheFirstTick) {
 }
 
 TEST_F(ProgressDialogTest, TheBarFollowsTheCounterUntilEveryReplyArrived) {
-    Counting(5, 2);
+    // Still counting: the start-up asks for more while the bar runs.
+    CommCounter::GetInstance().Reset(1);
+    CommCounter::GetInstance().AddExpected(5);
+    for (int i = 0; i < 2; ++i) CommCounter::GetInstance().CountReceive();
     EXPECT_EQ(Run([&] {
                   QProgressBar* bar = m_dialog.ProgressBar();
                   EXPECT_EQ(bar->maximum(), 5);
@@ -58,10 +63,32 @@ TEST_F(ProgressDialogTest, TheBarFollowsTheCounterUntilEveryReplyArrived) {
                   EXPECT_EQ(bar->maximum(), 5);
                   EXPECT_EQ(bar->value(), 2);
                   CommCounter::GetInstance().AddExpected(3);
+                  CommCounter::GetInstance().StopAccumulate();
                   EXPECT_EQ(bar->maximum(), 5);
                   Tick();
                   EXPECT_EQ(bar->maximum(), 8);
                   for (int i = 0; i < 6; ++i) CommCounter::GetInstance().CountReceive();
+                  Tick();
+              }),
+              IDOK);
+}
+
+// A connect's start-up asks first for the station's unit order, and for the units' settings only
+// once that reply is taken, on its own tick: every reply of the first requests may be in before
+// it. The progress goes on until the start-up has stopped counting what it asks for.
+TEST_F(ProgressDialogTest, EveryReplyInEndsNothingWhileTheStartUpStillCountsItsRequests) {
+    CommCounter& counter = CommCounter::GetInstance();
+    counter.Reset(1);
+    for (int i = 0; i < 3; ++i) counter.CountSend();
+    for (int i = 0; i < 3; ++i) counter.CountReceive();
+    EXPECT_EQ(Run([&] {
+                  Tick();
+                  EXPECT_TRUE(m_dialog.Window()->isVisible());
+                  counter.AddExpected(2);
+                  counter.StopAccumulate();
+                  Tick();
+                  EXPECT_TRUE(m_dialog.Window()->isVisible());
+                  for (int i = 0; i < 2; ++i) counter.CountReceive();
                   Tick();
               }),
               IDOK);
