@@ -35,8 +35,10 @@ protected:
         EXPECT_EQ(main.Control(Main::kStatusLine2Id)->text(),
                   QStringLiteral("Previous software version. Please update."));
     }
+    // The status refresh may tell of the unknown unit before the start-up's tick has shown the
+    // tabs for it: the start-up has settled once it waits for nothing more (state 3).
     bool AskingForANewerProgram() const {
-        return LinkUp() && m_run->Main().Window()->isVisible() &&
+        return LinkUp() && m_run->Main().Window()->isVisible() && m_run->Main().StartupState() == 3 &&
                m_run->Main().Control(Main::kStatusLine2Id)->text() ==
                    QStringLiteral("Previous software version. Please update.");
     }
