@@ -1,11 +1,15 @@
 #include "ui/framework/DisableSomeTabsCtrl.h"
 
+#include <QAccessible>
 #include <QTabBar>
+
+#include "ui/framework/reader/TellReader.h"
 
 DisableSomeTabsCtrl::DisableSomeTabsCtrl(QWidget* parent) : QWidget(parent), m_pBar(new QTabBar(this)) {
     m_pBar->setDrawBase(true);
     m_pBar->setExpanding(false);
     QObject::connect(m_pBar, &QTabBar::currentChanged, this, [this] {
+        TellNameChanged();
         if (m_onSelChange) m_onSelChange();
     });
 }
@@ -17,6 +21,15 @@ int DisableSomeTabsCtrl::InsertItem(int index, const QString& text) {
 }
 
 void DisableSomeTabsCtrl::SetItemText(int index, const QString& text) { m_pBar->setTabText(index, text); }
+
+// Qt names the tab list after its selected tab but tells no reader when that name changes, and a
+// reader keeps the name it read first: the list would go on being announced as that tab. A
+// hidden list is read anew when it shows; a change of language tells every shown name anew.
+void DisableSomeTabsCtrl::TellNameChanged() {
+    if (!m_pBar->isVisible()) return;
+    QAccessibleEvent named(m_pBar, QAccessible::NameChanged);
+    TellReader(named);
+}
 
 void DisableSomeTabsCtrl::DeleteAllItems() {
     const QSignalBlocker blocker(m_pBar);

@@ -36,6 +36,7 @@ protected:
 
 private:
     int TabRowHeight() const;
+    void TellNameChanged();
 
     QTabBar* m_pBar;
     uint32_t m_dwEnabledMask = 0xFFFFFFFFu;

@@ -1,12 +1,15 @@
 #include <QCoreApplication>
 #include <QTabBar>
+#include <algorithm>
 #include <thread>
 
 #include "ui/kit/CFakeHub.h"
 #include "ui/kit/CPausedTimersScope.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/CSampleTabbedWindow.h"
+#include "ui/kit/CScreenReader.h"
 #include "ui/kit/GuiTest.h"
+#include "ui/kit/UserClick.h"
 #include "ui/kit/WaitUntil.h"
 
 namespace {
@@ -70,6 +73,26 @@ TEST_F(TabPagesTest, ShowingTheWindowDrawsTheSelectedPageAtOnceAndRunsOnlyItsRef
 
 // A minimised window's page does no work: its refresh stops while the window is minimised, and
 // the restore refreshes it at once and starts it again.
+// Qt names the tab list after its selected tab, and a reader keeps the name it read until it is
+// told of a new one: each tab the user selects is told as the list's new name.
+TEST_F(TabPagesTest, AReaderIsToldTheTabListsNewNameWhenTheUserShowsAnotherPage) {
+    Show();
+    QTabBar& bar = *window.TabCtrl()->TabBar();
+    CScreenReader reader;
+    const auto namesTold = [&reader, &bar] {
+        return std::count_if(reader.HeardSoFar().begin(), reader.HeardSoFar().end(), [&bar](const auto& heard) {
+            return heard.type == QAccessible::NameChanged && heard.object == &bar;
+        });
+    };
+    for (const int tab : {2, 1}) {
+        reader.Forget();
+        UserClickAt(&bar, bar.tabRect(tab).center());
+        ASSERT_TRUE(window.SamplePage(tab).Window()->isVisible()) << tab;
+        EXPECT_EQ(namesTold(), 1) << tab;
+        EXPECT_EQ(CScreenReader::Node(&bar)->text(QAccessible::Name), bar.tabText(tab));
+    }
+}
+
 TEST_F(TabPagesTest, AMinimisedWindowsPageRefreshesOnlyOnceItIsRestored) {
     Show();
     ASSERT_TRUE(Refreshing(0));
