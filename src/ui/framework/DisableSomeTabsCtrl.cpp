@@ -20,7 +20,13 @@ int DisableSomeTabsCtrl::InsertItem(int index, const QString& text) {
     return inserted;
 }
 
-void DisableSomeTabsCtrl::SetItemText(int index, const QString& text) { m_pBar->setTabText(index, text); }
+// A list shown before its selected tab had a text was read with no name; a change of language
+// tells every shown name itself, so only a first name is told here.
+void DisableSomeTabsCtrl::SetItemText(int index, const QString& text) {
+    const bool firstName = index == m_pBar->currentIndex() && m_pBar->tabText(index).isEmpty() && !text.isEmpty();
+    m_pBar->setTabText(index, text);
+    if (firstName) TellNameChanged();
+}
 
 // Qt names the tab list after its selected tab but tells no reader when that name changes, and a
 // reader keeps the name it read first: the list would go on being announced as that tab. A

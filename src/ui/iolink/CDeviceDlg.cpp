@@ -141,7 +141,7 @@ void CDeviceDlg::BuildPages() {
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
         CIolinkDlgTmpTab* page = PageOfKind(tabs[i].kind);
         SetPage(i, page);
-        TabCtrl()->InsertItem(i, QString());
+        TabCtrl()->InsertItem(i, TabLabel(tabs[i].kind));
         page->SetIoddDocuments(m_documents.data(), kPortCount);
         page->SetDataIF(m_pHub);
         page->SetUnit(m_dwUnitIdWord, m_byUnitNumber);

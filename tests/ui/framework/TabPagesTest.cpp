@@ -71,8 +71,6 @@ TEST_F(TabPagesTest, ShowingTheWindowDrawsTheSelectedPageAtOnceAndRunsOnlyItsRef
     window.Window()->hide();
 }
 
-// A minimised window's page does no work: its refresh stops while the window is minimised, and
-// the restore refreshes it at once and starts it again.
 // Qt names the tab list after its selected tab, and a reader keeps the name it read until it is
 // told of a new one: each tab the user selects is told as the list's new name.
 TEST_F(TabPagesTest, AReaderIsToldTheTabListsNewNameWhenTheUserShowsAnotherPage) {
@@ -93,6 +91,27 @@ TEST_F(TabPagesTest, AReaderIsToldTheTabListsNewNameWhenTheUserShowsAnotherPage)
     }
 }
 
+// A list read while its selected tab had no text yet had no name: the text it gets is told.
+TEST_F(TabPagesTest, AReaderIsToldTheNameTheSelectedTabGetsAfterItWasReadWithoutOne) {
+    Show();
+    QTabBar& bar = *window.TabCtrl()->TabBar();
+    const QString label = bar.tabText(0);
+    window.TabCtrl()->SetItemText(0, QString());
+    CScreenReader reader;
+    window.TabCtrl()->SetItemText(0, label);
+    ASSERT_TRUE(reader.WaitToHear([&bar](const CScreenReader::Heard& heard) {
+        return heard.type == QAccessible::NameChanged && heard.object == &bar;
+    }));
+    EXPECT_EQ(CScreenReader::Node(&bar)->text(QAccessible::Name), label);
+    // Another tab's text changes no name the list is read by.
+    reader.Forget();
+    window.TabCtrl()->SetItemText(1, QString());
+    window.TabCtrl()->SetItemText(1, QStringLiteral("Other"));
+    EXPECT_TRUE(reader.HeardSoFar().empty());
+}
+
+// A minimised window's page does no work: its refresh stops while the window is minimised, and
+// the restore refreshes it at once and starts it again.
 TEST_F(TabPagesTest, AMinimisedWindowsPageRefreshesOnlyOnceItIsRestored) {
     Show();
     ASSERT_TRUE(Refreshing(0));
