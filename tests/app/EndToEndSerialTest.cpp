@@ -25,7 +25,7 @@
 #include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/kit/UserClick.h"
-#include "ui/kit/shell/CClickAtTick.h"
+#include "ui/kit/shell/CRetryClick.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/units/CUIDataCnv.h"
 #include "ui/units/UnitCatalogue.h"
@@ -50,13 +50,13 @@ protected:
         StartStation("sample.json");
     }
 
-    enum class RetryClick { AtOnce, WithTheEndedStartUpsTick };
+    using RetryClick = CRetryClick::When;
 
     void SilentDuringTheConnectProgressThenRetry(RetryClick click) {
         CShellRun& run = *m_run;
         bool silent = true;
         bool connectingAtTheBox = false;
-        std::unique_ptr<CClickAtTick> heldClick;
+        CRetryClick retry(click);
         QTimer clock;
         QObject::connect(&clock, &QTimer::timeout, [&] {
             if (silent) platform::Clock::AdvanceFakeTick(kPastTheTimeOut);
@@ -76,22 +76,14 @@ protected:
             connectingAtTheBox = run.Main().SoftSet().HasWindow();
             silent = false;
             m_station->ClearFaults();
-            if (click == RetryClick::AtOnce) {
-                CMsgBoxAnswerer::Click(box, IDRETRY);
-                return;
-            }
-            // In state 2 every answer of the ended start-up is in; its next tick prepares the binding.
-            heldClick = std::make_unique<CClickAtTick>(box, IDRETRY, Main::kStartupTimer,
-                                                       [&run] { return run.Main().StartupState() == 2; });
+            retry.Click(box, run.Main());
         });
 
         run.Run();
 
         EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
         EXPECT_TRUE(connectingAtTheBox);
-        if (click == RetryClick::WithTheEndedStartUpsTick) {
-            EXPECT_TRUE(heldClick && heldClick->Clicked());
-        }
+        EXPECT_TRUE(retry.Made());
         EXPECT_EQ(run.Boxes().Seen().size(), 1u);
     }
 

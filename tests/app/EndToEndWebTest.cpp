@@ -19,7 +19,7 @@
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
-#include "ui/kit/shell/CClickAtTick.h"
+#include "ui/kit/shell/CRetryClick.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/units/UnitCatalogue.h"
 
@@ -43,12 +43,12 @@ protected:
         if (!HasFatalFailure()) m_run = NewRun();
     }
 
-    enum class RetryClick { AtOnce, WithTheEndedStartUpsTick };
+    using RetryClick = CRetryClick::When;
 
     void DropDuringTheConnectProgressThenRetry(RetryClick click) {
         CShellRun& run = *m_run;
         bool connectingAtTheBox = false;
-        std::unique_ptr<CClickAtTick> heldClick;
+        CRetryClick retry(click);
         m_station->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::CloseConnection, 0x3010));
         run.Script()
             .When(
@@ -70,22 +70,14 @@ protected:
                 });
         run.Boxes().Then([&](QMessageBox& box) {
             connectingAtTheBox = run.Main().SoftSet().HasWindow();
-            if (click == RetryClick::AtOnce) {
-                CMsgBoxAnswerer::Click(box, IDRETRY);
-                return;
-            }
-            // In state 2 every answer of the ended start-up is in; its next tick prepares the binding.
-            heldClick = std::make_unique<CClickAtTick>(box, IDRETRY, Main::kStartupTimer,
-                                                       [&run] { return run.Main().StartupState() == 2; });
+            retry.Click(box, run.Main());
         });
 
         run.Run();
 
         EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
         EXPECT_TRUE(connectingAtTheBox);
-        if (click == RetryClick::WithTheEndedStartUpsTick) {
-            EXPECT_TRUE(heldClick && heldClick->Clicked());
-        }
+        EXPECT_TRUE(retry.Made());
         ASSERT_EQ(run.Boxes().Seen().size(), 1u);
         EXPECT_EQ(run.Boxes().Seen().front().text, QStringLiteral("Connection to KS lost."));
     }

@@ -8,6 +8,7 @@
 #include "comm/serial/trace/LogManager.h"
 #include "data/RequestGroup.h"
 #include "platform/Clock.h"
+#include "RefusedReadsOfTwoWindows.h"
 #include "sim/LiveSwitches.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CListBinary.h"
@@ -167,17 +168,7 @@ TEST_F(IolinkIsduEndToEnd, ARefusedReadFollowedByOtherRefusalsOfTheUnitFailsAsRe
     ksvsim::LiveSwitches switches(m_station.get(), nullptr);
     CIOLnkMstrISDU other{nullptr};
     Show(other, kMasterWord);
-    for (CIOLnkMstrISDU* window : {&page, &other}) {
-        ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(window->GetDlgItem(CIOLnkMstrISDU::kPortBox)), 2);
-        window->Timers().Fire(200);
-    }
-    ASSERT_EQ(switches.Apply("refuse isdu 16 24"), "ok");
-    // Each read is carried before the next is asked; the page looks only after both.
-    for (CIOLnkMstrISDU* window : {&page, &other}) {
-        TypeInto(window->GetDlgItem(CIOLnkMstrISDU::kIndexEdit), window == &page ? "16" : "24");
-        QTest::mouseClick(window->GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
-        ASSERT_TRUE(RunUntilQuiet());
-    }
+    ASSERT_NO_FATAL_FAILURE(AskTwoRefusedReads(page, other, switches, [this] { return RunUntilQuiet(); }));
     std::vector<std::string> sent;
     for (const std::string& line : NewLines())
         if (Member(line, "CMD") == "E210") sent.push_back(line);

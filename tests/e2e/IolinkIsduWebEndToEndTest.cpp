@@ -11,6 +11,7 @@
 #include "data/RequestGroup.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpTransport.h"
+#include "RefusedReadsOfTwoWindows.h"
 #include "sim/LiveSwitches.h"
 #include "sim/WebStation.h"
 #include "ui/framework/CCloseUpComboBox.h"
@@ -173,17 +174,7 @@ TEST_F(IolinkIsduWebEndToEnd, ARefusedReadFollowedByOtherRefusalsOfTheUnitFailsA
     other.NotifyState(0, 2);
     other.Window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(other.Window()));
-    for (CIOLnkMstrISDU* window : {&page, &other}) {
-        ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(window->GetDlgItem(CIOLnkMstrISDU::kPortBox)), 2);
-        window->Timers().Fire(200);
-    }
-    ASSERT_EQ(switches.Apply("refuse isdu 16 24"), "ok");
-    // Each read is carried before the next is asked; the page looks only after both.
-    for (CIOLnkMstrISDU* window : {&page, &other}) {
-        TypeInto(window->GetDlgItem(CIOLnkMstrISDU::kIndexEdit), window == &page ? "16" : "24");
-        QTest::mouseClick(window->GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
-        ASSERT_TRUE(RunUntilQuiet());
-    }
+    ASSERT_NO_FATAL_FAILURE(AskTwoRefusedReads(page, other, switches, [this] { return RunUntilQuiet(); }));
     ASSERT_EQ(m_hub.GetReplyCounts(1).mailRefusals, 2u);
     page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
     EXPECT_FALSE(Polling());

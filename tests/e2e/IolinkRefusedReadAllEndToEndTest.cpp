@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "DeviceWindowOverStation.h"
+#include "RefusingRoad.h"
 #include "sim/LiveSwitches.h"
 #include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/kit/UserClick.h"
@@ -10,18 +11,9 @@
 
 namespace {
 
-// A road to the station and the fault switch that makes it refuse every ISDU request mail.
-struct RefusingRoad {
-    const char* name;
-    ComMode road;
-    const char* fault;
-};
-
-void PrintTo(const RefusingRoad& road, std::ostream* out) { *out << road.name; }
-
 const RefusingRoad kRoads[] = {
-    {"UsbResNg", ComMode::Usb, "fault resng:E210:-1"},
-    {"WebHttp500", ComMode::Http, "fail E210 http500"},
+    kUsbRefusing,
+    kWebRefusing,
     {"WebHttp400", ComMode::Http, "fail E210 http400"},
 };
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "IolinkStationFixture.h"
+#include "RefusingRoad.h"
 #include "sim/LiveSwitches.h"
 #include "ui/dialogs/CSelectCHDlg.h"
 #include "ui/framework/CDlgTmpTab.h"
@@ -17,18 +18,9 @@
 
 namespace {
 
-// A road to the station and the fault switch that makes it refuse every unit mail.
-struct RefusingRoad {
-    const char* name;
-    ComMode road;
-    const char* fault;
-};
-
-void PrintTo(const RefusingRoad& road, std::ostream* out) { *out << road.name; }
-
 const RefusingRoad kRoads[] = {
-    {"UsbResNg", ComMode::Usb, "fault resng:E210:-1"},
-    {"WebHttp500", ComMode::Http, "fail E210 http500"},
+    kUsbRefusing,
+    kWebRefusing,
 };
 
 // A clear of the current-status page and the unit (the station's unit 1) it clears on.

@@ -66,6 +66,33 @@ protected:
         return texts;
     }
 
+    // With "Sequential writing" on or off, the keys a user presses to enter 12.5 as the channel's
+    // set value: to the list, down to its row, Enter, the value, Enter; then the set cell as told.
+    void TypeChannelByKeys(bool sequentialWriting) {
+        ReplyChannel({0x01, 0xF4});
+        auto* sequential = qobject_cast<QCheckBox*>(page->GetDlgItem(CIoddDeviceList::kSequentialCheck));
+        if (sequential->isChecked() != sequentialWriting) UserClick(sequential);
+        ASSERT_EQ(sequential->isChecked(), sequentialWriting);
+        host->activateWindow();
+        ASSERT_TRUE(WaitUntilActive(host.get()));
+        TabTo(Table());
+        for (int step = 0; step < 50 && List().CurrentRow() < row; ++step) Press(Qt::Key_Down);
+        CScreenReader reader;
+        List().viewport()->repaint();
+        if (!sequentialWriting) {
+            EXPECT_EQ(CScreenReader::CellStates(Table(), row, kSet), QString());
+        }
+        Press(Qt::Key_Return);
+        ASSERT_TRUE(page->ValueEdit()->hasFocus());
+        TypeInto(page->ValueEdit(), QStringLiteral("12.5"));
+        CommitWithEnter(page->ValueEdit());
+        ASSERT_TRUE(reader.WaitToHear([this](const Heard& heard) {
+            return heard.type == QAccessible::DescriptionChanged && heard.object == Table() && heard.row == row &&
+                   heard.column == kSet;
+        }));
+        EXPECT_EQ(CScreenReader::CellText(Table(), row, kSet), QStringLiteral("12.50"));
+    }
+
     bool HeardOnList(const Heard& heard, QAccessible::Event type) const {
         return heard.type == type && heard.object == page->List();
     }
@@ -135,26 +162,7 @@ TEST_F(MenuListReaderTest, ANewValueIsToldAndAnUnchangedRefreshIsNot) {
 
 // A value typed but not yet written is amber; the reader is told so in words, in each language.
 TEST_F(MenuListReaderTest, AValueTypedButNotSentIsToldInWordsInEveryLanguage) {
-    ReplyChannel({0x01, 0xF4});
-    auto* sequential = qobject_cast<QCheckBox*>(page->GetDlgItem(CIoddDeviceList::kSequentialCheck));
-    if (sequential->isChecked()) UserClick(sequential);
-    ASSERT_FALSE(sequential->isChecked());
-    host->activateWindow();
-    ASSERT_TRUE(WaitUntilActive(host.get()));
-    TabTo(Table());
-    for (int step = 0; step < 50 && List().CurrentRow() < row; ++step) Press(Qt::Key_Down);
-    CScreenReader reader;
-    List().viewport()->repaint();
-    EXPECT_EQ(CScreenReader::CellStates(Table(), row, kSet), QString());
-    Press(Qt::Key_Return);
-    ASSERT_TRUE(page->ValueEdit()->hasFocus());
-    TypeInto(page->ValueEdit(), QStringLiteral("12.5"));
-    CommitWithEnter(page->ValueEdit());
-    ASSERT_TRUE(reader.WaitToHear([this](const Heard& heard) {
-        return heard.type == QAccessible::DescriptionChanged && heard.object == Table() && heard.row == row &&
-               heard.column == kSet;
-    }));
-    EXPECT_EQ(CScreenReader::CellText(Table(), row, kSet), QStringLiteral("12.50"));
+    ASSERT_NO_FATAL_FAILURE(TypeChannelByKeys(false));
     for (const auto& [language, words] : ChangedNotSentWords()) {
         SCOPED_TRACE(language);
         GetLanguageHolder().SetUiLanguage(language);
@@ -168,24 +176,7 @@ TEST_F(MenuListReaderTest, AValueTypedButNotSentIsToldInWordsInEveryLanguage) {
 // With "Sequential writing" a value typed is written at once: while its row's status shows it on its
 // way, the reader is told that the amber value is being sent, as the row shows, in each language.
 TEST_F(MenuListReaderTest, AValueOnItsWayIsToldAsBeingSentAsItsRowShowsInEveryLanguage) {
-    ReplyChannel({0x01, 0xF4});
-    auto* sequential = qobject_cast<QCheckBox*>(page->GetDlgItem(CIoddDeviceList::kSequentialCheck));
-    if (!sequential->isChecked()) UserClick(sequential);
-    ASSERT_TRUE(sequential->isChecked());
-    host->activateWindow();
-    ASSERT_TRUE(WaitUntilActive(host.get()));
-    TabTo(Table());
-    for (int step = 0; step < 50 && List().CurrentRow() < row; ++step) Press(Qt::Key_Down);
-    CScreenReader reader;
-    Press(Qt::Key_Return);
-    ASSERT_TRUE(page->ValueEdit()->hasFocus());
-    TypeInto(page->ValueEdit(), QStringLiteral("12.5"));
-    CommitWithEnter(page->ValueEdit());
-    ASSERT_TRUE(reader.WaitToHear([this](const Heard& heard) {
-        return heard.type == QAccessible::DescriptionChanged && heard.object == Table() && heard.row == row &&
-               heard.column == kSet;
-    }));
-    EXPECT_EQ(CScreenReader::CellText(Table(), row, kSet), QStringLiteral("12.50"));
+    ASSERT_NO_FATAL_FAILURE(TypeChannelByKeys(true));
     for (const auto& [language, words] : ChangedSendingWords()) {
         SCOPED_TRACE(language);
         GetLanguageHolder().SetUiLanguage(language);
