@@ -16,7 +16,7 @@ struct UnitReplyCounts {
 
     uint32_t settingsReads = 0;           // its settings replies stored
     uint32_t mailAnswers = 0;             // its mails (E210) answered, refusals included
-    uint32_t settingsReadsSinceMail = 0;  // its settings replies stored since the last mail answer
+    uint32_t mailAnswersAtSettingsRead = 0;  // mailAnswers as its last settings reply was stored
     uint32_t mailRefusals = 0;            // its mails the station refused (RES:NG, an HTTP error)
     // The last refusals in the order they came, each numbered by its place among mailRefusals, so
     // that a window finds the refusal of its own mail among others that came after it.

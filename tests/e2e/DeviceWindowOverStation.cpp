@@ -77,6 +77,11 @@ void DeviceWindowOverStation::Scan() {
         EXPECT_TRUE(RunUntilQuiet());
         page.Timers().Fire(IolinkDeviceSubDlg::kStepTimer);
         page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+        // Nothing more would end it: the steps below are the scan's next waits.
+        if (page.Progress().Window()->isVisible()) {
+            ADD_FAILURE() << "the scan's first wait did not end once everything was carried";
+            page.Progress().EndDialog(2);
+        }
     });
     progress.Then([this] {
         EXPECT_TRUE(RunUntilQuiet());

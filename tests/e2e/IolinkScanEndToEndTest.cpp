@@ -1,4 +1,5 @@
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -103,6 +104,10 @@ protected:
                     EXPECT_EQ(CommCounter::GetInstance().GetExpected(),
                               CommCounter::GetInstance().GetReceived());
                     page.Progress().Timers().Fire(CProgDlg::kPollTimer);
+                    if (page.Progress().Window()->isVisible()) {
+                        ADD_FAILURE() << "the first wait did not end once everything was carried";
+                        page.Progress().EndDialog(2);
+                    }
                 });
             }
             // The worker goes on sending while a wait runs: after a cancel the scan mail is still
@@ -203,6 +208,35 @@ TEST_F(IolinkScanEndToEnd, TheScanLoadsTheRegisteredDevicesAndTheListShowsTheirN
     NewLines();
     for (int tick = 0; tick < 3; ++tick) Refresh();
     for (const std::string& line : NewLines()) EXPECT_NE(Member(line, "DATA").substr(0, 6), "495302") << line;
+}
+
+// Another window's ISDU read of the master waits when the scan is confirmed: it leaves behind the
+// scan mail and its settings read, and its answer comes before the page looks again. The settings
+// read after the scan mail still ends the first wait.
+TEST_F(IolinkScanEndToEnd, AReadOfAnotherWindowAnsweredBeforeThePageLooksEndsTheFirstWaitToo) {
+    Scan(6, 1);
+    ASSERT_TRUE(documents[0].IsLoaded());
+    Refresh();
+    uint16_t mailLength = 0;
+    ASSERT_TRUE(m_hub.SendIsduRequest(kMaster, 0, "V_ProductName", std::string(), true, &mailLength));
+    SendCmdParams read;
+    read.wP1 = mailLength;
+    read.dwP2 = kMaster;
+    read.wP3 = 1;
+    ASSERT_TRUE(m_hub.ComSendData(SendCmdCode{14, 2, 1, 0}, read, SendQueuePosition::Front));
+    Scan(6, 1);
+    EXPECT_EQ(runs, 3);
+    // On the line: the scan mail, its settings read, and later the read that waited before them.
+    const auto sentFrom = [this](std::vector<std::string>::iterator from, const std::string& data) {
+        return std::find_if(from, scanLines.end(),
+                            [&data](const std::string& line) { return Member(line, "DATA") == data; });
+    };
+    const auto scanMail = sentFrom(scanLines.begin(), "535701FF00000000");
+    ASSERT_NE(scanMail, scanLines.end());
+    ASSERT_NE(scanMail + 1, scanLines.end());
+    EXPECT_EQ(Member(*(scanMail + 1), "CMD"), "3010");
+    EXPECT_NE(sentFrom(scanMail + 1, "4953000012000000"), scanLines.end());
+    EXPECT_TRUE(documents[0].IsLoaded());
 }
 
 TEST_F(IolinkScanEndToEnd, ACancelInTheFirstWaitStillRunsThePortsAndTheNames) {

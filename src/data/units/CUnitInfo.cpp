@@ -333,7 +333,7 @@ bool CUnitInfo::StoreReply(DataBlock block) {
                 return false;
             }
             ++m_replyCounts.settingsReads;
-            ++m_replyCounts.settingsReadsSinceMail;
+            m_replyCounts.mailAnswersAtSettingsRead = m_replyCounts.mailAnswers;
             break;
         case kStoreDiagnosis:
             if (block.nMode == DataBlock::kModePerChannel) {

@@ -61,7 +61,6 @@ public:
     const UnitReplyCounts& ReplyCounts() const { return m_replyCounts; }
     void NoteMailAnswered() {
         ++m_replyCounts.mailAnswers;
-        m_replyCounts.settingsReadsSinceMail = 0;
     }
     // The answer just noted was the station's refusal of this mail.
     void NoteMailRefused(RefusedMail mail);

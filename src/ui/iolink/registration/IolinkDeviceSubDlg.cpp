@@ -388,11 +388,12 @@ void IolinkDeviceSubDlg::OnTimer(int id) {
 void IolinkDeviceSubDlg::AwaitScanSettings() {
     // The settings read is queued right behind the scan mail with no copy of it waiting further
     // back. One already on the line when the scan was confirmed is answered before the mail and
-    // tells the settings as they were.
+    // tells the settings as they were. The answers to requests that waited behind them (another
+    // window's ISDU read) may come before this tick and change nothing of that.
     if (DataIF() == nullptr) return;
     const UnitReplyCounts counts = DataIF()->GetReplyCounts(UnitNumber());
     m_bScanRefused = counts.RefusedKindSince(m_dwRefusalsBeforeScan, kMailDeviceScan);
-    const bool settingsRead = counts.mailAnswers != m_dwMailAnswersBeforeScan && counts.settingsReadsSinceMail > 0;
+    const bool settingsRead = counts.mailAnswersAtSettingsRead > m_dwMailAnswersBeforeScan;
     if (!m_bScanRefused && !settingsRead) return;
     KillTimer(kStepTimer);
     m_bAwaitingScanSettings = false;
