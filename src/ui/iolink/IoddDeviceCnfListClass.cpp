@@ -57,8 +57,8 @@ void IoddDeviceCnfListClass::SetRowInfo(bool shown, bool groupHeader, bool butto
     m_rows[dataRow] = {shown, groupHeader, buttonRow, active, buttonState};
 }
 
-void IoddDeviceCnfListClass::SetRowSending(int dataRow, bool sending) {
-    if (dataRow >= 0 && dataRow < static_cast<int>(m_rows.size())) m_rows[dataRow].bySending = sending ? 1 : 0;
+void IoddDeviceCnfListClass::SetRowSent(int dataRow, IoddListRow::Sent sent) {
+    if (dataRow >= 0 && dataRow < static_cast<int>(m_rows.size())) m_rows[dataRow].bySent = sent;
 }
 
 const IoddListRow* IoddDeviceCnfListClass::RowInfo(int dataRow) const {
@@ -153,8 +153,10 @@ bool IoddDeviceCnfListClass::IsGroupUnchanged(int listRow, int column) {
 
 QString IoddDeviceCnfListClass::StateWordInRow(int listRow, const QColor& colour, ColourUse use) const {
     const IoddListRow* row = RowInfo(DataRowOf(listRow));
-    if (colour.rgba() == kAmber.rgba() && row != nullptr && row->bySending != 0)
-        return ReaderWords::Word(ReaderWords::kChangedSending);
+    if (colour.rgba() == kAmber.rgba() && row != nullptr) {
+        if (row->bySent == IoddListRow::kSending) return ReaderWords::Word(ReaderWords::kChangedSending);
+        if (row->bySent == IoddListRow::kWritten) return ReaderWords::Word(ReaderWords::kWrittenNotCurrent);
+    }
     return StateWordOf(colour, use);
 }
 

@@ -36,7 +36,7 @@ public:
     void InitTable(int rowCount) override;
     void SetRowInfo(bool shown, bool groupHeader, bool buttonRow, bool active, int buttonState, int dataRow);
     // Whether the row's status shows its request on its way; a new record shows none.
-    void SetRowSending(int dataRow, bool sending);
+    void SetRowSent(int dataRow, IoddListRow::Sent sent);
     // False when no row was hit or a group header was toggled; *buttonRow becomes 1 for a button
     // row and is left alone otherwise.
     bool OnRowClick(int listRow, int* buttonRow, int* dataRow) override;

@@ -191,6 +191,42 @@ TEST_F(MenuListReaderTest, AValueOnItsWayIsToldAsBeingSentAsItsRowShowsInEveryLa
 
 // A parameter's current and set values have its name as their row header, so a reader says which
 // parameter a value belongs to; the table describes the row by the name too.
+// A value written and answered OK while the current value is not yet read back is told as written,
+// not as a change never sent; the read-back showing it ends the word, and an edit after the write is
+// a change not sent again.
+TEST_F(MenuListReaderTest, AValueWrittenIsToldAsWrittenUntilItShowsAsTheCurrentValue) {
+    ASSERT_NO_FATAL_FAILURE(TypeChannelByKeys(true));
+    ASSERT_TRUE(DeliverIsduReply(station.hub, IolinkStation::kUnit, IsduReplyMail(0x80, 2, 0, 0, {}),
+                                 IndexOf("V_X_ParamChannel1"), 1));
+    page->UpdateView();
+    ASSERT_EQ(List().GetCellText(row, kStatus).trimmed(), QStringLiteral("OK"));
+    ASSERT_EQ(List().GetCellText(row, kCurrent).trimmed(), QStringLiteral("5.00"));
+    for (const auto& [language, words] : WrittenNotCurrentWords()) {
+        SCOPED_TRACE(language);
+        GetLanguageHolder().SetUiLanguage(language);
+        page->NotifyState(1, language);
+        page->UpdateView();
+        EXPECT_EQ(CScreenReader::CellStates(Table(), row, kSet), words);
+    }
+    GetLanguageHolder().SetUiLanguage(kEnglish);
+    page->NotifyState(1, kEnglish);
+    ReplyChannel({0x04, 0xE2});
+    ASSERT_EQ(List().GetCellText(row, kCurrent).trimmed(), QStringLiteral("12.50"));
+    EXPECT_EQ(CScreenReader::CellStates(Table(), row, kSet), QString());
+
+    auto* sequential = qobject_cast<QCheckBox*>(page->GetDlgItem(CIoddDeviceList::kSequentialCheck));
+    UserClick(sequential);
+    ASSERT_FALSE(sequential->isChecked());
+    TabTo(Table());
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(page->ValueEdit()->hasFocus());
+    TypeInto(page->ValueEdit(), QStringLiteral("7"));
+    CommitWithEnter(page->ValueEdit());
+    page->UpdateView();
+    EXPECT_EQ(List().GetCellText(row, kStatus).trimmed(), QStringLiteral("OK"));
+    EXPECT_EQ(CScreenReader::CellStates(Table(), row, kSet), ChangedNotSentWords().front().second);
+}
+
 TEST_F(MenuListReaderTest, EachValueHasItsParametersNameAsItsRowHeader) {
     QAccessibleTableInterface* table = CScreenReader::Table(Table());
     const QString name = List().GetCellText(row, 0).trimmed();

@@ -29,4 +29,14 @@ inline std::vector<std::pair<int, QString>> ChangedSendingWords() {
     };
 }
 
+// The words for an amber cell of a row whose write was answered OK: the value set was written and
+// differs from the current value shown (not read back yet, or the device keeps another), by language.
+inline std::vector<std::pair<int, QString>> WrittenNotCurrentWords() {
+    return {
+        {kEnglish, QStringLiteral("Written, not the current value")},
+        {kJapanese, QStringLiteral("書込み済み（現在値と異なる）")},
+        {kChinese, QStringLiteral("已写入（与当前值不同）")},
+    };
+}
+
 }  // namespace ReaderLanguages

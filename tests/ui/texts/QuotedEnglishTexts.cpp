@@ -509,6 +509,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1425, "Forced bits (MASK)"},
     {1426, "Group"},
     {1427, "Changed, sending"},
+    {1428, "Written, not the current value"},
     {1950, "Connected"},
     {1951, "Connection settings"},
     {1952, "Revert changes"},

@@ -11,6 +11,7 @@ constexpr unsigned kForcedOff = 1480;
 constexpr unsigned kError = 1413;
 constexpr unsigned kChanged = 1414;
 constexpr unsigned kChangedSending = 1427;
+constexpr unsigned kWrittenNotCurrent = 1428;
 constexpr unsigned kNotCurrent = 1415;
 constexpr unsigned kOutsideValid = 1416;
 constexpr unsigned kMarked = 1417;

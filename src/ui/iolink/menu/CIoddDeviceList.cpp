@@ -607,7 +607,12 @@ void CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
         cells[4] = kNoRequestStatus;
     }
     // A reader hears the changed set value as being sent exactly while the status says so.
-    List()->SetRowSending(row, cells[4] == UnitTextRef::Text(kSendingText));
+    IoddListRow::Sent sent = IoddListRow::kNotSent;
+    if (cells[4] == UnitTextRef::Text(kSendingText))
+        sent = IoddListRow::kSending;
+    else if (cells[4] == kDoneStatus && RowState(entry).WroteTheSetValue())
+        sent = IoddListRow::kWritten;
+    List()->SetRowSent(row, sent);
     for (int column = 0; column < 5; ++column) List()->SetCellText(row, column, FitToCell(cells[column]));
 }
 
@@ -1221,8 +1226,9 @@ bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& val
         m_rowStates[{entry.id, entry.subindex}].Sent(IoddRowState::Request::kWrite);
         if (IsReadable(rights)) RequestVariableIsdu(GetPort(), entry.id, entry.subindex, false);
         StartFastRefresh();
-    } else if (rights == "wo") {
-        m_pendingCommands.emplace(entry.id, entry.subindex);
+    } else {
+        m_rowStates[{entry.id, entry.subindex}].Edited();
+        if (rights == "wo") m_pendingCommands.emplace(entry.id, entry.subindex);
     }
     return true;
 }

@@ -9,6 +9,7 @@ void IoddRowState::Sent(Request request) {
     m_refusalUntold = false;
     m_stationRefusalUntold = false;
     m_noAnswerUntold = false;
+    m_editedSinceRequest = false;
 }
 
 void IoddRowState::Failed() {
@@ -23,6 +24,10 @@ void IoddRowState::Unanswered() {
 
 void IoddRowState::Unconfirmed() {
     if (m_outcome == Outcome::kSending) m_outcome = Outcome::kUnconfirmed;
+}
+
+bool IoddRowState::WroteTheSetValue() const {
+    return m_request == Request::kWrite && m_outcome == Outcome::kDone && !m_editedSinceRequest;
 }
 
 bool IoddRowState::HoldsDeviceRecord() const {

@@ -27,6 +27,8 @@ public:
     void Unanswered();
     // The window that timed the request in flight closed: not confirmed, without a failure to tell.
     void Unconfirmed();
+    // The user set the row's value again, to be sent later.
+    void Edited() { m_editedSinceRequest = true; }
     // Takes the hub's device value and status of the row and the outcome of its last write reply
     // (state and codes).
     void Update(const IolinkDeviceQuery& device, const IolinkDeviceQuery& write);
@@ -39,6 +41,8 @@ public:
     bool TakeUntoldNoAnswer() { return std::exchange(m_noAnswerUntold, false); }
 
     Outcome LastOutcome() const { return m_outcome; }
+    // Whether the value set is the one the page's last write made, answered OK.
+    bool WroteTheSetValue() const;
     Request LastRequest() const { return m_request; }
     // Whether the hub knows the row's variable: it has been updated from the hub.
     bool IsKnown() const { return m_known; }
@@ -61,4 +65,5 @@ private:
     bool m_refusalUntold = false;
     bool m_stationRefusalUntold = false;
     bool m_noAnswerUntold = false;
+    bool m_editedSinceRequest = false;
 };
