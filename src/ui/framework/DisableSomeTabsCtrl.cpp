@@ -29,10 +29,9 @@ void DisableSomeTabsCtrl::SetItemText(int index, const QString& text) {
 }
 
 // Qt names the tab list after its selected tab but tells no reader when that name changes, and a
-// reader keeps the name it read first: the list would go on being announced as that tab. A
-// hidden list is read anew when it shows; a change of language tells every shown name anew.
+// reader keeps the name it read first, through the times the list is hidden too: it would go on
+// announcing the list as that tab. A change of language tells every shown name anew.
 void DisableSomeTabsCtrl::TellNameChanged() {
-    if (!m_pBar->isVisible()) return;
     QAccessibleEvent named(m_pBar, QAccessible::NameChanged);
     TellReader(named);
 }

@@ -17,6 +17,7 @@
 #include "ui/iolink/menu/CIoddDeviceList.h"
 #include "ui/kit/CPlainDialog.h"
 #include "ui/kit/CPausedTimersScope.h"
+#include "ui/kit/CScreenReader.h"
 #include "ui/kit/GuiTest.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/WaitUntil.h"
@@ -168,6 +169,30 @@ TEST_F(DeviceWindowTest, TitleNamesPositionUnitAndPort) {
     const QFont font = window->GetDlgItem(CDeviceDlg::kTitleStatic)->font();
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(font.pixelSize(), 18);
+    window->Window()->hide();
+}
+
+// A reader keeps the tab list's name through the time its window is hidden: the scan rebuilds the
+// tabs of a hidden window on the first page, and the reader is told so before the window shows.
+TEST_F(DeviceWindowTest, AReaderIsToldTheTabListsNameAsTheScanRebuildsItsTabs) {
+    Scan(Example09());
+    Show();
+    QTabBar* bar = window->TabCtrl()->TabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    ASSERT_EQ(CScreenReader::Node(bar)->text(QAccessible::Name), kAllTabs[3]);
+    CScreenReader reader;
+    Scan(Example09());
+    ASSERT_FALSE(window->Window()->isVisible());
+    const auto toldNames = [&reader, bar] {
+        QStringList names;
+        for (const CScreenReader::Heard& heard : reader.HeardSoFar())
+            if (heard.type == QAccessible::NameChanged && heard.object == bar) names << heard.text;
+        return names;
+    };
+    ASSERT_FALSE(toldNames().isEmpty());
+    EXPECT_EQ(toldNames().last(), kAllTabs[0]);
+    Show();
+    EXPECT_EQ(CScreenReader::Node(bar)->text(QAccessible::Name), kAllTabs[0]);
     window->Window()->hide();
 }
 
