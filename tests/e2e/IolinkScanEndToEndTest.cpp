@@ -248,6 +248,18 @@ TEST_F(IolinkScanEndToEnd, ACancelInTheFirstWaitStillRunsThePortsAndTheNames) {
     EXPECT_EQ(Cell(page.PortList(), 0, 2), "IO-Link Community");
 }
 
+// The link ended while the page stayed open: a scan confirmed then is told as not sent.
+TEST_F(IolinkScanEndToEnd, AScanConfirmedWithNoLinkIsToldAsNotSentAndSendsNothing) {
+    page.NotifyState(0, 0);
+    NewLines();
+    Scan(6, 0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].text, QStringLiteral("The device scan was not sent: there is no link to the KS."));
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(RunUntilQuiet());
+    EXPECT_TRUE(NewLines().empty());
+}
+
 TEST_F(IolinkScanEndToEnd, NoSendsNothing) {
     NewLines();
     Scan(7, 0);

@@ -521,6 +521,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {2003, "The KS refused the device scan."},
     {2004, "The KS refused the Off_On cycle reset."},
     {2005, "The KS refused to clear the data storage."},
+    {2006, "The device scan was not sent: %1"},
   };
   return texts;
 }

@@ -88,6 +88,9 @@ constexpr unsigned kSkippedInStore = 1028;
 constexpr unsigned kNotIdentified = 1044;
 constexpr unsigned kScanAgainHint = 1045;
 constexpr unsigned kScanRefused = 2003;
+constexpr unsigned kScanNotSent = 2006;
+constexpr unsigned kNoLinkReason = 1198;
+constexpr unsigned kNotQueuedReason = 1199;
 constexpr unsigned kUnknownDatatypes = 761;
 
 unsigned RefusalReasonTextId(IoddFileCheck reason) {
@@ -314,6 +317,7 @@ void IolinkDeviceSubDlg::ScanDevices() {
     // scan's waits end with the link's end, which was told before they began, so none would.
     if (ConnectionState() == 0) {
         LogManager::GetInstance().WriteLog(WARN, "接続がないのでデバイススキャンをしない");
+        TellScanNotSent(kNoLinkReason);
         return;
     }
     CommCounter& counter = CommCounter::GetInstance();
@@ -321,7 +325,11 @@ void IolinkDeviceSubDlg::ScanDevices() {
     // whatever else the link carries meanwhile tell nothing of them.
     counter.Reset(0);
     counter.AddManualExpected();
-    if (!SendScanRequest()) return;
+    if (!SendScanRequest()) {
+        LogManager::GetInstance().WriteLog(WARN, "デバイススキャンを送信予約できなかった");
+        TellScanNotSent(kNotQueuedReason);
+        return;
+    }
     m_bAwaitingScanSettings = true;
     m_bScanRefused = false;
     KillTimer(kStepTimer);
@@ -357,6 +365,10 @@ bool IolinkDeviceSubDlg::RunProgress() {
     const int result = RunModal(*m_pProgress);
     SetMsgOwner(this);
     return result != CProgDlg::kFailed && HasWindow();
+}
+
+void IolinkDeviceSubDlg::TellScanNotSent(unsigned reason) {
+    PostMsgBox(*this, UnitTextRef::Text(kScanNotSent).arg(UnitTextRef::Text(reason)), kWarning);
 }
 
 bool IolinkDeviceSubDlg::SendScanRequest() {

@@ -75,6 +75,8 @@ private:
     // A wait of the scan in the progress dialog; false when the communication failed.
     bool RunProgress();
     bool SendScanRequest();
+    // A box: the scan was not sent, for the reason the text id names.
+    void TellScanNotSent(unsigned reason);
     // Ends the first wait once the master's settings were read after the scan mail.
     void AwaitScanSettings();
     void ScanPortStep();
