@@ -128,9 +128,9 @@ TEST_F(LoginDuringScan, TheLoginGoesOverTheScanAndTheScansBoxComesAfter) {
 }  // namespace
 
 // The station starts asking for a login while the scan's question is open; the user closes the
-// login with its close box, which ends the link, then answers the question Yes and cancels the
-// first wait that opens. The scan must end by itself after that: none of its waits may outlast
-// the link it waits on (the wait for the names of the devices found would).
+// login with its close box, which ends the link, then answers the question Yes (and cancels a
+// first wait, should one open). The scan must end by itself after that, told as not sent: none of
+// its waits may outlast the link it waits on (the wait for the names of the devices found would).
 TEST_F(LoginDuringScan, AScanConfirmedAfterTheLoginWasClosedEndsWithoutAnEndlessWait) {
     CShellRun& run = *m_run;
     CIolinkMasterSteps master(run, kMaster);
@@ -146,10 +146,13 @@ TEST_F(LoginDuringScan, AScanConfirmedAfterTheLoginWasClosedEndsWithoutAnEndless
         cancelled = true;
         UserClick(progress.GetDlgItem(CProgDlg::kCancelId));
     };
-    run.Boxes().Answer(IDOK).Then([&](QMessageBox& box) {
-        question = &box;
-        m_station->SetLogin(ksvsim::WebAuthMode::Digest, kUser, kPassword);
-    });
+    run.Boxes()
+        .Answer(IDOK)
+        .Then([&](QMessageBox& box) {
+            question = &box;
+            m_station->SetLogin(ksvsim::WebAuthMode::Digest, kUser, kPassword);
+        })
+        .Answer(IDOK);
     ConnectAndRegister(master)
         .When(
             "the IODD file registered", [&] { return master.Registered(); },
@@ -177,4 +180,7 @@ TEST_F(LoginDuringScan, AScanConfirmedAfterTheLoginWasClosedEndsWithoutAnEndless
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     EXPECT_EQ(connectionAtTheEnd, 0) << "the closed login left the link up";
+    // The link ended before the Yes: the scan is told as not sent.
+    ASSERT_FALSE(run.Boxes().Seen().empty());
+    EXPECT_EQ(run.Boxes().Seen().back().text, QStringLiteral("The device scan was not sent: there is no link to the KS."));
 }
