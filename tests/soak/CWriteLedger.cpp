@@ -141,6 +141,19 @@ bool CWriteLedger::UserWroteBetween(const std::string& recordedTarget, double fr
            });
 }
 
+bool CWriteLedger::UserAskedTwiceSinceLastApplied(const std::string& recordedTarget, double firstAt,
+                                                   double againAt) const {
+    double since = firstAt - kResendWindowSeconds;
+    for (const Write& write : m_writes)
+        if (IsTarget(recordedTarget, write.target) && write.appliedAt >= 0 && write.appliedAt < firstAt)
+            since = std::max(since, write.confirmedAt);
+    const auto asked = [&](double at) { return at > since && at <= againAt; };
+    const auto writes = std::count_if(m_writes.begin(), m_writes.end(), [&](const Write& write) {
+        return IsTarget(recordedTarget, write.target) && asked(write.confirmedAt);
+    });
+    return writes + std::count_if(m_disturbances.begin(), m_disturbances.end(), asked) >= 2;
+}
+
 void CWriteLedger::MatchApplications(const std::vector<Applied>& record) {
     std::set<size_t> taken;
     for (const Write& write : m_writes) {
@@ -181,7 +194,9 @@ std::string CWriteLedger::JudgeOnce(const std::vector<Applied>& record, double n
             // Over the web every line has CNT 0000: the same bytes again after the user asked for
             // another write (another Apply, a release of all forcing) or the units changed are that
             // write, not a resend.
-            if (UserWroteBetween(first.target, first.at, again.at)) continue;
+            if (UserWroteBetween(first.target, first.at, again.at) ||
+                UserAskedTwiceSinceLastApplied(first.target, first.at, again.at))
+                continue;
             int delayMs = 0;
             if (RepliesKeptBetween(first.at, again.at, delayMs)) continue;
             if (delayMs > 0 && again.at - first.at <= delayMs / 1000.0 + kAnswerTakenSeconds) continue;

@@ -88,6 +88,10 @@ private:
     // Whether a reply fault other than a delay was on in [from, to]; the longest delay then.
     bool RepliesKeptBetween(double from, double to, int& delayMs) const;
     bool UserWroteBetween(const std::string& recordedTarget, double from, double to) const;
+    // Whether the user asked for two writes of the target (or releases of all forcing) since the one
+    // the station applied last before `firstAt`: queued behind each other, they may reach the station
+    // back to back, however long after they were asked.
+    bool UserAskedTwiceSinceLastApplied(const std::string& recordedTarget, double firstAt, double againAt) const;
     bool ClearAfter(double at, double seconds) const;
 
     std::vector<Write> m_writes;

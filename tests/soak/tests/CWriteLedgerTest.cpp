@@ -108,6 +108,22 @@ TEST(CWriteLedgerTest, ALineAppliedTwiceFailsUnlessAReplyFaultOrTheUserExcusesIt
     }
 }
 
+// Two releases of all forcing asked while a write waited behind held replies leave back to back once
+// the replies come: the same release bytes twice are the user's two releases. One release applied
+// twice is a resend.
+TEST(CWriteLedgerTest, ReleasesQueuedBehindAHeldWriteAndAppliedBackToBackAreTheUsers) {
+    for (const int releases : {2, 1}) {
+        CWriteLedger ledger;
+        ledger.Confirm("apply", kTarget, 1, PointOn(0), 1.0);
+        for (int release = 0; release < releases; ++release) ledger.NoteDisturbed(3.0 + release);
+        const std::vector<Applied> record = {At(6.0, "0000"), At(6.1, "0000", "0000;0000"),
+                                             At(6.2, "0000", "0000;0000")};
+        const std::vector<std::string> failures = ledger.Judge(record, 30, kBound, true);
+        EXPECT_EQ(failures.size(), releases == 2 ? 0u : 1u)
+            << releases << (failures.empty() ? "" : ": " + failures[0]);
+    }
+}
+
 // A write the station never applied before its link ended must be told; one it applied need not.
 TEST(CWriteLedgerTest, AWriteNotAppliedBeforeItsLinkEndedMustBeTold) {
     CWriteLedger untold;
