@@ -14,10 +14,10 @@ struct UnitReplyCounts {
     // The refusals kept: more than a window's request can be followed by before the window looks.
     static constexpr size_t kKeptRefusals = 32;
 
-    uint32_t settingsReads = 0;           // its settings replies stored
-    uint32_t mailAnswers = 0;             // its mails (E210) answered, refusals included
+    uint32_t settingsReads = 0;              // its settings replies stored
+    uint32_t mailAnswers = 0;                // its mails (E210) answered, refusals included
     uint32_t mailAnswersAtSettingsRead = 0;  // mailAnswers as its last settings reply was stored
-    uint32_t mailRefusals = 0;            // its mails the station refused (RES:NG, an HTTP error)
+    uint32_t mailRefusals = 0;               // its mails the station refused (RES:NG, an HTTP error)
     // The last refusals in the order they came, each numbered by its place among mailRefusals, so
     // that a window finds the refusal of its own mail among others that came after it.
     std::vector<RefusedMail> refusedMails;

@@ -35,7 +35,7 @@ public:
     void SetRowAttr(uint32_t word, int dataRow) override;
     void InitTable(int rowCount) override;
     void SetRowInfo(bool shown, bool groupHeader, bool buttonRow, bool active, int buttonState, int dataRow);
-    // Whether the row's status shows its request on its way; a new record shows none.
+    // How far the row's changed set value got, as its status shows it; a new record shows none.
     void SetRowSent(int dataRow, IoddListRow::Sent sent);
     // False when no row was hit or a group header was toggled; *buttonRow becomes 1 for a button
     // row and is left alone otherwise.

@@ -606,7 +606,8 @@ void CIoddDeviceList::WriteRow(int row, const MenuVariableEntry& entry) {
         cells[3].clear();
         cells[4] = kNoRequestStatus;
     }
-    // A reader hears the changed set value as being sent exactly while the status says so.
+    // A reader hears the changed set value as being sent exactly while the status says so, and as
+    // written once the status says OK for the page's write of it.
     IoddListRow::Sent sent = IoddListRow::kNotSent;
     if (cells[4] == UnitTextRef::Text(kSendingText))
         sent = IoddListRow::kSending;
