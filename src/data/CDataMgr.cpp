@@ -40,6 +40,8 @@ constexpr uint32_t kImageBufferSize = StationImage::kImageSize;
 constexpr uint16_t kForceBufferSize = 1024;
 constexpr SendCmdCode kUnitOrderCode{2, 0, 0, 0};
 constexpr uint16_t kUnitOrderReplyCode = 0x2000;
+constexpr SendCmdCode kSendMailCode{0xE, 2, 1, 0};
+constexpr uint16_t kSendMailCommand = 0xE210;
 
 void LogNoUnit(const char* operation, int line) {
     char text[160];
@@ -111,11 +113,23 @@ bool CDataMgr::Connect(const std::string& target, ComMode mode) {
 bool CDataMgr::ConnectOnly(const std::string& target, ComMode mode) {
     // The writes of a former link went with its queue.
     m_unanswered.Clear();
+    m_outcomes.EndWaiting();
     return m_pComManager != nullptr && m_pComManager->Connect(target, mode);
 }
 
 void CDataMgr::Disconnect() {
-    if (m_pComManager != nullptr) m_pComManager->Disconnect();
+    if (m_pComManager == nullptr) return;
+    m_pComManager->Disconnect();
+    EndLinkRequests();
+}
+
+void CDataMgr::EndLinkRequests() {
+    for (RefusedWrite write : m_unanswered.TakeRequests(m_pComManager->TakeUnsentAtClose())) {
+        LogManager::GetInstance().WriteLog(WARN, "接続が切れたので書き込みは送信されなかった");
+        write.why = RefusedWrite::Why::LinkEnded;
+        if (std::find(m_unsent.begin(), m_unsent.end(), write) == m_unsent.end()) m_unsent.push_back(write);
+    }
+    m_outcomes.EndWaiting();
 }
 
 bool CDataMgr::Receive() { return m_pComManager != nullptr && m_pComManager->Receive(); }
@@ -190,6 +204,33 @@ uint8_t CDataMgr::GetUnitPosition(uint8_t index) { return m_pImage ? m_pImage->G
 
 // ---- reply intake and the post-reply step ----
 
+bool CDataMgr::ReceiveRequestReply(const ServedRequests& requests, const MemValSet* sets, int count) {
+    m_pAnswering = &requests;
+    const bool taken = ReceiveReply(sets, count);
+    m_pAnswering = nullptr;
+    FileOutcome(requests, sets, count, taken);
+    return taken;
+}
+
+void CDataMgr::FileOutcome(const ServedRequests& requests, const MemValSet* sets, int count, bool taken) {
+    if (requests.Empty()) return;
+    const char* result = ConvertData_Base::GetValueText(sets, count, "RES");
+    const bool refused = result != nullptr && std::strcmp(result, "NG") == 0;
+    const std::vector<uint8_t> reply = refused || !taken ? std::vector<uint8_t>{} : StoredMailReply(sets, count);
+    for (uint32_t request : requests)
+        m_outcomes.Answer(request, refused ? RequestOutcome::State::Refused : RequestOutcome::State::Answered, reply);
+}
+
+std::vector<uint8_t> CDataMgr::StoredMailReply(const MemValSet* sets, int count) {
+    if (!IsMailAnswer(sets, count) || IsMailAnswerWithoutData(sets, count)) return {};
+    CUnitInfo* unit = Unit(ConvertData_Base::GetUnitValue(sets, count, "UNIT"));
+    if (unit == nullptr) return {};
+    DataBlock block(nullptr, UnitMail::kSize, kUnitMail, DataBlock::kModePlain, 0, DataBlock::kSelectorPointer);
+    unit->GetData(&block);
+    if (block.pData == nullptr) return {};
+    return {block.pData, block.pData + std::min<uint32_t>(block.wLength, UnitMail::kSize)};
+}
+
 bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
     NoteMailAnswer(sets, count);
     NoteWriteAnswer(sets, count);
@@ -227,7 +268,12 @@ void CDataMgr::NoteWriteAnswer(const MemValSet* sets, int count) {
     if (code < 0 || code > 0xFFFF) return;
     // The clock's and the error log's replies name no unit and carry no result: their code answers.
     const auto write = RefusedWrite::FromWrite(static_cast<uint16_t>(code), 0);
-    if (write && !write->NamesUnit()) {
+    if (!write) return;
+    if (m_pAnswering != nullptr && !m_pAnswering->Empty()) {
+        for (uint32_t request : *m_pAnswering) m_unanswered.AnsweredRequest(request);
+        return;
+    }
+    if (!write->NamesUnit()) {
         m_unanswered.Answered(static_cast<uint16_t>(code), 0);
         return;
     }
@@ -430,26 +476,43 @@ void CDataMgr::GetStationData(DataBlock* block) {
 }
 
 bool CDataMgr::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) {
+    return Queue(code, params, position).sent;
+}
+
+uint32_t CDataMgr::ComSendMail(SendCmdParams params, SendQueuePosition position) {
+    return Queue(kSendMailCode, params, position).request;
+}
+
+bool CDataMgr::IsRequestUnsent(uint32_t request) {
+    return m_pComManager != nullptr && m_pComManager->IsRequestUnsent(request);
+}
+
+CDataMgr::Queued CDataMgr::Queue(SendCmdCode code, SendCmdParams params, SendQueuePosition position) {
     CMakeDataforCom maker(*this);
     const bool made = maker.Make(code, params);
     const uint16_t command = maker.GetCmdCode();
     // Nothing to send: a settings write with no change, or of no unit.
     if (!made) {
         DebugTrace("%s(%d)\r\n", "CDataMgr::ComSendData", __LINE__);
-        return false;
+        return {};
     }
     if (m_pComManager == nullptr) {
         DebugTrace("%s(%d) no transport switch\r\n", "CDataMgr::ComSendData", __LINE__);
-        return NotSent(command, params.dwP2, RefusedWrite::Why::NoLink);
+        return {NotSent(command, params.dwP2, RefusedWrite::Why::NoLink)};
     }
     // A write queued with no link would wait for the next link, which starts with an empty queue.
     const auto write = RefusedWrite::FromWrite(command, params.dwP2);
-    if (write && !m_pComManager->IsConnected()) return NotSent(command, params.dwP2, RefusedWrite::Why::NoLink);
-    if (!m_pComManager->ReserveSend(command, maker.GetParamMap(), position, params.dwAsker))
-        return NotSent(command, params.dwP2, RefusedWrite::Why::NotQueued);
-    m_unanswered.Asked(command, params.dwP2);
+    if (write && !m_pComManager->IsConnected()) return {NotSent(command, params.dwP2, RefusedWrite::Why::NoLink)};
+    // Only mails and writes are asked for by a window that waits for their own answer; the
+    // periodic reads, joined to their waiting copies without end, keep none.
+    const uint32_t request = write || command == kSendMailCommand ? m_outcomes.Ask() : 0;
+    if (!m_pComManager->ReserveSend(command, maker.GetParamMap(), position, params.dwAsker, request)) {
+        m_outcomes.Forget(request);
+        return {NotSent(command, params.dwP2, RefusedWrite::Why::NotQueued)};
+    }
+    m_unanswered.Asked(command, params.dwP2, request);
     if (write) m_refusals.WriteSent(*write);
-    return true;
+    return {true, request};
 }
 
 // The window that made the write tells it at once. The edit goes: kept, it would show as still

@@ -12,6 +12,7 @@
 #include "data/units/CUnitInfo.h"
 #include "data/converters/ReplyConverterRegistry.h"
 #include "data/RefusedIsduRequest.h"
+#include "data/RequestOutcomes.h"
 #include "data/RequestSequencer.h"
 #include "data/StationImage.h"
 #include "data/UnansweredWrites.h"
@@ -39,6 +40,9 @@ public:
     int32_t GetUnitData(int32_t index, DataBlock* block) override;
     void GetStationData(DataBlock* block) override;
     bool ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) override;
+    uint32_t ComSendMail(SendCmdParams params, SendQueuePosition position) override;
+    RequestOutcome GetRequestOutcome(uint32_t request) override { return m_outcomes.Get(request); }
+    bool IsRequestUnsent(uint32_t request) override;
     bool ResetUnitSettings(int32_t index, uint8_t group) override;
     void GetChangedItems(int32_t index, std::vector<MemMapItem>& out) override;
     bool Connect(const std::string& target, ComMode mode) override;
@@ -86,9 +90,13 @@ public:
 
     // CComToDataIF
     bool ReceiveReply(const MemValSet* sets, int count) override;
+    bool ReceiveRequestReply(const ServedRequests& requests, const MemValSet* sets, int count) override;
     bool ReceiveMultiReply(const std::vector<MemValSet>& sets) override;
     void ReceiveFailedRead(uint16_t code, ReadFailure why) override;
     bool IsAwaitedRead(uint16_t code) override;
+
+    // The outcomes of the mails and writes queued; a test hub files its own replies there.
+    RequestOutcomes& Outcomes() { return m_outcomes; }
 
     // Used by the converter registry, the request builder and the request groups.
     // The post-reply step. A reply that changed one unit names it, and only that unit commits,
@@ -125,8 +133,22 @@ private:
     class IOLinkMasterUnit* IolinkMaster(uint8_t index, const char* operation, int line);
     // Counts an answer to one of a unit's mails, refusals and answers without a reply mail included.
     void NoteMailAnswer(const MemValSet* sets, int count);
-    // A reply to a settings or forced I/O write, taken or refused, answers that write.
+    // A reply to a settings or forced I/O write, taken or refused, answers that write: the
+    // request it answers, or else the oldest write of its code and unit.
     void NoteWriteAnswer(const MemValSet* sets, int count);
+    // Files the reply as the outcome of each request it answers.
+    void FileOutcome(const ServedRequests& requests, const MemValSet* sets, int count, bool taken);
+    // The reply block of the unit's mail the reply just stored; empty when it brought none.
+    std::vector<uint8_t> StoredMailReply(const MemValSet* sets, int count);
+    // Queues the request; with its id when it keeps an outcome (a mail or a write), else 0.
+    struct Queued {
+        bool sent = false;
+        uint32_t request = 0;
+    };
+    Queued Queue(SendCmdCode code, SendCmdParams params, SendQueuePosition position);
+    // The link ended: the writes it never sent are told as not sent, and every request still
+    // waiting ends without an answer.
+    void EndLinkRequests();
     static bool IsMailAnswer(const MemValSet* sets, int count);
     static bool IsMailAnswerWithoutData(const MemValSet* sets, int count);
     bool FailRefusedIsduRequest(const RefusedIsduRequest& request);
@@ -145,6 +167,9 @@ private:
     std::vector<UnitErrorEntry> m_errorList;
     WriteRefusals m_refusals;
     UnansweredWrites m_unanswered;
+    RequestOutcomes m_outcomes;
+    // The requests the reply being taken answers, while ReceiveRequestReply runs.
+    const ServedRequests* m_pAnswering = nullptr;
     std::vector<RefusedWrite> m_unsent;
     uint32_t m_dwFlags = 0;
     bool m_bUnitsChanged = false;

@@ -12,6 +12,7 @@
 #include "data/DataBlock.h"
 #include "data/DataFreshness.h"
 #include "data/RefusedWrite.h"
+#include "data/RequestOutcome.h"
 #include "data/SendCmdCode.h"
 #include "data/SendCmdParams.h"
 #include "data/UnitErrorEntry.h"
@@ -34,6 +35,13 @@ public:
     virtual int32_t GetUnitData(int32_t index, DataBlock* block) = 0;
     virtual void GetStationData(DataBlock* block) = 0;
     virtual bool ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) = 0;
+    // Queues E210 with the unit's stored mail (wP1 its length, dwP2 the unit) as ComSendData does;
+    // the request's id, whose outcome GetRequestOutcome tells, or 0 when it was not queued.
+    virtual uint32_t ComSendMail(SendCmdParams params, SendQueuePosition position) = 0;
+    // What became of the request of that id, as the station answered that request itself.
+    virtual RequestOutcome GetRequestOutcome(uint32_t request) = 0;
+    // Whether the request still waits in the link's send queue, never sent.
+    virtual bool IsRequestUnsent(uint32_t request) = 0;
     virtual bool ResetUnitSettings(int32_t index, uint8_t group) = 0;
     virtual void GetChangedItems(int32_t index, std::vector<MemMapItem>& out) = 0;
     virtual bool Connect(const std::string& target, ComMode mode) = 0;
@@ -62,8 +70,9 @@ public:
     // with it, so none of them is ever sent.
     virtual std::vector<RefusedWrite> TakeUnansweredWrites() = 0;
     // The writes ComSendData could not hand to a link since the last call (why: NoLink or
-    // NotQueued), each named once, in the order made; they count as told. They are never sent,
-    // and their edits went with them: the unit's settings or forced side show the station's values.
+    // NotQueued), and those a link ended without ever sending (LinkEnded), each named once, in the
+    // order made; they count as told. They are never sent, and the edits of those ComSendData
+    // could not hand on went with them: the unit's settings or forced side show the station's values.
     virtual std::vector<RefusedWrite> TakeUnsentWrites() = 0;
     // The unit's mail answers and settings reads since the connect; none for an index outside
     // the list.

@@ -12,8 +12,9 @@ struct RefusedWrite {
     enum class What : uint8_t { Settings, ForcedIo, Clock, ErrorLog };
     // Refused: the station would not take the write (RES:NG, an HTTP 4xx status); StationError:
     // the station failed while taking it (an HTTP 5xx status). The hub never sent it: NoLink,
-    // there was no link to hand it to; NotQueued, the link's send queue did not take it.
-    enum class Why : uint8_t { Refused, StationError, NoLink, NotQueued };
+    // there was no link to hand it to; NotQueued, the link's send queue did not take it;
+    // LinkEnded, the link ended while it still waited in the send queue.
+    enum class Why : uint8_t { Refused, StationError, NoLink, NotQueued, LinkEnded };
 
     What what = What::Settings;
     uint8_t unit = 0;  // the UNIT member of the write

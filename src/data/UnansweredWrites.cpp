@@ -1,27 +1,45 @@
 #include "data/UnansweredWrites.h"
 
 #include <algorithm>
+#include <utility>
 
-void UnansweredWrites::Asked(uint16_t code, uint32_t unit) {
-    if (const auto named = RefusedWrite::FromWrite(code, unit)) m_writes.emplace_back(code, named->unit);
+void UnansweredWrites::Asked(uint16_t code, uint32_t unit, uint32_t request) {
+    if (const auto named = RefusedWrite::FromWrite(code, unit)) m_writes.push_back({code, named->unit, request});
 }
 
 void UnansweredWrites::Answered(uint16_t code, uint32_t unit) {
     const auto named = RefusedWrite::FromWrite(code, unit);
     if (!named) return;
-    const auto write = std::find(m_writes.begin(), m_writes.end(), Write{code, named->unit});
+    const auto write = std::find_if(m_writes.begin(), m_writes.end(), [&](const Write& open) {
+        return open.code == code && open.unit == named->unit;
+    });
     if (write != m_writes.end()) m_writes.erase(write);
 }
 
-std::vector<RefusedWrite> UnansweredWrites::Take() {
-    std::vector<RefusedWrite> unanswered;
-    for (const auto& [code, unit] : m_writes) {
-        const auto named = RefusedWrite::FromWrite(code, unit);
-        if (named && std::find(unanswered.begin(), unanswered.end(), *named) == unanswered.end())
-            unanswered.push_back(*named);
+void UnansweredWrites::AnsweredRequest(uint32_t request) {
+    std::erase_if(m_writes, [request](const Write& open) { return request != 0 && open.request == request; });
+}
+
+std::vector<RefusedWrite> UnansweredWrites::Take() { return Named(std::exchange(m_writes, {})); }
+
+std::vector<RefusedWrite> UnansweredWrites::TakeRequests(const std::vector<uint32_t>& requests) {
+    std::vector<Write> taken;
+    std::erase_if(m_writes, [&](const Write& open) {
+        if (std::find(requests.begin(), requests.end(), open.request) == requests.end() || open.request == 0)
+            return false;
+        taken.push_back(open);
+        return true;
+    });
+    return Named(taken);
+}
+
+std::vector<RefusedWrite> UnansweredWrites::Named(const std::vector<Write>& writes) {
+    std::vector<RefusedWrite> named;
+    for (const Write& write : writes) {
+        const auto refused = RefusedWrite::FromWrite(write.code, write.unit);
+        if (refused && std::find(named.begin(), named.end(), *refused) == named.end()) named.push_back(*refused);
     }
-    Clear();
-    return unanswered;
+    return named;
 }
 
 void UnansweredWrites::Clear() { m_writes.clear(); }

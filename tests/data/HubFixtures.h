@@ -25,6 +25,12 @@ inline bool Deliver(CDataMgr& hub, const Members& members) {
     return hub.ReceiveReply(sets.data(), static_cast<int>(sets.size()));
 }
 
+// The reply as the transport hands it over: the answer to these requests of the hub.
+inline bool DeliverFor(CDataMgr& hub, const ServedRequests& requests, const Members& members) {
+    const std::vector<MemValSet> sets = Reply(members);
+    return hub.ReceiveRequestReply(requests, sets.data(), static_cast<int>(sets.size()));
+}
+
 // The parts of a multi-part reply, flattened in arrival order.
 inline bool DeliverParts(CDataMgr& hub, const std::vector<Members>& parts) {
     std::vector<MemValSet> list;
@@ -93,8 +99,10 @@ public:
     MOCK_METHOD(bool, AnalyzeReceived, (), (override));
     MOCK_METHOD(bool, SendNext, (), (override));
     MOCK_METHOD(int32_t, CheckTimeout, (), (override));
-    MOCK_METHOD(bool, ReserveSend, (uint16_t, const CmdParamMap&, SendQueuePosition, uint32_t), (override));
+    MOCK_METHOD(bool, ReserveSend, (uint16_t, const CmdParamMap&, SendQueuePosition, uint32_t, uint32_t), (override));
     MOCK_METHOD(size_t, WithdrawQueuedReads, (uint32_t), (override));
+    MOCK_METHOD(bool, IsRequestUnsent, (uint32_t), (override));
+    MOCK_METHOD(std::vector<uint32_t>, TakeUnsentAtClose, (), (override));
     MOCK_METHOD(bool, IsConnected, (), (override));
     MOCK_METHOD(ComMode, GetComMode, (), (override));
     MOCK_METHOD(void, SetUserAndPassword, (std::string, std::string), (override));
@@ -121,13 +129,15 @@ public:
         ON_CALL(m_switch, GetComMode()).WillByDefault(Invoke([this] { return m_mode; }));
         EXPECT_CALL(m_switch, GetComMode()).Times(testing::AnyNumber());
         ON_CALL(m_switch, IsConnected()).WillByDefault(Invoke([this] { return m_mode != ComMode::Closed; }));
-        ON_CALL(m_switch, ReserveSend(_, _, _, _))
+        ON_CALL(m_switch, ReserveSend(_, _, _, _, _))
             .WillByDefault(Invoke(
-                [this](uint16_t code, const CmdParamMap& params, SendQueuePosition position, uint32_t asker) {
+                [this](uint16_t code, const CmdParamMap& params, SendQueuePosition position, uint32_t asker,
+                       uint32_t request) {
                     m_queue.push_back({code, params, position, asker});
+                    m_requests.push_back(request);
                     return true;
                 }));
-        EXPECT_CALL(m_switch, ReserveSend(_, _, _, _)).Times(testing::AnyNumber());
+        EXPECT_CALL(m_switch, ReserveSend(_, _, _, _, _)).Times(testing::AnyNumber());
         m_mode = mode;
         hub.SetComManager(&m_switch, nullptr, nullptr);
     }
@@ -138,7 +148,12 @@ public:
         return codes;
     }
     const std::vector<QueuedRequest>& Queue() const { return m_queue; }
-    void ClearQueue() { m_queue.clear(); }
+    // The hub's request id each queued request carried, 0 for none, in the order queued.
+    const std::vector<uint32_t>& RequestIds() const { return m_requests; }
+    void ClearQueue() {
+        m_queue.clear();
+        m_requests.clear();
+    }
     void SetMode(ComMode mode) { m_mode = mode; }
     MockComManager& Switch() { return m_switch; }
 
@@ -148,4 +163,5 @@ public:
 private:
     ComMode m_mode = ComMode::Usb;
     std::vector<QueuedRequest> m_queue;
+    std::vector<uint32_t> m_requests;
 };

@@ -132,7 +132,7 @@ TEST(UnansweredWrites, AWriteAskedWithNoLinkIsNotQueuedAndIsToldAsNotSent) {
 // both forced sides of a unit named once; a read the queue refuses is not named.
 TEST(UnansweredWrites, AWriteTheQueueRefusesIsToldAsNotSent) {
     HubWithQueue link;
-    ON_CALL(link.m_switch, ReserveSend(testing::_, testing::_, testing::_, testing::_))
+    ON_CALL(link.m_switch, ReserveSend(testing::_, testing::_, testing::_, testing::_, testing::_))
         .WillByDefault(testing::Return(false));
     SendCmdParams params;
     params.dwP2 = 1;

@@ -71,7 +71,7 @@ TEST_F(ComManagerUsbTest, ConnectingToANetworkAddressClosesTheOpenPortAndQueuing
     EXPECT_FALSE(m_usb.IsPortOpen());
     EXPECT_EQ(m_usb.GetReservedCount(), 0u);
 
-    EXPECT_CALL(m_http, ReserveSend(0x0004, _, SendQueuePosition::Front, _)).WillOnce(testing::Return(true));
+    EXPECT_CALL(m_http, ReserveSend(0x0004, _, SendQueuePosition::Front, _, _)).WillOnce(testing::Return(true));
     EXPECT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Front));
     EXPECT_EQ(m_usb.GetReservedCount(), 0u);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DeviceWindowOverStation.h"
+#include "ParameterPageOverStation.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
@@ -26,23 +26,9 @@ const QString kFeature3 = QStringLiteral("Feature 3");
 // The second of three subindexes of index 66; the station holds -500 (-5.00) in it.
 const QString kElement2 = QStringLiteral("Array Param (Integer)[2]");
 
-// Example 10's Parameter page over either road, read whole: "Feature 1" to "Feature 4" are the
-// bits of a record (index 65); the station holds the four elements of "Array Param (Bool)"
-// (index 64) as four bytes, so that a write of them, packed in one byte, is refused by the device.
-class ClosedDeviceWindowEndToEnd : public DeviceWindowOverStation, public testing::WithParamInterface<ComMode> {
+// The device window of the Parameter page, closed by its close box and opened again.
+class ClosedDeviceWindowEndToEnd : public ParameterPageOverStation {
 protected:
-    void SetUp() override {
-        DeviceWindowOverStation::SetUp();
-        m_road = GetParam();
-        Open(CommunityExample(kExample10), "iolink-records.json");
-        OpenMenu(kParameterRole);
-        ReadAll();
-        m_seenRequests = Requests().size();
-    }
-    void TearDown() override {
-        Hide(m_isdu);
-        DeviceWindowOverStation::TearDown();
-    }
     void CloseWithTheCloseBox() {
         CloseAsWindowSystem(device().Window());
         ASSERT_FALSE(device().Window()->isVisible());
@@ -52,46 +38,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(device().Window()));
         menu().UpdateView();
     }
-    // The requests the station received, by its own record: the lines over USB, the bodies over
-    // the web.
-    std::vector<std::string> Requests() {
-        std::vector<std::string> requests;
-        if (m_road == ComMode::Usb) return m_station->ReceivedLines();
-        for (const ksvsim::WebStation::Exchange& exchange : m_webStation->Exchanges()) requests.push_back(exchange.body);
-        return requests;
-    }
     // The ISDU reads of port 0 the station received since the page was read whole.
     int ReadsReceived() { return RequestsHolding(kPort0Read); }
-    // The requests holding that text the station received since the page was read whole.
-    int RequestsHolding(const std::string& text) {
-        int count = 0;
-        const std::vector<std::string> requests = Requests();
-        for (size_t at = m_seenRequests; at < requests.size(); ++at)
-            count += requests[at].find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-    // The ISDU page of the master, beside the device window, on port 0.
-    void ShowIsduPage() {
-        Show(m_isdu, kMasterWord);
-        m_isdu.Timers().Fire(CIOLnkMstrISDU::kRefreshTimer);
-        ASSERT_TRUE(m_isdu.GetDlgItem(CIOLnkMstrISDU::kStartButton)->isEnabled());
-    }
-    // The page reads that index; the station answers nothing yet.
-    void StartIsduPageRead(const QString& index) {
-        TypeInto(m_isdu.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), index);
-        QTest::mouseClick(m_isdu.GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
-    }
-    QString IsduPageResult() {
-        return m_isdu.GetDlgItem(CIOLnkMstrISDU::kResultStatic)->property("text").toString();
-    }
-    QString IsduPageBytes(int count) {
-        QString cells;
-        for (int i = 0; i < count; ++i) cells += m_isdu.ReadList()->GetCellText(1 + i / 16, 1 + i % 16) + " ";
-        return cells.trimmed();
-    }
-
-    size_t m_seenRequests = 0;
-    CIOLnkMstrISDU m_isdu{nullptr};
 };
 
 // "Feature 3" is set and the window closed before the device answers. Opened again, an element

@@ -70,6 +70,25 @@ protected:
         for (int i = 0; i < count; ++i) cells += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16) + " ";
         return cells.trimmed();
     }
+    // The station stays silent to the page's read of port 2's index 16: the page gives up, and the
+    // link sends the mail again at its own time-out, which the station answers; the page has not
+    // looked since.
+    void ReadIndex16AnsweredOnlyAtTheResend() {
+        ksvsim::LiveSwitches switches(m_station.get(), nullptr);
+        Choose(CIOLnkMstrISDU::kPortBox, 2);
+        ASSERT_EQ(switches.Apply("fault silence:E210:1"), "ok");
+        Type(CIOLnkMstrISDU::kIndexEdit, "16");
+        const size_t linesBefore = m_station->ReceivedLines().size();
+        QTest::mouseClick(Item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+        ASSERT_TRUE(m_hub.SendNext());
+        ASSERT_TRUE(m_station->WaitForReceived(linesBefore + 1, kGenerous));
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+        ASSERT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "No answer came in time.");
+        platform::Clock::AdvanceFakeTick(kPastTheMailsTimeOut);
+        ASSERT_EQ(m_hub.CheckTimeout(), 1) << "the mail queued again";
+        ASSERT_TRUE(RunUntilQuiet());
+    }
 };
 
 TEST_F(IolinkIsduEndToEnd, AReadOfIndex16ShowsTheVendorNameInEveryFormat) {
@@ -187,27 +206,44 @@ TEST_F(IolinkIsduEndToEnd, ARefusedReadFollowedByOtherRefusalsOfTheUnitFailsAsRe
 // The station stays silent to the page's read: the page's wait ends first, and the link sends the
 // mail again at its own time-out. The answer to that is the page's result.
 TEST_F(IolinkIsduEndToEnd, AReadAnsweredOnlyAtTheLinksResendShowsItsBytes) {
-    ksvsim::LiveSwitches switches(m_station.get(), nullptr);
-    Choose(CIOLnkMstrISDU::kPortBox, 2);
-    ASSERT_EQ(switches.Apply("fault silence:E210:1"), "ok");
-    Type(CIOLnkMstrISDU::kIndexEdit, "16");
     const size_t linesBefore = m_station->ReceivedLines().size();
-    QTest::mouseClick(Item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
-    ASSERT_TRUE(m_hub.SendNext());
-    ASSERT_TRUE(m_station->WaitForReceived(linesBefore + 1, kGenerous));
-    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
-    page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
-    ASSERT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "No answer came in time.");
-
-    platform::Clock::AdvanceFakeTick(kPastTheMailsTimeOut);
-    EXPECT_EQ(m_hub.CheckTimeout(), 1) << "the mail queued again";
-    ASSERT_TRUE(RunUntilQuiet());
+    ASSERT_NO_FATAL_FAILURE(ReadIndex16AnsweredOnlyAtTheResend());
     EXPECT_EQ(m_station->ReceivedLines().size(), linesBefore + 2);
     page.Timers().Fire(CDlgTmpTab::kRefreshTimer);
     EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Succeeded");
     EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "(hidden)");
     EXPECT_EQ(Text(CIOLnkMstrISDU::kErrorCode), "0x00");
     EXPECT_EQ(ReadCells(3), "49 4F 2D");
+}
+
+// The page gives up on its read; the answer to the link's resend comes, and before the page looks
+// again, another ISDU window of the master reads another index (answered) and then the page's
+// index (refused): the page shows its own answer, not the other window's refusal.
+TEST_F(IolinkIsduEndToEnd, AnAnswerAtTheResendStaysThePagesResultThoughAnotherWindowsReadOfItsIndexIsRefused) {
+    ksvsim::LiveSwitches switches(m_station.get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ReadIndex16AnsweredOnlyAtTheResend());
+
+    CIOLnkMstrISDU other{nullptr};
+    Show(other, kMasterWord);
+    ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(other.GetDlgItem(CIOLnkMstrISDU::kPortBox)), 2);
+    other.Timers().Fire(CDlgTmpTab::kRefreshTimer);
+    for (const char* index : {"24", "16"}) {
+        if (std::string(index) == "16") {
+            ASSERT_EQ(switches.Apply("refuse isdu 16"), "ok");
+        }
+        TypeInto(other.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), index);
+        QTest::mouseClick(other.GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+        ASSERT_TRUE(RunUntilQuiet());
+    }
+    other.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    ASSERT_EQ(other.GetDlgItem(CIOLnkMstrISDU::kFailureReason)->property("text").toString(),
+              "The KS refused the request.");
+
+    page.Timers().Fire(CDlgTmpTab::kRefreshTimer);
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Succeeded");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "(hidden)");
+    EXPECT_EQ(ReadCells(3), "49 4F 2D");
+    Hide(other);
 }
 
 TEST_F(IolinkIsduEndToEnd, StartIsDisabledForAPortNotInIolinkModeOrWithASettingPending) {

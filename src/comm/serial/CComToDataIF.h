@@ -5,6 +5,7 @@
 
 #include "comm/serial/MemValSet.h"
 #include "comm/serial/ReadFailure.h"
+#include "comm/serial/ServedRequests.h"
 
 // The data hub as the transports see it: every accepted reply is handed over here as a table
 // whose first set is CMD.
@@ -16,6 +17,11 @@ public:
 
     // One single-line reply: the first count sets of the table.
     virtual bool ReceiveReply(const MemValSet* sets, int count) = 0;
+    // The same reply, answering these requests of the hub (ReserveSend's request ids); a reply
+    // the transport matched to no request comes through ReceiveReply.
+    virtual bool ReceiveRequestReply(const ServedRequests& /*requests*/, const MemValSet* sets, int count) {
+        return ReceiveReply(sets, count);
+    }
     // All sets of all parts of a multi-part reply, in arrival order.
     virtual bool ReceiveMultiReply(const std::vector<MemValSet>& sets) = 0;
     // A read of that command code the station answered without its data.

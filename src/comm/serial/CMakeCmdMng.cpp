@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "comm/serial/commands/CHDiag.h"
 #include "comm/serial/commands/CleaLogData.h"
@@ -155,6 +156,7 @@ bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCm
     CMakeCmd& command = *found->second;
     // The command builds the record anew from its template; who asked stays.
     const uint32_t asker = record.asker;
+    const ServedRequests requests = record.requests;
     record.target = WriteTarget::Of(code, params);
     if (!command.MakeSets(cnt, params)) {
         command.CutBackToCmd();
@@ -169,12 +171,14 @@ bool CMakeCmdMng::MakeCmdLocked(uint16_t code, const CmdParamMap& params, SendCm
             following.back().byCnt = cnt;
             following.back().wCmdCode = code;
             following.back().nRemainReplies = 1;
+            following.back().requests = requests;
         }
     } else if (!command.MakeLine(record)) {
         return false;
     }
     record.target = WriteTarget::Of(code, params);
     record.asker = asker;
+    record.requests = requests;
     record.wCmdCode = code;
     record.byCnt = cnt;
     return true;
@@ -239,9 +243,31 @@ size_t CMakeCmdMng::GetReservedCount() {
     return m_deqReserved.size();
 }
 
+namespace {
+
+// A resend was written before, and a following line leaves only behind its first.
+bool IsUnsentFirstLine(const SendCmdInfo& record) { return record.byResendCount == 0 && !record.bFollowsLine; }
+
+}  // namespace
+
+bool CMakeCmdMng::IsUnsent(uint32_t request) {
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_deqReserved.begin(), m_deqReserved.end(), [request](const SendCmdInfo& record) {
+        return IsUnsentFirstLine(record) && record.requests.Contains(request);
+    });
+}
+
 void CMakeCmdMng::ClearQueues() {
     std::lock_guard lock(m_mutex);
+    for (const SendCmdInfo& record : m_deqReserved)
+        if (IsUnsentFirstLine(record))
+            m_clearedUnsent.insert(m_clearedUnsent.end(), record.requests.begin(), record.requests.end());
     m_deqReserved.clear();
+}
+
+std::vector<uint32_t> CMakeCmdMng::TakeClearedUnsent() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_clearedUnsent, {});
 }
 
 bool CMakeCmdMng::SelfTest() { return true; }

@@ -50,7 +50,13 @@ public:
     // following line, not one another asker waits for too. The number taken out.
     size_t WithdrawReads(uint32_t asker);
     size_t GetReservedCount();
+    // Whether the first line of the hub's request still waits in the queue, never written.
+    bool IsUnsent(uint32_t request);
+    // Empties the queue; the hub's requests that never left (their first line still queued) are
+    // kept for TakeClearedUnsent.
     void ClearQueues();
+    // The hub's requests the clears since the last call found never sent; none stay.
+    std::vector<uint32_t> TakeClearedUnsent();
     bool SelfTest();
 
 private:
@@ -63,6 +69,7 @@ private:
     void AddCommand();
 
     std::deque<SendCmdInfo> m_deqReserved;
+    std::vector<uint32_t> m_clearedUnsent;
     uint8_t m_byCnt = 0;
     std::map<uint16_t, std::unique_ptr<CMakeCmd>> m_mapCmd;
     std::mutex m_mutex;

@@ -54,15 +54,16 @@ bool CSentCmdList::IsListed(const SendCmdInfo& record, bool onlyAwaitingReply) {
     });
 }
 
-void CSentCmdList::CopyLine(char* buffer, uint16_t size, const SendCmdInfo& record) {
+ServedRequests CSentCmdList::CopyLine(char* buffer, uint16_t size, const SendCmdInfo& record) {
     std::lock_guard lock(m_mutex);
-    if (buffer == nullptr || size == 0) return;
+    if (buffer == nullptr || size == 0) return {};
     const auto sent = std::find_if(m_vecSent.begin(), m_vecSent.end(),
                                    [&](const SentCmd& held) { return IsSameCmd(held.record, record); });
-    if (sent == m_vecSent.end()) return;
+    if (sent == m_vecSent.end()) return {};
     const size_t length = std::min(std::strlen(sent->record.szLine), static_cast<size_t>(size) - 1);
     std::memcpy(buffer, sent->record.szLine, length);
     buffer[length] = '\0';
+    return sent->record.requests;
 }
 
 int CSentCmdList::DecrementRemaining(const SendCmdInfo& record) {

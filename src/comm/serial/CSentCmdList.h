@@ -27,7 +27,8 @@ public:
     // Listed and still waiting for a reply. An answered record stays listed until the next
     // time-out pass, and a late reply to its earlier write must not match it again.
     bool AwaitsReply(const SendCmdInfo& record);
-    void CopyLine(char* buffer, uint16_t size, const SendCmdInfo& record);
+    // Copies the line of the listed record; the hub's requests it serves (none when not listed).
+    ServedRequests CopyLine(char* buffer, uint16_t size, const SendCmdInfo& record);
     // Lowers the remaining replies of the matching records; the last new value, or kNotListed.
     int DecrementRemaining(const SendCmdInfo& record);
     void SetSendTick(const SendCmdInfo& record);

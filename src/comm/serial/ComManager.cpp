@@ -74,15 +74,28 @@ int32_t ComManager::CheckTimeout() {
 }
 
 bool ComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
-                             uint32_t asker) {
+                             uint32_t asker, uint32_t request) {
     // Each transport counts the requests it queued that await a reply.
-    if (m_pUsb->IsPortOpen()) return m_pUsb->ReserveSend(code, params, position, asker);
-    return m_pHttp->ReserveSend(code, params, position, asker);
+    if (m_pUsb->IsPortOpen()) return m_pUsb->ReserveSend(code, params, position, asker, request);
+    return m_pHttp->ReserveSend(code, params, position, asker, request);
 }
 
 size_t ComManager::WithdrawQueuedReads(uint32_t asker) {
     if (m_pUsb->IsPortOpen()) return m_pUsb->WithdrawQueuedReads(asker);
     return m_pHttp->WithdrawQueuedReads(asker);
+}
+
+bool ComManager::IsRequestUnsent(uint32_t request) {
+    if (m_pUsb->IsPortOpen()) return m_pUsb->IsRequestUnsent(request);
+    return m_pHttp->IsRequestUnsent(request);
+}
+
+// Only one transport was open at a time; the other has none to tell.
+std::vector<uint32_t> ComManager::TakeUnsentAtClose() {
+    std::vector<uint32_t> unsent = m_pUsb->TakeUnsentAtClose();
+    const std::vector<uint32_t> web = m_pHttp->TakeUnsentAtClose();
+    unsent.insert(unsent.end(), web.begin(), web.end());
+    return unsent;
 }
 
 void ComManager::SetUserAndPassword(std::string user, std::string password) {

@@ -18,8 +18,10 @@ public:
     bool SendNext() override;
     int32_t CheckTimeout() override;
     bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
-                     uint32_t asker = RequestAsker::kProgram) override;
+                     uint32_t asker = RequestAsker::kProgram, uint32_t request = 0) override;
     size_t WithdrawQueuedReads(uint32_t asker) override;
+    bool IsRequestUnsent(uint32_t request) override;
+    std::vector<uint32_t> TakeUnsentAtClose() override;
     bool IsConnected() override { return m_mode != ComMode::Closed; }
     ComMode GetComMode() override { return m_mode; }
     void SetUserAndPassword(std::string user, std::string password) override;

@@ -18,7 +18,8 @@
 //   made while another waits leaves after it, on either road;
 // - nothing goes in front of a following line of a multi-line request, which leaves whole.
 // A waiting copy of a read (Same) between that place and the asked one serves for the new request;
-// a copy further back leaves. Either way the read that stays is asked by both askers (RequestAsker).
+// a copy further back leaves. Either way the read that stays is asked by both askers (RequestAsker)
+// and its reply answers the hub's requests of both.
 // A write always goes out: each one the user makes is answered. A resend takes its place at once
 // and pushes out its own waiting copies (Own).
 class ReservationOrder {
@@ -31,8 +32,13 @@ public:
         const std::optional<size_t> asked = AskedPlace(position, queue.size());
         if (!asked) return std::nullopt;
         if (resend) {
-            std::erase_if(queue, [&](const Record& queued) { return own(queued, record); });
-            return InsertAt(queue, record, std::min(*asked, queue.size()), follows);
+            Record served = record;
+            std::erase_if(queue, [&](const Record& queued) {
+                if (!own(queued, record)) return false;
+                served.requests.Merge(queued.requests);
+                return true;
+            });
+            return InsertAt(queue, served, std::min(*asked, queue.size()), follows);
         }
         const size_t earliest = PlaceBehindWritesAhead(queue, record.target);
         const size_t place = std::max(*asked, earliest);
@@ -40,6 +46,7 @@ public:
         for (size_t index = earliest; index <= place && index < queue.size(); ++index) {
             if (!same(queue[index], record)) continue;
             queue[index].asker = RequestAsker::Joined(queue[index].asker, record.asker);
+            queue[index].requests.Merge(record.requests);
             return std::nullopt;
         }
         // A copy further back would go out after what the caller asked to follow its request; the
@@ -49,6 +56,7 @@ public:
         const auto leaving = [&](const Record& queued) {
             if (!same(queued, record)) return false;
             served.asker = RequestAsker::Joined(queued.asker, served.asker);
+            served.requests.Merge(queued.requests);
             return true;
         };
         queue.erase(std::remove_if(behind, queue.end(), leaving), queue.end());

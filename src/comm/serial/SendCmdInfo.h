@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "comm/serial/RequestAsker.h"
+#include "comm/serial/ServedRequests.h"
 #include "comm/serial/WriteTarget.h"
 
 // One line command on its way: queued, written, awaiting its replies. A plain value, copied
@@ -22,6 +23,7 @@ struct SendCmdInfo {
     WriteTarget target;  // what the request writes or reads
     bool bFollowsLine;   // a following line of a multi-line request: nothing goes out before it
     uint32_t asker;      // who asked for it (RequestAsker)
+    ServedRequests requests;  // the hub's requests its reply answers
 
     SendCmdInfo() { Init(); }
 
@@ -36,5 +38,6 @@ struct SendCmdInfo {
         target = {};
         bFollowsLine = false;
         asker = RequestAsker::kProgram;
+        requests = {};
     }
 };

@@ -48,9 +48,10 @@ bool UsbComMng::ClosePort() {
 bool UsbComMng::IsPortOpen() { return m_port.IsPortOpen(); }
 
 bool UsbComMng::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
-                            uint32_t asker) {
+                            uint32_t asker, uint32_t request) {
     SendCmdInfo record;
     record.asker = asker;
+    record.requests = ServedRequests(request);
     // Built and queued under one hold of the maker's lock, so that the worker never takes a later
     // line of a multi-line request before its first.
     if (!m_cmdMaker.MakeAndReserveCmd(code, params, record, position)) return false;
@@ -99,13 +100,15 @@ size_t UsbComMng::GetSentCount() { return m_sentList.GetCount(); }
 
 size_t UsbComMng::GetReservedCount() { return m_cmdMaker.GetReservedCount(); }
 
-bool UsbComMng::HandOverReply(const MemValSet* sets, int count) {
+bool UsbComMng::HandOverReply(const MemValSet* sets, int count) { return HandOverRequestReply({}, sets, count); }
+
+bool UsbComMng::HandOverRequestReply(const ServedRequests& requests, const MemValSet* sets, int count) {
     if (m_pDataIF == nullptr || sets == nullptr || count <= 0) {
-        DebugTrace("UsbComMng::HandOverReply(%d)\r\n", __LINE__);
+        DebugTrace("UsbComMng::HandOverRequestReply(%d)\r\n", __LINE__);
         return false;
     }
     DebugTrace("データ管理に引き渡し CMD:%s \r\n", sets[0].szValue);
-    return m_pDataIF->ReceiveReply(sets, count);
+    return m_pDataIF->ReceiveRequestReply(requests, sets, count);
 }
 
 bool UsbComMng::HandOverMultiReply(const std::vector<MemValSet>& sets) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comm/serial/replies/CAnalyzeRcvCmd.h"
@@ -33,8 +34,10 @@ public:
     bool ClosePort() override;
     bool IsPortOpen() override;
     bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
-                     uint32_t asker = RequestAsker::kProgram) override;
+                     uint32_t asker = RequestAsker::kProgram, uint32_t request = 0) override;
     size_t WithdrawQueuedReads(uint32_t asker) override;
+    bool IsRequestUnsent(uint32_t request) override { return m_cmdMaker.IsUnsent(request); }
+    std::vector<uint32_t> TakeUnsentAtClose() override { return m_cmdMaker.TakeClearedUnsent(); }
     bool Receive() override;
     bool AnalyzeReceived() override;
     uint8_t CheckTimeout() override;
@@ -44,6 +47,7 @@ public:
     size_t GetReservedCount() override;
 
     bool HandOverReply(const MemValSet* sets, int count) override;
+    bool HandOverRequestReply(const ServedRequests& requests, const MemValSet* sets, int count) override;
     bool HandOverMultiReply(const std::vector<MemValSet>& sets) override;
 
     // The longest sleep of Receive on a silent port (CSendRcv::kReadWaitMs unless set).

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "comm/serial/CComToDataIF.h"
 #include "comm/serial/CmdParamMap.h"
@@ -19,11 +20,15 @@ public:
     virtual bool IsPortOpen() = 0;
     // asker: who asks for the request (RequestAsker); the same default in every transport.
     virtual bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
-                             uint32_t asker = RequestAsker::kProgram) = 0;
+                             uint32_t asker = RequestAsker::kProgram, uint32_t request = 0) = 0;
     // Takes out of the send queue the reads that asker queued and that have never been sent (a
     // read on the line, or queued again after it, stays, and so does one another asker waits for
     // too); the number taken out. The program's own requests (RequestAsker::kProgram) all stay.
     virtual size_t WithdrawQueuedReads(uint32_t asker) = 0;
+    // Whether the hub's request still waits in the send queue, never sent.
+    virtual bool IsRequestUnsent(uint32_t /*request*/) { return false; }
+    // The hub's requests the last close found never sent, each once; they count as told.
+    virtual std::vector<uint32_t> TakeUnsentAtClose() { return {}; }
     virtual bool Receive() = 0;
     virtual bool AnalyzeReceived() = 0;
     // 0 nothing timed out, 1 or 2 a command was queued again, 3 the resend limit was passed.

@@ -1,9 +1,12 @@
 #include "comm/webapi/HttpComManager.h"
 
+#include <utility>
+
 #include "comm/serial/trace/CommCounter.h"
 #include "comm/serial/trace/DebugTrace.h"
 #include "comm/serial/trace/LogManager.h"
 #include "comm/webapi/CmdInfo_CleaLogData.h"
+#include "comm/webapi/RequestReplyHub.h"
 #include "comm/webapi/CmdInfo_GetCHDiag.h"
 #include "comm/webapi/CmdInfo_GetCurrentUnitData.h"
 #include "comm/webapi/CmdInfo_GetForceEnableInputUnit.h"
@@ -87,9 +90,9 @@ void HttpComManager::SetUserAndPassword(const std::string& user, const std::stri
 }
 
 bool HttpComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
-                                 uint32_t asker) {
+                                 uint32_t asker, uint32_t request) {
     if (code == kCommandErrorReport) return true;  // nothing is sent, so no reply is expected
-    if (!m_maker.Reserve(code, params, position, asker)) return false;
+    if (!m_maker.Reserve(code, params, position, asker, request)) return false;
     CommCounter::GetInstance().CountSend();
     m_workQueued.Signal();
     return true;
@@ -165,6 +168,7 @@ void HttpComManager::FileSent(const HttpRequestRecord& request, const std::strin
     sent.timeoutMs = request.timeoutMs;
     sent.target = request.target;
     sent.resends = request.resends;
+    sent.requests = request.requests;
     sent.sendTick = platform::Clock::TickCount();
     sent.lateReply = static_cast<uint32_t>(sent.sendTick - sendTick) > request.timeoutMs;
     if (sent.lateReply) DebugTrace("応答が時間切れの後に来た\r\n");
@@ -240,8 +244,10 @@ bool HttpComManager::AnalyzeReceived() {
         bool handedOver = false;
         if (IsOvertaken(request)) {
             DebugTrace("遅れた応答は新しい要求に追い越された 破棄した\r\n");
+            // The newer copy's answer answers what this one was asked for.
+            m_sentList.PassRequestsOn(request);
         } else {
-            handedOver = m_receiver.HandOver(reply, request, m_dataIF);
+            handedOver = HandOver(reply, request);
             if (!handedOver) FileFailed(request);
         }
         NoteReplyRead(handedOver);
@@ -250,6 +256,12 @@ bool HttpComManager::AnalyzeReceived() {
         if (handedOver) CommCounter::GetInstance().CountReceive();
     }
     return true;
+}
+
+bool HttpComManager::HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request) {
+    if (m_dataIF == nullptr) return m_receiver.HandOver(reply, request, nullptr);
+    RequestReplyHub hub(*m_dataIF, request.requests);
+    return m_receiver.HandOver(reply, request, &hub);
 }
 
 bool HttpComManager::IsOvertaken(const HttpRequestRecord& request) const {
@@ -301,6 +313,8 @@ void HttpComManager::Close() {
     ++m_link;
     m_linkUp = false;
     m_workQueued.Signal();
+    const std::vector<uint32_t> unsent = m_sendQueue.UnsentRequests();
+    m_unsentAtClose.insert(m_unsentAtClose.end(), unsent.begin(), unsent.end());
     m_sendQueue.Clear();
     m_sentList.Clear();
     m_receivedList.Clear();
@@ -315,6 +329,11 @@ void HttpComManager::Close() {
     m_unreadable = false;
     m_unreadableTooLong = false;
     m_client.Reset();
+}
+
+std::vector<uint32_t> HttpComManager::TakeUnsentAtClose() {
+    std::lock_guard lock(m_linkMutex);
+    return std::exchange(m_unsentAtClose, {});
 }
 
 unsigned HttpComManager::CurrentLink() const {

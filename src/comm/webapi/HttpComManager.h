@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "comm/serial/HttpComMngIF.h"
 #include "comm/webapi/CommandTable.h"
@@ -41,8 +42,10 @@ public:
     void SetAddress(const std::string& address) override;
     void SetUserAndPassword(const std::string& user, const std::string& password) override;
     bool ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
-                     uint32_t asker = RequestAsker::kProgram) override;
+                     uint32_t asker = RequestAsker::kProgram, uint32_t request = 0) override;
     size_t WithdrawQueuedReads(uint32_t asker) override;
+    bool IsRequestUnsent(uint32_t request) override { return m_sendQueue.HoldsUnsent(request); }
+    std::vector<uint32_t> TakeUnsentAtClose() override;
     bool SendNext() override;
     bool Receive() override;
     bool AnalyzeReceived() override;
@@ -70,6 +73,8 @@ private:
     // A late reply is dropped only when the same request has been sent again since: that
     // reply is the newer one. A late reply to the newest request carries the newest data.
     bool IsOvertaken(const HttpRequestRecord& request) const;
+    // Hands the reply to the hub as the answer to the hub's requests the request served.
+    bool HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request);
     // Files a request whose reply could not be handed over (UI thread).
     void FileFailed(const HttpRequestRecord& request);
     // Notes whether a reply could be handed over, and since when none could (UI thread).
@@ -95,6 +100,8 @@ private:
     // Raised by every Close; an exchange taken under an older number belongs to a closed link
     // and is dropped, whether it failed or not (link mutex).
     unsigned m_link = 0;
+    // The hub's requests that the closes found never sent, until taken (link mutex).
+    std::vector<uint32_t> m_unsentAtClose;
     // The link whose exchange the worker filed last (worker thread).
     unsigned m_exchangeLink = 0;
     // The request in the send queue's front was re-queued after a stale nonce (link mutex).

@@ -7,6 +7,10 @@
 
 #include "comm/serial/trace/DebugTrace.h"
 
+bool HttpRequestList::IsSameRequest(const HttpRequestRecord& one, const HttpRequestRecord& other) {
+    return one.method == other.method && one.url == other.url && one.text == other.text;
+}
+
 uint16_t HttpRequestList::GetCount() const {
     std::lock_guard lock(m_mutex);
     return static_cast<uint16_t>(std::min<size_t>(m_records.size(), std::numeric_limits<uint16_t>::max()));
@@ -31,6 +35,21 @@ HttpRequestRecord HttpRequestList::TakeBack() {
 void HttpRequestList::Clear() {
     std::lock_guard lock(m_mutex);
     m_records.clear();
+}
+
+std::vector<uint32_t> HttpRequestList::UnsentRequests() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<uint32_t> unsent;
+    for (const HttpRequestRecord& record : m_records)
+        if (record.resends == 0) unsent.insert(unsent.end(), record.requests.begin(), record.requests.end());
+    return unsent;
+}
+
+bool HttpRequestList::HoldsUnsent(uint32_t request) const {
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_records.begin(), m_records.end(), [request](const HttpRequestRecord& record) {
+        return record.resends == 0 && record.requests.Contains(request);
+    });
 }
 
 void HttpRequestList::Add(const HttpRequestRecord& record, SendQueuePosition position) {
@@ -75,9 +94,15 @@ size_t HttpRequestList::WithdrawReads(uint32_t asker) {
 
 bool HttpRequestList::Holds(const HttpRequestRecord& record) const {
     std::lock_guard lock(m_mutex);
-    return std::any_of(m_records.begin(), m_records.end(), [&record](const HttpRequestRecord& other) {
-        return other.method == record.method && other.url == record.url && other.text == record.text;
-    });
+    return std::any_of(m_records.begin(), m_records.end(),
+                       [&record](const HttpRequestRecord& other) { return IsSameRequest(other, record); });
+}
+
+void HttpRequestList::PassRequestsOn(const HttpRequestRecord& record) {
+    std::lock_guard lock(m_mutex);
+    const auto same = std::find_if(m_records.begin(), m_records.end(),
+                                   [&record](const HttpRequestRecord& other) { return IsSameRequest(other, record); });
+    if (same != m_records.end()) same->requests.Merge(record.requests);
 }
 
 HttpRequestList::FrontState HttpRequestList::CheckFrontTimeout(uint32_t now) {

@@ -20,6 +20,9 @@ public:
     // The back record, or a fresh one when the list is empty.
     HttpRequestRecord TakeBack();
     void Clear();
+    // The hub's requests of the queued records that were never sent (no read queued again).
+    std::vector<uint32_t> UnsentRequests() const;
+    bool HoldsUnsent(uint32_t request) const;
     // Inserts at the position; any other position value loses the record.
     void Add(const HttpRequestRecord& record, SendQueuePosition position);
     // A new request, queued in the order ReservationOrder keeps: behind the writes of its target,
@@ -34,11 +37,14 @@ public:
     size_t WithdrawReads(uint32_t asker);
     // Whether a record is the same request: the same method, url and text.
     bool Holds(const HttpRequestRecord& record) const;
+    // The hub's requests that record served join those of the same request held here.
+    void PassRequestsOn(const HttpRequestRecord& record);
     // Whether the front record's time-out has run out at tick now (wrap-safe); an expired front
     // is removed in the same step.
     FrontState CheckFrontTimeout(uint32_t now);
 
 private:
+    static bool IsSameRequest(const HttpRequestRecord& one, const HttpRequestRecord& other);
     bool Reserve(const HttpRequestRecord& record, SendQueuePosition position, bool resend);
     void InsertLocked(const HttpRequestRecord& record, SendQueuePosition position);
 

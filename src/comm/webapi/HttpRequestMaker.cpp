@@ -27,10 +27,11 @@ bool HttpRequestMaker::MakeRequest(uint16_t code, const CmdParamMap& cmdParams, 
 }
 
 bool HttpRequestMaker::Reserve(uint16_t code, const CmdParamMap& cmdParams, SendQueuePosition position,
-                               uint32_t asker) {
+                               uint32_t asker, uint32_t request) {
     HttpRequestRecord record;
     if (!MakeRequest(code, cmdParams, record)) return false;
     record.asker = asker;
+    record.requests = ServedRequests(request);
     m_sendQueue->AddUnique(record, position);
     return true;
 }
@@ -42,6 +43,7 @@ bool HttpRequestMaker::Requeue(const HttpRequestRecord& sent) {
     record.timeoutMs = sent.timeoutMs;
     record.target = sent.target;
     record.resends = sent.resends;
+    record.requests = sent.requests;
     record.url = m_builder.MakeUrlFromPath(sent.url);
     m_sendQueue->AddResend(record);
     DebugTrace("%s\r\n", record.url.c_str());

@@ -18,10 +18,10 @@ public:
     void SetAddress(const std::string& address) { m_builder.SetAddress(address); }
     // False, with the record untouched, for a code without a descriptor or refused parameters.
     bool MakeRequest(uint16_t code, const CmdParamMap& cmdParams, HttpRequestRecord& record);
-    // Makes the request of that asker and queues it unless the same one already waits; false
-    // when it could not be made.
+    // Makes the request of that asker (and the hub's request id) and queues it unless the same
+    // one already waits; false when it could not be made.
     bool Reserve(uint16_t code, const CmdParamMap& cmdParams, SendQueuePosition position,
-                 uint32_t asker = RequestAsker::kProgram);
+                 uint32_t asker = RequestAsker::kProgram, uint32_t request = 0);
     // Queues a sent request (url = its path) again at the front, for the station's address.
     bool Requeue(const HttpRequestRecord& sent);
 

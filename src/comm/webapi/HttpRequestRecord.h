@@ -4,6 +4,7 @@
 #include <string>
 
 #include "comm/serial/RequestAsker.h"
+#include "comm/serial/ServedRequests.h"
 #include "comm/serial/WriteTarget.h"
 
 // One web-API request or reply as it travels through the transport's lists. Which of the two it
@@ -21,4 +22,5 @@ struct HttpRequestRecord {
     uint8_t resends = 0;     // how often a read the hub waits for went again after an unreadable reply
     WriteTarget target;      // what the request writes or reads
     uint32_t asker = RequestAsker::kProgram;  // who asked for it
+    ServedRequests requests;                  // the hub's requests its reply answers
 };

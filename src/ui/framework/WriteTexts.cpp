@@ -20,6 +20,7 @@ constexpr unsigned kTextClockNotSent = 1196;
 constexpr unsigned kTextErrorLogClearNotSent = 1197;
 constexpr unsigned kTextNoLink = 1198;
 constexpr unsigned kTextNotQueued = 1199;
+constexpr unsigned kTextLinkEndedUnsent = 1200;
 constexpr unsigned kTextUnitsSettingsRefused = 1220;
 constexpr unsigned kTextUnitsForcedIoRefused = 1221;
 constexpr unsigned kTextUnitsSettingsStationError = 1222;
@@ -36,6 +37,17 @@ QString Text(unsigned id) {
 }
 
 bool SameKind(const RefusedWrite& a, const RefusedWrite& b) { return a.what == b.what && a.why == b.why; }
+
+unsigned UnsentReason(RefusedWrite::Why why) {
+    switch (why) {
+        case RefusedWrite::Why::NoLink:
+            return kTextNoLink;
+        case RefusedWrite::Why::LinkEnded:
+            return kTextLinkEndedUnsent;
+        default:
+            return kTextNotQueued;
+    }
+}
 
 }  // namespace
 
@@ -109,7 +121,7 @@ WriteTexts::Wording WriteTexts::UnansweredWording(const RefusedWrite& write) {
 }
 
 WriteTexts::Wording WriteTexts::UnsentWording(const RefusedWrite& write) {
-    const QString why = Text(write.why == RefusedWrite::Why::NoLink ? kTextNoLink : kTextNotQueued);
+    const QString why = Text(UnsentReason(write.why));
     switch (write.what) {
         case RefusedWrite::What::Settings:
             return {kTextSettingsNotSent, kTextUnitsSettingsNotSent, why};

@@ -292,6 +292,58 @@ TEST(CMakeCmdMngTest, ClearQueuesEmptiesTheQueue) {
     EXPECT_EQ(maker.GetReservedCount(), 0u);
 }
 
+// A reply answers every request of the hub that its line serves: a read asked again while a copy
+// waits joins it, and a resend takes along the requests of the copies it pushes out.
+TEST(CMakeCmdMngTest, AJoinedReadAndAResendServeEveryRequestTheyStandFor) {
+    CMakeCmdMng maker;
+    const auto reserve = [&maker](uint32_t request, SendQueuePosition position) {
+        SendCmdInfo record;
+        record.requests = ServedRequests(request);
+        const CmdParamMap isdu = {
+            {"Unit", "01"}, {"Len", "0007"}, {"DATA", "495300004000"}, {"RES", "ON"}, {"DATA2", "05"}};
+        return maker.MakeAndReserveCmd(0xE210, isdu, record, position);
+    };
+    ASSERT_TRUE(reserve(1, SendQueuePosition::Back));
+    ASSERT_TRUE(reserve(2, SendQueuePosition::Back));
+    SendCmdInfo sent = maker.TakeNext();
+    EXPECT_EQ(std::vector<uint32_t>(sent.requests.begin(), sent.requests.end()), (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(maker.GetReservedCount(), 0u);
+
+    ASSERT_TRUE(reserve(3, SendQueuePosition::Back));
+    sent.byResendCount = 1;
+    maker.ReserveCmd(sent, SendQueuePosition::Front);
+    const SendCmdInfo resent = maker.TakeNext();
+    EXPECT_EQ(std::vector<uint32_t>(resent.requests.begin(), resent.requests.end()), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(maker.GetReservedCount(), 0u);
+}
+
+// A request is unsent while its first line waits in the queue: a resend was written before, and the
+// rest of a write of several lines whose first line left is no request that never left.
+TEST(CMakeCmdMngTest, ClearingTheQueueKeepsTheRequestsThatNeverLeft) {
+    CMakeCmdMng maker;
+    const auto reserve = [&maker](uint16_t code, const CmdParamMap& params, uint32_t request) {
+        SendCmdInfo record;
+        record.requests = ServedRequests(request);
+        return maker.MakeAndReserveCmd(code, params, record, SendQueuePosition::Back);
+    };
+    const CmdParamMap twoLines = {{"Unit", "02"}, {"Pos", "0001"}, {"All", "0100"}, {"DATA", std::string(512, 'A')}};
+    ASSERT_TRUE(reserve(0x0010, kUnit1, 2));
+    SendCmdInfo resent = maker.TakeNext();  // request 2 left, and is queued again below
+    ASSERT_TRUE(reserve(0x3110, twoLines, 1));
+    ASSERT_TRUE(maker.TakeNext().requests.Contains(1));  // the first line of request 1 left
+    ASSERT_TRUE(reserve(0x0010, {{"Unit", "03"}}, 3));
+    resent.byResendCount = 1;
+    maker.ReserveCmd(resent, SendQueuePosition::Back);
+
+    EXPECT_FALSE(maker.IsUnsent(1));
+    EXPECT_FALSE(maker.IsUnsent(2));
+    EXPECT_TRUE(maker.IsUnsent(3));
+    maker.ClearQueues();
+    EXPECT_EQ(maker.GetReservedCount(), 0u);
+    EXPECT_EQ(maker.TakeClearedUnsent(), std::vector<uint32_t>{3});
+    EXPECT_TRUE(maker.TakeClearedUnsent().empty());
+}
+
 class MultiLineQueueTest : public ::testing::Test {
 protected:
     static CmdParamMap TwoLineWrite(const char* unit) {

@@ -104,8 +104,8 @@ TEST_F(ComManagerTest, ReserveSendFollowsThePortState) {
         ON_CALL(usb, IsPortOpen()).WillByDefault(Return(c.portOpen));
 
         const CmdParamMap params{{"UNIT", "01"}};
-        EXPECT_CALL(usb, ReserveSend(0x0010, params, SendQueuePosition::Back, _)).Times(c.toUsb ? 1 : 0);
-        EXPECT_CALL(http, ReserveSend(0x0010, params, SendQueuePosition::Back, _)).Times(c.toUsb ? 0 : 1);
+        EXPECT_CALL(usb, ReserveSend(0x0010, params, SendQueuePosition::Back, _, _)).Times(c.toUsb ? 1 : 0);
+        EXPECT_CALL(http, ReserveSend(0x0010, params, SendQueuePosition::Back, _, _)).Times(c.toUsb ? 0 : 1);
 
         EXPECT_FALSE(routed.ReserveSend(0x0010, params, SendQueuePosition::Back));
     }

@@ -11,7 +11,7 @@ public:
     MOCK_METHOD(bool, OpenPort, (const std::string&), (override));
     MOCK_METHOD(bool, ClosePort, (), (override));
     MOCK_METHOD(bool, IsPortOpen, (), (override));
-    MOCK_METHOD(bool, ReserveSend, (uint16_t, const CmdParamMap&, SendQueuePosition, uint32_t), (override));
+    MOCK_METHOD(bool, ReserveSend, (uint16_t, const CmdParamMap&, SendQueuePosition, uint32_t, uint32_t), (override));
     MOCK_METHOD(size_t, WithdrawQueuedReads, (uint32_t), (override));
     MOCK_METHOD(bool, Receive, (), (override));
     MOCK_METHOD(bool, AnalyzeReceived, (), (override));
@@ -26,7 +26,7 @@ class MockHttpComMng : public HttpComMngIF {
 public:
     MOCK_METHOD(void, SetAddress, (const std::string&), (override));
     MOCK_METHOD(void, SetUserAndPassword, (const std::string&, const std::string&), (override));
-    MOCK_METHOD(bool, ReserveSend, (uint16_t, const CmdParamMap&, SendQueuePosition, uint32_t), (override));
+    MOCK_METHOD(bool, ReserveSend, (uint16_t, const CmdParamMap&, SendQueuePosition, uint32_t, uint32_t), (override));
     MOCK_METHOD(size_t, WithdrawQueuedReads, (uint32_t), (override));
     MOCK_METHOD(bool, SendNext, (), (override));
     MOCK_METHOD(bool, Receive, (), (override));

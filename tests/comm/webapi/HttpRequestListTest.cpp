@@ -172,6 +172,30 @@ TEST(HttpRequestListTest, WritesOfSeveralLinesLeaveInTheOrderMade) {
                                                        "monitor/in", "procdata"}));
 }
 
+// A read that joins a waiting copy adds the hub's request to it; at the link's end the requests of
+// the records never sent are named, a read queued again after a reply that could not be read not
+// among them; a late reply dropped for a newer copy passes its requests on to that copy.
+TEST(HttpRequestListTest, EveryRecordKeepsTheRequestsItServes) {
+    const auto asked = [](const std::string& url, uint32_t request, uint8_t resends = 0) {
+        HttpRequestRecord record = Record(url);
+        record.requests = ServedRequests(request);
+        record.resends = resends;
+        return record;
+    };
+    HttpRequestList list;
+    list.AddUnique(asked("a", 1), SendQueuePosition::Back);
+    list.AddUnique(asked("b", 2, 1), SendQueuePosition::Back);
+    list.AddUnique(asked("a", 3), SendQueuePosition::Back);
+    EXPECT_TRUE(list.HoldsUnsent(3));
+    EXPECT_FALSE(list.HoldsUnsent(2));
+    EXPECT_EQ(list.UnsentRequests(), (std::vector<uint32_t>{1, 3}));
+
+    list.PassRequestsOn(asked("b", 4));
+    list.PopFront();
+    const HttpRequestRecord b = list.PopFront();
+    EXPECT_EQ(std::vector<uint32_t>(b.requests.begin(), b.requests.end()), (std::vector<uint32_t>{2, 4}));
+}
+
 TEST(HttpRequestListTest, EmptyListYieldsFreshRecords) {
     HttpRequestList list;
     for (const HttpRequestRecord& record : {list.PopFront(), list.TakeBack()}) {

@@ -1,7 +1,10 @@
 #include "ui/kit/CFakeHub.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "comm/serial/MemValSet.h"
@@ -42,7 +45,41 @@ bool CFakeHub::Deliver(const std::string& line) {
         sets.back().SetMemVal(pair.substr(0, equals), pair.substr(equals + 1));
         start = comma + 1;
     }
+    if (const uint32_t request = TakeAnsweredMail(sets))
+        return m_model.ReceiveRequestReply(ServedRequests(request), sets.data(), static_cast<int>(sets.size()));
     return m_model.ReceiveReply(sets.data(), static_cast<int>(sets.size()));
+}
+
+uint32_t CFakeHub::TakeAnsweredMail(const std::vector<MemValSet>& sets) {
+    const auto value = [&sets](const std::string& member) {
+        const auto set = std::find_if(sets.begin(), sets.end(), [&](const MemValSet& s) { return member == s.szMember; });
+        return set == sets.end() ? std::string() : std::string(set->szValue);
+    };
+    if (value("CMD") != "E210") return 0;
+    const int32_t unit = static_cast<int32_t>(std::strtol(value("UNIT").c_str(), nullptr, 16));
+    // An ISDU reply's port byte is its third byte; a refusal names the port.
+    const std::string port = value("PORT").empty() ? value("DATA").substr(std::min<size_t>(4, value("DATA").size()), 2)
+                                                    : value("PORT");
+    const std::string isdu = value("INDEX").empty() ? std::string() : port + value("INDEX") + value("SUBINDEX");
+    const auto pending = std::find_if(m_pendingMails.rbegin(), m_pendingMails.rend(), [&](const PendingMail& mail) {
+        return mail.unit == unit && mail.isdu == isdu;
+    });
+    if (pending == m_pendingMails.rend()) return 0;
+    const uint32_t request = pending->request;
+    m_pendingMails.erase(std::next(pending).base());
+    return request;
+}
+
+std::string CFakeHub::StoredMailHex(int32_t unit) {
+    DataBlock mail(nullptr, 0xFFFF, kUnitMail, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
+    m_model.GetUnitData(unit, &mail);
+    std::string hex;
+    char pair[3];
+    for (uint16_t i = 0; mail.pData != nullptr && i < mail.wLength; ++i) {
+        std::snprintf(pair, sizeof(pair), "%02X", mail.pData[i]);
+        hex += pair;
+    }
+    return hex;
 }
 
 bool CFakeHub::AnswerScan(int32_t index) {
@@ -130,6 +167,16 @@ bool CFakeHub::ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosi
     Record(std::string("ComSendData(") + digits + "," +
            Args({params.wP1, params.dwP2, params.wP3, params.dwP4, static_cast<int>(position)}) + ")");
     return true;
+}
+
+uint32_t CFakeHub::ComSendMail(SendCmdParams params, SendQueuePosition position) {
+    ComSendData(SendCmdCode{14, 2, 1, 0}, params, position);
+    const auto unit = static_cast<int32_t>(params.dwP2);
+    const std::string mail = StoredMailHex(unit);
+    const bool isdu = mail.starts_with("4953") && mail.size() >= 12;
+    const uint32_t request = m_model.Outcomes().Ask();
+    m_pendingMails.push_back({request, unit, isdu ? mail.substr(4, 8) : std::string()});
+    return request;
 }
 
 bool CFakeHub::ResetUnitSettings(int32_t index, uint8_t group) {
@@ -256,14 +303,7 @@ bool CFakeHub::SendIsduRequest(uint8_t unit, uint8_t port, const std::string& na
     }
     const bool stored = m_model.SendIsduRequest(unit, port, name, subindex, read, mailLength);
     if (stored) {
-        DataBlock mail(nullptr, 0xFFFF, kUnitMail, DataBlock::kModePlain, 0, DataBlock::kSelectorDevice);
-        m_model.GetUnitData(unit, &mail);
-        std::string hex;
-        char pair[3];
-        for (uint16_t i = 0; mail.pData != nullptr && i < mail.wLength; ++i) {
-            std::snprintf(pair, sizeof(pair), "%02X", mail.pData[i]);
-            hex += pair;
-        }
+        const std::string hex = StoredMailHex(unit);
         m_mails.push_back(hex);
     }
     return stored;

@@ -41,6 +41,14 @@ public:
     int32_t GetUnitData(int32_t index, DataBlock* block) override;
     void GetStationData(DataBlock* block) override;
     bool ComSendData(SendCmdCode code, SendCmdParams params, SendQueuePosition position) override;
+    // Recorded as the ComSendData of E210 it stands for. The request waits for the next mail
+    // answer Deliver brings for it: an ISDU answer or refusal for its port, index and subindex,
+    // or another mail answer of its unit for a mail that is no ISDU request; a fixture answers
+    // the request it made last, so the newest such request takes it.
+    uint32_t ComSendMail(SendCmdParams params, SendQueuePosition position) override;
+    RequestOutcome GetRequestOutcome(uint32_t request) override { return m_model.GetRequestOutcome(request); }
+    // Not recorded: a fixture's requests leave at once.
+    bool IsRequestUnsent(uint32_t) override { return false; }
     bool ResetUnitSettings(int32_t index, uint8_t group) override;
     void GetChangedItems(int32_t index, std::vector<MemMapItem>& out) override;
     bool Connect(const std::string& target, ComMode mode) override;
@@ -100,6 +108,17 @@ public:
     bool IsUnitOrderRefused() override { return false; }
 
 private:
+    // A mail sent and not answered yet; an ISDU request names its port byte, index and subindex.
+    struct PendingMail {
+        uint32_t request = 0;
+        int32_t unit = 0;
+        std::string isdu;  // "PPIIIISS" in hexadecimal, empty for other mails
+    };
+    // The pending mail the E210 reply answers, taken off the list; 0 for none.
+    uint32_t TakeAnsweredMail(const std::vector<MemValSet>& sets);
+    std::string StoredMailHex(int32_t unit);
+
+    std::vector<PendingMail> m_pendingMails;
     std::vector<RefusedWrite> m_refusedWrites;
     bool m_refuseIsduRequests = false;
     bool m_bDiagnosesRead = true;

@@ -109,8 +109,9 @@ bool CAnalyzeRcvCmd::FindSentCmd(char* sentLine, uint16_t size, const MemValSet*
     if (sentLine == nullptr || size == 0 || m_pSentList == nullptr) return false;
     const SendCmdInfo key = KeyOf(sets, count);
     std::memset(sentLine, 0, size);
+    m_answered = {};
     if (m_pSentList->AwaitsReply(key)) {
-        m_pSentList->CopyLine(sentLine, size, key);
+        m_answered = m_pSentList->CopyLine(sentLine, size, key);
         return true;
     }
     // The reply came after the time-out booked the request again: it answers the request, and the
@@ -124,6 +125,7 @@ bool CAnalyzeRcvCmd::FindSentCmd(char* sentLine, uint16_t size, const MemValSet*
     DebugTrace("再送予約の前に応答が来たので再送しない\r\n");
     const size_t length = std::min(std::strlen(resend->szLine), static_cast<size_t>(size) - 1);
     std::memcpy(sentLine, resend->szLine, length);
+    m_answered = resend->requests;
     return true;
 }
 
@@ -205,12 +207,13 @@ bool CAnalyzeRcvCmd::SaveSingleCmd(const MemValSet* sets, int count) {
     case eREPLY_DONE:
         DebugTrace("RES:OKだったので、コマンドの受信処理はする\r\n");
         // The hub holds a write unconfirmed until its own answer comes; it stores nothing of it.
-        if (IsAnsweredWrite(CodeOf(sets, count)) && m_pTransport != nullptr) m_pTransport->HandOverReply(sets, count);
+        if (IsAnsweredWrite(CodeOf(sets, count)) && m_pTransport != nullptr)
+            m_pTransport->HandOverRequestReply(m_answered, sets, count);
         return true;
     case eREPLY_NEXT:
         return false;
     case eREPLY_DATA: {
-        const bool handedOver = m_pTransport != nullptr && m_pTransport->HandOverReply(sets, count);
+        const bool handedOver = m_pTransport != nullptr && m_pTransport->HandOverRequestReply(m_answered, sets, count);
         if (handedOver) {
             DebugTrace("データの処理が必要なコマンドを受信した\r\n");
         } else {
@@ -233,7 +236,7 @@ bool CAnalyzeRcvCmd::SaveSingleCmd(const MemValSet* sets, int count) {
         record(ComErrInfo::kResultNg, 0);
         DebugTrace("RES:NGで拒否された 再送せずデータ管理に知らせる CMD = %X\r\n",
                    static_cast<unsigned>(CodeOf(sets, count)));
-        if (m_pTransport == nullptr || !m_pTransport->HandOverReply(sets, count))
+        if (m_pTransport == nullptr || !m_pTransport->HandOverRequestReply(m_answered, sets, count))
             record(ComErrInfo::kRefusedByHub, 0);
         return true;
     }

@@ -70,6 +70,8 @@ private:
     CPartCmdStore* m_pPartStore = nullptr;
     CMakeCmdMng* m_pCmdMaker = nullptr;
     MemValSet m_replyTable[CCmdCheck::kMaxSets];
+    // The hub's requests the line being analysed answers: those of the sent record it matched.
+    ServedRequests m_answered;
     // Rows at and past this index are all zero; a failed check clears the whole table itself.
     int m_rowsInUse = 0;
 };

@@ -286,14 +286,14 @@ bool CIolinkDlgTmpTab::RequestIsdu(uint8_t port, const std::string& variableId, 
     return mailLength != 0;
 }
 
-void CIolinkDlgTmpTab::SendStoredMail(uint16_t mailLength, SendQueuePosition position, uint32_t asker) {
-    if (DataIF() == nullptr || mailLength == 0) return;
+uint32_t CIolinkDlgTmpTab::SendStoredMail(uint16_t mailLength, SendQueuePosition position, uint32_t asker) {
+    if (DataIF() == nullptr || mailLength == 0) return 0;
     SendCmdParams params;
     params.wP1 = mailLength;
     params.dwP2 = UnitNumber();
     params.wP3 = 1;
     params.dwAsker = asker;
-    DataIF()->ComSendData(kSendMailCode, params, position);
+    return DataIF()->ComSendMail(params, position);
 }
 
 bool CIolinkDlgTmpTab::MarkIsduSending(uint8_t port, const std::string& variableId,

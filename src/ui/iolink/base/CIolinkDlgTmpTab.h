@@ -113,9 +113,10 @@ protected:
     // The hub's value of that kind; false when the hub does not know the variable.
     bool QueryValue(uint8_t port, const std::string& variableId, const std::string& subindex, int32_t kind,
                     IsduItemInfo& info, IolinkDeviceQuery& query);
-    // E210 with the unit's stored request mail of that length, asked by that asker.
-    void SendStoredMail(uint16_t mailLength, SendQueuePosition position,
-                        uint32_t asker = RequestAsker::kProgram);
+    // E210 with the unit's stored request mail of that length, asked by that asker: the hub's id
+    // of the request, 0 when it was not queued.
+    uint32_t SendStoredMail(uint16_t mailLength, SendQueuePosition position,
+                            uint32_t asker = RequestAsker::kProgram);
 
 private:
     bool RequestIsdu(uint8_t port, const std::string& variableId, const std::string& subindex, bool read,

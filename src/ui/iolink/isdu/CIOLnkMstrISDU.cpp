@@ -225,8 +225,15 @@ void CIOLnkMstrISDU::OnTimer(int id) {
         if (PollReply()) {
             KillTimer(kPollTimer);
             KillTimer(kTimeoutTimer);
+            return;
         }
+        RestartWaitUntilTheRequestLeft();
     } else if (id == kTimeoutTimer) {
+        // Never given up while it waits behind others.
+        if (IsRequestUnsent()) {
+            SetTimer(kTimeoutTimer);
+            return;
+        }
         KillTimer(kPollTimer);
         KillTimer(kTimeoutTimer);
         // An answer that came since the last poll still counts.
@@ -235,6 +242,18 @@ void CIOLnkMstrISDU::OnTimer(int id) {
         // The link may still send the mail again: the answer to that takes the failure's place.
         m_bAwaitingLateAnswer = true;
     }
+}
+
+// The wait for the answer runs from when the request left the send queue: behind others it has not
+// begun. A poll sees the request leave within its period, so the wait is never shorter than asked.
+void CIOLnkMstrISDU::RestartWaitUntilTheRequestLeft() {
+    const bool unsent = IsRequestUnsent();
+    if (unsent || !m_bRequestLeft) SetTimer(kTimeoutTimer);
+    m_bRequestLeft = !unsent;
+}
+
+bool CIOLnkMstrISDU::IsRequestUnsent() const {
+    return DataIF() != nullptr && DataIF()->IsRequestUnsent(m_dwRequest);
 }
 
 void CIOLnkMstrISDU::OnDirectionChosen(bool write) {
@@ -289,12 +308,12 @@ void CIOLnkMstrISDU::OnStart() {
         return;
     }
     const bool write = qobject_cast<QRadioButton*>(GetDlgItem(kWriteRadio))->isChecked();
-    const bool sent =
+    const uint32_t request =
         write ? SendWriteRequest(port, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex))
               : SendReadRequest(port, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex));
-    if (!sent) return;
-    m_request = Request{port, write, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex)};
-    m_dwRefusalsAtStart = DataIF()->GetReplyCounts(UnitNumber()).mailRefusals;
+    if (request == 0) return;
+    m_dwRequest = request;
+    m_bRequestLeft = false;
     m_bAwaitingLateAnswer = false;
     ClearResult();
     KillTimer(kTimeoutTimer);
@@ -303,21 +322,21 @@ void CIOLnkMstrISDU::OnStart() {
     SetTimer(kPollTimer);
 }
 
-bool CIOLnkMstrISDU::SendReadRequest(uint8_t port, uint16_t index, uint8_t subindex) {
+uint32_t CIOLnkMstrISDU::SendReadRequest(uint8_t port, uint16_t index, uint8_t subindex) {
     return SendRequest(IsduRequest::Make(port, true, index, subindex, nullptr, 0));
 }
 
-bool CIOLnkMstrISDU::SendWriteRequest(uint8_t port, uint16_t index, uint8_t subindex) {
+uint32_t CIOLnkMstrISDU::SendWriteRequest(uint8_t port, uint16_t index, uint8_t subindex) {
     const QString sizeText = Edit(kSizeEdit)->text();
     if (!IsDecimalDigits(sizeText)) {
         ShowMessage(QStringLiteral("Size:"), kEnterDecimal);
-        return false;
+        return 0;
     }
     // Digits only: too long a text is simply too large.
     const int size = sizeText.size() > 3 ? kMaxWriteBytes + 1 : sizeText.toInt();
     if (size < 1 || size > kMaxWriteBytes) {
         ShowMessage(QStringLiteral("Size:"), kSizeRange);
-        return false;
+        return 0;
     }
     std::array<uint8_t, CListBinary::kCapacity> bytes{};
     WriteList()->GetData(bytes.data());
@@ -325,16 +344,15 @@ bool CIOLnkMstrISDU::SendWriteRequest(uint8_t port, uint16_t index, uint8_t subi
         IsduRequest::Make(port, false, index, subindex, bytes.data(), static_cast<uint8_t>(size)));
 }
 
-bool CIOLnkMstrISDU::SendRequest(const std::vector<uint8_t>& payload) {
-    if (DataIF() == nullptr) return false;
+uint32_t CIOLnkMstrISDU::SendRequest(const std::vector<uint8_t>& payload) {
+    if (DataIF() == nullptr) return 0;
     UnitMailParams params;
     params.pPayload = payload.data();
     params.wPayloadLength = static_cast<uint16_t>(payload.size());
     const uint16_t mailLength = DataIF()->SetUnitMail(UnitNumber(), kMailIsduRequest, params);
     // No mail stored: E210 would carry the unit's previous mail again.
-    if (mailLength == 0) return false;
-    SendStoredMail(mailLength, SendQueuePosition::Front);
-    return true;
+    if (mailLength == 0) return 0;
+    return SendStoredMail(mailLength, SendQueuePosition::Front);
 }
 
 void CIOLnkMstrISDU::ClearResult() {
@@ -345,26 +363,36 @@ void CIOLnkMstrISDU::ClearResult() {
     ReadList()->SetData(nullptr, 0);
 }
 
-bool CIOLnkMstrISDU::IsOwnReply(const uint8_t* reply, uint16_t length) const {
-    if (length < 4 + kAppendedBytes || reply[0] != 'I' || reply[1] != 'S') return false;
-    if ((reply[2] & 0x7Fu) != SelectedPort() || ((reply[2] & kWriteBit) != 0) != m_request.write)
-        return false;
-    const uint16_t index = static_cast<uint16_t>(reply[length - 3] << 8 | reply[length - 2]);
-    return index == m_request.index && reply[length - 1] == m_request.subindex;
+bool CIOLnkMstrISDU::PollReply() {
+    const RequestOutcome outcome =
+        DataIF() == nullptr ? RequestOutcome{} : DataIF()->GetRequestOutcome(m_dwRequest);
+    switch (outcome.state) {
+        case RequestOutcome::State::Waiting:
+            return false;
+        case RequestOutcome::State::Answered:
+            // A reply block the page cannot read tells nothing of the device: no answer came.
+            if (!IsIsduReply(outcome.reply)) return false;
+            ShowReply(outcome.reply);
+            return true;
+        case RequestOutcome::State::Refused:
+            ShowFailure(kRefusedText);
+            return true;
+        case RequestOutcome::State::LinkEnded:
+        case RequestOutcome::State::Unknown:
+            break;
+    }
+    // No answer will come; a page that gave up already says so.
+    if (!m_bAwaitingLateAnswer) ShowFailure(kNoAnswerText);
+    return true;
 }
 
-bool CIOLnkMstrISDU::PollReply() {
-    DataBlock block(nullptr, kReplyBlockSize, kUnitMail, DataBlock::kModePlain, 0,
-                    DataBlock::kSelectorPointer);
-    if (DataIF() != nullptr) DataIF()->GetUnitData(UnitNumber(), &block);
+bool CIOLnkMstrISDU::IsIsduReply(const std::vector<uint8_t>& reply) {
+    return reply.size() >= 4 + kAppendedBytes && reply[0] == 'I' && reply[1] == 'S' && reply[3] <= kLastStatus;
+}
+
+void CIOLnkMstrISDU::ShowReply(const std::vector<uint8_t>& answer) {
     std::array<uint8_t, kReplyBlockSize> reply{};
-    const uint16_t length = block.pData == nullptr ? 0 : std::min(block.wLength, kReplyBlockSize);
-    if (length > 0) std::memcpy(reply.data(), block.pData, length);
-    if (!IsOwnReply(reply.data(), length) || reply[3] > kLastStatus) {
-        if (!IsOwnRefusal()) return false;
-        ShowFailure(kRefusedText);
-        return true;
-    }
+    std::copy_n(answer.begin(), std::min<size_t>(answer.size(), kReplyBlockSize), reply.begin());
     // An answer that came after the page's wait takes the failure's place.
     m_nFailureTextId = 0;
     GetDlgItem(kFailureReason)->hide();
@@ -382,17 +410,6 @@ bool CIOLnkMstrISDU::PollReply() {
     } else if (count > 0) {
         WriteList()->SetData(reply.data() + kReplyDataStart, count);
     }
-    return true;
-}
-
-bool CIOLnkMstrISDU::IsOwnRefusal() const {
-    if (DataIF() == nullptr) return false;
-    RefusedIsduRequest request;
-    request.port = m_request.port;
-    request.write = m_request.write;
-    request.index = m_request.index;
-    request.subindex = m_request.subindex;
-    return DataIF()->GetReplyCounts(UnitNumber()).RefusedIsduSince(m_dwRefusalsAtStart, request);
 }
 
 void CIOLnkMstrISDU::ShowFailure(unsigned reasonTextId) {

@@ -14,10 +14,10 @@ class QRadioButton;
 
 // The ISDU page of an IO-Link master's sub-window: reads or writes any ISDU of the device on a
 // port by index and subindex, without an IODD. The request goes to the unit as an "IS" mail at the
-// front of the send queue; the page polls the unit's reply mail every 400 ms for at most 4000 ms
-// and shows the status, the two codes and the data bytes in hexadecimal, decimal or characters.
-// A request the station refuses, or that no answer ends, fails with the reason and no bytes; an
-// answer the link brings after the page's wait still shows.
+// front of the send queue; the page polls the outcome of that request every 400 ms for at most
+// 4000 ms from when it left the queue, and shows the status, the two codes and the data bytes in
+// hexadecimal, decimal or characters. A request the station refuses, or that no answer ends, fails
+// with the reason and no bytes; an answer the link brings after the page's wait still shows.
 class CIOLnkMstrISDU : public CIolinkDlgTmpTab {
 public:
     static constexpr int kTemplateId = 151;
@@ -61,14 +61,6 @@ protected:
     void OnTimer(int id) override;
 
 private:
-    // What the page last asked, so that only its own reply is taken.
-    struct Request {
-        uint8_t port = 0;
-        bool write = false;
-        uint16_t index = 0;
-        uint8_t subindex = 0;
-    };
-
     void BuildControls();
     void OnStart();
     void OnDirectionChosen(bool write);
@@ -77,15 +69,20 @@ private:
     // A whole number as the C library reads a floating-point text, cut toward zero; the empty
     // text is 0. Texts that are not finite numbers or do not fit in 32 bits are refused.
     static bool ParseWholeNumber(const QString& text, int32_t& value);
-    bool SendReadRequest(uint8_t port, uint16_t index, uint8_t subindex);
-    bool SendWriteRequest(uint8_t port, uint16_t index, uint8_t subindex);
-    bool SendRequest(const std::vector<uint8_t>& payload);
+    // Each answers the hub's id of the request, 0 when none was queued.
+    uint32_t SendReadRequest(uint8_t port, uint16_t index, uint8_t subindex);
+    uint32_t SendWriteRequest(uint8_t port, uint16_t index, uint8_t subindex);
+    uint32_t SendRequest(const std::vector<uint8_t>& payload);
+    // Shows the outcome of the page's request once it has one; false while it waits.
     bool PollReply();
-    // Whether the reply block answers the request this page sent.
-    bool IsOwnReply(const uint8_t* reply, uint16_t length) const;
-    // Whether the station refused this page's request since the start, other refusals of the unit
-    // coming after it or not.
-    bool IsOwnRefusal() const;
+    // Starts the wait for the answer again while the request waits in the send queue, and once
+    // more when it is first seen gone.
+    void RestartWaitUntilTheRequestLeft();
+    bool IsRequestUnsent() const;
+    // Whether the block is an "IS" reply of a known status, with its request's index behind it.
+    static bool IsIsduReply(const std::vector<uint8_t>& reply);
+    // The device's answer in an "IS" reply block: its status, codes and bytes.
+    void ShowReply(const std::vector<uint8_t>& reply);
     void ShowStatusText();
     // The request failed with no answer of the device: the reason in place of its codes.
     void ShowFailure(unsigned reasonTextId);
@@ -100,9 +97,10 @@ private:
     QLineEdit* Edit(int id) const;
 
     uint8_t m_byLastStatus = 0;
-    Request m_request;
-    // The unit's refused mails when the request was sent.
-    uint32_t m_dwRefusalsAtStart = 0;
+    // The hub's id of the request the page sent last.
+    uint32_t m_dwRequest = 0;
+    // The request was seen gone from the send queue: its wait for the answer runs.
+    bool m_bRequestLeft = false;
     // Why the request failed without the device's answer; 0 while none did.
     unsigned m_nFailureTextId = 0;
     // The request failed for want of an answer while the link may still bring one.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// What became of one request the hub queued for a window: a unit mail (E210) or a write. A
+// request's outcome is its own: a later request of the same kind, port or index never changes it.
+struct RequestOutcome {
+    enum class State : uint8_t {
+        Unknown,    // not a request the hub still keeps
+        Waiting,    // queued or on its way; no answer yet
+        Answered,   // the station took it; a mail's reply block, if it came with one, in reply
+        Refused,    // the station refused it (RES:NG, an HTTP error)
+        LinkEnded,  // the link ended before an answer came
+    };
+
+    State state = State::Unknown;
+    // An answered mail's reply block, as the unit's mail block holds it (an "IS" reply with its
+    // request's index and subindex behind it); empty for a write or a mail answered without one.
+    std::vector<uint8_t> reply;
+};
