@@ -547,7 +547,7 @@ TEST_P(RefusedWrites, TheRefusedReleasesOfAllUnitCancelAreNamedInOneBox) {
     QStringList refused;
     for (size_t unit = 1; unit <= kForcedUnits; ++unit)
         if (Station().Units()[unit].outputForce.masks != ksvsim::Bytes{0x00, 0x00})
-            refused.append(QString::asprintf("NO.%02zu", unit));
+            refused.append(QString::asprintf("NO.\u2060%02zu", unit));
     ASSERT_EQ(refused.size(), kForcedUnits - 1);
     ASSERT_EQ(run.Boxes().Seen().size(), 2u) << "the confirmation and one box of the refusals";
     EXPECT_EQ(run.Boxes().Seen()[1].text,
