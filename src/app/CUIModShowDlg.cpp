@@ -576,7 +576,8 @@ void CUIModShowDlg::OnTimer(int id) {
         SetPolling(false);
         m_pHub->AnalyzeReceived();
         if (TellUnitsChanged()) break;
-        CheckResend();
+        // The refusals held while a write waited go in the box of the link's end, with that write.
+        if (CheckResend()) break;
         // Not while the link is down, a login is asked for or a failed send waits for its box.
         if (Timers().IsRunning(kAnalysisTimer) && !m_bAuthLost.load() && LogManager::GetInstance().m_sendFailed == 0)
             SetPolling(true);
@@ -636,7 +637,7 @@ void CUIModShowDlg::OnAppMessage(int number) {
     }
 }
 
-void CUIModShowDlg::CheckResend() {
+bool CUIModShowDlg::CheckResend() {
     LogManager& status = LogManager::GetInstance();
     const auto resends = static_cast<uint8_t>(m_pHub->CheckTimeout());
     if (resends > 0) {
@@ -649,7 +650,9 @@ void CUIModShowDlg::CheckResend() {
         CloseLink();
         status.m_resendLimit = 1;
         AskReconnect(kTextNoResponse);
+        return true;
     }
+    return false;
 }
 
 bool CUIModShowDlg::TellUnitsChanged() {
@@ -921,9 +924,13 @@ QString CUIModShowDlg::LinkEndText(unsigned textId) {
 }
 
 // The refusals the hub held while another write waited for its answer come out once the link is
-// down, before the writes it took along unanswered.
+// down, before the writes it took along unanswered and those it never sent. Taken one by one: the
+// operands of + are taken in no set order.
 QStringList CUIModShowDlg::LostWriteLines() {
-    return WriteTexts::Refused(m_pHub->TakeRefusedWrites()) + WriteTexts::Unanswered(m_pHub->TakeUnansweredWrites());
+    QStringList lines = WriteTexts::Refused(m_pHub->TakeRefusedWrites());
+    lines += WriteTexts::Unanswered(m_pHub->TakeUnansweredWrites());
+    lines += WriteTexts::Unsent(m_pHub->TakeUnsentWrites());
+    return lines;
 }
 
 void CUIModShowDlg::AnswerReconnect(int answer) {

@@ -154,7 +154,8 @@ private:
     void ApplyLanguage(int languageId);
     void PrepareBinding();
     void BindNextSubWindow();
-    void CheckResend();
+    // Resends what timed out; true when the link gave up and its end is told.
+    bool CheckResend();
     // True when the station's units changed under the program: the link is ended and a
     // reconnect offered, since every unit read would go to the wrong unit.
     bool TellUnitsChanged();
@@ -167,7 +168,8 @@ private:
     // The box that offers Retry, with the text saying why the link ended, shown after the tick.
     void AskReconnect(unsigned textId);
     QString LinkEndText(unsigned textId);
-    // The lines of the writes the link took along untold, refused or unanswered; none are kept.
+    // The lines of the writes the link took along untold, refused, unanswered or never sent; none
+    // are kept.
     QStringList LostWriteLines();
     // Ends the link without a word; whoever calls it tells what went with it.
     void CloseLink();

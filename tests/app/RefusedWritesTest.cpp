@@ -57,6 +57,7 @@ constexpr int kUnit = 1;
 constexpr int kCoupler = 0;
 constexpr uint16_t kSettingsWrite = 0x3110;
 constexpr uint16_t kForcedOutputWrite = 0x5122;
+constexpr uint16_t kClockWrite = 0x0100;
 // The analog unit's data format (a 2-byte setting) and the pop-up row of another format.
 constexpr int kDataFormat = 17;
 constexpr int kDataFormatChoice = 5;
@@ -546,7 +547,7 @@ TEST_P(RefusedWrites, TheRefusedReleasesOfAllUnitCancelAreNamedInOneBox) {
     QStringList refused;
     for (size_t unit = 1; unit <= kForcedUnits; ++unit)
         if (Station().Units()[unit].outputForce.masks != ksvsim::Bytes{0x00, 0x00})
-            refused.append(QString::asprintf("NO.%02zu", unit));
+            refused.append(QString::asprintf("NO.\u2060%02zu", unit));
     ASSERT_EQ(refused.size(), kForcedUnits - 1);
     ASSERT_EQ(run.Boxes().Seen().size(), 2u) << "the confirmation and one box of the refusals";
     EXPECT_EQ(run.Boxes().Seen()[1].text,
@@ -690,7 +691,9 @@ TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldAtOnceAndTheP
 
 // The user disconnects while a settings write waits for its answer: no Retry is offered, so one
 // box of its own tells that the change may not have been made, and the page shows no edit as
-// still waiting to be written: its set value is again what the station last reported.
+// still waiting to be written: its set value is again what the station last reported. The station
+// leaves only the write unanswered: holding every reply would catch a poll on the line ahead of the
+// write, which over USB then never leaves before the link gives up.
 TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndLeavesNothingWaiting) {
     StartStations("analog-io.json");
     CShellRun& run = *m_run;
@@ -699,7 +702,7 @@ TEST_P(RefusedWrites, ADisconnectWhileASettingsWriteWaitsForItsAnswerTellsItAndL
     EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
                       [&] {
                           writesBefore = WritesSeen(kSettingsWrite);
-                          ASSERT_EQ(Switches().Apply("hold on"), "ok");
+                          ASSERT_EQ(Switches().Apply("fail 3110 silent"), "ok");
                           ClickSettingsApply();
                       })
         .When(
@@ -1002,6 +1005,66 @@ TEST_P(RefusedWrites, AClockWriteTheSilentStationLeftUnansweredIsToldWithTheLink
                              1);
 
     RunUntilTheLinksEndIsTold(1, {kNoResponse, kClockMaybeNotMade});
+}
+
+// The station refuses a forced-I/O write and leaves the clock write made with it unanswered: the
+// refusal, held while the clock write waited for its answer, is told in the one box of the link's
+// end, between the time-out and the clock write; no box of its own follows, over a new link after a
+// Retry. Both writes are made while the station holds its replies, so that both wait before the
+// refusal comes.
+TEST_P(RefusedWrites, ARefusalHeldWhileAWriteWaitsIsToldInTheBoxOfTheLinksEnd) {
+    if (OverWeb()) GTEST_SKIP() << "a give-up after the resends of one line at a time is the USB road's";
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    size_t requestsAtHold = 0;
+    bool clockAsked = false;
+    bool waitingRan = false;
+    run.Boxes().Answer(IDYES).Answer(IDCANCEL);
+    ConnectAndOpen(kSubPageForcedIo)
+        .When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
+              [this] {
+                  ForceThirdOutput();
+                  OpenSubPage(kSubPageUnitSettings, kCoupler);
+              })
+        .When("unit settings shown", [this] { return UnitSettingsPage() != nullptr && CShellRun::Shown(*UnitSettingsPage()); },
+              [this] { UserClick(UnitSettingsPage()->GetDlgItem(CSetUnitDlg::kClockButton)); })
+        .When("the clock's dialog open", [this] { return ClockDialogShown(); },
+              [&] {
+                  requestsAtHold = RequestsSeen();
+                  ASSERT_EQ(Switches().Apply("hold on"), "ok");
+              })
+        .When("a request waits for its held reply", [&] { return RequestsSeen() > requestsAtHold; },
+              [this] { SetTheClock(); })
+        // The clock write is asked once the dialog's run has returned, before a call posted now.
+        .When("the clock's dialog closed", [this] { return !ClockDialogShown(); },
+              [&] { CDeferredCalls::Post(run.Main().Window(), [&] { clockAsked = true; }); })
+        .When("the clock write asked", [&] { return clockAsked; },
+              [&] {
+                  // The confirmation runs inside the click: the write is asked once it returns.
+                  ClickForceApply();
+                  ASSERT_EQ(run.Boxes().Seen().size(), 1u);
+                  m_serial->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::ResNg, kForcedOutputWrite, -1));
+                  m_serial->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, kClockWrite, -1));
+                  m_serial->Faults().RemoveIf(
+                      [](const ksvsim::FaultRule& rule) { return rule.kind == ksvsim::FaultKind::Late; });
+                  m_serial->ReleaseHeldReplies();
+              })
+        .When("the link's end answered",
+              [&run] { return run.Boxes().Pending() == 0 && QApplication::activeModalWidget() == nullptr; },
+              [&] { CDeferredCalls::Post(run.Main().Window(), [&] { waitingRan = true; }); })
+        .When("every box waiting had its turn", [&] { return waitingRan; },
+              [&] {
+                  EXPECT_EQ(Switches().Apply("clear"), "ok");
+                  EndTheRun();
+              });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 2u) << "the confirmation and the link's end, nothing more";
+    EXPECT_EQ(ToldLines(1),
+              (QStringList{kNoResponse, QStringLiteral("The KS refused the forced I/O of unit NO.01."), kClockMaybeNotMade}));
+    EXPECT_EQ(WritesSeen(kForcedOutputWrite), 1u);
 }
 
 // A clock write the station answered is not named when the link ends later.

@@ -74,7 +74,7 @@ TEST_P(RefusedReadAllEndToEnd, EveryRowEndsInErrorAsItsRefusalArrivesToldOnce) {
     boxes.Answer(1);
     ReadAllRefused();
     ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1u; }));
-    EXPECT_TRUE(boxes.Seen()[0].text.startsWith(QStringLiteral("The station refused the request")))
+    EXPECT_TRUE(boxes.Seen()[0].text.startsWith(QStringLiteral("The KS refused the request")))
         << boxes.Seen()[0].text.toStdString();
     boxes.Answer(1);
     ReadAllRefused();

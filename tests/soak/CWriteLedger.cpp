@@ -84,11 +84,11 @@ bool CWriteLedger::TellsWriteNotMade(const QString& text) {
 }
 
 // One unit's line names it ("of unit NO.03 may"), the line of several names each ("of units NO.01,
-// NO.03 may").
+// NO.03 may"), with a word joiner after each "NO." that keeps a name on one line.
 std::vector<int> CWriteLedger::ForcedIoUnitsWarned(const QString& text) {
-    static const QRegularExpression kWarning(
-        QStringLiteral("forced I/O of units? (NO\\.\\d+(?:, NO\\.\\d+)*) may not have been made"));
-    static const QRegularExpression kUnit(QStringLiteral("NO\\.(\\d+)"));
+    static const QRegularExpression kWarning(QStringLiteral(
+        "forced I/O of units? (NO\\.\\x{2060}?\\d+(?:, NO\\.\\x{2060}?\\d+)*) may not have been made"));
+    static const QRegularExpression kUnit(QStringLiteral("NO\\.\\x{2060}?(\\d+)"));
     std::vector<int> units;
     for (auto warning = kWarning.globalMatch(text); warning.hasNext();) {
         const QString named = warning.next().captured(1);

@@ -30,6 +30,8 @@ constexpr unsigned kTextUnitsForcedIoNotWritten = 1225;
 constexpr unsigned kTextUnitsSettingsNotSent = 1226;
 constexpr unsigned kTextUnitsForcedIoNotSent = 1227;
 constexpr unsigned kTextUnitSeparator = 1228;
+// Invisible; no line breaks on either side of it.
+constexpr char16_t kWordJoiner = u'\u2060';
 
 QString Text(unsigned id) {
     QString text;
@@ -91,9 +93,12 @@ QString WriteTexts::Line(const std::vector<RefusedWrite>& group, const Wording& 
     return wording.why.isEmpty() ? line : line.arg(wording.why);
 }
 
+// A box breaks its lines after the dot of "NO.", so a word joiner holds each name whole; the line
+// breaks after a separator.
 QString WriteTexts::UnitList(const std::vector<RefusedWrite>& group) {
     QStringList units;
-    for (const RefusedWrite& write : group) units.append(QString::asprintf("NO.%02d", write.unit));
+    for (const RefusedWrite& write : group)
+        units.append(QStringLiteral("NO.") + QChar(kWordJoiner) + QString::asprintf("%02d", write.unit));
     return units.join(Text(kTextUnitSeparator));
 }
 

@@ -48,12 +48,13 @@ TEST(CWriteLedgerTest, ReadsTheUnitsALinkEndBoxWarnsOf) {
     EXPECT_FALSE(CWriteLedger::TellsWriteNotMade(QStringLiteral("No response from KS and timed out.")));
 }
 
-// The writes of several units told alike share one line, which names each of them.
+// The writes of several units told alike share one line, which names each of them, a word joiner
+// after each "NO.".
 TEST(CWriteLedgerTest, ReadsEachUnitALineOfSeveralUnitsWarnsOf) {
     const QString text = QStringLiteral(
         "No response from KS and timed out.\n"
-        "The changes to the forced I/O of units NO.02, NO.05, NO.11 may not have been made: ...\n"
-        "The changes to the settings of units NO.01, NO.04 may not have been made: ...");
+        "The changes to the forced I/O of units NO.\u206002, NO.\u206005, NO.\u206011 may not have been made: ...\n"
+        "The changes to the settings of units NO.\u206001, NO.\u206004 may not have been made: ...");
     EXPECT_EQ(CWriteLedger::ForcedIoUnitsWarned(text), (std::vector<int>{2, 5, 11}));
     EXPECT_TRUE(CWriteLedger::TellsWriteNotMade(text));
     EXPECT_TRUE(CWriteLedger::TellsWriteNotMade(QStringLiteral("The KS refused the forced I/O of units NO.01, NO.03.")));

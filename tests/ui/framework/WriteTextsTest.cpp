@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QTextLayout>
 #include <vector>
 
 #include "data/RefusedWrite.h"
 #include "ui/framework/WriteTexts.h"
+#include "ui/framework/runs/MsgBoxResult.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
+#include "ui/kit/CPlainDialog.h"
+#include "ui/kit/GuiTest.h"
 #include "ui/texts/CLanguage.h"
 
 namespace {
@@ -31,6 +38,41 @@ protected:
     void TearDown() override { GetLanguageHolder().SetUiLanguage(kEnglish); }
 };
 
+// The lines a box's label shows: each paragraph of its text laid out at the label's width in its
+// font, as the label wraps it.
+QStringList ShownLines(const QLabel& label) {
+    QStringList shown;
+    for (const QString& paragraph : label.text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label.contentsRect().width());
+            shown.append(paragraph.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+    }
+    return shown;
+}
+
+class WriteTextsInABoxTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        owner.CreateWindow();
+        owner.Window()->show();
+    }
+    void TearDown() override {
+        owner.DestroyWindow();
+        GetLanguageHolder().SetUiLanguage(kEnglish);
+        GuiTest::TearDown();
+    }
+
+    CPlainDialog owner;
+};
+
 // The writes told alike share one line that names each unit once, in ascending order; a line of
 // one unit reads as that unit's own line; the clock and the error log name no unit.
 TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
@@ -41,7 +83,7 @@ TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
          {"The KS refused the forced I/O of unit NO.03."}},
         {"the releases of several units", kEnglish, WriteTexts::Refused,
          {{What::ForcedIo, 8}, {What::ForcedIo, 1}, {What::ForcedIo, 3}},
-         {"The KS refused the forced I/O of units NO.01, NO.03, NO.08."}},
+         {"The KS refused the forced I/O of units NO.\u206001, NO.\u206003, NO.\u206008."}},
         {"refusals and the station's errors, settings and forced I/O", kEnglish, WriteTexts::Refused,
          {{What::ForcedIo, 2},
           {What::Settings, 5},
@@ -49,11 +91,12 @@ TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
           {What::ForcedIo, 4},
           {What::ForcedIo, 1, Why::StationError},
           {What::Settings, 12}},
-         {"The KS refused the forced I/O of units NO.02, NO.04.", "The KS refused the settings of units NO.05, NO.12.",
-          "The KS had an error writing the forced I/O of units NO.01, NO.06."}},
+         {"The KS refused the forced I/O of units NO.\u206002, NO.\u206004.",
+          "The KS refused the settings of units NO.\u206005, NO.\u206012.",
+          "The KS had an error writing the forced I/O of units NO.\u206001, NO.\u206006."}},
         {"unanswered at the link's end", kEnglish, WriteTexts::Unanswered,
          {{What::Settings, 2}, {What::Clock, 0}, {What::Settings, 1}, {What::ForcedIo, 7}},
-         {"The changes to the settings of units NO.01, NO.02 may not have been made: the KS did not confirm them "
+         {"The changes to the settings of units NO.\u206001, NO.\u206002 may not have been made: the KS did not confirm them "
           "before the link ended. Check them once connected.",
           "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it "
           "once connected.",
@@ -64,18 +107,41 @@ TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
           {What::ForcedIo, 1, Why::NoLink},
           {What::ForcedIo, 3, Why::NotQueued},
           {What::ErrorLog, 0, Why::NoLink}},
-         {"The changes to the forced I/O of units NO.01, NO.02 were not sent: there is no link to the KS.",
+         {"The changes to the forced I/O of units NO.\u206001, NO.\u206002 were not sent: there is no link to the KS.",
           "The change to the forced I/O of unit NO.03 was not sent: the program could not queue it.",
           "The clearing of the KS error log was not sent: there is no link to the KS."}},
         {"several units in Japanese", kJapanese, WriteTexts::Refused, {{What::ForcedIo, 3}, {What::ForcedIo, 1}},
-         {QString::fromUtf8("KSがユニットNO.01、NO.03の強制入出力を受け付けませんでした。")}},
+         {QString::fromUtf8("KSがユニットNO.\u206001、NO.\u206003の強制入出力を受け付けませんでした。")}},
         {"several units in Chinese", kChinese, WriteTexts::Unsent,
          {{What::Settings, 3, Why::NoLink}, {What::Settings, 1, Why::NoLink}},
-         {QString::fromUtf8("单元NO.01、NO.03的设定更改未发送：未与KS连接。")}},
+         {QString::fromUtf8("单元NO.\u206001、NO.\u206003的设定更改未发送：未与KS连接。")}},
     };
     for (const WriteTextsCase& c : cases) {
         GetLanguageHolder().SetUiLanguage(c.language);
         EXPECT_EQ(c.tell(c.writes), c.lines) << c.name;
+    }
+}
+
+// "All unit cancel" refused for fifteen units, in the box the program shows at the width it opens
+// with: its lines break between unit names, never after the "NO." of one.
+TEST_F(WriteTextsInABoxTest, ABoxOfFifteenUnitsBreaksItsLinesBetweenUnitNames) {
+    constexpr unsigned kExclamation = 0x30;
+    std::vector<RefusedWrite> releases;
+    for (uint8_t unit = 1; unit <= 15; ++unit) releases.push_back({What::ForcedIo, unit});
+    for (const int32_t language : {kEnglish, kJapanese, kChinese}) {
+        GetLanguageHolder().SetUiLanguage(language);
+        QStringList shown;
+        CMsgBoxAnswerer answerer;
+        answerer.Then([&](QMessageBox& box) {
+            const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label != nullptr) shown = ShownLines(*label);
+            CMsgBoxAnswerer::Click(box, IDOK);
+        });
+        owner.ShowMsgBox(WriteTexts::Refused(releases).join(QLatin1Char('\n')), kExclamation);
+        ASSERT_GT(shown.size(), 1) << "the box shows the units on one line, language " << language;
+        for (const QString& line : shown)
+            EXPECT_FALSE(line.trimmed().endsWith(QStringLiteral("NO."))) << "language " << language << ": \""
+                                                                         << line.toStdString() << "\"";
     }
 }
 

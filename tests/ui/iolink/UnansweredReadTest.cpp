@@ -16,7 +16,7 @@ constexpr int kParameterTab = 3;
 constexpr int kParameterRole = 1;
 constexpr int kStatus = 4;
 const QString kNoAnswer = QStringLiteral(
-    "No answer came in time from the IO-Link device or the station. The values marked \"Error\" were not read "
+    "No answer came in time from the IO-Link device or the KS. The values marked \"Error\" were not read "
     "or written.");
 
 // "Read all" on the parameter page, and the device never answers: each read has its time in turn.

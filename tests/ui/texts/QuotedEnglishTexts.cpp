@@ -401,7 +401,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1060, "Connection to KS lost."},
     // A web connection that nothing at the address accepted.
     {1064, "Connection to KS refused."},
-    {1990, "No answer came in time from the IO-Link device or the station. The values marked \"Error\" were not "
+    {1990, "No answer came in time from the IO-Link device or the KS. The values marked \"Error\" were not "
            "read or written."},
     {1991, "KS answered, but its reply was too large to read (over 1 MiB)."},
     {1061, "The KS had an error writing the settings of unit NO.%1."},
@@ -421,7 +421,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {680, "The device refused the value of %1: error %2, %3. The set value stays unwritten."},
     {681, "%1 is an item of a record the device reads and writes only whole. Click \"Read all\" first, so that its other items keep the values the device holds."},
     {682, "These values were not sent to the device: %1"},
-    {683, "The station refused the request to the IO-Link device. The values marked \"Error\" were not read or written."},
+    {683, "The KS refused the request to the IO-Link device. The values marked \"Error\" were not read or written."},
     {689, "unknown error"},
     {690, "device application error"},
     {691, "index not available"},

@@ -75,4 +75,22 @@ TEST_F(TextsTest, ErrorCountLineReadsWithTheCountBetweenItsTwoTexts) {
   }
 }
 
+// The boxes that tell a refusal or a missing answer name the station as the others do: "KS", in
+// every language; the ISDU page's refusal, the device scan's, the ON-count clear's, the data
+// storage clear's, a unit's settings and forced I/O, and a device window's refusal and give-up.
+TEST_F(TextsTest, RefusalBoxesNameTheStationKsInEveryLanguage) {
+  const std::vector<unsigned> boxes{2001, 2003, 2004, 2005, 1000, 1001, 683, 1990};
+  const std::vector<std::pair<int32_t, std::vector<std::string>>> otherNames{
+      {kEnglish, {"station"}},
+      {kJapanese, {"ステーション"}},
+      {kChinese, {"站点"}},
+  };
+  for (const auto& [language, names] : otherNames)
+    for (const unsigned id : boxes) {
+      const std::string text = TextIn(language, id);
+      EXPECT_NE(text.find("KS"), std::string::npos) << id << ": " << text;
+      for (const std::string& name : names) EXPECT_EQ(text.find(name), std::string::npos) << id << ": " << text;
+    }
+}
+
 }  // namespace
