@@ -1230,6 +1230,7 @@ bool CSoakDriver::StationSilenced() const {
 }
 
 bool CSoakDriver::SwallowsRequests() const {
+    if (m_station.IsDown()) return true;
     return std::any_of(m_faults.begin(), m_faults.end(), [](const Fault& fault) {
         return fault.offLine.starts_with("deaf ") || fault.offLine.starts_with("login ");
     });

@@ -253,8 +253,8 @@ private:
     int OnlyDelayMs() const;
     // Down, or a fault keeps its replies (other than by a delay) or asks for a login.
     bool StationSilenced() const;
-    // A fault under which a request may leave the program and never reach the station: deaf, a
-    // login asked.
+    // A fault under which a request may leave the program and never reach the station: down,
+    // deaf, a login asked.
     bool SwallowsRequests() const;
 
     // Checks.

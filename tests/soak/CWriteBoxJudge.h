@@ -30,7 +30,7 @@ public:
     void Confirm(std::string step, std::string target, int unit, Points points, bool oneRequest, double now);
     // A reply fault was on (delayMs 0: replies kept or spoiled, else only late).
     void NoteReplyFault(double now, int delayMs);
-    // A request may leave the program and never reach the station: deaf, a login asked.
+    // A request may leave the program and never reach the station: down, deaf, a login asked.
     void NoteSwallowing(double now);
     // The units changed, the station was killed, or a release of all forcing wrote every unit.
     void NoteDisturbed(double now);
