@@ -16,6 +16,8 @@ constexpr double kConfirmSlackSeconds = 0.5;
 // before it; when the link ends meanwhile, within this after the end.
 constexpr double kTellRefusalSeconds = 30;
 constexpr double kLinkEndTellSeconds = 30;
+// The program binds the units again within this after they changed or the station restarted.
+constexpr double kRebindSeconds = 30;
 // A refusal whose reply met a spoiling fault this close may never have reached the program.
 constexpr double kReplyFaultSeconds = 0.3;
 
@@ -157,8 +159,12 @@ std::string CWriteBoxJudge::JudgeBox(Box& box, const std::vector<Applied>& appli
         const Write* lastWrite = nullptr;
         for (const Write& write : m_writes)
             if (write.unit == box.unit && write.confirmedAt <= box.at) lastWrite = &write;
+        // Until the program has bound the changed units again, the places it names and the
+        // station's differ, and the station refuses a write to a unit it no longer has there on
+        // its own, with no fault the record keeps.
         const double since = LastDisturbanceBefore(box.at);
-        if (lastWrite == nullptr || lastWrite->confirmedAt <= since) return {};
+        if (lastWrite == nullptr || lastWrite->confirmedAt <= since || (since >= 0 && box.at - since < kRebindSeconds))
+            return {};
         const auto told = std::count_if(m_boxes.begin(), m_boxes.end(), [&](const Box& other) {
             return other.telling == Telling::Refused && other.unit == box.unit && other.at > since && other.at <= box.at;
         });

@@ -116,6 +116,13 @@ TEST(CWriteBoxJudgeTest, ARefusalIsToldOnce) {
     for (const auto& test : cases) {
         CWriteBoxJudge judge = Judge();
         for (double at : test.boxes) judge.NoteBox(RefusedBox(), at);
+        // The same, the units changed just before: the station refuses writes to a unit no longer
+        // at its place on its own, which its record of faults does not keep.
+        CWriteBoxJudge changed;
+        changed.NoteDisturbed(9);
+        changed.Confirm("3: force", kTarget, kUnit, kPointOn, true, kConfirmedAt);
+        for (double at : test.boxes) changed.NoteBox(RefusedBox(), at);
+        EXPECT_TRUE(changed.Judge({}, test.refused, 60, false).empty()) << test.name;
         const std::vector<std::string> failures = judge.Judge({}, test.refused, 60, false);
         if (!test.fails) {
             EXPECT_TRUE(failures.empty()) << test.name << ": " << failures.front();
