@@ -355,8 +355,29 @@ void CommandAnswerer::NoteIsduRead(const StationUnit& unit, const Bytes& mail) {
     constexpr size_t kSubindexAt = 5;
     constexpr std::uint8_t kWriteBit = 0x80;
     if (mail.size() <= kSubindexAt || (mail[2] & kWriteBit) != 0) return;
-    m_isduReads.push_back({unit.word, static_cast<std::uint8_t>(mail[2]), static_cast<std::uint16_t>(mail[3] << 8 | mail[4]),
-                           mail[kSubindexAt], std::chrono::steady_clock::now()});
+    const auto port = static_cast<size_t>(mail[2]);
+    const auto index = static_cast<std::uint16_t>(mail[3] << 8 | mail[4]);
+    std::string bytes;
+    if (port < unit.ports.size())
+        for (const IsduEntry& entry : unit.ports[port].isdu)
+            if (entry.index == index && entry.subindex == mail[kSubindexAt]) bytes = ToHex(entry.bytes);
+    m_isduReads.push_back({unit.word, static_cast<std::uint8_t>(port), index, mail[kSubindexAt],
+                           std::chrono::steady_clock::now(), std::move(bytes)});
+}
+
+void CommandAnswerer::NoteRefused(const StationModel& before, size_t readsBefore, const MemberList& request) {
+    const std::vector<AppliedWrite>& applied = m_model.AppliedWrites();
+    for (size_t index = before.AppliedWrites().size(); index < applied.size(); ++index)
+        m_refusedWrites.push_back(applied[index]);
+    for (size_t index = readsBefore; index < m_isduReads.size(); ++index) m_isduReads[index].refused = true;
+    const auto code = ParseHexNumber(request.empty() ? std::string() : request.front().value);
+    const auto unit = HexMember(request, "UNIT");
+    if (applied.size() > before.AppliedWrites().size() || !code || !IsMultiLineWrite(static_cast<std::uint16_t>(*code)) ||
+        !unit || !HexMember(request, "PART"))
+        return;
+    const char* what = *code == 0x3110 ? "settings" : *code == 0x5121 ? "forced input" : "forced output";
+    m_refusedWrites.push_back({m_model.WriteTarget(*unit, what), std::string(), ValueOr(request, "CNT"),
+                               std::chrono::steady_clock::now()});
 }
 
 CommandAnswerer::Reply CommandAnswerer::ReadRegisters(const MemberList& request, MemberList reply) {

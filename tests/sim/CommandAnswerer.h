@@ -19,6 +19,10 @@ struct ReceivedIsduRead {
     std::uint16_t index = 0;
     std::uint8_t subindex = 0;
     std::chrono::steady_clock::time_point at;
+    // The value the station holds for that index and subindex (hex), empty when it has none;
+    // whether a fault turned the answer into a refusal.
+    std::string bytes;
+    bool refused = false;
 };
 
 // The station's answer to each line command: the reply lines (CMD and CNT echoed, then the
@@ -33,6 +37,13 @@ public:
     // Every ISDU read received, in arrival order. Kept apart from the model, which a refusal
     // fault sets back: a read the station refused or left unanswered was received all the same.
     const std::vector<ReceivedIsduRead>& IsduReads() const { return m_isduReads; }
+    // A fault turned the answer to the last request into a refusal and the caller sets the model
+    // back to `before`: the writes it applied are kept as refused (a refused line of a write of
+    // several lines as its target with no bytes), and the ISDU reads received since `readsBefore`
+    // as refused.
+    void NoteRefused(const StationModel& before, size_t readsBefore, const MemberList& request);
+    // Every write the station received and refused, in arrival order; kept apart from the model.
+    const std::vector<AppliedWrite>& RefusedWrites() const { return m_refusedWrites; }
 
 private:
     struct Collection {  // the lines of a multi-line request gathered so far
@@ -80,6 +91,7 @@ private:
     StationModel& m_model;
     std::optional<Collection> m_collection;
     std::vector<ReceivedIsduRead> m_isduReads;
+    std::vector<AppliedWrite> m_refusedWrites;
 };
 
 }  // namespace ksvsim

@@ -150,6 +150,11 @@ std::vector<std::string> SerialStation::RefusedLines() const {
     return m_refused;
 }
 
+std::vector<AppliedWrite> SerialStation::RefusedWrites() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerer.RefusedWrites();
+}
+
 std::vector<ReceivedIsduRead> SerialStation::IsduReads() const {
     std::lock_guard lock(m_mutex);
     return m_answerer.IsduReads();
@@ -242,10 +247,12 @@ void SerialStation::HandleLine(const std::string& line) {
             // A reply turned into a refusal leaves the station as it was: keep what to go back to.
             std::optional<StationModel> before;
             if (!m_faults.IsEmpty()) before = m_model;
+            const size_t readsBefore = m_answerer.IsduReads().size();
             reply = m_answerer.Answer(*request);
             code = static_cast<std::uint16_t>(ParseHexNumber(request->front().value).value_or(0));
             isduIndex = IsduScope::AskedIn(*request);
             if (before && m_faults.Refuses(code, isduIndex)) {
+                m_answerer.NoteRefused(*before, readsBefore, *request);
                 m_model = std::move(*before);
                 // A refused write of several lines is refused line by line, not only at its end;
                 // a reply that carries no result, as a mail's answer, is refused bare.

@@ -50,6 +50,8 @@ public:
     std::vector<std::string> RefusedLines() const;
     // Every ISDU read received (CommandAnswerer::IsduReads).
     std::vector<ReceivedIsduRead> IsduReads() const;
+    // Every write received and refused by a fault (CommandAnswerer::RefusedWrites).
+    std::vector<AppliedWrite> RefusedWrites() const;
     // The bytes of every write made to the port, one entry per write, in order.
     std::vector<std::string> Writes() const;
     // Waits until at least count lines were received (or writes made); false on time-out.

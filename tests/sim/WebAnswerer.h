@@ -32,6 +32,9 @@ public:
 
     WebReply Answer(const std::string& method, const std::string& path, const std::string& body);
     const std::vector<ReceivedIsduRead>& IsduReads() const { return m_answerer.IsduReads(); }
+    // CommandAnswerer::NoteRefused and RefusedWrites.
+    void NoteRefused(const StationModel& before, size_t readsBefore) { m_answerer.NoteRefused(before, readsBefore, {}); }
+    const std::vector<AppliedWrite>& RefusedWrites() const { return m_answerer.RefusedWrites(); }
 
     // {"status":{"code":400,"title":"400 Bad Request"}}
     static std::string StatusText(int status);

@@ -103,6 +103,11 @@ std::vector<WebStation::Exchange> WebStation::Exchanges() const {
     return m_exchanges;
 }
 
+std::vector<AppliedWrite> WebStation::RefusedWrites() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerer.RefusedWrites();
+}
+
 std::vector<ReceivedIsduRead> WebStation::IsduReads() const {
     std::lock_guard lock(m_mutex);
     return m_answerer.IsduReads();
@@ -192,6 +197,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
     // A reply turned into an error status leaves the station as it was: keep what to go back to.
     std::optional<StationModel> before;
     if (!m_faults.empty()) before = m_model;
+    const size_t readsBefore = m_answerer.IsduReads().size();
     WebReply reply = m_answerer.Answer(request.method, request.path, request.body);
     bool late = false;
     int delayMs = 0;
@@ -201,7 +207,10 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
             case WebFaultKind::ErrorStatus:
                 reply.status = fault.status;
                 reply.body = WebAnswerer::StatusText(fault.status);
-                if (before) m_model = *before;
+                if (before) {
+                    m_answerer.NoteRefused(*before, readsBefore);
+                    m_model = *before;
+                }
                 break;
             case WebFaultKind::BrokenJson:
                 reply.body.resize(reply.body.size() / 2);

@@ -101,6 +101,8 @@ public:
     std::vector<Exchange> Exchanges() const;
     // Every ISDU read received (CommandAnswerer::IsduReads), whatever fault spoiled its reply.
     std::vector<ReceivedIsduRead> IsduReads() const;
+    // Every write received and refused by an error status (CommandAnswerer::RefusedWrites).
+    std::vector<AppliedWrite> RefusedWrites() const;
     std::string CurrentNonce() const;
     StationModel ModelSnapshot() const;
     void UpdateModel(const std::function<void(StationModel&)>& change);

@@ -42,32 +42,64 @@ bool CIsduReadJudge::HasOpen() const {
     return std::any_of(m_reads.begin(), m_reads.end(), [](const Read& read) { return !read.judged; });
 }
 
+bool CIsduReadJudge::IsOwn(const Read& read, const Received& received) {
+    return received.at >= read.startedAt && received.unitWord == read.unitWord && received.port == read.port &&
+           received.index == read.index && received.subindex == read.subindex;
+}
+
 bool CIsduReadJudge::ReachedStation(const Read& read, const std::vector<Received>& record) {
-    return std::any_of(record.begin(), record.end(), [&read](const Received& received) {
-        return received.at >= read.startedAt && received.unitWord == read.unitWord && received.port == read.port &&
-               received.index == read.index && received.subindex == read.subindex;
-    });
+    return std::any_of(record.begin(), record.end(), [&read](const Received& received) { return IsOwn(read, received); });
+}
+
+std::string CIsduReadJudge::WrongResult(const Read& read, const std::vector<Received>& record) {
+    const auto first = std::find_if(record.begin(), record.end(), [&read](const Received& received) { return IsOwn(read, received); });
+    const std::string answered = first == record.end() ? std::string("the station received no read of that index since the Start")
+                                 : first->refused      ? "the station refused its first read of that index, at " + Seconds(first->at)
+                                                       : "the station answered its first read of that index with " +
+                                                        (first->bytes.empty() ? std::string("no value") : first->bytes) +
+                                                        ", at " + Seconds(first->at);
+    if (read.shown.result == "Succeeded") {
+        const bool answeredSo = std::any_of(record.begin(), record.end(), [&read](const Received& received) {
+            return IsOwn(read, received) && !received.refused && received.bytes == read.shown.bytes;
+        });
+        if (answeredSo) return {};
+        return "it shows \"Succeeded\" with " + (read.shown.bytes.empty() ? std::string("no bytes") : read.shown.bytes) +
+               ", but " + answered;
+    }
+    const bool toldRefused = read.shown.result == "Failed" && read.shown.reason.find("refused") != std::string::npos;
+    if (!toldRefused || (first != record.end() && first->refused)) return {};
+    return "it shows \"Failed\", \"" + read.shown.reason + "\", but " + answered;
 }
 
 bool CIsduReadJudge::ToldNotDone(const Shown& shown) {
     return shown.result == "Failed" && !shown.reason.empty() && shown.reason != kNoAnswerReason;
 }
 
-std::string CIsduReadJudge::Failure(const Read& read) {
+std::string CIsduReadJudge::Describe(const Read& read) {
     char unit[16];
     std::snprintf(unit, sizeof unit, "%08X", static_cast<unsigned>(read.unitWord));
+    return "the ISDU page's read of step \"" + read.step + "\" (unit " + unit + ", port " + std::to_string(read.port) +
+           ", index " + std::to_string(read.index) + ", subindex " + std::to_string(read.subindex) + ", started at " +
+           Seconds(read.startedAt) + ")";
+}
+
+std::string CIsduReadJudge::Failure(const Read& read) {
     const std::string shown = read.shown.result.empty()
                                   ? std::string("it shows no result")
                                   : "it shows \"" + read.shown.result + "\"" +
                                         (read.shown.reason.empty() ? std::string() : ", \"" + read.shown.reason + "\"");
-    return "the ISDU page's read of step \"" + read.step + "\" (unit " + unit + ", port " + std::to_string(read.port) +
-           ", index " + std::to_string(read.index) + ", subindex " + std::to_string(read.subindex) + ", started at " +
-           Seconds(read.startedAt) + ") never reached the station, and the page did not tell it as not done: " + shown;
+    return Describe(read) + " never reached the station, and the page did not tell it as not done: " + shown;
 }
 
 std::vector<std::string> CIsduReadJudge::Judge(const std::vector<Received>& record, double now, bool atEnd) {
     std::vector<std::string> failures;
     for (Read& read : m_reads) {
+        if (!read.resultFailed && !read.shown.result.empty()) {
+            if (const std::string wrong = WrongResult(read, record); !wrong.empty()) {
+                read.resultFailed = true;
+                failures.push_back(Describe(read) + " did not end with its own outcome: " + wrong);
+            }
+        }
         if (read.judged) continue;
         const bool reached = ReachedStation(read, record);
         const bool excused = read.disturbed || ToldNotDone(read.shown);

@@ -11,6 +11,10 @@
 // reason: the page gives it up after its wait while the read may still wait in the send queue
 // behind others, which the program sends all the same. A read is not judged once the station was
 // killed, silenced or its units changed, or its link ended, after the Start.
+// What the page shows must be its own read's outcome, whatever other windows asked meanwhile:
+// "Succeeded" only with the bytes the station answered to a read of the page's index since the
+// Start, and "Failed" for a refusal only when the first read of that index the station received
+// since the Start (the page's own, or a copy that served for it) was the one it refused.
 class CIsduReadJudge {
 public:
     // One ISDU read the station received, in seconds since the soak's start.
@@ -20,12 +24,16 @@ public:
         int index = 0;
         int subindex = 0;
         double at = 0;
+        // The value the station holds for the index (hex), and whether it refused the read.
+        std::string bytes;
+        bool refused = false;
     };
-    // What the page shows of its last request: the result ("Failed", "Succeeded") and the reason
-    // shown in place of the device's codes; empty while hidden.
+    // What the page shows of its last request: the result ("Failed", "Succeeded"), the reason
+    // shown in place of the device's codes and the bytes read (hex); empty while hidden.
     struct Shown {
         std::string result;
         std::string reason;
+        std::string bytes;
     };
 
     static constexpr const char* kNoAnswerReason = "No answer came in time.";
@@ -54,10 +62,16 @@ private:
         Shown shown;
         bool disturbed = false;
         bool judged = false;
+        bool resultFailed = false;
     };
 
+    static bool IsOwn(const Read& read, const Received& received);
     static bool ReachedStation(const Read& read, const std::vector<Received>& record);
+    // What is wrong with the result the page shows against the station's record; empty when
+    // nothing is.
+    static std::string WrongResult(const Read& read, const std::vector<Received>& record);
     static bool ToldNotDone(const Shown& shown);
+    static std::string Describe(const Read& read);
     static std::string Failure(const Read& read);
 
     std::vector<Read> m_reads;

@@ -21,6 +21,7 @@
 #include "ui/framework/runs/FileChooserIF.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/CProgDlg.h"
+#include "ui/framework/lists/CListBinary.h"
 #include "ui/framework/runs/CMsgBoxStyle.h"
 #include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
@@ -60,7 +61,8 @@ constexpr double kPauseToldSeconds = 1;
 constexpr double kStallFailSeconds = 10;
 // How long an action's own waits for the events it causes may hold the soak's next step.
 constexpr double kActionSettleSeconds = 5;
-constexpr const char* kFailedCodes[] = {"2000", "6000", "1000", "E210", "5122", "3010"};
+// The forced-I/O and settings writes among them: over the web, their replies cut unreadable.
+constexpr const char* kFailedCodes[] = {"2000", "6000", "1000", "E210", "5122", "3010", "3110", "5121"};
 // The program's time-out of a command, after which it sends the line again.
 constexpr int kTimeOutMs = 3000;
 // A modal window is judged to be on top once it has been the active modal this many ticks.
@@ -83,13 +85,17 @@ constexpr int kReadAllPageKind = CDeviceDlg::kFirstMenuTab + 1;
 // The parameters of port 0's device that page reads and the station holds (soak-station.json).
 constexpr int kFirstParameterIndex = 64;
 constexpr int kLastParameterIndex = 71;
+// The program's memory is judged by a person from its growth after these first minutes.
+constexpr double kMemorySettleMinutes = 15;
 
 // Whether a station fault may fail a Connect: one that holds, spoils or refuses replies, a login,
-// a delay of a second or more, or a failed command other than an IO-Link mail or a forced write,
-// which a Connect does not send. Units changed fail none.
+// a delay of a second or more, or a failed command other than an IO-Link mail or a write, which a
+// Connect does not send. Units changed and ISDU refusals fail none.
 bool HindersConnect(const std::string& onLine) {
     if (onLine.starts_with("delay ")) return std::stoi(onLine.substr(6)) >= kConnectDelayMs;
-    return !onLine.starts_with("fail E210") && !onLine.starts_with("fail 5122") && !onLine.starts_with("units ");
+    for (const char* harmless : {"fail E210", "fail 5122", "fail 5121", "fail 3110", "units ", "refuse isdu"})
+        if (onLine.starts_with(harmless)) return false;
+    return true;
 }
 
 QString ButtonName(int result) {
@@ -125,7 +131,8 @@ CSoakDriver::CSoakDriver(CShellRun& run, CSoakStation& station, CFakeFileChooser
       m_random(options.seed),
       m_startTime(std::chrono::steady_clock::now()),
       m_watchdog(options.hangSeconds, options.ReplayLine()),
-      m_connects(kConnectsFailedInARow, kConnectsFailedOverSeconds) {
+      m_connects(kConnectsFailedInARow, kConnectsFailedOverSeconds),
+      m_memory(kMemorySettleMinutes) {
     m_tick.setInterval(kTickMs);
     QObject::connect(&m_tick, &QTimer::timeout, this, [this] { Tick(); });
 }
@@ -235,7 +242,12 @@ void CSoakDriver::Tick() {
 void CSoakDriver::KeepWatch(double elapsed) {
     EndDueFaults();
     if (m_restartAt >= 0 && Now() >= m_restartAt) RestartStation();
-    if (ReplyFaultOn()) m_ledger.NoteReplyFault(Now(), OnlyDelayMs());
+    if (ReplyFaultOn()) {
+        m_ledger.NoteReplyFault(Now(), OnlyDelayMs());
+        m_writeBoxes.NoteReplyFault(Now(), OnlyDelayMs());
+    }
+    if (SwallowsRequests()) m_writeBoxes.NoteSwallowing(Now());
+    WatchMemory();
     if (StationSilenced()) m_isduReads.NoteDisturbed(Now());
     WatchLink();
     if (QWidget* modal = QApplication::activeModalWidget()) CheckModalOnTop(*modal);
@@ -264,6 +276,7 @@ void CSoakDriver::BoxOpened(QMessageBox& box) {
     Step("box opened: \"" + box.text().simplified().toStdString() + "\" [" + buttons.trimmed().toStdString() + "]");
     const std::string falseWarning = m_ledger.NoteBox(box.text(), Now(), m_station.AppliedWrites(m_startTime));
     if (!falseWarning.empty()) Fail(falseWarning);
+    m_writeBoxes.NoteBox(box.text(), Now());
     m_releases.NoteBox(box.text(), Now());
     CheckDeviceBox(box.text());
     if (m_bUserClosedLink && Has(AnswersOf(box), IDRETRY))
@@ -330,14 +343,18 @@ void CSoakDriver::ActOnBox(HeldBox& held) {
 void CSoakDriver::NoteAnswer(bool asks, int answer) {
     const bool scanYes = m_bScanning && asks;
     const bool confirmsWrite = m_bConfirmingWrite && asks;
-    if (confirmsWrite && answer == IDYES)
+    if (confirmsWrite && answer == IDYES) {
         m_ledger.Confirm(m_pendingWrite.step, m_pendingWrite.target, m_pendingWrite.unit, m_pendingWrite.points, Now());
+        m_writeBoxes.Confirm(m_pendingWrite.step, m_pendingWrite.target, m_pendingWrite.unit, m_pendingWrite.points,
+                             m_pendingWrite.oneRequest, Now());
+    }
     if (confirmsWrite) m_bConfirmingWrite = false;
     const bool confirmsRelease = m_bConfirmingRelease && asks;
     // A release writes every unit: not writes the ledger can follow one by one, but each side the
     // station holds forced now must be released there.
     if (confirmsRelease && answer == IDYES) {
         m_ledger.NoteDisturbed(Now());
+        m_writeBoxes.NoteDisturbed(Now());
         m_releases.NoteRelease(m_pendingRelease, m_station.ForcedSides(), Now());
     }
     if (confirmsRelease) m_bConfirmingRelease = false;
@@ -494,6 +511,7 @@ void CSoakDriver::ActAtMainWindow() {
         {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(false); }},
         {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(true); }},
         {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideReadAll(); }},
+        {1, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideARefusal(); }},
         {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] { LoginDuringScan(); }},
         {1, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
@@ -650,7 +668,9 @@ void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks, bool
         std::snprintf(target, sizeof target, "(%08X) forced %s", unitWord, side.c_str());
         QWidget* apply = page->GetDlgItem(CForceDlg::kApplyButton);
         if (!apply->isEnabled()) return Step("Apply is greyed: nothing applied");
-        m_pendingWrite = {numbered, target, UnitAt(unitWord), ShownPoints(*page, input)};
+        // Over USB the big master's sides take several lines.
+        m_pendingWrite = {numbered, target, UnitAt(unitWord), ShownPoints(*page, input),
+                          m_options.overWeb || unitWord != kBigMasterUnitWord};
         m_bConfirmingWrite = true;
         m_bScriptedYes = yes;
         m_nScriptedHoldTicks = holdTicks < 0 ? 0 : holdTicks;
@@ -981,6 +1001,24 @@ void CSoakDriver::IsduReadAndReadAllThenClose() {
                            "close the device window of port 0 while its reads and the ISDU page's wait");
 }
 
+void CSoakDriver::IsduReadBesideARefusal() {
+    Step("the ISDU page's read beside Read all of the same port, the station refusing reads of its index");
+    OnDeviceWindow([this] { IsduReadThenRefusedReadAll(); });
+}
+
+void CSoakDriver::IsduReadThenRefusedReadAll() {
+    const int index = Random(kFirstParameterIndex, kLastParameterIndex);
+    const std::string refuse = "refuse isdu " + std::to_string(index);
+    if (Chance(30)) TurnFault(refuse, "refuse isdu off", false);
+    Act("ISDU page: read index " + std::to_string(index) + " of port 0", [this, index] { ReadIsduOnPage(index); });
+    // Once the page's read has been answered, or while it still waits on a slow station.
+    After(Random(5, 30) / 10.0, "the station refuses reads of index " + std::to_string(index) + ", then Read all of port 0",
+          [this, refuse] {
+              TurnFault(refuse, "refuse isdu off", false);
+              ReadAllOnDeviceWindow();
+          });
+}
+
 CIOLnkMstrISDU* CSoakDriver::IsduPage() const {
     if (!MasterPresent()) return nullptr;
     const CSubDlg& sub = m_run.Sub(UnitAt(kMasterUnitWord));
@@ -1152,6 +1190,7 @@ void CSoakDriver::TurnFault(const std::string& onLine, const std::string& offLin
 
 void CSoakDriver::NoteStationChanged() {
     m_ledger.NoteDisturbed(Now());
+    m_writeBoxes.NoteDisturbed(Now());
     m_releases.NoteDisturbed(Now());
     m_isduReads.NoteDisturbed(Now());
 }
@@ -1165,7 +1204,7 @@ void CSoakDriver::EndDueFaults() {
         // A switch turned off drops every fault of the station; deaf, a login, a delay or one
         // failed code ends alone.
         if (offLine.ends_with(" off") && !offLine.starts_with("fail ") && !offLine.starts_with("deaf ") &&
-            !offLine.starts_with("login ")) {
+            !offLine.starts_with("login ") && !offLine.starts_with("refuse isdu ")) {
             std::erase_if(m_faults, [](const Fault& fault) { return !fault.offLine.starts_with("login "); });
             return;
         }
@@ -1187,6 +1226,13 @@ bool CSoakDriver::StationSilenced() const {
     if (m_station.IsDown()) return true;
     return std::any_of(m_faults.begin(), m_faults.end(), [](const Fault& fault) {
         return (fault.keepsReplies && fault.delayMs == 0) || fault.offLine.starts_with("login ");
+    });
+}
+
+bool CSoakDriver::SwallowsRequests() const {
+    if (m_station.IsDown()) return true;
+    return std::any_of(m_faults.begin(), m_faults.end(), [](const Fault& fault) {
+        return fault.offLine.starts_with("deaf ") || fault.offLine.starts_with("login ");
     });
 }
 
@@ -1233,6 +1279,22 @@ void CSoakDriver::CheckWrites(bool atEnd) {
     const std::vector<CWriteLedger::Applied> record = m_station.AppliedWrites(m_startTime);
     FailAll(m_ledger.Judge(record, Now(), m_options.hangSeconds, atEnd), "write");
     FailAll(m_releases.Judge(record, Now(), m_options.hangSeconds, atEnd), "write");
+    FailAll(m_writeBoxes.Judge(record, m_station.RefusedWrites(m_startTime), Now(), atEnd), "box");
+}
+
+void CSoakDriver::WatchMemory() {
+    const std::string line = m_memory.Tick(Now());
+    if (line.empty()) return;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string CSoakDriver::ReadBytes(CIOLnkMstrISDU& page) {
+    std::vector<uint8_t> bytes(CListBinary::kCapacity);
+    bytes.resize(page.ReadList()->GetData(bytes.data()));
+    std::string hex;
+    for (uint8_t byte : bytes) hex += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper().toStdString();
+    return hex;
 }
 
 void CSoakDriver::CheckIsduReads(bool atEnd) {
@@ -1243,7 +1305,8 @@ void CSoakDriver::CheckIsduReads(bool atEnd) {
             const QWidget* label = page->GetDlgItem(id);
             return label->isHidden() ? std::string() : label->property("text").toString().toStdString();
         };
-        m_isduReads.NoteShown({shownText(CIOLnkMstrISDU::kResultStatic), shownText(CIOLnkMstrISDU::kFailureReason)});
+        m_isduReads.NoteShown({shownText(CIOLnkMstrISDU::kResultStatic), shownText(CIOLnkMstrISDU::kFailureReason),
+                               ReadBytes(*page)});
     }
     FailAll(m_isduReads.Judge(m_station.IsduReads(m_startTime), Now(), atEnd), "ISDU read");
 }
@@ -1261,9 +1324,11 @@ void CSoakDriver::WatchLink() {
     m_bLinkUp = up;
     if (up) {
         m_ledger.NoteLinkStarted(Now());
+        m_writeBoxes.NoteLinkStarted(Now());
         m_connects.NoteLinkUp();
     } else {
         m_ledger.NoteLinkEnded(Now());
+        m_writeBoxes.NoteLinkEnded(Now());
         m_releases.NoteLinkEnded(Now());
         m_isduReads.NoteDisturbed(Now());
     }
@@ -1324,6 +1389,9 @@ void CSoakDriver::Finish() {
     m_run.Boxes().ForgetPending();
     CheckWrites(true);
     CheckIsduReads(true);
+    std::printf("%s\n", m_memory.Summary().c_str());
+    std::printf("soak: %d refusals of writes and %d boxes about writes judged against the station's record\n",
+                m_writeBoxes.RefusalsJudged(), m_writeBoxes.BoxesJudged());
     std::printf("soak: %d steps, %d boxes, %d station faults, %d writes judged (%d told as not made), "
                 "%d releases of all forcing judged (%d forced sides found released, %d excused), "
                 "%d reads of the ISDU page judged (%d reached the station, %d excused)\n",

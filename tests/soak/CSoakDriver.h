@@ -14,8 +14,10 @@
 
 #include "CConnectWatch.h"
 #include "CIsduReadJudge.h"
+#include "CMemoryWatch.h"
 #include "CReleaseJudge.h"
 #include "CStallWatchdog.h"
+#include "CWriteBoxJudge.h"
 #include "CWriteLedger.h"
 #include "SoakOptions.h"
 #include "ui/kit/shell/CIolinkMasterSteps.h"
@@ -102,6 +104,8 @@ private:
         std::string target;
         int unit = 0;
         CWriteLedger::Points points;
+        // It goes out as one line or one HTTP request.
+        bool oneRequest = true;
     };
 
     void Tick();
@@ -206,6 +210,11 @@ private:
     // window, in either order, the window closed while both wait on a slow station.
     void IsduReadBesideReadAll();
     void IsduReadAndReadAllThenClose();
+    // The ISDU page's read of an index and Read all on that port's device window, the station
+    // refusing reads of the index after the page's read (its result must stay its own) or before
+    // it (the page must tell the refusal).
+    void IsduReadBesideARefusal();
+    void IsduReadThenRefusedReadAll();
     // As a user: the master's ISDU tab, port 0 and Read chosen, the index typed, then Start.
     void ReadIsduOnPage(int index);
     // The ISDU page of the IO-Link master, opened on its tab first; null, with the reason told,
@@ -244,10 +253,16 @@ private:
     int OnlyDelayMs() const;
     // Down, or a fault keeps its replies (other than by a delay) or asks for a login.
     bool StationSilenced() const;
+    // A fault under which a request may leave the program and never reach the station: down,
+    // deaf, a login asked.
+    bool SwallowsRequests() const;
 
     // Checks.
     void CheckWrites(bool atEnd);
     void CheckIsduReads(bool atEnd);
+    // The bytes the ISDU page's read list holds, in hex.
+    static std::string ReadBytes(CIOLnkMstrISDU& page);
+    void WatchMemory();
     void FailAll(const std::vector<std::string>& failures, const std::string& judged);
     void WatchLink();
     void CheckLinkGoesOn(double elapsed);
@@ -270,6 +285,8 @@ private:
     std::string m_pendingRelease;
     CConnectWatch m_connects;
     CIsduReadJudge m_isduReads;
+    CWriteBoxJudge m_writeBoxes;
+    CMemoryWatch m_memory;
     PendingWrite m_pendingWrite;
     bool m_bLinkUp = false;
     std::vector<FollowUp> m_followUps;

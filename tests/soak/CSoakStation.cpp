@@ -28,6 +28,7 @@ bool CSoakStation::Start(std::string& error) {
 void CSoakStation::Kill() {
     m_requestsBefore = Requests();
     for (const ksvsim::ReceivedIsduRead& read : IsduReadsNow()) m_isduReadsBefore.push_back(read);
+    for (const ksvsim::AppliedWrite& write : RefusedWritesNow()) m_refusedBefore.emplace_back(write, m_nLife);
     if (!IsDown()) {
         const ksvsim::StationModel model = Model();
         for (const ksvsim::AppliedWrite& write : model.AppliedWrites()) m_appliedBefore.emplace_back(write, m_nLife);
@@ -49,9 +50,7 @@ size_t CSoakStation::Requests() const { return m_requestsBefore + RequestsNow();
 
 std::vector<CWriteLedger::Applied> CSoakStation::AppliedWrites(std::chrono::steady_clock::time_point start) const {
     std::vector<CWriteLedger::Applied> applied;
-    const auto add = [&](const ksvsim::AppliedWrite& write, int life) {
-        applied.push_back({write.target, write.bytes, write.cnt, std::chrono::duration<double>(write.at - start).count(), life});
-    };
+    const auto add = [&](const ksvsim::AppliedWrite& write, int life) { applied.push_back(OnSoakClock(write, life, start)); };
     for (const auto& [write, life] : m_appliedBefore) add(write, life);
     if (IsDown()) return applied;
     const ksvsim::StationModel model = Model();
@@ -59,11 +58,23 @@ std::vector<CWriteLedger::Applied> CSoakStation::AppliedWrites(std::chrono::stea
     return applied;
 }
 
+std::vector<CWriteLedger::Applied> CSoakStation::RefusedWrites(std::chrono::steady_clock::time_point start) const {
+    std::vector<CWriteLedger::Applied> refused;
+    for (const auto& [write, life] : m_refusedBefore) refused.push_back(OnSoakClock(write, life, start));
+    for (const ksvsim::AppliedWrite& write : RefusedWritesNow()) refused.push_back(OnSoakClock(write, m_nLife, start));
+    return refused;
+}
+
+CWriteLedger::Applied CSoakStation::OnSoakClock(const ksvsim::AppliedWrite& write, int life,
+                                                std::chrono::steady_clock::time_point start) {
+    return {write.target, write.bytes, write.cnt, std::chrono::duration<double>(write.at - start).count(), life};
+}
+
 std::vector<CIsduReadJudge::Received> CSoakStation::IsduReads(std::chrono::steady_clock::time_point start) const {
     std::vector<CIsduReadJudge::Received> reads;
     const auto add = [&](const ksvsim::ReceivedIsduRead& read) {
         reads.push_back({read.unitWord, read.port, read.index, read.subindex,
-                         std::chrono::duration<double>(read.at - start).count()});
+                         std::chrono::duration<double>(read.at - start).count(), read.bytes, read.refused});
     };
     for (const ksvsim::ReceivedIsduRead& read : m_isduReadsBefore) add(read);
     for (const ksvsim::ReceivedIsduRead& read : IsduReadsNow()) add(read);
@@ -86,6 +97,12 @@ ksvsim::StationModel CSoakStation::Model() const { return m_serial ? m_serial->M
 std::vector<ksvsim::ReceivedIsduRead> CSoakStation::IsduReadsNow() const {
     if (m_serial) return m_serial->IsduReads();
     if (m_web) return m_web->IsduReads();
+    return {};
+}
+
+std::vector<ksvsim::AppliedWrite> CSoakStation::RefusedWritesNow() const {
+    if (m_serial) return m_serial->RefusedWrites();
+    if (m_web) return m_web->RefusedWrites();
     return {};
 }
 

@@ -37,6 +37,8 @@ public:
     size_t Requests() const;
     // Every write the station applied, across its starts, in seconds since start.
     std::vector<CWriteLedger::Applied> AppliedWrites(std::chrono::steady_clock::time_point start) const;
+    // Every write the station received and refused, across its starts, in seconds since start.
+    std::vector<CWriteLedger::Applied> RefusedWrites(std::chrono::steady_clock::time_point start) const;
     // Every ISDU read the station received, across its starts, in seconds since start.
     std::vector<CIsduReadJudge::Received> IsduReads(std::chrono::steady_clock::time_point start) const;
     // The sides of units the station holds forced now, named as its record names them; none while
@@ -46,6 +48,9 @@ public:
 private:
     size_t RequestsNow() const;
     std::vector<ksvsim::ReceivedIsduRead> IsduReadsNow() const;
+    std::vector<ksvsim::AppliedWrite> RefusedWritesNow() const;
+    static CWriteLedger::Applied OnSoakClock(const ksvsim::AppliedWrite& write, int life,
+                                             std::chrono::steady_clock::time_point start);
     // A copy of what the running station holds.
     ksvsim::StationModel Model() const;
 
@@ -59,5 +64,6 @@ private:
     // The writes of the station's earlier starts, with the start they came in.
     std::vector<std::pair<ksvsim::AppliedWrite, int>> m_appliedBefore;
     std::vector<ksvsim::ReceivedIsduRead> m_isduReadsBefore;
+    std::vector<std::pair<ksvsim::AppliedWrite, int>> m_refusedBefore;
     int m_nLife = 0;
 };

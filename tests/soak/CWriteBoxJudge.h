@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "CWriteLedger.h"
+
+// What the boxes tell of the soak user's forced-I/O writes, judged by the station's own records
+// of the writes it applied and of those it refused (tests/sim), on the soak's clock in seconds:
+//  - a write the station refused is told as refused in a box within a bound after the refusal
+//    (or, when the link ended meanwhile, within the time a link-end box takes to open);
+//  - a refusal is told once: a unit is never told as refused more often than the station
+//    refused writes to it;
+//  - "was not sent" never names a unit whose writes the station all received;
+//  - "may not have been made" never names a unit whose writes, each sent as one request, the
+//    station never received while nothing could swallow a request on its way (a deaf station, a
+//    login asked, the station killed): the program then knows they never left.
+// A box names units by their place ("NO.03"), so only the units the user wrote to are judged, and
+// nothing once the units changed or the station was killed since the write.
+class CWriteBoxJudge {
+public:
+    using Applied = CWriteLedger::Applied;
+    using Points = CWriteLedger::Points;
+    enum class Telling { Refused, NotSent, MayNotHaveBeenMade };
+
+    // The user confirmed a write of the target (as the station names it: "(2C100002) forced
+    // output") to the unit at place `unit`; oneRequest when it goes out as one line or one HTTP
+    // request, so that the station's record shows whether it left.
+    void Confirm(std::string step, std::string target, int unit, Points points, bool oneRequest, double now);
+    // A reply fault was on (delayMs 0: replies kept or spoiled, else only late).
+    void NoteReplyFault(double now, int delayMs);
+    // A request may leave the program and never reach the station: down, deaf, a login asked.
+    void NoteSwallowing(double now);
+    // The units changed, the station was killed, or a release of all forcing wrote every unit.
+    void NoteDisturbed(double now);
+    void NoteLinkStarted(double now);
+    void NoteLinkEnded(double now);
+    void NoteBox(const QString& text, double now);
+    // Judges the boxes and refusals that have settled by now (every one at the end).
+    std::vector<std::string> Judge(const std::vector<Applied>& applied, const std::vector<Applied>& refused, double now,
+                                   bool atEnd);
+    int RefusalsJudged() const { return m_nRefusalsJudged; }
+    int BoxesJudged() const { return m_nBoxesJudged; }
+
+    // The unit places a box tells so for their forced I/O ("the forced I/O of units NO.01, NO.03
+    // may not have been made").
+    static std::vector<int> UnitsTold(const QString& text, Telling telling);
+
+private:
+    struct Write {
+        std::string step;
+        std::string target;
+        int unit = 0;
+        Points points;
+        bool oneRequest = false;
+        double confirmedAt = 0;
+        double disturbedAt = -1;
+        double toldAt = -1;
+        bool refusalJudged = false;
+    };
+    struct Box {
+        Telling telling = Telling::Refused;
+        int unit = 0;
+        double at = 0;
+        double linkStartedAt = 0;
+        bool judged = false;
+    };
+    struct Span {
+        double from = 0;
+        double to = 0;
+        int delayMs = 0;
+    };
+
+    static void Extend(std::vector<Span>& spans, double now, int delayMs);
+    static bool Within(const std::vector<Span>& spans, double from, double to, bool delaysToo);
+    static bool IsTarget(const std::string& recorded, const std::string& target);
+    // Whether the record line is a receipt of the write: its target, after its confirmation, its
+    // bytes holding what the user set (a refused line of a write of several lines carries none).
+    static bool ReceiptOf(const Write& write, const Applied& line);
+    static bool Received(const Write& write, const std::vector<Applied>& applied, const std::vector<Applied>& refused,
+                         double until);
+    bool DisturbedBetween(double from, double to) const;
+    double LastDisturbanceBefore(double at) const;
+    // The unit's writes the box may be about: confirmed on its link before it, not told by an
+    // earlier box, not disturbed before it.
+    std::vector<Write*> Candidates(const Box& box);
+    std::string JudgeBox(Box& box, const std::vector<Applied>& applied, const std::vector<Applied>& refused);
+    // The station's refusals of the target's unit in (from, to], a write of several lines refused
+    // line by line counted once.
+    static int RefusalsOf(const std::string& target, const std::vector<Applied>& refused, double from, double to);
+    std::string JudgeRefusal(Write& write, const Applied& refusal, double now, bool atEnd);
+    bool ToldRefusedBetween(int unit, double from, double to) const;
+
+    std::vector<Write> m_writes;
+    std::vector<Box> m_boxes;
+    std::vector<Span> m_replyFaults;
+    std::vector<Span> m_swallowing;
+    std::vector<double> m_disturbances;
+    std::vector<double> m_linkEnds;
+    double m_linkStartedAt = 0;
+    int m_nRefusalsJudged = 0;
+    int m_nBoxesJudged = 0;
+};

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "CWriteBoxJudge.h"
+
+namespace {
+
+using Applied = CWriteBoxJudge::Applied;
+using Telling = CWriteBoxJudge::Telling;
+
+constexpr const char* kTarget = "(2C100002) forced output";
+constexpr const char* kRecorded = "unit 01 (2C100002) forced output";
+constexpr int kUnit = 1;
+constexpr double kConfirmedAt = 10;
+
+const CWriteLedger::Points kPointOn{{0, {true, true}}};
+
+Applied Line(double at, const std::string& cnt = "0007", const std::string& bytes = "0100;0100") {
+    return {kRecorded, bytes, cnt, at, 1};
+}
+
+QString RefusedBox(int unit = kUnit) { return QStringLiteral("The KS refused the forced I/O of unit NO.%1.").arg(unit, 2, 10, QLatin1Char('0')); }
+const QString kNotSentBox = QStringLiteral("The change to the forced I/O of unit NO.01 was not sent: the link ended.");
+const QString kMayNotBox = QStringLiteral(
+    "No response from KS and timed out.\nThe change to the forced I/O of unit NO.01 may not have been made: the KS did "
+    "not confirm it before the link ended. Check it once connected.");
+
+// A write to unit NO.01 confirmed at 10 s.
+CWriteBoxJudge Judge(bool oneRequest = true) {
+    CWriteBoxJudge judge;
+    judge.NoteLinkStarted(1);
+    judge.Confirm("3: force output 0 of unit 1 and Apply", kTarget, kUnit, kPointOn, oneRequest, kConfirmedAt);
+    return judge;
+}
+
+TEST(CWriteBoxJudgeTest, UnitsToldReadsEachKindOfLineWithItsUnits) {
+    const QString linkEnd = QStringLiteral(
+        "No response from KS and timed out.\nThe KS refused the forced I/O of units NO.02,\nNO.05.\nThe changes to the "
+        "forced I/O of units NO.01, NO.03 may not have been made: the KS did not confirm them.\nThe change to the forced I/O "
+        "of unit NO.04 was not sent: the link ended.\nThe changes to the forced I/O of units NO.06, NO.07 were not sent: x");
+    EXPECT_EQ(CWriteBoxJudge::UnitsTold(linkEnd, Telling::Refused), (std::vector<int>{2, 5}));
+    EXPECT_EQ(CWriteBoxJudge::UnitsTold(linkEnd, Telling::MayNotHaveBeenMade), (std::vector<int>{1, 3}));
+    EXPECT_EQ(CWriteBoxJudge::UnitsTold(linkEnd, Telling::NotSent), (std::vector<int>{4, 6, 7}));
+    // The settings' lines name no forced I/O.
+    const QString settings = QStringLiteral("The KS refused the settings of unit NO.02.");
+    EXPECT_TRUE(CWriteBoxJudge::UnitsTold(settings, Telling::Refused).empty());
+}
+
+// The station refused the write at 11 s: a box tells it as refused within 30 s while the link goes
+// on, or within 30 s of the link's end when it ended meanwhile, unless its reply met a spoiling
+// fault or the station was disturbed.
+TEST(CWriteBoxJudgeTest, ARefusalIsToldInTime) {
+    const struct {
+        const char* name;
+        std::vector<double> refusalBoxes;
+        double linkEndedAt;  // -1: the link goes on
+        bool replyFault;     // at the refusal
+        bool disturbed;      // at 15 s
+        double judgedAt;
+        bool fails;
+    } cases[] = {
+        {"told at once", {12}, -1, false, false, 60, false},
+        {"never told", {}, -1, false, false, 60, true},
+        {"told after the bound", {45}, -1, false, false, 60, true},
+        {"told only before the refusal", {10.5}, -1, false, false, 60, true},
+        {"not yet told, the bound not yet passed", {}, -1, false, false, 30, false},
+        {"the link ended meanwhile, told in its end box", {45}, 20, false, false, 60, false},
+        {"the link ended meanwhile, never told", {}, 20, false, false, 60, true},
+        {"its reply spoiled", {}, -1, true, false, 60, false},
+        {"the station disturbed", {}, -1, false, true, 60, false},
+    };
+    for (const auto& test : cases) {
+        CWriteBoxJudge judge = Judge();
+        if (test.replyFault) judge.NoteReplyFault(11, 0);
+        if (test.disturbed) judge.NoteDisturbed(15);
+        if (test.linkEndedAt >= 0) judge.NoteLinkEnded(test.linkEndedAt);
+        for (double at : test.refusalBoxes) judge.NoteBox(RefusedBox(), at);
+        const std::vector<std::string> failures = judge.Judge({}, {Line(11)}, test.judgedAt, false);
+        if (!test.fails) {
+            EXPECT_TRUE(failures.empty()) << test.name << ": " << failures.front();
+            continue;
+        }
+        ASSERT_FALSE(failures.empty()) << test.name;
+        EXPECT_NE(failures.back().find("no box told the forced I/O of unit NO.1 as refused"), std::string::npos)
+            << test.name << ": " << failures.back();
+    }
+    // A box about another unit tells nothing of this one.
+    CWriteBoxJudge other = Judge();
+    other.NoteBox(RefusedBox(2), 12);
+    EXPECT_EQ(other.Judge({}, {Line(11)}, 60, false).size(), 1u);
+    // A write applied first was not refused.
+    CWriteBoxJudge applied = Judge();
+    EXPECT_TRUE(applied.Judge({Line(10.5)}, {Line(11)}, 60, false).empty());
+}
+
+// A unit is told as refused no more often than the station refused writes to it; the lines of a
+// write of several lines, refused one by one, are one refusal.
+TEST(CWriteBoxJudgeTest, ARefusalIsToldOnce) {
+    const struct {
+        const char* name;
+        std::vector<Applied> refused;
+        std::vector<double> boxes;
+        bool fails;
+    } cases[] = {
+        {"one refusal, one box", {Line(11)}, {12}, false},
+        {"two refusals, a box each", {Line(11, "0007"), Line(13, "0008")}, {12, 14}, false},
+        {"two refusals, one box", {Line(11, "0007"), Line(11.2, "0008")}, {12}, false},
+        {"one refusal, two boxes", {Line(11)}, {12, 20}, true},
+        {"a write of several lines refused line by line, two boxes", {Line(11, "0009", ""), Line(11.1, "0009", "")}, {12, 14},
+         true},
+        {"a box before the second refusal", {Line(11, "0007"), Line(13, "0008")}, {12, 12.5}, true},
+    };
+    for (const auto& test : cases) {
+        CWriteBoxJudge judge = Judge();
+        for (double at : test.boxes) judge.NoteBox(RefusedBox(), at);
+        // The same, the units changed just before: the station refuses writes to a unit no longer
+        // at its place on its own, which its record of faults does not keep.
+        CWriteBoxJudge changed;
+        changed.NoteDisturbed(9);
+        changed.Confirm("3: force", kTarget, kUnit, kPointOn, true, kConfirmedAt);
+        for (double at : test.boxes) changed.NoteBox(RefusedBox(), at);
+        EXPECT_TRUE(changed.Judge({}, test.refused, 60, false).empty()) << test.name;
+        const std::vector<std::string> failures = judge.Judge({}, test.refused, 60, false);
+        if (!test.fails) {
+            EXPECT_TRUE(failures.empty()) << test.name << ": " << failures.front();
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1u) << test.name;
+        EXPECT_NE(failures[0].find("a refusal told twice"), std::string::npos) << test.name << ": " << failures[0];
+    }
+}
+
+// "was not sent" and "may not have been made" as the station's record shows: a write it received
+// was sent; one it never received, with nothing to swallow it on its way, never left the program.
+TEST(CWriteBoxJudgeTest, NotSentAndMaybeNotMadeFollowTheStationsRecord) {
+    const struct {
+        const char* name;
+        QString box;
+        std::vector<Applied> applied;
+        std::vector<Applied> refused;
+        bool oneRequest;
+        bool swallowing;  // at 15 s
+        bool disturbed;   // at 15 s
+        const char* failure;
+    } cases[] = {
+        {"not sent, never received", kNotSentBox, {}, {}, true, false, false, nullptr},
+        {"not sent, but applied", kNotSentBox, {Line(10.5)}, {}, true, false, false, "as not sent, but the station received"},
+        {"not sent, but refused", kNotSentBox, {}, {Line(10.5)}, true, false, false, "as not sent, but the station received"},
+        {"not sent, only a write before it applied", kNotSentBox, {Line(5)}, {}, true, false, false, nullptr},
+        {"not sent, applied with other bytes", kNotSentBox, {Line(10.5, "0007", "0000;0000")}, {}, true, false, false, nullptr},
+        {"maybe not made, applied", kMayNotBox, {Line(10.5)}, {}, true, false, false, nullptr},
+        {"maybe not made, never received", kMayNotBox, {}, {}, true, false, false, "never left the program"},
+        {"maybe not made, never received, the station deaf", kMayNotBox, {}, {}, true, true, false, nullptr},
+        {"maybe not made, never received, a write of several lines", kMayNotBox, {}, {}, false, false, false, nullptr},
+        {"maybe not made, never received, the units changed", kMayNotBox, {}, {}, true, false, true, nullptr},
+        {"not sent, applied, the units changed", kNotSentBox, {Line(10.5)}, {}, true, false, true, nullptr},
+    };
+    for (const auto& test : cases) {
+        CWriteBoxJudge judge = Judge(test.oneRequest);
+        if (test.swallowing) judge.NoteSwallowing(15);
+        if (test.disturbed) judge.NoteDisturbed(15);
+        judge.NoteLinkEnded(19);
+        judge.NoteBox(test.box, 20);
+        EXPECT_TRUE(judge.Judge(test.applied, test.refused, 20.5, false).empty()) << test.name << ": judged before it settled";
+        const std::vector<std::string> failures = judge.Judge(test.applied, test.refused, 22, false);
+        if (test.failure == nullptr) {
+            EXPECT_TRUE(failures.empty()) << test.name << ": " << failures.front();
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1u) << test.name;
+        EXPECT_NE(failures[0].find(test.failure), std::string::npos) << test.name << ": " << failures[0];
+        EXPECT_NE(failures[0].find("unit NO.1"), std::string::npos) << test.name << ": " << failures[0];
+    }
+}
+
+// A box names a unit, not a write: "was not sent" holds while one of its writes on the link was
+// never received, and a write an earlier box told is not named again.
+TEST(CWriteBoxJudgeTest, ABoxIsAboutTheUnitsWritesNotYetTold) {
+    CWriteBoxJudge judge = Judge();
+    judge.Confirm("5: force output 1 of unit 1 and Apply", kTarget, kUnit, {{1, {true, true}}}, true, 12);
+    judge.NoteBox(kNotSentBox, 20);
+    EXPECT_TRUE(judge.Judge({Line(10.5)}, {}, 22, false).empty());
+
+    CWriteBoxJudge toldBefore = Judge();
+    toldBefore.NoteBox(kMayNotBox, 11);
+    toldBefore.NoteBox(kNotSentBox, 20);
+    EXPECT_TRUE(toldBefore.Judge({Line(10.5)}, {}, 22, false).empty());
+
+    // A write of an earlier link is not this link's.
+    CWriteBoxJudge earlierLink = Judge();
+    earlierLink.NoteLinkStarted(15);
+    earlierLink.NoteBox(kNotSentBox, 20);
+    EXPECT_TRUE(earlierLink.Judge({Line(10.5)}, {}, 22, false).empty());
+}
+
+}  // namespace
