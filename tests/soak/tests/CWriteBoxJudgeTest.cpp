@@ -44,6 +44,9 @@ TEST(CWriteBoxJudgeTest, UnitsToldReadsEachKindOfLineWithItsUnits) {
     EXPECT_EQ(CWriteBoxJudge::UnitsTold(linkEnd, Telling::Refused), (std::vector<int>{2, 5}));
     EXPECT_EQ(CWriteBoxJudge::UnitsTold(linkEnd, Telling::MayNotHaveBeenMade), (std::vector<int>{1, 3}));
     EXPECT_EQ(CWriteBoxJudge::UnitsTold(linkEnd, Telling::NotSent), (std::vector<int>{4, 6, 7}));
+    // A box's list keeps each name on one line with a word joiner after "NO.".
+    const QString joined = QStringLiteral("The KS refused the forced I/O of units NO.\u206002, NO.\u206005.");
+    EXPECT_EQ(CWriteBoxJudge::UnitsTold(joined, Telling::Refused), (std::vector<int>{2, 5}));
     // The settings' lines name no forced I/O.
     const QString settings = QStringLiteral("The KS refused the settings of unit NO.02.");
     EXPECT_TRUE(CWriteBoxJudge::UnitsTold(settings, Telling::Refused).empty());
