@@ -71,6 +71,8 @@ const QString kForcedIoMaybeNotMade = QStringLiteral(
     "ended. Check it once connected.");
 const QString kForcedIoNotSentNoLink =
     QStringLiteral("The change to the forced I/O of unit NO.01 was not sent: there is no link to the KS.");
+const QString kSettingsNotSentLinkEnded =
+    QStringLiteral("The change to the settings of unit NO.01 was not sent: the link ended before it was sent.");
 const QString kClockMaybeNotMade = QStringLiteral(
     "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it "
     "once connected.");
@@ -609,9 +611,10 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
         requestsAtRetry = RequestsSeen();
         CMsgBoxAnswerer::Click(box, IDRETRY);
     });
+    // Only the write's replies are held: the reads ahead of it are answered, so the write leaves.
     EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
                       [&] {
-                          ASSERT_EQ(Switches().Apply("silent on"), "ok");
+                          ASSERT_EQ(Switches().Apply("fail 3110 silent"), "ok");
                           ClickSettingsApply();
                       })
         .When(
@@ -628,6 +631,33 @@ TEST_P(RefusedWrites, ASettingsWriteTheSilentStationLeftUnansweredIsToldWithTheL
     RunUntilTheLinksEndIsTold(1, {kNoResponse, kSettingsMaybeNotMade});
     if (HasFatalFailure()) return;
     EXPECT_EQ(run.Boxes().Seen()[0].buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
+}
+
+// The station falls silent while a periodic read is on the line. A settings write applied then waits
+// behind it, and behind the read's resends, until the link gives up: it never left, and the box of
+// the link's end tells it as not sent, not as maybe made.
+TEST_P(RefusedWrites, ASettingsWriteQueuedBehindUnansweredReadsWhenTheLinkGivesUpIsToldAsNotSent) {
+    StartStations("analog-io.json");
+    CShellRun& run = *m_run;
+    size_t requestsAtSilence = 0;
+    size_t writesBefore = 0;
+    run.Boxes().Answer(IDCANCEL);
+    EndOnceTheLinksEndIsTold(EditTheDataFormat(ConnectAndOpen(kSubPageChannelSettings),
+                                               [&] {
+                                                   requestsAtSilence = RequestsSeen();
+                                                   ASSERT_EQ(Switches().Apply("silent on"), "ok");
+                                               })
+                                 .When(
+                                     "a read waits unanswered on the line",
+                                     [&] { return RequestsSeen() > requestsAtSilence; },
+                                     [&] {
+                                         writesBefore = WritesSeen(kSettingsWrite);
+                                         ClickSettingsApply();
+                                     }),
+                             1);
+
+    RunUntilTheLinksEndIsTold(1, {kNoResponse, kSettingsNotSentLinkEnded});
+    EXPECT_EQ(WritesSeen(kSettingsWrite), writesBefore);
 }
 
 // A settings write the station answered, then the open page's periodic reads of the settings (a
