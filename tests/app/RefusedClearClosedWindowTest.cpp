@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -55,6 +56,7 @@ TEST_P(RefusedClearClosedWindow, ARefusalThatComesAfterTheWindowClosedIsToldAtOn
     CShellRun& run = *m_run;
     const RefusingRoad& road = OverWeb() ? kWebRefusing : kUsbRefusing;
     int refreshesAfterReopening = 0;
+    QWidget* mainWindow = nullptr;
     run.Boxes().Answer(IDOK);
     run.Script()
         .When(
@@ -75,6 +77,7 @@ TEST_P(RefusedClearClosedWindow, ARefusalThatComesAfterTheWindowClosedIsToldAtOn
             "the refusal told", [&run] { return run.Boxes().Pending() == 0; },
             [&] {
                 EXPECT_FALSE(Sub().Window()->isVisible());
+                mainWindow = run.Main().Window()->window();
                 run.Main().ShowSubWindow(kUnit);
             })
         .When(
@@ -93,7 +96,7 @@ TEST_P(RefusedClearClosedWindow, ARefusalThatComesAfterTheWindowClosedIsToldAtOn
     EXPECT_EQ(told.text.split(QLatin1Char('\n')),
               (QStringList{QStringLiteral("NO.01 ") + MakeUnitTitle(kUnitWord),
                            QStringLiteral("The KS refused the Off_On cycle reset.")}));
-    EXPECT_EQ(told.owner, run.Main().Window()->window());
+    EXPECT_EQ(told.owner, mainWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedClearClosedWindow, testing::Bool(), RoadName);
