@@ -22,6 +22,7 @@
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
+#include "ui/pages/CNowUnit.h"
 #include "ui/texts/LoadStringById.h"
 #include "ui/units/UnitCatalogue.h"
 
@@ -62,6 +63,17 @@ CSubDlg::CSubDlg(CTmplDlg* parent) : CDlgHaveTab(kTemplateId, parent) {
     for (const SubPageKind& kind : kSubPageKinds)
         if (m_pageObjects.count(kind.className) == 0)
             m_pageObjects[kind.className] = CreatePageByClassName(kind.className, kind.templateId, this);
+    if (auto* status = dynamic_cast<CNowUnit*>(PageOfClass("CNowUnit"))) status->SetClearWatch(&m_clearWatch);
+}
+
+void CSubDlg::SetMainWindow(CTmplDlg* mainWindow) {
+    m_pMainWindow = mainWindow;
+    m_clearWatch.SetMainWindow(mainWindow);
+}
+
+void CSubDlg::SetDataIF(CUItoDataIF* hub) {
+    m_pHub = hub;
+    m_clearWatch.SetDataIF(hub);
 }
 
 CSubDlg::~CSubDlg() {
@@ -120,6 +132,7 @@ std::vector<int> CSubDlg::SubPageIds() const {
 void CSubDlg::SetUnit(uint32_t unitIdWord, uint8_t unitNumber) {
     m_dwUnitIdWord = unitIdWord;
     m_byUnitNumber = unitNumber;
+    m_clearWatch.SetUnit(unitIdWord, unitNumber);
     if (!HasWindow()) return;
     SetTexts();
     // Pages and device windows of an earlier binding go first, tabs and all: the unit may be
@@ -196,6 +209,7 @@ void CSubDlg::BindIolinkPages() {
 }
 
 void CSubDlg::Unbind() {
+    m_clearWatch.Forget();
     if (HasWindow()) Window()->hide();
     DestroyPages();
     ReleaseIolinkWindows();
@@ -253,6 +267,7 @@ void CSubDlg::SetTexts() {
 
 void CSubDlg::NotifyState(int kind, int value) {
     if (m_dwUnitIdWord == 0) return;
+    if (kind == 0 && value == 0) m_clearWatch.Forget();
     NotifyPages(kind, value);
     if (kind != 1 || !HasWindow()) return;
     SetTexts();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/framework/CDlgHaveTab.h"
+#include "ui/pages/CClearRefusalWatch.h"
 #include "ui/units/SubPageId.h"
 
 class CDeviceDlg;
@@ -38,10 +39,10 @@ public:
     explicit CSubDlg(CTmplDlg* parent);
     ~CSubDlg() override;
 
-    void SetMainWindow(CTmplDlg* mainWindow) { m_pMainWindow = mainWindow; }
+    void SetMainWindow(CTmplDlg* mainWindow);
     // Where the IO-Link device windows go before they are first shown.
     void SetWindowPlacement(std::function<void(QWidget&)> place) { m_placeWindow = std::move(place); }
-    void SetDataIF(CUItoDataIF* hub) { m_pHub = hub; }
+    void SetDataIF(CUItoDataIF* hub);
     // Adds the version's document unless the version is in the map already.
     void AddStdDefLoader(std::pair<std::string, IoddDocument*> definition);
     void SetUnit(uint32_t unitIdWord, uint8_t unitNumber);
@@ -58,6 +59,7 @@ public:
     CUItoDataIF* DataIF() const { return m_pHub; }
     CTmplDlg* MainWindow() const { return m_pMainWindow; }
     const StdDefinitions& StdDefinitionMap() const { return m_stdDefinitions; }
+    CClearRefusalWatch& ClearWatch() { return m_clearWatch; }
     IoddDocument* Document(int port) const;
     CDeviceDlg* DeviceWindow(int port) const;
     // The page object of a page class, null for a class the window has none of.
@@ -99,4 +101,7 @@ private:
     std::map<std::string, std::unique_ptr<CDlgTmpTab>> m_pageObjects;
     std::array<std::unique_ptr<IoddDocument>, kPortCount> m_documents;
     std::array<std::unique_ptr<CDeviceDlg>, kPortCount> m_deviceWindows;
+    // The status page's clears wait here for the station's answer: the page refreshes only while
+    // shown, and this window may be closed meanwhile.
+    CClearRefusalWatch m_clearWatch{*this};
 };

@@ -14,7 +14,9 @@
 #include "ui/kit/UserClick.h"
 #include "ui/kit/WaitUntil.h"
 #include "ui/kit/WhenOpen.h"
+#include "ui/pages/CClearRefusalWatch.h"
 #include "ui/pages/CNowUnit.h"
+#include "ui/units/UnitCatalogue.h"
 
 namespace {
 
@@ -43,7 +45,8 @@ const Clear kClears[] = {
 
 using RefusedClearCase = std::tuple<RefusingRoad, Clear>;
 
-// The current-status page of the station's unit 1 over the road.
+// The current-status page of the station's unit 1 over the road, its clears watched as the unit's
+// window watches them.
 class RefusedClearEndToEnd : public IolinkStationFixture, public testing::WithParamInterface<RefusedClearCase> {
 protected:
     void SetUp() override {
@@ -51,6 +54,9 @@ protected:
         const auto& [road, clear] = GetParam();
         m_road = road.road;
         Connect(clear.station);
+        watch.SetDataIF(&m_hub);
+        watch.SetUnit(clear.unitWord, kMaster);
+        page.SetClearWatch(&watch);
         Show(page, clear.unitWord);
         // The unit set again over the page's window, as the main window does, shows its clear button.
         page.SetUnit(clear.unitWord, kMaster);
@@ -60,7 +66,7 @@ protected:
         IolinkStationFixture::TearDown();
     }
     // The clear for every channel, chosen in the selection dialog and carried to the station; then
-    // the page's tick and the boxes it leaves to come after it.
+    // the watch's tick and the boxes it leaves to come after it.
     std::vector<SeenMsgBox> ClearAllAndTick(CMsgBoxAnswerer& answerer) {
         CSelectCHDlg& dialog = page.SelectDialog();
         WhenOpen(dialog, [&dialog] {
@@ -69,17 +75,18 @@ protected:
         });
         UserClick(page.GetDlgItem(std::get<1>(GetParam()).button));
         EXPECT_TRUE(RunUntilQuiet());
-        page.Timers().Fire(CDlgTmpTab::kRefreshTimer);
+        watch.Timers().Fire(CClearRefusalWatch::kCheckTimer);
         EXPECT_TRUE(WaitUntil([&answerer] { return answerer.Pending() == 0; }));
         QCoreApplication::processEvents();
         return answerer.Seen();
     }
 
     CNowUnit page{nullptr};
+    CClearRefusalWatch watch{page};
 };
 
 // A clear the station takes is told nothing of; one it refuses is told once, in a box over the
-// page, after the tick that noticed it.
+// shown page naming the unit, after the tick that noticed it.
 TEST_P(RefusedClearEndToEnd, ARefusedClearIsToldOverItsPage) {
     const auto& [road, clear] = GetParam();
     {
@@ -92,9 +99,10 @@ TEST_P(RefusedClearEndToEnd, ARefusedClearIsToldOverItsPage) {
     answerer.Answer(1);
     const std::vector<SeenMsgBox> seen = ClearAllAndTick(answerer);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text.toStdString(), clear.refusedText);
+    EXPECT_EQ(seen[0].text, QStringLiteral("NO.%1 ").arg(kMaster, 2, 10, QLatin1Char('0')) +
+                                MakeUnitTitle(clear.unitWord) + u'\n' + QString::fromLatin1(clear.refusedText));
     EXPECT_EQ(seen[0].owner, page.Window()->window());
-    page.Timers().Fire(CDlgTmpTab::kRefreshTimer);
+    watch.Timers().Fire(CClearRefusalWatch::kCheckTimer);
     QCoreApplication::processEvents();
     EXPECT_EQ(answerer.Seen().size(), 1u) << "told once";
 }

@@ -20,9 +20,9 @@
 #include "ui/dialogs/IsControlAmong.h"
 #include "ui/framework/CPictureProvider.h"
 #include "ui/framework/runs/MsgBoxResult.h"
-#include "ui/framework/runs/PostMsgBox.h"
 #include "ui/framework/SetItemTextFromId.h"
 #include "ui/framework/lists/CEventHook.h"
+#include "ui/pages/CClearRefusalWatch.h"
 #include "ui/pages/CPageLayout.h"
 #include "ui/pages/CUnitPosList.h"
 #include "ui/pages/SendCommand.h"
@@ -57,9 +57,6 @@ constexpr unsigned kTextSizeAtRestart = 468;
 constexpr unsigned kTextWholeUnit = 962;
 
 constexpr unsigned kYesNoQuestionSecond = 0x124;
-constexpr unsigned kWarningBox = 0x30;
-constexpr unsigned kTextOnCountClearRefused = 2004;
-constexpr unsigned kTextPortStorageClearRefused = 2005;
 constexpr int kRowHeight = 20;
 constexpr int kIolinkSummaryRows = 2;
 constexpr int kOnCountSettingInput = 4;
@@ -194,21 +191,14 @@ void CNowUnit::UpdateView() {
     RefreshPictureReading();
     GetDlgItem(kForcedLabel)->setVisible(HasForcedIo(UnitNumber(), UnitIdWord()));
     RefreshVersion();
-    TellRefusedClear();
-}
-
-void CNowUnit::TellRefusedClear() {
-    if (!m_awaitedClear || DataIF() == nullptr) return;
-    const AwaitedClear clear = *m_awaitedClear;
-    if (!DataIF()->GetReplyCounts(UnitNumber()).RefusedKindSince(clear.refusalsBefore, clear.kind)) return;
-    m_awaitedClear.reset();
-    const unsigned textId = clear.kind == kMailOnCountClear ? kTextOnCountClearRefused : kTextPortStorageClearRefused;
-    PostMsgBox(*this, UnitTextRef::Text(textId), kWarningBox);
 }
 
 void CNowUnit::AwaitClear(UnitMailKind kind) {
-    if (DataIF() == nullptr) return;
-    m_awaitedClear = AwaitedClear{kind, DataIF()->GetReplyCounts(UnitNumber()).mailRefusals};
+    if (m_pClearWatch == nullptr) {
+        LogManager::GetInstance().WriteLog(WARN, "クリアの拒否を見張る者がいない");
+        return;
+    }
+    m_pClearWatch->Await(kind);
 }
 
 // The picture is drawn again only where one of its LEDs shows another colour: a whole page drawn
@@ -345,8 +335,6 @@ void CNowUnit::NotifyState(int kind, int value) {
     if (kind == 0) {
         for (int id : {kResetOnCountsButton, kClearPortStorageButton, kLatchResetButton})
             EnableWithTip(id, value != 0, kTextNoCommunication);
-        // A clear the link ended without is neither refused nor known done.
-        if (value == 0) m_awaitedClear.reset();
     }
     m_selectDlg.NotifyState(kind, value);
 }

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QTransform>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "comm/serial/SendQueuePosition.h"
@@ -16,6 +15,7 @@
 #include "ui/framework/ListColumnDef.h"
 #include "ui/units/widgets/CBitMapTmpDlg.h"
 
+class CClearRefusalWatch;
 class COwnerDrw_List;
 class CUnitPosList;
 class QPainter;
@@ -53,6 +53,8 @@ public:
     CUnitPosList* UnitList() const;
     COwnerDrw_List* DetailList() const;
     CSelectCHDlg& SelectDialog() { return m_selectDlg; }
+    // Who waits for the station's answer to the clears this page sends (not owned).
+    void SetClearWatch(CClearRefusalWatch* watch) { m_pClearWatch = watch; }
 
     // Detail list.
     void SetupDetailColumns(bool build);
@@ -100,23 +102,15 @@ private:
     void OnLatchReset();
     void ResetOnCounts(uint32_t mask);
     void ClearPortStorage(uint32_t mask);
-    // Watches for the station's refusal of the clear about to be sent, in place of any earlier one.
+    // Has the clear about to be sent watched for the station's refusal, in place of any earlier one.
     void AwaitClear(UnitMailKind kind);
-    // Tells the refusal of the awaited clear once, in a box after the tick.
-    void TellRefusedClear();
     void RequestOnCounts();
     // Builds the mail and, when the hub took it, sends it by E210.
     void SendUnitMail(UnitMailKind kind, uint32_t flag, uint32_t value, uint16_t resultOn,
                       SendQueuePosition position);
 
-    // A clear sent: its mails' kind and the unit's refused mails before it.
-    struct AwaitedClear {
-        UnitMailKind kind;
-        uint32_t refusalsBefore = 0;
-    };
-
     CSelectCHDlg m_selectDlg;
-    std::optional<AwaitedClear> m_awaitedClear;
+    CClearRefusalWatch* m_pClearWatch = nullptr;
     // The picture's bitmap id and its LEDs' fills as last drawn.
     std::vector<QRgb> m_pictureFills;
     QImage m_scaledPicture;

@@ -522,6 +522,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {2004, "The KS refused the Off_On cycle reset."},
     {2005, "The KS refused to clear the data storage."},
     {2006, "The device scan was not sent: %1"},
+    {2031, "The device scan may not have been made: the link to the KS ended before the KS answered it."},
   };
   return texts;
 }

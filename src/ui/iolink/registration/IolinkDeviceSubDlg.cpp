@@ -91,6 +91,7 @@ constexpr unsigned kScanRefused = 2003;
 constexpr unsigned kScanNotSent = 2006;
 constexpr unsigned kNoLinkReason = 1198;
 constexpr unsigned kNotQueuedReason = 1199;
+constexpr unsigned kScanUnanswered = 2031;
 constexpr unsigned kUnknownDatatypes = 761;
 
 unsigned RefusalReasonTextId(IoddFileCheck reason) {
@@ -337,7 +338,10 @@ void IolinkDeviceSubDlg::ScanDevices() {
     const bool carried = RunProgress();
     m_bAwaitingScanSettings = false;
     KillTimer(kStepTimer);
-    if (!carried) return;
+    if (!carried) {
+        TellScanLeftWithTheLink();
+        return;
+    }
     // The ports were not scanned: the settings read after the refusal are the former ones.
     if (m_bScanRefused) {
         PostMsgBox(*this, UnitTextRef::Text(kScanRefused), kWarning);
@@ -367,8 +371,22 @@ bool IolinkDeviceSubDlg::RunProgress() {
     return result != CProgDlg::kFailed && HasWindow();
 }
 
+// Told at once, not after the handler: a Retry of the link's end box, queued behind, binds the
+// units anew and takes this page's window, and a box posted over it, along.
 void IolinkDeviceSubDlg::TellScanNotSent(unsigned reason) {
-    PostMsgBox(*this, UnitTextRef::Text(kScanNotSent).arg(UnitTextRef::Text(reason)), kWarning);
+    ShowMsgBox(UnitTextRef::Text(kScanNotSent).arg(UnitTextRef::Text(reason)), kWarning);
+}
+
+// The first wait fails only as the link ends (its give-up may be seen by the wait's tick before
+// the link is closed). A scan mail the master neither answered nor refused may still have waited
+// in the queue (behind polled reads the station left unanswered) or have been on the line, so
+// what the master did is not known.
+void IolinkDeviceSubDlg::TellScanLeftWithTheLink() {
+    if (!HasWindow() || DataIF() == nullptr) return;
+    const UnitReplyCounts counts = DataIF()->GetReplyCounts(UnitNumber());
+    if (counts.mailAnswers > m_dwMailAnswersBeforeScan) return;
+    LogManager::GetInstance().WriteLog(WARN, "デバイススキャンの応答がないまま接続が切れた");
+    ShowMsgBox(UnitTextRef::Text(kScanUnanswered), kWarning);
 }
 
 bool IolinkDeviceSubDlg::SendScanRequest() {

@@ -1,0 +1,124 @@
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "BothRoadsStationTest.h"
+#include "app/CUIModShowDlg.h"
+#include "sim/LiveSwitches.h"
+#include "ui/framework/runs/MsgBoxResult.h"
+#include "ui/kit/CFakeFileChooser.h"
+#include "ui/kit/WaitUntil.h"
+#include "ui/kit/shell/CIolinkMasterSteps.h"
+
+namespace {
+
+constexpr int kMaster = 5;
+const QString kNoResponse = QStringLiteral("No response from KS and timed out.");
+const QString kScanNotSentNoLink = QStringLiteral("The device scan was not sent: there is no link to the KS.");
+const QString kScanMaybeNotMade =
+    QStringLiteral("The device scan may not have been made: the link to the KS ended before the KS answered it.");
+
+// The program against the station of 18 units on the road the parameter names, the IODD files of
+// the master's devices registered through its registration page; the station's switches make it
+// fall silent or hold its replies while the user scans.
+class ScanAtLinkEnd : public BothRoadsStationTest {
+protected:
+    void SetUp() override {
+        BothRoadsStationTest::SetUp();
+        StartStations("station18.json");
+        m_chooser.Choose(QStringLiteral(KSV_SOURCE_DIR "/tests/sim/iodd"));
+        m_switches = std::make_unique<ksvsim::LiveSwitches>(m_serial.get(), m_web.get());
+    }
+    // Connected, registered, then the scan button clicked; the scan's question waits for the test.
+    CUiScript& ConnectRegisterAndScan(CIolinkMasterSteps& master) {
+        CShellRun& run = *m_run;
+        return run.Script()
+            .When(
+                "connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); })
+            .When(
+                "started up", [&run] { return run.StartedUp(); }, [&master] { master.RegisterIoddFiles(); })
+            .When(
+                "the IODD files registered", [&master] { return master.Registered(); },
+                [this, &master] {
+                    master.Scan();
+                    m_bScanReturned = true;
+                });
+    }
+    bool Told(const QString& text) const {
+        for (const SeenMsgBox& box : m_run->Boxes().Seen())
+            if (box.text == text) return true;
+        return false;
+    }
+    // The link's end box and the scan's own box may come in either order: the first is answered
+    // with the answer given, the other with OK.
+    void AnswerTheLinksEndAndTheScansBox(int linkEndAnswer) {
+        const auto answer = [this, linkEndAnswer](QMessageBox& box) {
+            if (!box.text().startsWith(kNoResponse)) return CMsgBoxAnswerer::Click(box, IDOK);
+            EXPECT_EQ(m_switches->Apply("clear"), "ok");
+            CMsgBoxAnswerer::Click(box, linkEndAnswer);
+        };
+        m_run->Boxes().Then(answer).Then(answer);
+    }
+
+    CFakeFileChooser m_chooser;
+    std::unique_ptr<ksvsim::LiveSwitches> m_switches;
+    bool m_bScanReturned = false;
+};
+
+// The station falls silent while the scan's question is open; the user answers Yes only once the
+// link has given up, and Retry in the box that tells it. The scan was never sent, and that is told,
+// though the Retry binds the units anew and takes the page it was confirmed on along.
+TEST_P(ScanAtLinkEnd, AScanConfirmedAsTheLinkGivesUpIsToldAsNotSentThroughARetry) {
+    CShellRun& run = *m_run;
+    CIolinkMasterSteps master(run, kMaster);
+    QPointer<QMessageBox> question;
+    run.Boxes().Answer(IDOK).Then([&](QMessageBox& box) {
+        question = &box;
+        EXPECT_EQ(m_switches->Apply("silent on"), "ok");
+    });
+    AnswerTheLinksEndAndTheScansBox(IDRETRY);
+    ConnectRegisterAndScan(master)
+        .When(
+            "the link gave up under the question",
+            [&] { return run.Main().ConnState() == 0 && !question.isNull(); },
+            [&] { CMsgBoxAnswerer::Click(*question, IDYES); })
+        .When(
+            "connected again after Retry",
+            [&] { return m_bScanReturned && run.Boxes().Pending() == 0 && LinkUp() && run.StartedUp(); },
+            [&] { run.Main().EndDialog(IDCANCEL); });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 4u);
+    EXPECT_TRUE(Told(kScanNotSentNoLink)) << "the scan went without a word";
+    EXPECT_TRUE(run.Boxes().Seen()[2].text.startsWith(kNoResponse) || run.Boxes().Seen()[3].text.startsWith(kNoResponse));
+}
+
+// The station holds its replies as the user confirms the scan: the scan mail waits in the queue
+// behind the polled reads that are never answered, and the link gives up. The scan's wait ends
+// with the link, and the user is told that the scan may not have been made.
+TEST_P(ScanAtLinkEnd, AScanLeftUnansweredWhenTheLinkGivesUpIsTold) {
+    CShellRun& run = *m_run;
+    CIolinkMasterSteps master(run, kMaster);
+    run.Boxes().Answer(IDOK).Then([&](QMessageBox& box) {
+        EXPECT_EQ(m_switches->Apply("hold on"), "ok");
+        CMsgBoxAnswerer::Click(box, IDYES);
+    });
+    AnswerTheLinksEndAndTheScansBox(IDCANCEL);
+    ConnectRegisterAndScan(master).When(
+        "the scan and the link's end told",
+        [&] { return m_bScanReturned && run.Boxes().Pending() == 0 && run.Main().ConnState() == 0; },
+        [&] { run.Main().EndDialog(IDCANCEL); });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 4u);
+    EXPECT_TRUE(Told(kScanMaybeNotMade)) << "the scan went without a word";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoads, ScanAtLinkEnd, testing::Bool(), RoadName);
+
+}  // namespace
