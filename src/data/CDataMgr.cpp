@@ -124,7 +124,9 @@ void CDataMgr::Disconnect() {
 }
 
 void CDataMgr::EndLinkRequests() {
-    for (RefusedWrite write : m_unanswered.TakeRequests(m_pComManager->TakeUnsentAtClose())) {
+    const std::vector<uint32_t> unsent = m_pComManager->TakeUnsentAtClose();
+    for (uint32_t request : unsent) m_outcomes.Answer(request, RequestOutcome::State::NotSent);
+    for (RefusedWrite write : m_unanswered.TakeRequests(unsent)) {
         LogManager::GetInstance().WriteLog(WARN, "接続が切れたので書き込みは送信されなかった");
         write.why = RefusedWrite::Why::LinkEnded;
         if (std::find(m_unsent.begin(), m_unsent.end(), write) == m_unsent.end()) m_unsent.push_back(write);

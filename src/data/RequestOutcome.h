@@ -12,6 +12,7 @@ struct RequestOutcome {
         Answered,   // the station took it; a mail's reply block, if it came with one, in reply
         Refused,    // the station refused it (RES:NG, an HTTP error)
         LinkEnded,  // the link ended before an answer came
+        NotSent,    // the link ended while it still waited in the send queue
     };
 
     State state = State::Unknown;

@@ -130,7 +130,8 @@ TEST_F(HubRequests, AtTheLinksEndTheWritesNeverSentAreToldAsNotSent) {
     EXPECT_EQ(link.hub.TakeUnsentWrites(),
               (std::vector<RefusedWrite>{{RefusedWrite::What::ForcedIo, 1, RefusedWrite::Why::LinkEnded}}));
     EXPECT_EQ(link.hub.TakeUnansweredWrites(), (std::vector<RefusedWrite>{{RefusedWrite::What::ForcedIo, 1}}));
-    for (uint32_t request : {sent, queued, mail}) EXPECT_EQ(link.hub.GetRequestOutcome(request).state, State::LinkEnded);
+    EXPECT_EQ(link.hub.GetRequestOutcome(sent).state, State::LinkEnded);
+    for (uint32_t request : {queued, mail}) EXPECT_EQ(link.hub.GetRequestOutcome(request).state, State::NotSent);
 }
 
 }  // namespace

@@ -378,6 +378,7 @@ bool CIOLnkMstrISDU::PollReply() {
             ShowFailure(kRefusedText);
             return true;
         case RequestOutcome::State::LinkEnded:
+        case RequestOutcome::State::NotSent:
         case RequestOutcome::State::Unknown:
             break;
     }

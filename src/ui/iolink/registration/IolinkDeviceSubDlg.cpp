@@ -91,6 +91,7 @@ constexpr unsigned kScanRefused = 2003;
 constexpr unsigned kScanNotSent = 2006;
 constexpr unsigned kNoLinkReason = 1198;
 constexpr unsigned kNotQueuedReason = 1199;
+constexpr unsigned kLinkEndedReason = 1200;
 constexpr unsigned kScanUnanswered = 2031;
 constexpr unsigned kUnknownDatatypes = 761;
 
@@ -378,13 +379,17 @@ void IolinkDeviceSubDlg::TellScanNotSent(unsigned reason) {
 }
 
 // The first wait fails only as the link ends (its give-up may be seen by the wait's tick before
-// the link is closed). A scan mail the master neither answered nor refused may still have waited
-// in the queue (behind polled reads the station left unanswered) or have been on the line, so
-// what the master did is not known.
+// the link is closed). A scan mail still in the send queue then never leaves; one that left and
+// was neither answered nor refused may have been carried out or not.
 void IolinkDeviceSubDlg::TellScanLeftWithTheLink() {
     if (!HasWindow() || DataIF() == nullptr) return;
-    const UnitReplyCounts counts = DataIF()->GetReplyCounts(UnitNumber());
-    if (counts.mailAnswers > m_dwMailAnswersBeforeScan) return;
+    const RequestOutcome::State state = DataIF()->GetRequestOutcome(m_dwScanRequest).state;
+    if (state == RequestOutcome::State::Answered || state == RequestOutcome::State::Refused) return;
+    if (state == RequestOutcome::State::NotSent || DataIF()->IsRequestUnsent(m_dwScanRequest)) {
+        LogManager::GetInstance().WriteLog(WARN, "デバイススキャンを送信しないまま接続が切れた");
+        TellScanNotSent(kLinkEndedReason);
+        return;
+    }
     LogManager::GetInstance().WriteLog(WARN, "デバイススキャンの応答がないまま接続が切れた");
     ShowMsgBox(UnitTextRef::Text(kScanUnanswered), kWarning);
 }
@@ -406,7 +411,8 @@ bool IolinkDeviceSubDlg::SendScanRequest() {
     readSettings.wP1 = mailLength;
     readSettings.dwP2 = UnitNumber();
     // Without both on the queue the wait would end on a read that no scan went before, or never.
-    return DataIF()->ComSendData(kSendMailCode, scan, SendQueuePosition::Front) &&
+    m_dwScanRequest = DataIF()->ComSendMail(scan, SendQueuePosition::Front);
+    return m_dwScanRequest != 0 &&
            DataIF()->ComSendData(kReadSettingsCode, readSettings, SendQueuePosition::BehindFront);
 }
 

@@ -155,6 +155,8 @@ private:
     // were read after that answer.
     bool m_bAwaitingScanSettings = false;
     uint32_t m_dwMailAnswersBeforeScan = 0;
+    // The hub's id of the scan mail sent last.
+    uint32_t m_dwScanRequest = 0;
     // The first wait ends too when the master refuses a scan mail after this many refusals.
     uint32_t m_dwRefusalsBeforeScan = 0;
     bool m_bScanRefused = false;
