@@ -29,6 +29,10 @@ constexpr unsigned kTextUnitsForcedIoNotWritten = 1225;
 constexpr unsigned kTextUnitsSettingsNotSent = 1226;
 constexpr unsigned kTextUnitsForcedIoNotSent = 1227;
 constexpr unsigned kTextUnitSeparator = 1228;
+constexpr unsigned kTextSettingsReplyUnreadable = 1240;
+constexpr unsigned kTextForcedIoReplyUnreadable = 1241;
+constexpr unsigned kTextUnitsSettingsReplyUnreadable = 1242;
+constexpr unsigned kTextUnitsForcedIoReplyUnreadable = 1243;
 
 QString Text(unsigned id) {
     QString text;
@@ -90,6 +94,9 @@ WriteTexts::Wording WriteTexts::RefusedWording(const RefusedWrite& write) {
     if (write.why == RefusedWrite::Why::StationError)
         return settings ? Wording{kTextSettingsStationError, kTextUnitsSettingsStationError, {}}
                         : Wording{kTextForcedIoStationError, kTextUnitsForcedIoStationError, {}};
+    if (write.why == RefusedWrite::Why::Unreadable)
+        return settings ? Wording{kTextSettingsReplyUnreadable, kTextUnitsSettingsReplyUnreadable, {}}
+                        : Wording{kTextForcedIoReplyUnreadable, kTextUnitsForcedIoReplyUnreadable, {}};
     return settings ? Wording{kTextSettingsRefused, kTextUnitsSettingsRefused, {}}
                     : Wording{kTextForcedIoRefused, kTextUnitsForcedIoRefused, {}};
 }
