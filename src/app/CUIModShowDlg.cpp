@@ -557,10 +557,14 @@ void CUIModShowDlg::ShowMainWindow() {
 
 // One pass of the worker thread: the hub's send and receive steps, nothing else.
 void CUIModShowDlg::WorkerLoop() {
+    // Read before the exchange: a link that ends while its challenge is read must not ask for a
+    // login.
+    const unsigned link = m_linkNumber.load();
     m_pHub->SendNext();
-    if (!m_pHub->Receive()) {
+    if (!m_pHub->Receive() && link == m_linkNumber.load()) {
         SetPolling(false);
         Timers().RequestKill(kAnalysisTimer);
+        m_authLostLink.store(link);
         if (!m_bAuthLost.exchange(true)) PostAppMessage(kAuthLost);
     }
     if (LogManager::GetInstance().m_sendFailed != 0) {
@@ -787,6 +791,7 @@ void CUIModShowDlg::TellUnansweredWrites() {
 
 void CUIModShowDlg::CloseLink() {
     m_pHub->Disconnect();
+    ++m_linkNumber;
     SetPolling(false);
     NotifyState(0, 0);
     RefreshStatus();
@@ -893,9 +898,20 @@ void CUIModShowDlg::BindNextSubWindow() {
 }
 
 void CUIModShowDlg::OnAuthLost() {
+    const unsigned link = m_authLostLink.load();
+    if (!IsLinkUp(link)) {
+        DebugTrace("切断した接続のログインは求めない\r\n");
+        return;
+    }
     // A login demanded again on the same connection is the station refusing the one handed over.
     m_pLogin->SetLoginRefused(m_bLoginGiven);
-    if (RunModal(*m_pLogin) == IDOK) {
+    const int answer = RunModal(*m_pLogin);
+    // The link may have ended while the login was open: nothing of it goes on.
+    if (!IsLinkUp(link)) {
+        DebugTrace("ログインの間に接続が終わった\r\n");
+        return;
+    }
+    if (answer == IDOK) {
         m_pHub->SetUserAndPassword(m_pLogin->UserName().toStdString(), m_pLogin->Password().toStdString());
         m_bLoginGiven = true;
         m_bAuthLost.store(false);
@@ -907,6 +923,8 @@ void CUIModShowDlg::OnAuthLost() {
     CloseLink();
     TellUnansweredWrites();
 }
+
+bool CUIModShowDlg::IsLinkUp(unsigned link) const { return link == m_linkNumber.load() && m_nConnState != 0; }
 
 // The box names the writes as it opens: it may wait behind a box already open, and the writes the
 // link took along are named once, by the first box that opens.

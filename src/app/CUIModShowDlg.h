@@ -165,6 +165,8 @@ private:
     void DropFormerUnits();
     void ShowRefusedWrites();
     void OnAuthLost();
+    // The link of that number is the one up.
+    bool IsLinkUp(unsigned link) const;
     // The box that offers Retry, with the text saying why the link ended, shown after the tick.
     void AskReconnect(unsigned textId);
     QString LinkEndText(unsigned textId);
@@ -217,6 +219,10 @@ private:
     std::optional<QPoint> m_hiddenAt;
     SubWindowCascade m_subWindowCascade;
     std::atomic<bool> m_bAuthLost{false};
+    // Raised as each link ends, so that a login asked by one is never asked for a later one.
+    std::atomic<unsigned> m_linkNumber{0};
+    // The link whose request met the login challenge.
+    std::atomic<unsigned> m_authLostLink{0};
     // A login was handed to the hub on this connection.
     bool m_bLoginGiven = false;
     // Last: the worker starts in the constructor and may use everything above.

@@ -237,7 +237,8 @@ bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
     NoteMailAnswer(sets, count);
     NoteWriteAnswer(sets, count);
     if (const auto refused = RefusedWrite::FromReply(sets, count)) {
-        LogManager::GetInstance().WriteLog(WARN, "書き込みを拒否された");
+        LogManager::GetInstance().WriteLog(WARN, refused->why == RefusedWrite::Why::Unreadable ? "書き込みの応答を読めなかった"
+                                                                                          : "書き込みを拒否された");
         m_refusals.Refused(*refused);
         return true;
     }

@@ -28,7 +28,8 @@ std::optional<unsigned> HexValue(const MemValSet* set) {
 
 std::optional<RefusedWrite> RefusedWrite::FromReply(const MemValSet* sets, int count) {
     const MemValSet* result = FindSet(sets, count, "RES");
-    if (result == nullptr || std::string_view(result->szValue) != "NG") return std::nullopt;
+    const bool unreadable = result != nullptr && std::string_view(result->szValue) == CComToDataIF::kUnreadableResult;
+    if (result == nullptr || (std::string_view(result->szValue) != "NG" && !unreadable)) return std::nullopt;
     const auto code = HexValue(FindSet(sets, count, "CMD"));
     const auto unit = HexValue(FindSet(sets, count, "UNIT"));
     if (!code || !unit || *code > 0xFFFF) return std::nullopt;
@@ -36,6 +37,7 @@ std::optional<RefusedWrite> RefusedWrite::FromReply(const MemValSet* sets, int c
     if (refused && !refused->NamesUnit()) return std::nullopt;
     const MemValSet* status = FindSet(sets, count, CComToDataIF::kHttpStatusMember);
     if (refused && status != nullptr && status->szValue[0] == '5') refused->why = Why::StationError;
+    if (refused && unreadable) refused->why = Why::Unreadable;
     return refused;
 }
 

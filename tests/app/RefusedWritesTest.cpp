@@ -1125,4 +1125,61 @@ TEST_P(RefusedWrites, AClockWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedWrites, testing::Bool(), RoadName);
 
+// The web road alone: the web station's reply can come with its JSON cut in the middle.
+class RefusedWritesOverWeb : public RefusedWrites {};
+
+// The station's reply to a forced I/O write comes cut in the middle: the write is told at once as
+// one that may not have been made, and waits for nothing more. The station then refuses the same
+// write made again: that refusal is told too while the link goes on, not held back behind a write
+// whose answer can never come.
+TEST_P(RefusedWritesOverWeb, AWriteWhoseReplyCannotBeReadIsToldAtOnceAndHoldsNoLaterRefusalBack) {
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    bool linkUpAtTheFirstBox = false;
+    bool linkUpAtTheRefusal = false;
+    const auto apply = [&](bool& linkUpWhenTold) {
+        run.Boxes().Answer(IDYES).Then([&](QMessageBox& box) {
+            linkUpWhenTold = LinkUp();
+            CMsgBoxAnswerer::Click(box, IDOK);
+        });
+        ClickForceApply();
+    };
+    size_t writesBefore = 0;
+    ConnectAndOpen(kSubPageForcedIo)
+        .When(
+            "forced I/O page drawn", [this] { return ForcePageDrawn(); },
+            [&] {
+                ASSERT_EQ(Switches().Apply("fail 5122 malformed"), "ok");
+                ForceThirdOutput();
+                writesBefore = WritesSeen(kForcedOutputWrite);
+                apply(linkUpAtTheFirstBox);
+            })
+        .When(
+            "the write whose reply was cut told", [&] { return run.Boxes().Seen().size() == 2 && run.Boxes().Pending() == 0; },
+            [&] {
+                ASSERT_EQ(Switches().Apply("fail 5122 http400"), "ok");
+                apply(linkUpAtTheRefusal);
+            })
+        .When(
+            "the refusal told", [&] { return run.Boxes().Seen().size() == 4 && run.Boxes().Pending() == 0; },
+            [&] {
+                EXPECT_TRUE(LinkUp());
+                EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore + 2);
+                EndTheRun();
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 4u);
+    EXPECT_EQ(run.Boxes().Seen()[1].text,
+              QStringLiteral("The change to the forced I/O of unit NO.01 may not have been made: the KS's reply could "
+                             "not be read."));
+    EXPECT_TRUE(linkUpAtTheFirstBox);
+    EXPECT_EQ(run.Boxes().Seen()[3].text, QStringLiteral("The KS refused the forced I/O of unit NO.01."));
+    EXPECT_TRUE(linkUpAtTheRefusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Web, RefusedWritesOverWeb, testing::Values(true), RoadName);
+
 }  // namespace

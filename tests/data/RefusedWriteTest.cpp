@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "comm/serial/CComToDataIF.h"
 #include "comm/serial/MemValSet.h"
 #include "data/CDataMgr.h"
 #include "data/RefusedWrite.h"
@@ -47,6 +48,12 @@ TEST(RefusedWrite, OnlyASettingsOrForcedIoWriteAnsweredNgIsARefusal) {
         {"forced outputs failing in the station",
          {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}, {"HTTP", "503"}},
          RefusedWrite{RefusedWrite::What::ForcedIo, 1, RefusedWrite::Why::StationError}},
+        {"settings whose reply could not be read",
+         {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", CComToDataIF::kUnreadableResult}},
+         RefusedWrite{RefusedWrite::What::Settings, 3, RefusedWrite::Why::Unreadable}},
+        {"forced outputs whose reply could not be read",
+         {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", CComToDataIF::kUnreadableResult}},
+         RefusedWrite{RefusedWrite::What::ForcedIo, 1, RefusedWrite::Why::Unreadable}},
         {"accepted", {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "OK"}}, std::nullopt},
         {"a read", {{"CMD", "3010"}, {"UNIT", "03"}, {"RES", "NG"}}, std::nullopt},
         {"no unit", {{"CMD", "5122"}, {"RES", "NG"}}, std::nullopt},
@@ -56,6 +63,7 @@ TEST(RefusedWrite, OnlyASettingsOrForcedIoWriteAnsweredNgIsARefusal) {
         // Their failure over the web is told as of a read.
         {"the clock", {{"CMD", "0100"}, {"UNIT", "00"}, {"RES", "NG"}}, std::nullopt},
         {"the error log", {{"CMD", "4100"}, {"UNIT", "00"}, {"RES", "NG"}}, std::nullopt},
+        {"the clock's reply unreadable", {{"CMD", "0100"}, {"RES", CComToDataIF::kUnreadableResult}}, std::nullopt},
     };
     for (const RefusalCase& c : cases) {
         const std::vector<MemValSet> sets = Table(c.members);

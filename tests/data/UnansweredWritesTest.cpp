@@ -156,6 +156,8 @@ struct HeldRefusalsCase {
 // still waits for its answer, all of them once none waits or the link is down.
 TEST(UnansweredWrites, RefusalsAreHeldWhileAWriteOfTheLinkWaitsForItsAnswer) {
     const RefusedWrite forcedIo2{RefusedWrite::What::ForcedIo, 2};
+    const RefusedWrite forcedIo1Unreadable{RefusedWrite::What::ForcedIo, 1, RefusedWrite::Why::Unreadable};
+    const char* const kUnreadable = CComToDataIF::kUnreadableResult;
     const std::vector<HeldRefusalsCase> cases{
         {"one write refused", {Asked(0x5122, 1), Replied(0x5122, 1, "NG")}, true, {kForcedIo1}},
         {"one of two refused, the other waiting",
@@ -175,6 +177,15 @@ TEST(UnansweredWrites, RefusalsAreHeldWhileAWriteOfTheLinkWaitsForItsAnswer) {
          false,
          {forcedIo2}},
         {"a read waiting holds nothing", {Asked(0x5122, 1), Asked(0x5022, 1), Replied(0x5122, 1, "NG")}, true, {kForcedIo1}},
+        // A reply that came but could not be read answers its write, which is told with the refusals.
+        {"a reply unreadable, then another write refused",
+         {Asked(0x5122, 1), Replied(0x5122, 1, kUnreadable), Asked(0x5122, 2), Replied(0x5122, 2, "NG")},
+         true,
+         {forcedIo1Unreadable, forcedIo2}},
+        {"a reply unreadable while another write waits",
+         {Asked(0x5122, 1), Asked(0x5122, 2), Replied(0x5122, 1, kUnreadable)},
+         true,
+         {}},
     };
     for (const HeldRefusalsCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,9 @@ public:
     // A write the web station answered with an HTTP error comes as CMD, UNIT, RES:NG and this
     // member with the status, since a 5xx is the station's own error rather than a refusal.
     static constexpr const char* kHttpStatusMember = "HTTP";
+    // The RES value of a write whose reply came but could not be read: the write is answered, and
+    // the station may or may not have made it.
+    static constexpr const char* kUnreadableResult = "UNREADABLE";
 
     // One single-line reply: the first count sets of the table.
     virtual bool ReceiveReply(const MemValSet* sets, int count) = 0;

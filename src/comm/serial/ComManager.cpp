@@ -1,5 +1,6 @@
 #include "comm/serial/ComManager.h"
 
+#include "comm/serial/trace/DebugTrace.h"
 #include "comm/serial/trace/LogManager.h"
 
 void ComManager::SetTransport(UsbComMngIF* usb, HttpComMngIF* http) {
@@ -75,19 +76,40 @@ int32_t ComManager::CheckTimeout() {
 
 bool ComManager::ReserveSend(uint16_t code, const CmdParamMap& params, SendQueuePosition position,
                              uint32_t asker, uint32_t request) {
-    // Each transport counts the requests it queued that await a reply.
-    if (m_pUsb->IsPortOpen()) return m_pUsb->ReserveSend(code, params, position, asker, request);
-    return m_pHttp->ReserveSend(code, params, position, asker, request);
+    // Each transport counts the requests it queued that await a reply. A request asked with no
+    // link up has none to go out on: kept in a transport, it would go out first on a later link
+    // of that road, asked for a link that ended.
+    switch (m_mode) {
+        case ComMode::Usb:
+            return m_pUsb->ReserveSend(code, params, position, asker, request);
+        case ComMode::Http:
+            return m_pHttp->ReserveSend(code, params, position, asker, request);
+        default:
+            DebugTrace("接続がないので %04X を送信予約しない\r\n", code);
+            return false;
+    }
 }
 
 size_t ComManager::WithdrawQueuedReads(uint32_t asker) {
-    if (m_pUsb->IsPortOpen()) return m_pUsb->WithdrawQueuedReads(asker);
-    return m_pHttp->WithdrawQueuedReads(asker);
+    switch (m_mode) {
+        case ComMode::Usb:
+            return m_pUsb->WithdrawQueuedReads(asker);
+        case ComMode::Http:
+            return m_pHttp->WithdrawQueuedReads(asker);
+        default:
+            return 0;
+    }
 }
 
 bool ComManager::IsRequestUnsent(uint32_t request) {
-    if (m_pUsb->IsPortOpen()) return m_pUsb->IsRequestUnsent(request);
-    return m_pHttp->IsRequestUnsent(request);
+    switch (m_mode) {
+        case ComMode::Usb:
+            return m_pUsb->IsRequestUnsent(request);
+        case ComMode::Http:
+            return m_pHttp->IsRequestUnsent(request);
+        default:
+            return false;
+    }
 }
 
 // Only one transport was open at a time; the other has none to tell.

@@ -4,9 +4,8 @@
 
 #include "comm/serial/ComManager_IF.h"
 
-// Holds both transports and forwards each link operation to the one the mode selects. Queuing
-// follows the state of the COM port rather than the mode: with the port closed, commands wait
-// in the web-API transport until that link is used.
+// Holds both transports and forwards each link operation to the one the mode selects. A request
+// is queued only in the transport of the link that is up; with none up it is not queued at all.
 class ComManager : public ComManager_IF {
 public:
     void SetTransport(UsbComMngIF* usb, HttpComMngIF* http) override;

@@ -134,7 +134,7 @@ bool HttpReplyReceiver::IsAnsweredWrite(uint16_t code) {
            std::end(kAnsweredWriteCodes);
 }
 
-bool HttpReplyReceiver::HandOverWriteAnswer(uint16_t code, const HttpRequestRecord& request, bool taken,
+bool HttpReplyReceiver::HandOverWriteAnswer(uint16_t code, const HttpRequestRecord& request, const char* result,
                                             CComToDataIF* hub) {
     char codeText[5] = {};
     std::snprintf(codeText, sizeof codeText, "%04X", code);
@@ -143,7 +143,7 @@ bool HttpReplyReceiver::HandOverWriteAnswer(uint16_t code, const HttpRequestReco
     int count = 0;
     bool built = table[count++].SetMemVal("CMD", codeText);
     if (IsWrite(code)) built = built && table[count++].SetMemVal("UNIT", UnitOf(request.url));
-    built = built && table[count++].SetMemVal("RES", taken ? "OK" : "NG");
+    built = built && table[count++].SetMemVal("RES", result);
     if (!built) return false;
     // The hub stores nothing of a taken write but the answer itself, as for the reply line.
     if (hub != nullptr) hub->ReceiveReply(table, count);
@@ -196,8 +196,16 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
                                  CComToDataIF* hub) const {
     const uint16_t code = FindCode(request.url, request.method);
     if (HandOverRefusedWrite(code, reply, request, hub)) return true;
-    if (!HandOverData(code, reply, request, hub)) return false;
-    return !IsAnsweredWrite(code) || HandOverWriteAnswer(code, request, StatusOf(reply.url) < 400, hub);
+    if (!HandOverData(code, reply, request, hub)) {
+        // The write's reply came, so no other will: waited for still, it would hold back every
+        // refusal told after it for as long as the link lasts.
+        if (IsAnsweredWrite(code)) {
+            DebugTrace("書き込みの応答を読めなかった 応答として知らせる\r\n");
+            HandOverWriteAnswer(code, request, CComToDataIF::kUnreadableResult, hub);
+        }
+        return false;
+    }
+    return !IsAnsweredWrite(code) || HandOverWriteAnswer(code, request, StatusOf(reply.url) < 400 ? "OK" : "NG", hub);
 }
 
 bool HttpReplyReceiver::HandOverData(uint16_t code, const HttpRequestRecord& reply, const HttpRequestRecord& request,

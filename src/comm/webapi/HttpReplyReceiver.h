@@ -45,8 +45,10 @@ private:
     static bool HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
                                      const HttpRequestRecord& request, CComToDataIF* hub);
     // A write the station answered goes to the hub as the RES:OK reply line gives (RES:NG for a
-    // clock or error log write it failed), so that the write counts as answered.
-    static bool HandOverWriteAnswer(uint16_t code, const HttpRequestRecord& request, bool taken, CComToDataIF* hub);
+    // clock or error log write it failed, CComToDataIF::kUnreadableResult for a reply that could not
+    // be read), so that the write counts as answered.
+    static bool HandOverWriteAnswer(uint16_t code, const HttpRequestRecord& request, const char* result,
+                                    CComToDataIF* hub);
     // A settings or forced I/O write, whose refusal the hub tells as such.
     static bool IsWrite(uint16_t code);
     // A write the hub holds unconfirmed until its answer: a settings or forced I/O write, or the

@@ -32,6 +32,10 @@ constexpr unsigned kTextUnitsForcedIoNotSent = 1227;
 constexpr unsigned kTextUnitSeparator = 1228;
 // Invisible; no line breaks on either side of it.
 constexpr char16_t kWordJoiner = u'\u2060';
+constexpr unsigned kTextSettingsReplyUnreadable = 1240;
+constexpr unsigned kTextForcedIoReplyUnreadable = 1241;
+constexpr unsigned kTextUnitsSettingsReplyUnreadable = 1242;
+constexpr unsigned kTextUnitsForcedIoReplyUnreadable = 1243;
 
 QString Text(unsigned id) {
     QString text;
@@ -107,6 +111,9 @@ WriteTexts::Wording WriteTexts::RefusedWording(const RefusedWrite& write) {
     if (write.why == RefusedWrite::Why::StationError)
         return settings ? Wording{kTextSettingsStationError, kTextUnitsSettingsStationError, {}}
                         : Wording{kTextForcedIoStationError, kTextUnitsForcedIoStationError, {}};
+    if (write.why == RefusedWrite::Why::Unreadable)
+        return settings ? Wording{kTextSettingsReplyUnreadable, kTextUnitsSettingsReplyUnreadable, {}}
+                        : Wording{kTextForcedIoReplyUnreadable, kTextUnitsForcedIoReplyUnreadable, {}};
     return settings ? Wording{kTextSettingsRefused, kTextUnitsSettingsRefused, {}}
                     : Wording{kTextForcedIoRefused, kTextUnitsForcedIoRefused, {}};
 }

@@ -12,7 +12,7 @@
 // always did.
 class WriteTexts {
 public:
-    // The station refused them or failed on them.
+    // The station refused them or failed on them, or its replies to them could not be read.
     static QStringList Refused(const std::vector<RefusedWrite>& writes);
     // The link ended before the station confirmed them.
     static QStringList Unanswered(const std::vector<RefusedWrite>& writes);

@@ -83,14 +83,17 @@ TEST_F(ComManagerTest, RoutesEachOperationByMode) {
     }
 }
 
-TEST_F(ComManagerTest, ReserveSendFollowsThePortState) {
+// A request goes to the transport of the link that is up, whatever the port says; with no link
+// up it is queued nowhere, and none is withdrawn.
+TEST_F(ComManagerTest, ReserveSendFollowsTheLinkThatIsUp) {
     const struct {
         bool portOpen;
         ComMode mode;
-        bool toUsb;
+        bool toUsb, toHttp;
     } cases[] = {
-        {true, ComMode::Usb, true},    {true, ComMode::Http, true}, {true, ComMode::Closed, true},
-        {false, ComMode::Usb, false},  {false, ComMode::Http, false}, {false, ComMode::Closed, false},
+        {true, ComMode::Usb, true, false},    {false, ComMode::Usb, true, false},
+        {true, ComMode::Http, false, true},   {false, ComMode::Http, false, true},
+        {true, ComMode::Closed, false, false}, {false, ComMode::Closed, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.portOpen << " " << static_cast<int>(c.mode));
@@ -102,13 +105,35 @@ TEST_F(ComManagerTest, ReserveSendFollowsThePortState) {
         ON_CALL(usb, IsPortOpen()).WillByDefault(Return(false));
         if (c.mode != ComMode::Closed) routed.Connect("x", c.mode);
         ON_CALL(usb, IsPortOpen()).WillByDefault(Return(c.portOpen));
+        ON_CALL(usb, ReserveSend(_, _, _, _, _)).WillByDefault(Return(true));
+        ON_CALL(http, ReserveSend(_, _, _, _, _)).WillByDefault(Return(true));
+        ON_CALL(usb, WithdrawQueuedReads(7u)).WillByDefault(Return(1));
+        ON_CALL(http, WithdrawQueuedReads(7u)).WillByDefault(Return(2));
 
         const CmdParamMap params{{"UNIT", "01"}};
         EXPECT_CALL(usb, ReserveSend(0x0010, params, SendQueuePosition::Back, _, _)).Times(c.toUsb ? 1 : 0);
-        EXPECT_CALL(http, ReserveSend(0x0010, params, SendQueuePosition::Back, _, _)).Times(c.toUsb ? 0 : 1);
+        EXPECT_CALL(http, ReserveSend(0x0010, params, SendQueuePosition::Back, _, _)).Times(c.toHttp ? 1 : 0);
 
-        EXPECT_FALSE(routed.ReserveSend(0x0010, params, SendQueuePosition::Back));
+        EXPECT_EQ(routed.ReserveSend(0x0010, params, SendQueuePosition::Back), c.toUsb || c.toHttp);
+        EXPECT_EQ(routed.WithdrawQueuedReads(7u), c.toUsb ? 1u : c.toHttp ? 2u : 0u);
     }
+}
+
+// After a USB link ends, the reads the pages go on asking are queued nowhere: the next web link
+// gets only what is asked once it is up.
+TEST_F(ComManagerTest, ReadsAskedAfterAUsbDisconnectNeverReachTheWebTransport) {
+    EnterMode(ComMode::Usb);
+    ON_CALL(m_usb, IsPortOpen()).WillByDefault(Return(false));
+    m_switch.Disconnect();
+    const CmdParamMap unit{{"UNIT", "01"}};
+    EXPECT_CALL(m_usb, ReserveSend(_, _, _, _, _)).Times(0);
+    EXPECT_CALL(m_http, ReserveSend(0x3010, _, _, _, _)).Times(0);
+    EXPECT_CALL(m_http, ReserveSend(0x0004, _, _, _, _)).WillOnce(Return(true));
+    EXPECT_FALSE(m_switch.ReserveSend(0x3010, unit, SendQueuePosition::Back));
+    EXPECT_FALSE(m_switch.ReserveSend(0x6000, {}, SendQueuePosition::Back));
+
+    EnterMode(ComMode::Http);
+    EXPECT_TRUE(m_switch.ReserveSend(0x0004, {}, SendQueuePosition::Back));
 }
 
 TEST_F(ComManagerTest, HttpConnectClosesAnOpenPortAndKeepsTheAddress) {

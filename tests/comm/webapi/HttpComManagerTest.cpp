@@ -695,6 +695,43 @@ TEST_F(HttpComManagerTest, WriteAnsweredWithAnHttpErrorReachesTheHubAsARefusal) 
     EXPECT_EQ(m_hub.Tables().size(), before);
 }
 
+// A write whose reply came but cannot be read is answered all the same: the hub is told that the
+// station may or may not have made it, and waits for it no more. The reply is still a failed one.
+TEST_F(HttpComManagerTest, AWriteWhoseReplyCannotBeReadReachesTheHubAsAnsweredUnreadable) {
+    const char* const kCut = R"({"status":{"code":20)";
+    const struct {
+        uint16_t code;
+        CmdParamMap params;
+        MemberValues table;
+    } cases[] = {
+        {0x5122,
+         {{"Unit", "01"}, {"RES", "ON"}, {"DATA", "04"}, {"DATA2", "04"}},
+         {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "UNREADABLE"}}},
+        {0x5121,
+         {{"Unit", "02"}, {"RES", "ON"}, {"DATA", "04"}, {"DATA2", "04"}},
+         {{"CMD", "5121"}, {"UNIT", "02"}, {"RES", "UNREADABLE"}}},
+        {0x3110,
+         {{"Unit", "03"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "AB"}},
+         {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "UNREADABLE"}}},
+        {0x0100, {{"DATA", "123401020304"}}, {{"CMD", "0100"}, {"RES", "UNREADABLE"}}},
+    };
+    int failed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.code);
+        const size_t before = m_hub.Tables().size();
+        m_transport.Reply(200, kCut);
+        RoundTrip(c.code, c.params);
+        ASSERT_EQ(m_hub.Tables().size(), before + 1);
+        EXPECT_EQ(m_hub.Tables().back(), c.table);
+        EXPECT_EQ(m_manager.FailedList().GetCount(), ++failed);
+    }
+    // A read whose reply cannot be read answers no write.
+    const size_t before = m_hub.Tables().size();
+    m_transport.Reply(200, kCut);
+    RoundTrip(0x5022, {{"Unit", "01"}});
+    EXPECT_EQ(m_hub.Tables().size(), before);
+}
+
 // A read the station answers without its data tells the hub why: its error status, or a body that
 // cannot be read; a readable reply tells nothing of the kind.
 TEST_F(HttpComManagerTest, AReadAnsweredWithoutItsDataTellsTheHubWhy) {

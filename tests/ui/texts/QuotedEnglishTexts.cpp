@@ -486,6 +486,10 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1227, "The changes to the forced I/O of units %1 were not sent: %2"},
     // What parts the units of such a line.
     {1228, ", "},
+    {1240, "The change to the settings of unit NO.%1 may not have been made: the KS's reply could not be read."},
+    {1241, "The change to the forced I/O of unit NO.%1 may not have been made: the KS's reply could not be read."},
+    {1242, "The changes to the settings of units %1 may not have been made: the KS's replies could not be read."},
+    {1243, "The changes to the forced I/O of units %1 may not have been made: the KS's replies could not be read."},
     // A datatype outside the standard, at import and on its rows.
     {760, "Datatype not supported"},
     {761, "%1: these variables have a datatype the program does not know. Their values are not shown and cannot be written:"},
