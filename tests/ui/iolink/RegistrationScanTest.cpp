@@ -518,7 +518,8 @@ TEST_F(RegistrationScanTest, ACancelInTheFirstWaitStillRunsThePortStepsAndTheNam
 }
 
 // The link ends during one of the scan's waits (lost and not taken up again, or Disconnect): the
-// wait ends with it and the scan goes no further.
+// wait ends with it and the scan goes no further. A scan mail that left and got no answer is told
+// as maybe not made.
 TEST_F(RegistrationScanTest, ALinkEndingDuringAWaitEndsTheScan) {
     for (const bool inThePortSteps : {false, true}) {
         SCOPED_TRACE(inThePortSteps ? "port steps" : "scan mail");
@@ -526,6 +527,7 @@ TEST_F(RegistrationScanTest, ALinkEndingDuringAWaitEndsTheScan) {
         ProgressScript progress(page->Progress(), CProgDlg::kPollTimer);
         CMsgBoxAnswerer answerer;
         answerer.Answer(6);
+        if (!inThePortSteps) answerer.Answer(1);
         if (inThePortSteps) progress.Then([this] { AnswerTheScan(); });
         progress.Then([this] {
             page->NotifyState(0, 0);
@@ -539,6 +541,11 @@ TEST_F(RegistrationScanTest, ALinkEndingDuringAWaitEndsTheScan) {
         EXPECT_EQ(progress.Runs(), inThePortSteps ? 2 : 1);
         EXPECT_FALSE(page->Timers().IsRunning(IolinkDeviceSubDlg::kStepTimer));
         EXPECT_FALSE(HubKnows(0, "V_VendorName"));
+        ASSERT_EQ(answerer.Seen().size(), inThePortSteps ? 1u : 2u);
+        if (!inThePortSteps) {
+            EXPECT_EQ(answerer.Seen()[1].text,
+                      "The device scan may not have been made: the link to the KS ended before the KS answered it.");
+        }
     }
 }
 
