@@ -4,17 +4,13 @@
 #include <cstdio>
 #include <utility>
 
+#include "SoakSeconds.h"
+
 namespace {
 
 // A read waits at most this long for the station: the page's reads go to the front of the send
 // queue, so even behind a slow station's reads and a resend it leaves within seconds.
 constexpr double kReachSeconds = 30;
-
-std::string Seconds(double at) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", at);
-    return text;
-}
 
 }  // namespace
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <map>
 #include <utility>
+
+#include "SoakSeconds.h"
 
 namespace {
 
@@ -14,12 +15,6 @@ constexpr double kTellSeconds = 30;
 
 bool IsForcedIo(const std::string& target) {
     return target.ends_with("forced input") || target.ends_with("forced output");
-}
-
-std::string Seconds(double at) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", at);
-    return text;
 }
 
 }  // namespace

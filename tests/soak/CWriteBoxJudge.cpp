@@ -2,8 +2,9 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <cstdio>
 #include <utility>
+
+#include "SoakSeconds.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ constexpr double kLinkEndTellSeconds = 30;
 constexpr double kRebindSeconds = 30;
 // A refusal whose reply met a spoiling fault this close may never have reached the program.
 constexpr double kReplyFaultSeconds = 0.3;
-
-std::string Seconds(double at) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", at);
-    return text;
-}
 
 // "(2C100002) forced" of "(2C100002) forced output": both sides of the unit, as a box names them.
 std::string UnitForcing(const std::string& target) { return target.substr(0, target.find(')') + 1) + " forced"; }

@@ -3,9 +3,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <utility>
+
+#include "SoakSeconds.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ constexpr double kAnsweredBeforeSeconds = 3;
 // The box that tells a write lost at a link's end opens by then, however long the user holds the
 // boxes before it.
 constexpr double kTellSeconds = 30;
-
-std::string Seconds(double at) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", at);
-    return text;
-}
 
 bool IsTarget(const std::string& recorded, const std::string& target) { return recorded.ends_with(target); }
 
