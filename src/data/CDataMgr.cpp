@@ -129,6 +129,9 @@ void CDataMgr::EndLinkRequests() {
     for (RefusedWrite write : m_unanswered.TakeRequests(unsent)) {
         LogManager::GetInstance().WriteLog(WARN, "接続が切れたので書き込みは送信されなかった");
         write.why = RefusedWrite::Why::LinkEnded;
+        // As for a write the link ended without answering: the page shows the station's values.
+        CUnitInfo* unit = Unit(write.unit);
+        if (unit != nullptr && write.what == RefusedWrite::What::Settings) unit->DropSettingsEdits();
         if (std::find(m_unsent.begin(), m_unsent.end(), write) == m_unsent.end()) m_unsent.push_back(write);
     }
     m_outcomes.EndWaiting();

@@ -41,14 +41,14 @@ std::vector<uint32_t> HttpRequestList::UnsentRequests() const {
     std::lock_guard lock(m_mutex);
     std::vector<uint32_t> unsent;
     for (const HttpRequestRecord& record : m_records)
-        if (record.resends == 0) unsent.insert(unsent.end(), record.requests.begin(), record.requests.end());
+        if (!record.sentBefore) unsent.insert(unsent.end(), record.requests.begin(), record.requests.end());
     return unsent;
 }
 
 bool HttpRequestList::HoldsUnsent(uint32_t request) const {
     std::lock_guard lock(m_mutex);
     return std::any_of(m_records.begin(), m_records.end(), [request](const HttpRequestRecord& record) {
-        return record.resends == 0 && record.requests.Contains(request);
+        return !record.sentBefore && record.requests.Contains(request);
     });
 }
 

@@ -20,7 +20,7 @@ public:
     // The back record, or a fresh one when the list is empty.
     HttpRequestRecord TakeBack();
     void Clear();
-    // The hub's requests of the queued records that were never sent (no read queued again).
+    // The hub's requests of the queued records that were never sent (none queued again after it went).
     std::vector<uint32_t> UnsentRequests() const;
     bool HoldsUnsent(uint32_t request) const;
     // Inserts at the position; any other position value loses the record.

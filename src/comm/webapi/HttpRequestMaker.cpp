@@ -44,6 +44,7 @@ bool HttpRequestMaker::Requeue(const HttpRequestRecord& sent) {
     record.target = sent.target;
     record.resends = sent.resends;
     record.requests = sent.requests;
+    record.sentBefore = true;
     record.url = m_builder.MakeUrlFromPath(sent.url);
     m_sendQueue->AddResend(record);
     DebugTrace("%s\r\n", record.url.c_str());

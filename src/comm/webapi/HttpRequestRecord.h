@@ -20,6 +20,7 @@ struct HttpRequestRecord {
     uint32_t timeoutMs = kDefaultTimeoutMs;
     bool lateReply = false;  // a sent request whose reply came after its time-out
     uint8_t resends = 0;     // how often a read the hub waits for went again after an unreadable reply
+    bool sentBefore = false;  // queued again after it went out (a login's challenge, an unreadable reply)
     WriteTarget target;      // what the request writes or reads
     uint32_t asker = RequestAsker::kProgram;  // who asked for it
     ServedRequests requests;                  // the hub's requests its reply answers

@@ -173,18 +173,19 @@ TEST(HttpRequestListTest, WritesOfSeveralLinesLeaveInTheOrderMade) {
 }
 
 // A read that joins a waiting copy adds the hub's request to it; at the link's end the requests of
-// the records never sent are named, a read queued again after a reply that could not be read not
-// among them; a late reply dropped for a newer copy passes its requests on to that copy.
+// the records never sent are named, one queued again after it went (a login's challenge, a reply
+// that could not be read) not among them; a late reply dropped for a newer copy passes its requests
+// on to that copy.
 TEST(HttpRequestListTest, EveryRecordKeepsTheRequestsItServes) {
-    const auto asked = [](const std::string& url, uint32_t request, uint8_t resends = 0) {
+    const auto asked = [](const std::string& url, uint32_t request, bool sentBefore = false) {
         HttpRequestRecord record = Record(url);
         record.requests = ServedRequests(request);
-        record.resends = resends;
+        record.sentBefore = sentBefore;
         return record;
     };
     HttpRequestList list;
     list.AddUnique(asked("a", 1), SendQueuePosition::Back);
-    list.AddUnique(asked("b", 2, 1), SendQueuePosition::Back);
+    list.AddUnique(asked("b", 2, true), SendQueuePosition::Back);
     list.AddUnique(asked("a", 3), SendQueuePosition::Back);
     EXPECT_TRUE(list.HoldsUnsent(3));
     EXPECT_FALSE(list.HoldsUnsent(2));
