@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "BothRoadsStationTest.h"
 #include "app/CUIModShowDlg.h"
@@ -18,6 +19,10 @@ const QString kNoResponse = QStringLiteral("No response from KS and timed out.")
 const QString kScanNotSentNoLink = QStringLiteral("The device scan was not sent: there is no link to the KS.");
 const QString kScanMaybeNotMade =
     QStringLiteral("The device scan may not have been made: the link to the KS ended before the KS answered it.");
+const QString kScanNotSentLinkEnded =
+    QStringLiteral("The device scan was not sent: the link ended before it was sent.");
+// A scan mail in hexadecimal: its kind's letters "SW".
+const std::string kScanMail = "5357";
 
 // The program against the station of 18 units on the road the parameter names, the IODD files of
 // the master's devices registered through its registration page; the station's switches make it
@@ -44,6 +49,17 @@ protected:
                     master.Scan();
                     m_bScanReturned = true;
                 });
+    }
+    // Whether the station's own record holds the scan mail: a line over USB, a request body over the web.
+    bool StationGotTheScan() const {
+        if (OverWeb()) {
+            for (const auto& exchange : m_web->Exchanges())
+                if (exchange.body.find(kScanMail) != std::string::npos) return true;
+            return false;
+        }
+        for (const std::string& line : m_serial->ReceivedLines())
+            if (line.rfind("CMD:E210,", 0) == 0 && line.find("DATA:" + kScanMail) != std::string::npos) return true;
+        return false;
     }
     bool Told(const QString& text) const {
         for (const SeenMsgBox& box : m_run->Boxes().Seen())
@@ -96,9 +112,10 @@ TEST_P(ScanAtLinkEnd, AScanConfirmedAsTheLinkGivesUpIsToldAsNotSentThroughARetry
     EXPECT_TRUE(run.Boxes().Seen()[2].text.startsWith(kNoResponse) || run.Boxes().Seen()[3].text.startsWith(kNoResponse));
 }
 
-// The station holds its replies as the user confirms the scan: the scan mail waits in the queue
-// behind the polled reads that are never answered, and the link gives up. The scan's wait ends
-// with the link, and the user is told that the scan may not have been made.
+// The station holds its replies as the user confirms the scan, and the link gives up. The scan's
+// wait ends with the link, and the user is told what the station's own record shows: a scan mail
+// that waited in the queue behind the polled reads never answered was not sent; one that reached
+// the station, unanswered, may not have been made.
 TEST_P(ScanAtLinkEnd, AScanLeftUnansweredWhenTheLinkGivesUpIsTold) {
     CShellRun& run = *m_run;
     CIolinkMasterSteps master(run, kMaster);
@@ -116,7 +133,9 @@ TEST_P(ScanAtLinkEnd, AScanLeftUnansweredWhenTheLinkGivesUpIsTold) {
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 4u);
-    EXPECT_TRUE(Told(kScanMaybeNotMade)) << "the scan went without a word";
+    const bool received = StationGotTheScan();
+    EXPECT_TRUE(Told(received ? kScanMaybeNotMade : kScanNotSentLinkEnded))
+        << (received ? "the station got the scan" : "the scan never left");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, ScanAtLinkEnd, testing::Bool(), RoadName);
