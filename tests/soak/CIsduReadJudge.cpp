@@ -22,6 +22,8 @@ void CIsduReadJudge::NoteRead(std::string step, uint32_t unitWord, int port, int
     read.index = index;
     read.subindex = subindex;
     read.startedAt = now;
+    read.unitsMoved = m_bUnitsMoved;
+    read.disturbed = m_bUnitsMoved;
     m_reads.push_back(std::move(read));
 }
 
@@ -32,6 +34,12 @@ void CIsduReadJudge::NoteShown(const Shown& shown) {
 void CIsduReadJudge::NoteDisturbed(double now) {
     for (Read& read : m_reads)
         if (read.startedAt <= now) read.disturbed = true;
+}
+
+void CIsduReadJudge::NoteUnitsMoved(double now) {
+    m_bUnitsMoved = true;
+    for (Read& read : m_reads)
+        if (read.startedAt <= now) read.unitsMoved = read.disturbed = true;
 }
 
 bool CIsduReadJudge::HasOpen() const {
@@ -90,7 +98,7 @@ std::string CIsduReadJudge::Failure(const Read& read) {
 std::vector<std::string> CIsduReadJudge::Judge(const std::vector<Received>& record, double now, bool atEnd) {
     std::vector<std::string> failures;
     for (Read& read : m_reads) {
-        if (!read.resultFailed && !read.shown.result.empty()) {
+        if (!read.resultFailed && !read.unitsMoved && !read.shown.result.empty()) {
             if (const std::string wrong = WrongResult(read, record); !wrong.empty()) {
                 read.resultFailed = true;
                 failures.push_back(Describe(read) + " did not end with its own outcome: " + wrong);

@@ -14,7 +14,9 @@
 // What the page shows must be its own read's outcome, whatever other windows asked meanwhile:
 // "Succeeded" only with the bytes the station answered to a read of the page's index since the
 // Start, and "Failed" for a refusal only when the first read of that index the station received
-// since the Start (the page's own, or a copy that served for it) was the one it refused.
+// since the Start (the page's own, or a copy that served for it) was the one it refused. Once the
+// station's units moved, the program addresses the master by its former place until a new link
+// reads the units: such a read may reach another unit or none, so its result is not judged.
 class CIsduReadJudge {
 public:
     // One ISDU read the station received, in seconds since the soak's start.
@@ -44,6 +46,10 @@ public:
     void NoteShown(const Shown& shown);
     // The station killed, silenced or its units changed, or the link ended.
     void NoteDisturbed(double now);
+    // The station's units were changed: every read started since, until a link starts, may go to
+    // another unit.
+    void NoteUnitsMoved(double now);
+    void NoteLinkStarted() { m_bUnitsMoved = false; }
     bool HasOpen() const;
     // Judges the reads that have settled by now (every one at the end); the failures found.
     std::vector<std::string> Judge(const std::vector<Received>& record, double now, bool atEnd);
@@ -61,6 +67,7 @@ private:
         double startedAt = 0;
         Shown shown;
         bool disturbed = false;
+        bool unitsMoved = false;
         bool judged = false;
         bool resultFailed = false;
     };
@@ -75,6 +82,7 @@ private:
     static std::string Failure(const Read& read);
 
     std::vector<Read> m_reads;
+    bool m_bUnitsMoved = false;
     int m_nJudged = 0;
     int m_nReached = 0;
     int m_nExcused = 0;

@@ -1185,7 +1185,10 @@ void CSoakDriver::TurnFault(const std::string& onLine, const std::string& offLin
     Step("station: " + onLine + " -> " + m_station.Apply(onLine));
     const int delayMs = onLine.starts_with("delay ") ? std::stoi(onLine.substr(6)) : 0;
     if (!offLine.empty()) m_faults.push_back({offLine, Now() + Random(2, 15), keepsReplies, delayMs, hindersConnect});
-    if (onLine.starts_with("units ")) NoteStationChanged();
+    if (onLine.starts_with("units ")) {
+        NoteStationChanged();
+        m_isduReads.NoteUnitsMoved(Now());
+    }
 }
 
 void CSoakDriver::NoteStationChanged() {
@@ -1325,6 +1328,7 @@ void CSoakDriver::WatchLink() {
     if (up) {
         m_ledger.NoteLinkStarted(Now());
         m_writeBoxes.NoteLinkStarted(Now());
+        m_isduReads.NoteLinkStarted();
         m_connects.NoteLinkUp();
     } else {
         m_ledger.NoteLinkEnded(Now());

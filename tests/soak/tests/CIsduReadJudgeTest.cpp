@@ -137,4 +137,22 @@ TEST(CIsduReadJudgeTest, ThePageShowsItsOwnReadsOutcome) {
     }
 }
 
+// The station's units changed before the Start: until a new link reads them the program still
+// addresses the master by its former place, where the station may hold another unit, so the
+// read may be refused without a record of it. Reads after the next link's start are judged again.
+TEST(CIsduReadJudgeTest, AResultIsNotJudgedWhileTheProgramAddressesUnitsThatMoved) {
+    CIsduReadJudge judge;
+    judge.NoteUnitsMoved(kStartedAt - 2);
+    judge.NoteRead("read while moved", kMaster, 0, 64, 0, kStartedAt);
+    judge.NoteShown(kRefusedShown);
+    EXPECT_TRUE(judge.Judge({}, kStartedAt + 5, true).empty());
+
+    judge.NoteLinkStarted();
+    judge.NoteRead("read on the new link", kMaster, 0, 64, 0, kStartedAt + 10);
+    judge.NoteShown(kRefusedShown);
+    const std::vector<std::string> failures = judge.Judge({}, kStartedAt + 15, false);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("did not end with its own outcome"), std::string::npos) << failures[0];
+}
+
 }  // namespace
