@@ -1097,6 +1097,47 @@ TEST_P(RefusedWrites, ARefusalHeldWhileAWriteWaitsIsToldInTheBoxOfTheLinksEnd) {
     EXPECT_EQ(WritesSeen(kForcedOutputWrite), 1u);
 }
 
+// The station answers a forced-I/O write twice: its first answer comes late, after the program has
+// sent the write again, and the resend is answered at once. A second forced-I/O write of the same
+// unit, made once the first was answered, waits for an answer that never comes while the late one
+// arrives: the link's end names that second write, though an answer of the unit's forced I/O came
+// while it waited.
+TEST_P(RefusedWrites, AWriteAnsweredTwiceLeavesTheNextWriteOfItsUnitNamedAtTheLinksEnd) {
+    if (OverWeb()) GTEST_SKIP() << "a write sent again after its time-out is the USB road's";
+    // Longer than the program's wait for an answer (3 s), and late enough that the second write
+    // waits on the line when it comes.
+    constexpr int kLateAnswerMs = 8000;
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    size_t linesAtResend = 0;
+    run.Boxes().Answer(IDYES).Answer(IDYES).Answer(IDCANCEL);
+    EndOnceTheLinksEndIsTold(
+        ConnectAndOpen(kSubPageForcedIo)
+            .When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
+                  [this] {
+                      ksvsim::FaultRule late = ksvsim::FaultRule::Make(ksvsim::FaultKind::Late, kForcedOutputWrite, 1);
+                      late.delayMs = kLateAnswerMs;
+                      m_serial->AddFault(late);
+                      ForceThirdOutput();
+                      ClickForceApply();
+                  })
+            .When("the write sent again", [this] { return WritesSeen(kForcedOutputWrite) == 2; },
+                  [&] { linesAtResend = m_serial->ReceivedLines().size(); })
+            // The station takes its lines one by one: a line after the resend means the resend's
+            // answer has gone out.
+            .When("the resend answered", [&] { return m_serial->ReceivedLines().size() > linesAtResend; },
+                  [this] {
+                      m_serial->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, kForcedOutputWrite, -1));
+                      ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), 3));
+                      ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), 3));
+                      ClickForceApply();
+                  }),
+        3);
+
+    RunUntilTheLinksEndIsTold(3, {kNoResponse, kForcedIoMaybeNotMade});
+    EXPECT_GE(WritesSeen(kForcedOutputWrite), 3u) << "the second write reached the station";
+}
+
 // A clock write the station answered is not named when the link ends later.
 TEST_P(RefusedWrites, AClockWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
     StartStations("forcing16.json");
