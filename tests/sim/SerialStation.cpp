@@ -140,6 +140,16 @@ void SerialStation::ReleaseHeldReplies() {
     Wake();
 }
 
+void SerialStation::KeepTraffic(bool keep) {
+    std::lock_guard lock(m_mutex);
+    m_bKeepTraffic = keep;
+}
+
+size_t SerialStation::ReceivedCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_nReceived;
+}
+
 std::vector<std::string> SerialStation::ReceivedLines() const {
     std::lock_guard lock(m_mutex);
     return m_received;
@@ -167,12 +177,12 @@ std::vector<std::string> SerialStation::Writes() const {
 
 bool SerialStation::WaitForReceived(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [&] { return m_received.size() >= count; });
+    return m_changed.wait_for(lock, timeout, [&] { return m_nReceived >= count; });
 }
 
 bool SerialStation::WaitForWrites(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [&] { return m_writes.size() >= count; });
+    return m_changed.wait_for(lock, timeout, [&] { return m_nWrites >= count; });
 }
 
 bool SerialStation::IsClosed() const {
@@ -238,7 +248,8 @@ void SerialStation::HandleLine(const std::string& line) {
     std::optional<std::uint16_t> isduIndex;
     {
         std::lock_guard lock(m_mutex);
-        m_received.push_back(line);
+        ++m_nReceived;
+        if (m_bKeepTraffic) m_received.push_back(line);
         std::string error;
         const auto request = line.size() <= kMaxLineLength ? LineCodec::Parse(line, error) : std::nullopt;
         if (!request) {
@@ -346,7 +357,8 @@ bool SerialStation::WriteAll(const std::string& bytes) {
     }
     {
         std::lock_guard lock(m_mutex);
-        m_writes.push_back(bytes);
+        ++m_nWrites;
+        if (m_bKeepTraffic) m_writes.push_back(bytes);
     }
     m_changed.notify_all();
     return done == bytes.size();

@@ -44,8 +44,12 @@ public:
     // writes fill the pty's buffer and then take no more bytes.
     void SetDeaf(bool deaf);
 
+    // Whether every line received and every write made is kept (ReceivedLines, Writes). A run of
+    // hours keeps only how many there were: the logs would grow for as long as it lasts.
+    void KeepTraffic(bool keep);
     // Every line received (without CR LF), accepted or not, in arrival order.
     std::vector<std::string> ReceivedLines() const;
+    size_t ReceivedCount() const;
     // The received lines that were refused (bad checksum, malformed, too long).
     std::vector<std::string> RefusedLines() const;
     // Every ISDU read received (CommandAnswerer::IsduReads).
@@ -96,6 +100,9 @@ private:
     std::vector<std::string> m_received;
     std::vector<std::string> m_refused;
     std::vector<std::string> m_writes;
+    size_t m_nReceived = 0;
+    size_t m_nWrites = 0;
+    bool m_bKeepTraffic = true;
     std::vector<HeldReply> m_held;
     std::string m_carried;  // a reply that goes out together with the next one
     bool m_releaseHeld = false;

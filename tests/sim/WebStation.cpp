@@ -95,12 +95,27 @@ bool WebStation::WaitForHeld(size_t count, std::chrono::milliseconds timeout) co
 
 bool WebStation::WaitForExchanges(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [&] { return m_exchanges.size() >= count; });
+    return m_changed.wait_for(lock, timeout, [&] { return m_nExchanges >= count; });
 }
 
 std::vector<WebStation::Exchange> WebStation::Exchanges() const {
     std::lock_guard lock(m_mutex);
     return m_exchanges;
+}
+
+size_t WebStation::ExchangeCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_nExchanges;
+}
+
+void WebStation::KeepExchanges(bool keep) {
+    std::lock_guard lock(m_mutex);
+    m_bKeepExchanges = keep;
+}
+
+void WebStation::NoteExchange(const Exchange& exchange) {
+    ++m_nExchanges;
+    if (m_bKeepExchanges) m_exchanges.push_back(exchange);
 }
 
 std::vector<AppliedWrite> WebStation::RefusedWrites() const {
@@ -185,7 +200,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
     }
     if (!exchange.loginAccepted) {
         exchange.status = 401;
-        m_exchanges.push_back(exchange);
+        NoteExchange(exchange);
         m_changed.notify_all();
         if (m_refusalDelayMs > 0) HoldReply(lock, m_refusalDelayMs);
         response.status = 401;
@@ -227,7 +242,7 @@ void WebStation::Handle(const httplib::Request& request, httplib::Response& resp
         }
     }
     exchange.status = reply.status;
-    m_exchanges.push_back(exchange);
+    NoteExchange(exchange);
     m_changed.notify_all();
     if (late) HoldReply(lock, delayMs);
     response.status = reply.status;

@@ -99,6 +99,10 @@ public:
     bool WaitForExchanges(size_t count, std::chrono::milliseconds timeout) const;
 
     std::vector<Exchange> Exchanges() const;
+    size_t ExchangeCount() const;
+    // Whether every exchange is kept (Exchanges). A run of hours keeps only how many there were:
+    // the log would grow for as long as it lasts.
+    void KeepExchanges(bool keep);
     // Every ISDU read received (CommandAnswerer::IsduReads), whatever fault spoiled its reply.
     std::vector<ReceivedIsduRead> IsduReads() const;
     // Every write received and refused by an error status (CommandAnswerer::RefusedWrites).
@@ -114,6 +118,8 @@ private:
                                      bool loginChecked);
     // Holds the reply back for delayMs or until released or stopped.
     void HoldReply(std::unique_lock<std::mutex>& lock, int delayMs);
+    // Counts the exchange, and keeps it while exchanges are kept; under m_mutex.
+    void NoteExchange(const Exchange& exchange);
 
     mutable std::mutex m_mutex;  // everything below but the server and its thread
     mutable std::condition_variable m_changed;
@@ -122,6 +128,8 @@ private:
     WebLogin m_login;
     std::vector<WebFault> m_faults;
     std::vector<Exchange> m_exchanges;
+    size_t m_nExchanges = 0;
+    bool m_bKeepExchanges = true;
     size_t m_held = 0;
     int m_refusalDelayMs = 0;
     unsigned m_releaseGeneration = 0;

@@ -12,11 +12,15 @@ bool CSoakStation::Start(std::string& error) {
     if (!model) return false;
     if (m_bOverWeb) {
         auto web = std::make_unique<ksvsim::WebStation>(std::move(*model));
+        // The soak's memory watch measures the program: the station's log of every exchange
+        // would grow with the run in the same process.
+        web->KeepExchanges(false);
         if (!web->Start(error, "127.0.0.1", m_nWebPort)) return false;
         m_nWebPort = web->Port();
         m_web = std::move(web);
     } else {
         auto serial = std::make_unique<ksvsim::SerialStation>(std::move(*model));
+        serial->KeepTraffic(false);
         if (!serial->Start(error)) return false;
         m_serial = std::move(serial);
     }
@@ -107,7 +111,7 @@ std::vector<ksvsim::AppliedWrite> CSoakStation::RefusedWritesNow() const {
 }
 
 size_t CSoakStation::RequestsNow() const {
-    if (m_serial) return m_serial->ReceivedLines().size();
-    if (m_web) return m_web->Exchanges().size();
+    if (m_serial) return m_serial->ReceivedCount();
+    if (m_web) return m_web->ExchangeCount();
     return 0;
 }

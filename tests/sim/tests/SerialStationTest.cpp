@@ -48,6 +48,17 @@ TEST_F(SerialStationTest, AnswersWithTheExactReplyBytes) {
     EXPECT_EQ(m_station->ReceivedLines(), (std::vector<std::string>{"CMD:0004,CNT:01,SUM:AA", "CMD:2000,CNT:02,SUM:A9"}));
 }
 
+// A station kept for hours counts its traffic without keeping it.
+TEST_F(SerialStationTest, TrafficNotKeptIsStillCountedAndWaitedFor) {
+    m_station->KeepTraffic(false);
+    EXPECT_EQ(Ask("CMD:0004,CNT:01,SUM:AA\r\n"), kSwitchReply);
+    EXPECT_TRUE(m_station->WaitForReceived(1, kGenerous));
+    EXPECT_TRUE(m_station->WaitForWrites(1, kGenerous));
+    EXPECT_EQ(m_station->ReceivedCount(), 1u);
+    EXPECT_TRUE(m_station->ReceivedLines().empty());
+    EXPECT_TRUE(m_station->Writes().empty());
+}
+
 TEST_F(SerialStationTest, CommandsWithoutReplyAreAnsweredBySilence) {
     // Each silent command is followed by one that is answered: the first bytes back are its reply.
     for (const std::string silent : {"CMD:0200,CNT:01,DATA:13", "CMD:E100,CNT:01,DATA:0", "CMD:E110,CNT:01"}) {

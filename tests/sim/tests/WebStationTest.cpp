@@ -101,6 +101,15 @@ TEST_F(WebStationTest, DigestLoginAndStaleNonce) {
     EXPECT_EQ(Get("/api/v1/diag", {{"Authorization", header(m_station.CurrentNonce(), "pw")}})->status, 200);
 }
 
+// A station kept for hours counts its exchanges without keeping them.
+TEST_F(WebStationTest, ExchangesNotKeptAreStillCountedAndWaitedFor) {
+    m_station.KeepExchanges(false);
+    EXPECT_EQ(Get("/api/v1/dipsw")->status, 200);
+    EXPECT_TRUE(m_station.WaitForExchanges(1, std::chrono::seconds(5)));
+    EXPECT_EQ(m_station.ExchangeCount(), 1u);
+    EXPECT_TRUE(m_station.Exchanges().empty());
+}
+
 TEST_F(WebStationTest, FaultsOnRequest) {
     m_station.AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, 0x1000, 500));
     auto error = Get("/api/v1/diag");
