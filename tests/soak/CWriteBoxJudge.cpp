@@ -38,24 +38,9 @@ void CWriteBoxJudge::Confirm(std::string step, std::string target, int unit, Poi
     m_writes.push_back(std::move(write));
 }
 
-void CWriteBoxJudge::Extend(std::vector<Span>& spans, double now, int delayMs) {
-    if (!spans.empty() && spans.back().delayMs == delayMs && now - spans.back().to < 0.5) {
-        spans.back().to = now;
-        return;
-    }
-    spans.push_back({now, now, delayMs});
-}
+void CWriteBoxJudge::NoteReplyFault(double now, int delayMs) { m_replyFaults.Note(now, delayMs); }
 
-bool CWriteBoxJudge::Within(const std::vector<Span>& spans, double from, double to, bool delaysToo) {
-    // A tick samples the faults every 100 ms: a span reaches a little beyond its samples.
-    return std::any_of(spans.begin(), spans.end(), [&](const Span& span) {
-        return span.to + 0.2 >= from && span.from - 0.2 <= to && (delaysToo || span.delayMs == 0);
-    });
-}
-
-void CWriteBoxJudge::NoteReplyFault(double now, int delayMs) { Extend(m_replyFaults, now, delayMs); }
-
-void CWriteBoxJudge::NoteSwallowing(double now) { Extend(m_swallowing, now, 0); }
+void CWriteBoxJudge::NoteSwallowing(double now) { m_swallowing.Note(now); }
 
 void CWriteBoxJudge::NoteDisturbed(double now) {
     m_disturbances.push_back(now);
@@ -183,7 +168,7 @@ std::string CWriteBoxJudge::JudgeBox(Box& box, const std::vector<Applied>& appli
     const bool noneReceived = std::none_of(candidates.begin(), candidates.end(), [&](const Write* write) {
         return Received(*write, applied, refused, box.at + kSettleSeconds);
     });
-    if (!oneRequestEach || !noneReceived || Within(m_swallowing, candidates.front()->confirmedAt, box.at, false)) return {};
+    if (!oneRequestEach || !noneReceived || m_swallowing.Meets(candidates.front()->confirmedAt, box.at, false)) return {};
     return "a box at " + Seconds(box.at) + " told the forced I/O of " + unitName +
            " as maybe not made, but the station never received a write to it since the link began (the last, of step \"" +
            candidates.back()->step + "\", confirmed at " + Seconds(candidates.back()->confirmedAt) +
@@ -201,7 +186,7 @@ std::string CWriteBoxJudge::JudgeRefusal(Write& write, const Applied& refusal, d
     for (double ended : m_linkEnds)
         if (ended >= refusal.at && ended <= deadline) deadline = std::max(deadline, ended + kLinkEndTellSeconds);
     const bool toldInTime = ToldRefusedBetween(write.unit, refusal.at, std::min(now, deadline));
-    const bool excused = Within(m_replyFaults, refusal.at - kReplyFaultSeconds, refusal.at + kReplyFaultSeconds, false) ||
+    const bool excused = m_replyFaults.Meets(refusal.at - kReplyFaultSeconds, refusal.at + kReplyFaultSeconds, false) ||
                          DisturbedBetween(write.confirmedAt, deadline);
     if (!toldInTime && !excused && now <= deadline) return {};
     write.refusalJudged = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CFaultSpans.h"
 #include "CWriteLedger.h"
 
 // What the boxes tell of the soak user's forced-I/O writes, judged by the station's own records
@@ -66,14 +67,6 @@ private:
         double linkStartedAt = 0;
         bool judged = false;
     };
-    struct Span {
-        double from = 0;
-        double to = 0;
-        int delayMs = 0;
-    };
-
-    static void Extend(std::vector<Span>& spans, double now, int delayMs);
-    static bool Within(const std::vector<Span>& spans, double from, double to, bool delaysToo);
     static bool IsTarget(const std::string& recorded, const std::string& target);
     // Whether the record line is a receipt of the write: its target, after its confirmation, its
     // bytes holding what the user set (a refused line of a write of several lines carries none).
@@ -94,8 +87,8 @@ private:
 
     std::vector<Write> m_writes;
     std::vector<Box> m_boxes;
-    std::vector<Span> m_replyFaults;
-    std::vector<Span> m_swallowing;
+    CFaultSpans m_replyFaults;
+    CFaultSpans m_swallowing;
     std::vector<double> m_disturbances;
     std::vector<double> m_linkEnds;
     double m_linkStartedAt = 0;

@@ -43,13 +43,7 @@ bool CWriteLedger::HasOpen() const {
     return std::any_of(m_writes.begin(), m_writes.end(), [](const Write& write) { return !write.judged; });
 }
 
-void CWriteLedger::NoteReplyFault(double now, int delayMs) {
-    if (!m_faults.empty() && m_faults.back().delayMs == delayMs && now - m_faults.back().to < 0.5) {
-        m_faults.back().to = now;
-        return;
-    }
-    m_faults.push_back({now, now, delayMs});
-}
+void CWriteLedger::NoteReplyFault(double now, int delayMs) { m_faults.Note(now, delayMs); }
 
 void CWriteLedger::NoteDisturbed(double now) {
     m_disturbances.push_back(now);
@@ -109,21 +103,8 @@ bool CWriteLedger::Holds(const std::string& bytes, const Points& points) {
     return true;
 }
 
-bool CWriteLedger::RepliesKeptBetween(double from, double to, int& delayMs) const {
-    delayMs = 0;
-    bool kept = false;
-    for (const FaultSpan& span : m_faults) {
-        // A tick samples the faults every 100 ms: a span reaches a little beyond its samples.
-        if (span.to + 0.2 < from || span.from - 0.2 > to) continue;
-        if (span.delayMs == 0) kept = true;
-        delayMs = std::max(delayMs, span.delayMs);
-    }
-    return kept;
-}
-
 bool CWriteLedger::ClearAfter(double at, double seconds) const {
-    int delayMs = 0;
-    return !RepliesKeptBetween(at, at + seconds, delayMs) && delayMs == 0 &&
+    return !m_faults.Meets(at, at + seconds, true) &&
            std::none_of(m_disturbances.begin(), m_disturbances.end(),
                         [&](double disturbed) { return disturbed >= at && disturbed <= at + seconds; });
 }
@@ -192,8 +173,8 @@ std::string CWriteLedger::JudgeOnce(const std::vector<Applied>& record, double n
             if (UserWroteBetween(first.target, first.at, again.at) ||
                 UserAskedTwiceSinceLastApplied(first.target, first.at, again.at))
                 continue;
-            int delayMs = 0;
-            if (RepliesKeptBetween(first.at, again.at, delayMs)) continue;
+            if (m_faults.Meets(first.at, again.at, false)) continue;
+            const int delayMs = m_faults.LongestDelayMs(first.at, again.at);
             if (delayMs > 0 && again.at - first.at <= delayMs / 1000.0 + kAnswerTakenSeconds) continue;
             std::string step = "no step of the user";
             for (const Write& write : m_writes)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "CFaultSpans.h"
+
 // The writes the soak's user confirmed, judged by the station's own record of the writes it
 // applied (tests/sim: target, bytes, CNT, time), on the soak's clock in seconds:
 //  - a write the station applied is applied once: the same line (target, CNT and bytes) applied
@@ -73,20 +75,12 @@ private:
         bool disturbed = false;
         bool judged = false;
     };
-    struct FaultSpan {
-        double from = 0;
-        double to = 0;
-        int delayMs = 0;  // 0: replies kept or spoiled; else only this late
-    };
-
     // The first application of the write's target after its confirmation and before its link
     // ended that no earlier write of the same target took.
     void MatchApplications(const std::vector<Applied>& record);
     // The first line of the record applied twice without a reply fault to excuse it, once the
     // time a resend may take has passed (at the end: at once).
     std::string JudgeOnce(const std::vector<Applied>& record, double now, bool atEnd);
-    // Whether a reply fault other than a delay was on in [from, to]; the longest delay then.
-    bool RepliesKeptBetween(double from, double to, int& delayMs) const;
     bool UserWroteBetween(const std::string& recordedTarget, double from, double to) const;
     // Whether the user asked for two writes of the target (or releases of all forcing) since the one
     // the station applied last before `firstAt`: queued behind each other, they may reach the station
@@ -95,7 +89,7 @@ private:
     bool ClearAfter(double at, double seconds) const;
 
     std::vector<Write> m_writes;
-    std::vector<FaultSpan> m_faults;
+    CFaultSpans m_faults;
     std::vector<double> m_disturbances;
     size_t m_nRecordJudged = 0;
     double m_linkStartedAt = 0;
