@@ -25,7 +25,6 @@
 #include "data/units/DigitalOUT_32Unit.h"
 #include "data/units/IOLinkMasterUnit.h"
 #include "data/IsduRequest.h"
-#include "data/RefusedMail.h"
 #include "data/units/TerminalUnit_EtherCAT.h"
 #include "data/units/TerminalUnit_EthernetIP.h"
 #include "data/units/TerminalUnit_OPCUA.h"
@@ -295,7 +294,7 @@ void CDataMgr::NoteMailAnswer(const MemValSet* sets, int count) {
     unit->NoteMailAnswered();
     const char* result = ConvertData_Base::GetValueText(sets, count, "RES");
     if (result != nullptr && std::strcmp(result, "NG") == 0)
-        unit->NoteMailRefused(RefusedMail::FromReply(sets, count));
+        unit->NoteMailRefused();
 }
 
 // The refusal is taken whether or not a parameter of the port waits on it: the ISDU page's own

@@ -138,81 +138,17 @@ TEST_F(IolinkHub, AnswerMailUpdatesTheParameterValueAndState) {
     EXPECT_EQ(query.pValue[0], 0x42);
 }
 
-// The station's refusal of a mail is that mail's answer, counted as a refusal and filed in order
-// with what it names (the mail's kind, and an ISDU request's port, direction, index and subindex),
-// also when no parameter waits on it (the ISDU page's own request): a window finds its own refusal
-// among those that came after it, and none from before its request.
-TEST_F(IolinkHub, AMailsRefusalIsFiledWithTheMailItNamesAmongLaterOnes) {
+// The station's refusal of a mail is that mail's answer, counted for its unit as a refusal too.
+TEST_F(IolinkHub, AMailsRefusalIsCountedAsAnAnswerAndARefusalOfItsUnit) {
     ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "NG"}, {"MAIL", "4F43"}}));
-    const uint32_t before = hub.GetReplyCounts(2).mailRefusals;
     ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "NG"}, {"MAIL", "4953"}, {"INDEX", "0010"},
                               {"SUBINDEX", "00"}, {"PORT", "82"}}));
-    ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "NG"}, {"MAIL", "4953"}, {"INDEX", "0018"},
-                              {"SUBINDEX", "00"}, {"PORT", "02"}}));
-    ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "NG"}, {"MAIL", "5357"}}));
     ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "NG"}}));
     ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "OK"}}));
     const UnitReplyCounts counts = hub.GetReplyCounts(2);
-    EXPECT_EQ(counts.mailAnswers, 6u);
-    EXPECT_EQ(counts.mailRefusals, 5u);
+    EXPECT_EQ(counts.mailAnswers, 4u);
+    EXPECT_EQ(counts.mailRefusals, 3u);
     EXPECT_EQ(hub.GetReplyCounts(1).mailRefusals, 0u);
-
-    const auto isdu = [](uint8_t port, bool write, uint16_t index, uint8_t subindex) {
-        RefusedIsduRequest request;
-        request.port = port;
-        request.write = write;
-        request.index = index;
-        request.subindex = subindex;
-        return request;
-    };
-    const struct {
-        const char* name;
-        RefusedIsduRequest request;
-        bool refused;
-    } isduCases[] = {
-        {"the write of index 16 on port 2, followed by other refusals", isdu(2, true, 0x0010, 0), true},
-        {"the read of index 24 on port 2", isdu(2, false, 0x0018, 0), true},
-        {"the read of index 16 on port 2", isdu(2, false, 0x0010, 0), false},
-        {"the write of index 16 on port 3", isdu(3, true, 0x0010, 0), false},
-        {"the write of index 16, subindex 1", isdu(2, true, 0x0010, 1), false},
-    };
-    for (const auto& test : isduCases) {
-        SCOPED_TRACE(test.name);
-        EXPECT_EQ(counts.RefusedIsduSince(before, test.request), test.refused);
-    }
-    EXPECT_FALSE(counts.RefusedIsduSince(before + 1, isdu(2, true, 0x0010, 0))) << "asked after its refusal";
-
-    const struct {
-        const char* name;
-        UnitMailKind kind;
-        uint32_t since;
-        bool refused;
-    } kindCases[] = {
-        {"the scan", kMailDeviceScan, before, true},
-        {"an ISDU request", kMailIsduRequest, before, true},
-        {"the ON count clear, refused before", kMailOnCountClear, before, false},
-        {"the ON count clear, from the connect", kMailOnCountClear, 0, true},
-        {"the data storage clear", kMailDC, 0, false},
-        {"the scan, asked after its refusal", kMailDeviceScan, before + 3, false},
-    };
-    for (const auto& test : kindCases) {
-        SCOPED_TRACE(test.name);
-        EXPECT_EQ(counts.RefusedKindSince(test.since, test.kind), test.refused);
-    }
-}
-
-// Only the last refusals are kept, numbered by their place since the connect.
-TEST_F(IolinkHub, OnlyTheLastRefusalsAreKept) {
-    ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "NG"}, {"MAIL", "5357"}}));
-    for (size_t i = 0; i < UnitReplyCounts::kKeptRefusals; ++i)
-        ASSERT_TRUE(Deliver(hub, {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "NG"}, {"MAIL", "4443"}}));
-    const UnitReplyCounts counts = hub.GetReplyCounts(2);
-    EXPECT_EQ(counts.mailRefusals, UnitReplyCounts::kKeptRefusals + 1);
-    ASSERT_EQ(counts.refusedMails.size(), UnitReplyCounts::kKeptRefusals);
-    EXPECT_EQ(counts.refusedMails.front().number, 2u);
-    EXPECT_EQ(counts.refusedMails.back().number, UnitReplyCounts::kKeptRefusals + 1);
-    EXPECT_FALSE(counts.RefusedKindSince(0, kMailDeviceScan));
-    EXPECT_TRUE(counts.RefusedKindSince(0, kMailDC));
 }
 
 // The device refuses a write (0x8030) and answers the read-back: the status is the read's, the

@@ -414,13 +414,6 @@ void CUnitInfo::CommitReceived() {
     if (m_wOutputSize > 0 && !m_outputForce.IsCleared()) m_outputForce.Commit();
 }
 
-void CUnitInfo::NoteMailRefused(RefusedMail mail) {
-    mail.number = ++m_replyCounts.mailRefusals;
-    std::vector<RefusedMail>& kept = m_replyCounts.refusedMails;
-    kept.push_back(mail);
-    if (kept.size() > UnitReplyCounts::kKeptRefusals) kept.erase(kept.begin());
-}
-
 void CUnitInfo::ClearForceInput() {
     m_inputForce.ClearReceived();
     m_inputForce.MarkPending();

@@ -63,7 +63,7 @@ public:
         ++m_replyCounts.mailAnswers;
     }
     // The answer just noted was the station's refusal of this mail.
-    void NoteMailRefused(RefusedMail mail);
+    void NoteMailRefused() { ++m_replyCounts.mailRefusals; }
     // Both diagnoses known to be clear, as the station reports when no unit has one.
     void ClearDiagnosis();
     // True once the unit's diagnosis word and, for a unit with channels, its channel words have

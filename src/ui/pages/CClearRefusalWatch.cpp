@@ -1,6 +1,8 @@
 #include "ui/pages/CClearRefusalWatch.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 #include "comm/serial/trace/LogManager.h"
 #include "data/CUItoDataIF.h"
@@ -28,12 +30,14 @@ void CClearRefusalWatch::SetUnit(uint32_t unitIdWord, uint8_t unitNumber) {
     m_byUnitNumber = unitNumber;
 }
 
-void CClearRefusalWatch::Await(UnitMailKind kind) {
-    if (m_pHub == nullptr) {
-        LogManager::GetInstance().WriteLog(WARN, "ハブがないのでクリアの拒否を見張れない");
+void CClearRefusalWatch::Await(UnitMailKind kind, std::vector<uint32_t> requests) {
+    Forget();
+    std::erase(requests, 0u);
+    if (m_pHub == nullptr || requests.empty()) {
+        LogManager::GetInstance().WriteLog(WARN, "送られなかったクリアの拒否は見張れない");
         return;
     }
-    m_awaited = AwaitedClear{kind, m_pHub->GetReplyCounts(m_byUnitNumber).mailRefusals};
+    m_awaited = AwaitedClear{kind, std::move(requests)};
     m_timers.Set(kCheckTimer);
 }
 
@@ -42,14 +46,27 @@ void CClearRefusalWatch::Forget() {
     m_timers.Kill(kCheckTimer);
 }
 
-// The refusal is found among the unit's refusals kept since the clear was sent.
 void CClearRefusalWatch::Check() {
     if (!m_awaited || m_pHub == nullptr) return;
     const AwaitedClear clear = *m_awaited;
-    if (!m_pHub->GetReplyCounts(m_byUnitNumber).RefusedKindSince(clear.refusalsBefore, clear.kind)) return;
+    const bool refused = AnyRefused(clear);
+    if (!refused && !AllEnded(clear)) return;
     Forget();
+    if (!refused) return;
     LogManager::GetInstance().WriteLog(WARN, "KSがクリアを拒否した");
     PostMsgBox(TellingWindow(), RefusalText(clear.kind), kWarningBox);
+}
+
+bool CClearRefusalWatch::AnyRefused(const AwaitedClear& clear) const {
+    return std::any_of(clear.requests.begin(), clear.requests.end(), [this](uint32_t request) {
+        return m_pHub->GetRequestOutcome(request).state == RequestOutcome::State::Refused;
+    });
+}
+
+bool CClearRefusalWatch::AllEnded(const AwaitedClear& clear) const {
+    return std::none_of(clear.requests.begin(), clear.requests.end(), [this](uint32_t request) {
+        return m_pHub->GetRequestOutcome(request).state == RequestOutcome::State::Waiting;
+    });
 }
 
 CTmplDlg& CClearRefusalWatch::TellingWindow() const {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "comm/serial/trace/DebugTrace.h"
 #include "comm/serial/trace/LogManager.h"
@@ -193,12 +194,12 @@ void CNowUnit::UpdateView() {
     RefreshVersion();
 }
 
-void CNowUnit::AwaitClear(UnitMailKind kind) {
+void CNowUnit::AwaitClear(UnitMailKind kind, std::vector<uint32_t> requests) {
     if (m_pClearWatch == nullptr) {
         LogManager::GetInstance().WriteLog(WARN, "クリアの拒否を見張る者がいない");
         return;
     }
-    m_pClearWatch->Await(kind);
+    m_pClearWatch->Await(kind, std::move(requests));
 }
 
 // The picture is drawn again only where one of its LEDs shows another colour: a whole page drawn
@@ -378,22 +379,23 @@ void CNowUnit::OnLatchReset() {
 }
 
 void CNowUnit::ResetOnCounts(uint32_t mask) {
-    AwaitClear(kMailOnCountClear);
     // The mails name points 0 to 31 only, as the channel-selection mask does.
     const int count = std::min<int>(GetChannelCount(::UnitIdWord(UnitIdWord())), CSelectCHDlg::kMaxChannels);
+    std::vector<uint32_t> clears;
     if (static_cast<uint64_t>(mask) == (uint64_t{1} << count) - 1) {
-        SendUnitMail(kMailOnCountClear, 0, 0, 0, SendQueuePosition::Front);
+        clears.push_back(SendUnitMail(kMailOnCountClear, 0, 0, 0, SendQueuePosition::Front));
     } else {
         for (int point = 0; point < count; ++point)
             if ((mask >> point) & 1u)
-                SendUnitMail(kMailOnCountClear, 1, static_cast<uint32_t>(point), 0, SendQueuePosition::Front);
+                clears.push_back(
+                    SendUnitMail(kMailOnCountClear, 1, static_cast<uint32_t>(point), 0, SendQueuePosition::Front));
     }
+    AwaitClear(kMailOnCountClear, std::move(clears));
     RequestOnCounts();
 }
 
 void CNowUnit::ClearPortStorage(uint32_t mask) {
-    AwaitClear(kMailDC);
-    SendUnitMail(kMailDC, 0, mask, 0, SendQueuePosition::Front);
+    AwaitClear(kMailDC, {SendUnitMail(kMailDC, 0, mask, 0, SendQueuePosition::Front)});
 }
 
 void CNowUnit::RequestOnCounts() {
@@ -403,20 +405,20 @@ void CNowUnit::RequestOnCounts() {
     SendCommand(DataIF(), 0x3010, readBack, SendQueuePosition::BehindFront);
 }
 
-void CNowUnit::SendUnitMail(UnitMailKind kind, uint32_t flag, uint32_t value, uint16_t resultOn,
-                            SendQueuePosition position) {
-    if (DataIF() == nullptr) return;
+uint32_t CNowUnit::SendUnitMail(UnitMailKind kind, uint32_t flag, uint32_t value, uint16_t resultOn,
+                                SendQueuePosition position) {
+    if (DataIF() == nullptr) return 0;
     UnitMailParams params;
     params.dwFlag = flag;
     params.dwValue = value;
     const uint16_t length = DataIF()->SetUnitMail(UnitNumber(), kind, params);
     // A refused mail leaves the unit's earlier mail stored; sending would repeat that one.
-    if (length == 0) return;
+    if (length == 0) return 0;
     SendCmdParams mail;
     mail.wP1 = length;
     mail.dwP2 = UnitNumber();
     mail.wP3 = resultOn;
-    SendCommand(DataIF(), 0xE210, mail, position);
+    return DataIF()->ComSendMail(mail, position);
 }
 
 std::vector<ListColumnDef> CNowUnit::DetailColumns() const {

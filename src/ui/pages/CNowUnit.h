@@ -102,12 +102,13 @@ private:
     void OnLatchReset();
     void ResetOnCounts(uint32_t mask);
     void ClearPortStorage(uint32_t mask);
-    // Has the clear about to be sent watched for the station's refusal, in place of any earlier one.
-    void AwaitClear(UnitMailKind kind);
+    // Has the clear just sent, by its mails' requests, watched for the station's refusal, in place
+    // of any earlier one.
+    void AwaitClear(UnitMailKind kind, std::vector<uint32_t> requests);
     void RequestOnCounts();
-    // Builds the mail and, when the hub took it, sends it by E210.
-    void SendUnitMail(UnitMailKind kind, uint32_t flag, uint32_t value, uint16_t resultOn,
-                      SendQueuePosition position);
+    // Builds the mail and, when the hub took it, sends it by E210: its request, or 0 when not sent.
+    uint32_t SendUnitMail(UnitMailKind kind, uint32_t flag, uint32_t value, uint16_t resultOn,
+                          SendQueuePosition position);
 
     CSelectCHDlg m_selectDlg;
     CClearRefusalWatch* m_pClearWatch = nullptr;

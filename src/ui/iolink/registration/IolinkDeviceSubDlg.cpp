@@ -401,9 +401,7 @@ bool IolinkDeviceSubDlg::SendScanRequest() {
     const uint16_t mailLength = DataIF()->SetUnitMail(UnitNumber(), kMailDeviceScan, params);
     // No mail stored: E210 would carry the unit's previous mail again.
     if (mailLength == 0) return false;
-    const UnitReplyCounts before = DataIF()->GetReplyCounts(UnitNumber());
-    m_dwMailAnswersBeforeScan = before.mailAnswers;
-    m_dwRefusalsBeforeScan = before.mailRefusals;
+    m_dwMailAnswersBeforeScan = DataIF()->GetReplyCounts(UnitNumber()).mailAnswers;
     SendCmdParams scan;
     scan.dwP2 = UnitNumber();
     scan.dwP4 = 1;
@@ -427,9 +425,8 @@ void IolinkDeviceSubDlg::AwaitScanSettings() {
     // tells the settings as they were. The answers to requests that waited behind them (another
     // window's ISDU read) may come before this tick and change nothing of that.
     if (DataIF() == nullptr) return;
-    const UnitReplyCounts counts = DataIF()->GetReplyCounts(UnitNumber());
-    m_bScanRefused = counts.RefusedKindSince(m_dwRefusalsBeforeScan, kMailDeviceScan);
-    const bool settingsRead = counts.mailAnswersAtSettingsRead > m_dwMailAnswersBeforeScan;
+    m_bScanRefused = DataIF()->GetRequestOutcome(m_dwScanRequest).state == RequestOutcome::State::Refused;
+    const bool settingsRead = DataIF()->GetReplyCounts(UnitNumber()).mailAnswersAtSettingsRead > m_dwMailAnswersBeforeScan;
     if (!m_bScanRefused && !settingsRead) return;
     KillTimer(kStepTimer);
     m_bAwaitingScanSettings = false;

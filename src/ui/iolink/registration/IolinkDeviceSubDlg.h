@@ -157,8 +157,6 @@ private:
     uint32_t m_dwMailAnswersBeforeScan = 0;
     // The hub's id of the scan mail sent last.
     uint32_t m_dwScanRequest = 0;
-    // The first wait ends too when the master refuses a scan mail after this many refusals.
-    uint32_t m_dwRefusalsBeforeScan = 0;
     bool m_bScanRefused = false;
     // Per port: the product name was asked since the last scan, connection or click on the port.
     std::array<bool, kPortCount> m_productNameAsked{};
