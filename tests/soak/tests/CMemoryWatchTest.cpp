@@ -38,4 +38,14 @@ TEST(CMemoryWatchTest, TicksSampleOnceAMinute) {
     EXPECT_GT(*CMemoryWatch::ResidentMegabytes(), 1.0);
 }
 
+// The resident size keeps the pages of a peak; the heap in use shows whether the program still
+// holds them. Both slopes are told.
+TEST(CMemoryWatchTest, TheHeapInUseIsToldBesideTheResidentSize) {
+    CMemoryWatch watch(15);
+    for (int minute = 15; minute <= 60; ++minute) watch.Note(minute, minute < 30 ? 80 : 84, 40);
+    ASSERT_TRUE(watch.HeapGrowthPerMinute(15).has_value());
+    EXPECT_NEAR(*watch.HeapGrowthPerMinute(15), 0, 1e-9);
+    EXPECT_NE(watch.Summary().find("; the heap in use 0.000 MB a minute"), std::string::npos) << watch.Summary();
+}
+
 }  // namespace
