@@ -72,7 +72,7 @@ const QString kForcedIoMaybeNotMade = QStringLiteral(
 const QString kForcedIoNotSentNoLink =
     QStringLiteral("The change to the forced I/O of unit NO.01 was not sent: there is no link to the KS.");
 const QString kSettingsNotSentLinkEnded =
-    QStringLiteral("The change to the settings of unit NO.01 was not sent: the link ended before it was sent.");
+    QStringLiteral("The change to the settings of unit NO.01 was not sent: the link ended before it could go out.");
 const QString kClockMaybeNotMade = QStringLiteral(
     "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it "
     "once connected.");

@@ -20,7 +20,7 @@ const QString kScanNotSentNoLink = QStringLiteral("The device scan was not sent:
 const QString kScanMaybeNotMade =
     QStringLiteral("The device scan may not have been made: the link to the KS ended before the KS answered it.");
 const QString kScanNotSentLinkEnded =
-    QStringLiteral("The device scan was not sent: the link ended before it was sent.");
+    QStringLiteral("The device scan was not sent: the link ended before it could go out.");
 // A scan mail in hexadecimal: its kind's letters "SW".
 const std::string kScanMail = "5357";
 

@@ -240,7 +240,7 @@ TEST_F(MainWindow, WritesRefusedTogetherAreNamedInOneBoxInTheUsersLanguage) {
         {1,
          "KSがユニットNO.03の強制入出力を受け付けませんでした。\nKSがユニットNO."
          "12の設定を受け付けませんでした。"},
-        {2, "KS拒绝了单元NO.03的强制I/O。\nKS拒绝了单元NO.12的设定。"},
+        {2, "KS拒绝了单元NO.03的强制输入输出。\nKS拒绝了单元NO.12的设定。"},
     };
     OpenConnected();
     for (const RefusalBoxCase& c : cases) {

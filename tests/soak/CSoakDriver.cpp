@@ -444,8 +444,13 @@ void CSoakDriver::ActOnConnectionDialog() {
     if ((m_bWindingDown && closable) || (closable && !wantsDisconnect && Chance(10))) return close();
     if (dialog.IsConnectedState()) {
         if (!wantsDisconnect && Chance(50)) return close();
-        m_bUserClosedLink = true;
-        return Act("connection dialog: Disconnect", [&dialog] { UserClick(dialog.DisconnectButton()); });
+        return Act("connection dialog: Disconnect", [this, &dialog] {
+            // The link may have ended since the step was chosen, and Connect stands in the
+            // button's place: the user sees that and clicks nothing.
+            if (!dialog.IsConnectedState()) return Step("not done, as the link ended before the click (Disconnect)");
+            m_bUserClosedLink = true;
+            UserClick(dialog.DisconnectButton());
+        });
     }
     m_bUserClosedLink = false;
     m_bDialogFromMainWindow = false;

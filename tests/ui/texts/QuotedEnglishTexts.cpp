@@ -475,7 +475,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1197, "The clearing of the KS error log was not sent: %1"},
     {1198, "there is no link to the KS."},
     {1199, "the program could not queue it."},
-    {1200, "the link ended before it was sent."},
+    {1200, "the link ended before it could go out."},
     // The same writes of several units, named in one line.
     {1220, "The KS refused the settings of units %1."},
     {1221, "The KS refused the forced I/O of units %1."},
