@@ -1022,14 +1022,17 @@ TEST_P(RefusedWrites, AForcedIoWriteOfSeveralLinesCutByTheLinksEndIsTold) {
     EXPECT_NE(ForcedOutputRequestsSince(m_requestsAtApply).find('W'), std::string::npos);
 }
 
-// The station falls silent as the user sets its clock: the box that tells the link's end names it.
+// The station leaves the clock write the user makes unanswered: the box that tells the link's end
+// names it. Only the clock write's replies are held: a silent station would leave a poll on the
+// line unanswered too, the write waiting behind it, and a write that never left is told as not
+// sent.
 TEST_P(RefusedWrites, AClockWriteTheSilentStationLeftUnansweredIsToldWithTheLinksEnd) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
     run.Boxes().Answer(IDCANCEL);
     EndOnceTheLinksEndIsTold(ConnectAndOpenTheClock().When("the clock's dialog open", [this] { return ClockDialogShown(); },
                                                            [&] {
-                                                               ASSERT_EQ(Switches().Apply("silent on"), "ok");
+                                                               ASSERT_EQ(Switches().Apply("fail 0100 silent"), "ok");
                                                                SetTheClock();
                                                            }),
                              1);
