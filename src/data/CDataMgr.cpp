@@ -220,9 +220,13 @@ void CDataMgr::FileOutcome(const ServedRequests& requests, const MemValSet* sets
     if (requests.Empty()) return;
     const char* result = ConvertData_Base::GetValueText(sets, count, "RES");
     const bool refused = result != nullptr && std::strcmp(result, "NG") == 0;
-    const std::vector<uint8_t> reply = refused || !taken ? std::vector<uint8_t>{} : StoredMailReply(sets, count);
-    for (uint32_t request : requests)
-        m_outcomes.Answer(request, refused ? RequestOutcome::State::Refused : RequestOutcome::State::Answered, reply);
+    const bool unreadable = result != nullptr && std::strcmp(result, CComToDataIF::kUnreadableResult) == 0;
+    RequestOutcome::State state = RequestOutcome::State::Answered;
+    if (refused) state = RequestOutcome::State::Refused;
+    if (unreadable) state = RequestOutcome::State::Unreadable;
+    const std::vector<uint8_t> reply =
+        state != RequestOutcome::State::Answered || !taken ? std::vector<uint8_t>{} : StoredMailReply(sets, count);
+    for (uint32_t request : requests) m_outcomes.Answer(request, state, reply);
 }
 
 std::vector<uint8_t> CDataMgr::StoredMailReply(const MemValSet* sets, int count) {

@@ -13,6 +13,7 @@ struct RequestOutcome {
         Refused,    // the station refused it (RES:NG, an HTTP error)
         LinkEnded,  // the link ended before an answer came
         NotSent,    // the link ended while it still waited in the send queue
+        Unreadable, // a reply came that could not be read: the station may or may not have done it
     };
 
     State state = State::Unknown;

@@ -135,3 +135,13 @@ TEST_F(HubRequests, AtTheLinksEndTheWritesNeverSentAreToldAsNotSent) {
 }
 
 }  // namespace
+
+// A reply that came but could not be read leaves the request neither answered nor refused: the
+// station may have done it.
+TEST_F(HubRequests, AMailWhoseReplyCouldNotBeReadIsFiledAsUnreadable) {
+    const uint32_t mail = SendMail();
+    DeliverFor(link.hub, ServedRequests(mail), {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "UNREADABLE"}});
+    const RequestOutcome outcome = link.hub.GetRequestOutcome(mail);
+    EXPECT_EQ(outcome.state, State::Unreadable);
+    EXPECT_TRUE(outcome.reply.empty());
+}

@@ -379,6 +379,7 @@ bool CIOLnkMstrISDU::PollReply() {
             return true;
         case RequestOutcome::State::LinkEnded:
         case RequestOutcome::State::NotSent:
+        case RequestOutcome::State::Unreadable:
         case RequestOutcome::State::Unknown:
             break;
     }
