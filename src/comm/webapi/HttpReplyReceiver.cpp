@@ -192,6 +192,17 @@ bool HttpReplyReceiver::HandOverMailAnswer(const HttpRequestRecord& request, int
     return hub != nullptr && hub->ReceiveReply(table, count);
 }
 
+bool HttpReplyReceiver::HandOverUnreadableMailAnswer(const HttpRequestRecord& request, CComToDataIF* hub) {
+    RequestTable body;
+    if (!FlattenRequest(request, body)) return false;
+    MemValSet table[3];
+    if (!table[0].SetMemVal("CMD", "E210") || !table[1].SetMemVal("UNIT", BodyMember(body, "unit")) ||
+        !table[2].SetMemVal("RES", CComToDataIF::kUnreadableResult)) {
+        return false;
+    }
+    return hub != nullptr && hub->ReceiveReply(table, 3);
+}
+
 bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request,
                                  CComToDataIF* hub) const {
     const uint16_t code = FindCode(request.url, request.method);
@@ -202,6 +213,11 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
         if (IsAnsweredWrite(code)) {
             DebugTrace("書き込みの応答を読めなかった 応答として知らせる\r\n");
             HandOverWriteAnswer(code, request, CComToDataIF::kUnreadableResult, hub);
+        }
+        // Likewise a mail: the window that sent it would otherwise wait for an answer that never comes.
+        if (code == kSendMailCode) {
+            DebugTrace("メールの応答を読めなかった 応答として知らせる\r\n");
+            HandOverUnreadableMailAnswer(request, hub);
         }
         return false;
     }

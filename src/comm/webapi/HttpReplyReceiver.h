@@ -61,6 +61,9 @@ private:
     // would, a refusal with the refused mail's kind (MAIL) and, for an ISDU request mail, the port,
     // index and subindex it carried; false when the hub did not take it.
     static bool HandOverMailAnswer(const HttpRequestRecord& request, int status, CComToDataIF* hub);
+    // A mail whose reply could not be read goes to the hub with RES CComToDataIF::kUnreadableResult:
+    // the station may have carried it out.
+    static bool HandOverUnreadableMailAnswer(const HttpRequestRecord& request, CComToDataIF* hub);
 
     const CommandTable& m_commands;
     JsonReplyChecker m_checker;

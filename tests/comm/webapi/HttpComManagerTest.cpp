@@ -695,8 +695,9 @@ TEST_F(HttpComManagerTest, WriteAnsweredWithAnHttpErrorReachesTheHubAsARefusal) 
     EXPECT_EQ(m_hub.Tables().size(), before);
 }
 
-// A write whose reply came but cannot be read is answered all the same: the hub is told that the
-// station may or may not have made it, and waits for it no more. The reply is still a failed one.
+// A write or mail whose reply came but cannot be read is answered all the same: the hub is told
+// that the station may or may not have made it, and waits for it no more. The reply is still a
+// failed one.
 TEST_F(HttpComManagerTest, AWriteWhoseReplyCannotBeReadReachesTheHubAsAnsweredUnreadable) {
     const char* const kCut = R"({"status":{"code":20)";
     const struct {
@@ -714,6 +715,10 @@ TEST_F(HttpComManagerTest, AWriteWhoseReplyCannotBeReadReachesTheHubAsAnsweredUn
          {{"Unit", "03"}, {"Pos", "0001"}, {"All", "0001"}, {"DATA", "AB"}},
          {{"CMD", "3110"}, {"UNIT", "03"}, {"RES", "UNREADABLE"}}},
         {0x0100, {{"DATA", "123401020304"}}, {{"CMD", "0100"}, {"RES", "UNREADABLE"}}},
+        // A mail: the window that sent it waits for its own answer.
+        {0xE210,
+         {{"Unit", "01"}, {"Len", "1"}, {"DATA", "49"}, {"RES", "ON"}, {"DATA2", ""}},
+         {{"CMD", "E210"}, {"UNIT", "01"}, {"RES", "UNREADABLE"}}},
     };
     int failed = 0;
     for (const auto& c : cases) {
