@@ -209,7 +209,7 @@ void CSubDlg::BindIolinkPages() {
 }
 
 void CSubDlg::Unbind() {
-    m_clearWatch.Forget();
+    m_clearWatch.EndWatching();
     if (HasWindow()) Window()->hide();
     DestroyPages();
     ReleaseIolinkWindows();
@@ -267,7 +267,7 @@ void CSubDlg::SetTexts() {
 
 void CSubDlg::NotifyState(int kind, int value) {
     if (m_dwUnitIdWord == 0) return;
-    if (kind == 0 && value == 0) m_clearWatch.Forget();
+    if (kind == 0 && value == 0) m_clearWatch.EndWatching();
     NotifyPages(kind, value);
     if (kind != 1 || !HasWindow()) return;
     SetTexts();

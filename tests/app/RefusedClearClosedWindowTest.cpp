@@ -94,7 +94,7 @@ TEST_P(RefusedClearClosedWindow, ARefusalThatComesAfterTheWindowClosedIsToldAtOn
     ASSERT_EQ(run.Boxes().Seen().size(), 1u) << "told once";
     const SeenMsgBox& told = run.Boxes().Seen()[0];
     EXPECT_EQ(told.text.split(QLatin1Char('\n')),
-              (QStringList{QStringLiteral("NO.01 ") + MakeUnitTitle(kUnitWord),
+              (QStringList{QStringLiteral("NO.\u206001 ") + MakeUnitTitle(kUnitWord),
                            QStringLiteral("The KS refused the Off_On cycle reset.")}));
     EXPECT_EQ(told.owner, mainWindow);
 }

@@ -7,7 +7,7 @@
 #include "comm/serial/trace/LogManager.h"
 #include "data/CUItoDataIF.h"
 #include "ui/framework/CTmplDlg.h"
-#include "ui/framework/runs/PostMsgBox.h"
+#include "ui/framework/runs/CDeferredCalls.h"
 #include "ui/units/UnitCatalogue.h"
 #include "ui/units/UnitTextRef.h"
 
@@ -15,7 +15,13 @@ namespace {
 
 constexpr unsigned kTextOnCountClearRefused = 2004;
 constexpr unsigned kTextPortStorageClearRefused = 2005;
+constexpr unsigned kTextOnCountClearUnreadable = 2007;
+constexpr unsigned kTextPortStorageClearUnreadable = 2008;
 constexpr unsigned kWarningBox = 0x30;
+// Invisible; a box breaks its lines after the dot of "NO.", and this holds the number to it.
+constexpr char16_t kWordJoiner = u'\u2060';
+
+bool Is(const RequestOutcome& outcome, RequestOutcome::State state) { return outcome.state == state; }
 
 }  // namespace
 
@@ -25,48 +31,63 @@ CClearRefusalWatch::CClearRefusalWatch(CTmplDlg& unitWindow)
       }) {}
 
 void CClearRefusalWatch::SetUnit(uint32_t unitIdWord, uint8_t unitNumber) {
-    if (unitIdWord != m_dwUnitIdWord || unitNumber != m_byUnitNumber) Forget();
     m_dwUnitIdWord = unitIdWord;
     m_byUnitNumber = unitNumber;
 }
 
 void CClearRefusalWatch::Await(UnitMailKind kind, std::vector<uint32_t> requests) {
-    Forget();
     std::erase(requests, 0u);
     if (m_pHub == nullptr || requests.empty()) {
         LogManager::GetInstance().WriteLog(WARN, "送られなかったクリアの拒否は見張れない");
         return;
     }
-    m_awaited = AwaitedClear{kind, std::move(requests)};
-    m_timers.Set(kCheckTimer);
+    m_awaited.push_back(AwaitedClear{kind, m_dwUnitIdWord, m_byUnitNumber, std::move(requests)});
+    // Not set again while it runs: clears sent faster than it ticks would hold it off.
+    if (!m_timers.IsRunning(kCheckTimer)) m_timers.Set(kCheckTimer);
 }
 
-void CClearRefusalWatch::Forget() {
-    m_awaited.reset();
+void CClearRefusalWatch::EndWatching() {
+    Check();
+    if (!m_awaited.empty()) LogManager::GetInstance().WriteLog(WARN, "接続が切れたのでクリアの結果は分からない");
+    m_awaited.clear();
     m_timers.Kill(kCheckTimer);
 }
 
 void CClearRefusalWatch::Check() {
-    if (!m_awaited || m_pHub == nullptr) return;
-    const AwaitedClear clear = *m_awaited;
-    const bool refused = AnyRefused(clear);
-    if (!refused && !AllEnded(clear)) return;
-    Forget();
-    if (!refused) return;
-    LogManager::GetInstance().WriteLog(WARN, "KSがクリアを拒否した");
-    PostMsgBox(TellingWindow(), RefusalText(clear.kind), kWarningBox);
+    if (m_pHub == nullptr) return;
+    std::vector<AwaitedClear> waiting;
+    for (AwaitedClear& clear : m_awaited) {
+        const Verdict verdict = VerdictOf(clear);
+        if (verdict == Verdict::Waiting) {
+            waiting.push_back(std::move(clear));
+            continue;
+        }
+        if (verdict == Verdict::Done) continue;
+        LogManager::GetInstance().WriteLog(WARN, verdict == Verdict::Refused ? "KSがクリアを拒否した"
+                                                                             : "クリアの応答を読めなかった");
+        Tell(TextOf(clear, verdict));
+    }
+    m_awaited = std::move(waiting);
+    if (m_awaited.empty()) m_timers.Kill(kCheckTimer);
 }
 
-bool CClearRefusalWatch::AnyRefused(const AwaitedClear& clear) const {
-    return std::any_of(clear.requests.begin(), clear.requests.end(), [this](uint32_t request) {
-        return m_pHub->GetRequestOutcome(request).state == RequestOutcome::State::Refused;
-    });
+// A refusal of any of its mails is told at once; a reply that could not be read once no other
+// mail of the clear still waits, as one of them may yet be refused.
+CClearRefusalWatch::Verdict CClearRefusalWatch::VerdictOf(const AwaitedClear& clear) const {
+    std::vector<RequestOutcome> outcomes;
+    for (uint32_t request : clear.requests) outcomes.push_back(m_pHub->GetRequestOutcome(request));
+    const auto any = [&outcomes](RequestOutcome::State state) {
+        return std::any_of(outcomes.begin(), outcomes.end(),
+                           [state](const RequestOutcome& outcome) { return Is(outcome, state); });
+    };
+    if (any(RequestOutcome::State::Refused)) return Verdict::Refused;
+    if (any(RequestOutcome::State::Waiting)) return Verdict::Waiting;
+    if (any(RequestOutcome::State::Unreadable)) return Verdict::Unreadable;
+    return Verdict::Done;
 }
 
-bool CClearRefusalWatch::AllEnded(const AwaitedClear& clear) const {
-    return std::none_of(clear.requests.begin(), clear.requests.end(), [this](uint32_t request) {
-        return m_pHub->GetRequestOutcome(request).state == RequestOutcome::State::Waiting;
-    });
+void CClearRefusalWatch::Tell(const QString& text) {
+    CDeferredCalls::Post(&m_boxContext, [this, text] { TellingWindow().ShowMsgBox(text, kWarningBox); });
 }
 
 CTmplDlg& CClearRefusalWatch::TellingWindow() const {
@@ -75,9 +96,12 @@ CTmplDlg& CClearRefusalWatch::TellingWindow() const {
     return *m_pMainWindow;
 }
 
-// The unit as its window's title names it, then what was refused.
-QString CClearRefusalWatch::RefusalText(UnitMailKind kind) const {
-    const unsigned textId = kind == kMailOnCountClear ? kTextOnCountClearRefused : kTextPortStorageClearRefused;
-    return QString::asprintf("NO.%02d ", m_byUnitNumber) + MakeUnitTitle(m_dwUnitIdWord) + QLatin1Char('\n') +
-           UnitTextRef::Text(textId);
+// The unit as its window's title names it, then what became of the clear.
+QString CClearRefusalWatch::TextOf(const AwaitedClear& clear, Verdict verdict) {
+    const bool onCounts = clear.kind == kMailOnCountClear;
+    const unsigned textId = verdict == Verdict::Refused
+                                ? (onCounts ? kTextOnCountClearRefused : kTextPortStorageClearRefused)
+                                : (onCounts ? kTextOnCountClearUnreadable : kTextPortStorageClearUnreadable);
+    return QStringLiteral("NO.") + QChar(kWordJoiner) + QString::asprintf("%02d ", clear.unitNumber) +
+           MakeUnitTitle(clear.unitIdWord) + QLatin1Char('\n') + UnitTextRef::Text(textId);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "data/UnitMailKind.h"
@@ -11,11 +11,12 @@
 class CTmplDlg;
 class CUItoDataIF;
 
-// The clear (ON counts, port data storage) a unit's status page sent last, watched by its own
-// mails' outcomes for the station's refusal while the link lasts, whether the unit's window is shown or closed: the page
-// refreshes only while shown, so it cannot be the one that waits. A refusal is told once, in a
-// box that names the unit, over the unit's window while it is shown and over the main window
-// otherwise; the tick that finds it only records it, and the box comes after.
+// The clears (ON counts, port data storage) a unit's status page sent, each watched by its own
+// mails' outcomes until it has one, whether the unit's window is shown or closed: the page
+// refreshes only while shown, so it cannot be the one that waits. A clear the station refused, or
+// answered with a reply that could not be read, is told once, in a box that names the unit; the
+// tick that finds it only records it, and the box comes after, over the unit's window if it is
+// shown as the box opens and over the main window otherwise.
 class CClearRefusalWatch {
 public:
     static constexpr int kCheckTimer = 200;
@@ -27,36 +28,44 @@ public:
 
     void SetMainWindow(CTmplDlg* mainWindow) { m_pMainWindow = mainWindow; }
     void SetDataIF(CUItoDataIF* hub) { m_pHub = hub; }
-    // Another unit, or none: a clear awaited for the former one is forgotten.
+    // The unit the clears sent from now on go to; a clear sent before keeps naming its own unit.
     void SetUnit(uint32_t unitIdWord, uint8_t unitNumber);
-    // Watches the mails of a clear of this kind just sent for a refusal, in place of any earlier
-    // clear.
+    // Watches the mails of a clear of this kind just sent, beside the clears still awaited.
     void Await(UnitMailKind kind, std::vector<uint32_t> requests);
-    // The link ended: a clear it took along is neither refused nor known done.
-    void Forget();
-    bool IsAwaiting() const { return m_awaited.has_value(); }
+    // The link ended, or the unit's window lost its unit: the outcomes the hub filed as the link
+    // ended are read once more, then a clear still without one is dropped, neither refused nor
+    // known done.
+    void EndWatching();
+    bool IsAwaiting() const { return !m_awaited.empty(); }
     CTimerTable& Timers() { return m_timers; }
 
 private:
-    // A clear sent: its mails' kind and their requests.
+    // A clear sent: its mails' kind, the unit it went to and its mails' requests.
     struct AwaitedClear {
         UnitMailKind kind;
+        uint32_t unitIdWord;
+        uint8_t unitNumber;
         std::vector<uint32_t> requests;
     };
+    // What a clear's mails came to, as far as the user is told.
+    enum class Verdict { Waiting, Done, Refused, Unreadable };
 
     void Check();
-    // Whether the hub says one of the clear's mails was refused; whether all have ended.
-    bool AnyRefused(const AwaitedClear& clear) const;
-    bool AllEnded(const AwaitedClear& clear) const;
+    Verdict VerdictOf(const AwaitedClear& clear) const;
+    // The box comes once the tick has returned, over the window that is shown as it opens.
+    void Tell(const QString& text);
     // The unit's window when it is shown, else the main window.
     CTmplDlg& TellingWindow() const;
-    QString RefusalText(UnitMailKind kind) const;
+    static QString TextOf(const AwaitedClear& clear, Verdict verdict);
 
     CTmplDlg& m_unitWindow;
     CTmplDlg* m_pMainWindow = nullptr;
     CUItoDataIF* m_pHub = nullptr;
     uint32_t m_dwUnitIdWord = 0;
     uint8_t m_byUnitNumber = 0;
-    std::optional<AwaitedClear> m_awaited;
+    // In the order sent.
+    std::vector<AwaitedClear> m_awaited;
+    // A box still due when the watch goes is dropped with it.
+    QObject m_boxContext;
     CTimerTable m_timers;
 };

@@ -102,8 +102,8 @@ private:
     void OnLatchReset();
     void ResetOnCounts(uint32_t mask);
     void ClearPortStorage(uint32_t mask);
-    // Has the clear just sent, by its mails' requests, watched for the station's refusal, in place
-    // of any earlier one.
+    // Has the clear just sent, by its mails' requests, watched for the station's refusal beside
+    // the clears sent before it.
     void AwaitClear(UnitMailKind kind, std::vector<uint32_t> requests);
     void RequestOnCounts();
     // Builds the mail and, when the hub took it, sends it by E210: its request, or 0 when not sent.

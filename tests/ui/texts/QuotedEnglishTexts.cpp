@@ -527,6 +527,9 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {2004, "The KS refused the Off_On cycle reset."},
     {2005, "The KS refused to clear the data storage."},
     {2006, "The device scan was not sent: %1"},
+    // A clear whose reply came but could not be read.
+    {2007, "The Off_On cycle reset may not have been made: the KS's reply could not be read."},
+    {2008, "The data storage may not have been cleared: the KS's reply could not be read."},
     {2031, "The device scan may not have been made: the link to the KS ended before the KS answered it."},
   };
   return texts;

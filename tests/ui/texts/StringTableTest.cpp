@@ -77,9 +77,10 @@ TEST_F(TextsTest, ErrorCountLineReadsWithTheCountBetweenItsTwoTexts) {
 
 // The boxes that tell a refusal or a missing answer name the station as the others do: "KS", in
 // every language; the ISDU page's refusal, the device scan's, the ON-count clear's, the data
-// storage clear's, a unit's settings and forced I/O, and a device window's refusal and give-up.
+// storage clear's (refused, or its reply unreadable), a unit's settings and forced I/O, and a
+// device window's refusal and give-up.
 TEST_F(TextsTest, RefusalBoxesNameTheStationKsInEveryLanguage) {
-  const std::vector<unsigned> boxes{2001, 2003, 2004, 2005, 1000, 1001, 683, 1990};
+  const std::vector<unsigned> boxes{2001, 2003, 2004, 2005, 2007, 2008, 1000, 1001, 683, 1990};
   const std::vector<std::pair<int32_t, std::vector<std::string>>> otherNames{
       {kEnglish, {"station"}},
       {kJapanese, {"ステーション"}},
