@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include "CPageStep.h"
 #include "CSoakStation.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
@@ -29,9 +30,7 @@
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/ForceCells.h"
-#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
-#include "ui/kit/UserTyping.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceIOLDlg.h"
@@ -593,8 +592,13 @@ bool CSoakDriver::OpenSubWindow(int unit) {
         Step("the picture of unit " + std::to_string(unit) + " is not in sight");
         return false;
     }
+    CPageStep step([this] { return m_run.Main().PageObject(0); });
     UserClickAt(posi->Window(), centre);
-    UserClick(posi->Button(CTabPosi::kSettingsId));
+    // The click runs the program's events: a link that ended took the page.
+    if (!step.Click(CTabPosi::kSettingsId)) {
+        Step("the unit configuration page went out of sight");
+        return false;
+    }
     if (CShellRun::Shown(m_run.Sub(unit))) return true;
     Step("the sub-window of unit " + std::to_string(unit) + " did not open");
     return false;
@@ -607,17 +611,21 @@ void CSoakDriver::ClickTabOf(CDlgHaveTab& window, int index) {
 
 void CSoakDriver::OpenForcedIoPage(uint32_t unitWord) {
     const int unit = UnitAt(unitWord);
-    CForceDlg* page = ForcePage(unitWord);
-    if (page == nullptr || !OpenSubWindow(unit)) return;
+    if (ForcePage(unitWord) == nullptr || !OpenSubWindow(unit)) return;
+    // Looked up after each click, which runs the program's events: a link that ended took the pages.
     CSubDlg& sub = m_run.Sub(unit);
     for (int index = 0; index < sub.PageCount(); ++index)
-        if (sub.Page(index) == page) ClickTabOf(sub, index);
+        if (sub.Page(index) == ForcePage(unitWord)) ClickTabOf(sub, index);
     // An IO-Link master's page opens on its inputs; the soak forces outputs.
+    CForceDlg* page = ForcePage(unitWord);
     if (dynamic_cast<CForceIOLDlg*>(page) != nullptr && CShellRun::Shown(*page)) {
-        auto* outputs = qobject_cast<QAbstractButton*>(page->GetDlgItem(CForceIOLDlg::kOutRadio));
-        if (!outputs->isChecked()) UserClick(outputs);
+        CPageStep step([this, unitWord] { return ForcePage(unitWord); });
+        if (!qobject_cast<QAbstractButton*>(step.Control(CForceIOLDlg::kOutRadio))->isChecked())
+            step.Click(CForceIOLDlg::kOutRadio);
     }
     if (ShownForcePage(unitWord) != nullptr) return;
+    page = ForcePage(unitWord);
+    if (page == nullptr) return Step("the forced I/O page of unit " + std::to_string(unit) + " went");
     const bool shown = CShellRun::Shown(*page);
     if (shown) page->EditList()->viewport()->repaint();
     Step("the forced I/O page of unit " + std::to_string(UnitAt(unitWord)) + " is not in sight (" +
@@ -668,6 +676,9 @@ void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks, bool
         if (!cell) return Step(side + " " + std::to_string(point) + " is not in sight: nothing applied");
         for (int click = 0; click < 2; ++click)
             QTest::mouseClick(page->EditList()->viewport(), Qt::LeftButton, {}, cell->rect.center());
+        // A cell's handlers may run a modal window's events.
+        page = ShownForcePage(unitWord);
+        if (page == nullptr) return Step("the forced I/O page went out of sight: nothing applied");
         // Each Apply confirmed writes the side once: the write the ledger follows.
         char target[40];
         std::snprintf(target, sizeof target, "(%08X) forced %s", unitWord, side.c_str());
@@ -1054,23 +1065,22 @@ CIOLnkMstrISDU* CSoakDriver::OpenIsduPage() {
 }
 
 void CSoakDriver::ReadIsduOnPage(int index) {
-    CIOLnkMstrISDU* page = OpenIsduPage();
-    if (page == nullptr) return;
-    auto* port = qobject_cast<QComboBox*>(page->GetDlgItem(CIOLnkMstrISDU::kPortBox));
-    if (port->currentIndex() != kDevicePort) ChooseItemByClickAt(port, kDevicePort);
-    auto* read = qobject_cast<QAbstractButton*>(page->GetDlgItem(CIOLnkMstrISDU::kReadRadio));
-    if (!read->isChecked()) UserClick(read);
-    page = IsduPage();
-    if (page == nullptr || !CShellRun::Shown(*page)) return Step("the ISDU page went out of sight: nothing read");
-    TypeInto(page->GetDlgItem(CIOLnkMstrISDU::kIndexEdit), QString::number(index));
-    QWidget* subindex = page->GetDlgItem(CIOLnkMstrISDU::kSubindexEdit);
-    if (!subindex->property("text").toString().isEmpty()) TypeInto(subindex, QString());
-    QWidget* start = page->GetDlgItem(CIOLnkMstrISDU::kStartButton);
-    if (!start->isEnabled()) return Step("Start is greyed: nothing read");
+    if (OpenIsduPage() == nullptr) return;
+    CPageStep step([this] { return IsduPage(); });
+    const auto went = [this] { Step("the ISDU page went out of sight: nothing read"); };
+    const auto* port = qobject_cast<QComboBox*>(step.Control(CIOLnkMstrISDU::kPortBox));
+    if (port->currentIndex() != kDevicePort && !step.Choose(CIOLnkMstrISDU::kPortBox, kDevicePort)) return went();
+    const auto* read = qobject_cast<QAbstractButton*>(step.Control(CIOLnkMstrISDU::kReadRadio));
+    if (!read->isChecked() && !step.Click(CIOLnkMstrISDU::kReadRadio)) return went();
+    if (!step.Type(CIOLnkMstrISDU::kIndexEdit, QString::number(index))) return went();
+    const QWidget* subindex = step.Control(CIOLnkMstrISDU::kSubindexEdit);
+    if (!subindex->property("text").toString().isEmpty() && !step.Type(CIOLnkMstrISDU::kSubindexEdit, QString()))
+        return went();
+    if (!step.Control(CIOLnkMstrISDU::kStartButton)->isEnabled()) return Step("Start is greyed: nothing read");
     const double startedAt = Now();
-    UserClick(start);
+    step.Click(CIOLnkMstrISDU::kStartButton);
     // The page waits on its answer while a read is under way; a box (no index, say) leaves none.
-    page = IsduPage();
+    CIOLnkMstrISDU* page = IsduPage();
     if (page == nullptr || !page->Timers().IsRunning(CIOLnkMstrISDU::kPollTimer))
         return Step("the ISDU page started no read");
     m_isduReads.NoteRead("ISDU page: read index " + std::to_string(index) + " of port 0", kMasterUnitWord, kDevicePort,
