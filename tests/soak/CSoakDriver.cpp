@@ -353,7 +353,7 @@ void CSoakDriver::NoteAnswer(bool asks, int answer) {
     // station holds forced now must be released there.
     if (confirmsRelease && answer == IDYES) {
         m_ledger.NoteDisturbed(Now());
-        m_writeBoxes.NoteDisturbed(Now());
+        m_writeBoxes.NoteRelease(Now());
         m_releases.NoteRelease(m_pendingRelease, m_station.ForcedSides(), Now());
     }
     if (confirmsRelease) m_bConfirmingRelease = false;
