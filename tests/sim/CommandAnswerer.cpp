@@ -38,6 +38,7 @@ bool IsMultiLineWrite(std::uint16_t code) {
 }  // namespace
 
 std::vector<MemberList> CommandAnswerer::Answer(const MemberList& request) {
+    m_nClearsBefore = m_clears.size();
     if (request.empty() || request.front().name != "CMD") return {};
     const auto code = ParseHexNumber(request.front().value);
     if (!code || *code > 0xFFFF) return {};
@@ -339,6 +340,7 @@ CommandAnswerer::Reply CommandAnswerer::Mail(const MemberList& request, MemberLi
     if (unit && mail) unit->lastMail = *mail;
     reply.push_back({"UNIT", ValueOr(request, "UNIT")});
     if (!unit || !mail) return {With(reply, {kResNg})};
+    NoteClear(request, *unit, *mail);
     const bool iolinkMaster = !unit->ports.empty() && mail->size() >= 2;
     const std::string kind = iolinkMaster ? std::string(mail->begin(), mail->begin() + 2) : std::string();
     if (kind == "SW") IolinkMail::Scan(*unit, *mail);
@@ -365,11 +367,20 @@ void CommandAnswerer::NoteIsduRead(const StationUnit& unit, const Bytes& mail) {
                            std::chrono::steady_clock::now(), std::move(bytes)});
 }
 
+void CommandAnswerer::NoteClear(const MemberList& request, const StationUnit& unit, const Bytes& mail) {
+    if (mail.size() < 2) return;
+    const std::string kind(mail.begin(), mail.begin() + 2);
+    if (kind != "OC" && kind != "DC") return;
+    m_clears.push_back({static_cast<std::uint8_t>(HexMember(request, "UNIT").value_or(0)), unit.word, kind,
+                        std::chrono::steady_clock::now()});
+}
+
 void CommandAnswerer::NoteRefused(const StationModel& before, size_t readsBefore, const MemberList& request) {
     const std::vector<AppliedWrite>& applied = m_model.AppliedWrites();
     for (size_t index = before.AppliedWrites().size(); index < applied.size(); ++index)
         m_refusedWrites.push_back(applied[index]);
     for (size_t index = readsBefore; index < m_isduReads.size(); ++index) m_isduReads[index].refused = true;
+    for (size_t index = m_nClearsBefore; index < m_clears.size(); ++index) m_clears[index].refused = true;
     const auto code = ParseHexNumber(request.empty() ? std::string() : request.front().value);
     const auto unit = HexMember(request, "UNIT");
     if (applied.size() > before.AppliedWrites().size() || !code || !IsMultiLineWrite(static_cast<std::uint16_t>(*code)) ||

@@ -25,6 +25,17 @@ struct ReceivedIsduRead {
     bool refused = false;
 };
 
+// One clear a unit was asked for by a unit mail: "OC" (its points' ON counts) or "DC" (an IO-Link
+// master's port data storage), the unit's place and identity word, when the mail came, and whether a
+// fault turned the answer into a refusal.
+struct ReceivedClear {
+    std::uint8_t unit = 0;
+    std::uint32_t unitWord = 0;
+    std::string kind;
+    std::chrono::steady_clock::time_point at;
+    bool refused = false;
+};
+
 // The station's answer to each line command: the reply lines (CMD and CNT echoed, then the
 // members the command's reply carries), or none where the station sends no reply. Write
 // commands change the model. Transport-free: the caller writes the lines.
@@ -39,11 +50,13 @@ public:
     const std::vector<ReceivedIsduRead>& IsduReads() const { return m_isduReads; }
     // A fault turned the answer to the last request into a refusal and the caller sets the model
     // back to `before`: the writes it applied are kept as refused (a refused line of a write of
-    // several lines as its target with no bytes), and the ISDU reads received since `readsBefore`
-    // as refused.
+    // several lines as its target with no bytes), the ISDU reads received since `readsBefore` and
+    // the clears the request asked for as refused.
     void NoteRefused(const StationModel& before, size_t readsBefore, const MemberList& request);
     // Every write the station received and refused, in arrival order; kept apart from the model.
     const std::vector<AppliedWrite>& RefusedWrites() const { return m_refusedWrites; }
+    // Every clear received, in arrival order; kept apart from the model, as the ISDU reads are.
+    const std::vector<ReceivedClear>& Clears() const { return m_clears; }
 
 private:
     struct Collection {  // the lines of a multi-line request gathered so far
@@ -79,6 +92,7 @@ private:
     Reply UnitCurrent(const MemberList& request, MemberList reply);
     Reply Mail(const MemberList& request, MemberList reply);
     void NoteIsduRead(const StationUnit& unit, const Bytes& mail);
+    void NoteClear(const MemberList& request, const StationUnit& unit, const Bytes& mail);
     Reply ReadRegisters(const MemberList& request, MemberList reply);
     Reply WriteRegisters(const MemberList& request, MemberList reply);
 
@@ -92,6 +106,9 @@ private:
     std::optional<Collection> m_collection;
     std::vector<ReceivedIsduRead> m_isduReads;
     std::vector<AppliedWrite> m_refusedWrites;
+    std::vector<ReceivedClear> m_clears;
+    // The clears before the last request's.
+    size_t m_nClearsBefore = 0;
 };
 
 }  // namespace ksvsim

@@ -165,6 +165,11 @@ std::vector<AppliedWrite> SerialStation::RefusedWrites() const {
     return m_answerer.RefusedWrites();
 }
 
+std::vector<ReceivedClear> SerialStation::Clears() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerer.Clears();
+}
+
 std::vector<ReceivedIsduRead> SerialStation::IsduReads() const {
     std::lock_guard lock(m_mutex);
     return m_answerer.IsduReads();

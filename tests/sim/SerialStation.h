@@ -56,6 +56,8 @@ public:
     std::vector<ReceivedIsduRead> IsduReads() const;
     // Every write received and refused by a fault (CommandAnswerer::RefusedWrites).
     std::vector<AppliedWrite> RefusedWrites() const;
+    // Every clear received (CommandAnswerer::Clears).
+    std::vector<ReceivedClear> Clears() const;
     // The bytes of every write made to the port, one entry per write, in order.
     std::vector<std::string> Writes() const;
     // Waits until at least count lines were received (or writes made); false on time-out.

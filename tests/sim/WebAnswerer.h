@@ -35,6 +35,7 @@ public:
     // CommandAnswerer::NoteRefused and RefusedWrites.
     void NoteRefused(const StationModel& before, size_t readsBefore) { m_answerer.NoteRefused(before, readsBefore, {}); }
     const std::vector<AppliedWrite>& RefusedWrites() const { return m_answerer.RefusedWrites(); }
+    const std::vector<ReceivedClear>& Clears() const { return m_answerer.Clears(); }
 
     // {"status":{"code":400,"title":"400 Bad Request"}}
     static std::string StatusText(int status);

@@ -123,6 +123,11 @@ std::vector<AppliedWrite> WebStation::RefusedWrites() const {
     return m_answerer.RefusedWrites();
 }
 
+std::vector<ReceivedClear> WebStation::Clears() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerer.Clears();
+}
+
 std::vector<ReceivedIsduRead> WebStation::IsduReads() const {
     std::lock_guard lock(m_mutex);
     return m_answerer.IsduReads();

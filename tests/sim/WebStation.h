@@ -107,6 +107,8 @@ public:
     std::vector<ReceivedIsduRead> IsduReads() const;
     // Every write received and refused by an error status (CommandAnswerer::RefusedWrites).
     std::vector<AppliedWrite> RefusedWrites() const;
+    // Every clear received (CommandAnswerer::Clears), whatever fault spoiled its reply.
+    std::vector<ReceivedClear> Clears() const;
     std::string CurrentNonce() const;
     StationModel ModelSnapshot() const;
     void UpdateModel(const std::function<void(StationModel&)>& change);

@@ -15,12 +15,14 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include "CPageStep.h"
 #include "CSoakStation.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "ui/framework/runs/FileChooserIF.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/CProgDlg.h"
+#include "ui/dialogs/CSelectCHDlg.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/framework/runs/CMsgBoxStyle.h"
 #include "ui/framework/runs/MsgBoxResult.h"
@@ -29,12 +31,11 @@
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/ForceCells.h"
-#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
-#include "ui/kit/UserTyping.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceIOLDlg.h"
+#include "ui/pages/CNowUnit.h"
 #include "ui/pages/CTabPosi.h"
 
 namespace {
@@ -247,6 +248,9 @@ void CSoakDriver::KeepWatch(double elapsed) {
         m_writeBoxes.NoteReplyFault(Now(), OnlyDelayMs());
     }
     if (SwallowsRequests()) m_writeBoxes.NoteSwallowing(Now());
+    if (ReplyFaultOn() && OnlyDelayMs() == 0) m_clears.NoteReplyFault(Now());
+    if (std::any_of(m_faults.begin(), m_faults.end(), [](const Fault& fault) { return fault.offLine.starts_with("login "); }))
+        m_clears.NoteLoginAsked(Now());
     WatchMemory();
     if (StationSilenced()) m_isduReads.NoteDisturbed(Now());
     WatchLink();
@@ -257,6 +261,7 @@ void CSoakDriver::KeepWatch(double elapsed) {
     if (++m_nTicks % kTicksPerCheck != 0) return;
     CheckWrites(false);
     CheckIsduReads(false);
+    CheckClears(false);
     CheckLinkGoesOn(m_checkElapsed);
     m_checkElapsed = 0;
 }
@@ -278,6 +283,7 @@ void CSoakDriver::BoxOpened(QMessageBox& box) {
     if (!falseWarning.empty()) Fail(falseWarning);
     m_writeBoxes.NoteBox(box.text(), Now());
     m_releases.NoteBox(box.text(), Now());
+    m_clears.NoteBox(box.text(), Now());
     CheckDeviceBox(box.text());
     if (m_bUserClosedLink && Has(AnswersOf(box), IDRETRY))
         Fail("the link the user closed himself was told as a failure, with Retry: \"" +
@@ -354,7 +360,7 @@ void CSoakDriver::NoteAnswer(bool asks, int answer) {
     // station holds forced now must be released there.
     if (confirmsRelease && answer == IDYES) {
         m_ledger.NoteDisturbed(Now());
-        m_writeBoxes.NoteDisturbed(Now());
+        m_writeBoxes.NoteRelease(Now());
         m_releases.NoteRelease(m_pendingRelease, m_station.ForcedSides(), Now());
     }
     if (confirmsRelease) m_bConfirmingRelease = false;
@@ -407,6 +413,7 @@ void CSoakDriver::ActOnModal(QWidget& modal) {
     if (IsConnectionDialog(modal)) return ActOnConnectionDialog();
     if (auto* chooser = qobject_cast<QFileDialog*>(&modal)) return ActOnFolderChooser(*chooser);
     if (++m_modalHoldTicks < m_modalHold) return;
+    if (IsClearSelection(modal)) return ActOnClearSelection();
     if (modal.findChild<QProgressBar*>() != nullptr) {
         // Now and then the user gives up on a progress; winding down after a failure was told, at
         // once, so that a wait without end does not hold the run until its own deadline.
@@ -546,6 +553,14 @@ void CSoakDriver::ActAtMainWindow() {
                  m_bScanning = false;
              });
          }},
+        {2, [&] { return ready && StatusPage(kOutputUnitWord) != nullptr; },
+         [this] { ClearOnStatusPage(kOutputUnitWord, Chance(40)); }},
+        {1, [&] { return ready && StatusPage(kMasterUnitWord) != nullptr; },
+         [this] { ClearOnStatusPage(kMasterUnitWord, Chance(40)); }},
+        {1, [&] { return ready && StatusPage(kOutputUnitWord) != nullptr && m_followUps.empty(); },
+         [this] { TwoClearsOnASlowStation(kOutputUnitWord); }},
+        {1, [&] { return ready && StatusPage(kMasterUnitWord) != nullptr && m_followUps.empty(); },
+         [this] { TwoClearsOnASlowStation(kMasterUnitWord); }},
         {2, [&] { return Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr; },
          [this] { Act("open the device window of port 0", [this] { OpenDeviceWindow(); }); }},
         {3, [&] { return DeviceWindowShown(); }, [this] { ClickDeviceTab(); }},
@@ -593,8 +608,13 @@ bool CSoakDriver::OpenSubWindow(int unit) {
         Step("the picture of unit " + std::to_string(unit) + " is not in sight");
         return false;
     }
+    CPageStep step([this] { return m_run.Main().PageObject(0); });
     UserClickAt(posi->Window(), centre);
-    UserClick(posi->Button(CTabPosi::kSettingsId));
+    // The click runs the program's events: a link that ended took the page.
+    if (!step.Click(CTabPosi::kSettingsId)) {
+        Step("the unit configuration page went out of sight");
+        return false;
+    }
     if (CShellRun::Shown(m_run.Sub(unit))) return true;
     Step("the sub-window of unit " + std::to_string(unit) + " did not open");
     return false;
@@ -607,17 +627,21 @@ void CSoakDriver::ClickTabOf(CDlgHaveTab& window, int index) {
 
 void CSoakDriver::OpenForcedIoPage(uint32_t unitWord) {
     const int unit = UnitAt(unitWord);
-    CForceDlg* page = ForcePage(unitWord);
-    if (page == nullptr || !OpenSubWindow(unit)) return;
+    if (ForcePage(unitWord) == nullptr || !OpenSubWindow(unit)) return;
+    // Looked up after each click, which runs the program's events: a link that ended took the pages.
     CSubDlg& sub = m_run.Sub(unit);
     for (int index = 0; index < sub.PageCount(); ++index)
-        if (sub.Page(index) == page) ClickTabOf(sub, index);
+        if (sub.Page(index) == ForcePage(unitWord)) ClickTabOf(sub, index);
     // An IO-Link master's page opens on its inputs; the soak forces outputs.
+    CForceDlg* page = ForcePage(unitWord);
     if (dynamic_cast<CForceIOLDlg*>(page) != nullptr && CShellRun::Shown(*page)) {
-        auto* outputs = qobject_cast<QAbstractButton*>(page->GetDlgItem(CForceIOLDlg::kOutRadio));
-        if (!outputs->isChecked()) UserClick(outputs);
+        CPageStep step([this, unitWord] { return ForcePage(unitWord); });
+        if (!qobject_cast<QAbstractButton*>(step.Control(CForceIOLDlg::kOutRadio))->isChecked())
+            step.Click(CForceIOLDlg::kOutRadio);
     }
     if (ShownForcePage(unitWord) != nullptr) return;
+    page = ForcePage(unitWord);
+    if (page == nullptr) return Step("the forced I/O page of unit " + std::to_string(unit) + " went");
     const bool shown = CShellRun::Shown(*page);
     if (shown) page->EditList()->viewport()->repaint();
     Step("the forced I/O page of unit " + std::to_string(UnitAt(unitWord)) + " is not in sight (" +
@@ -668,6 +692,9 @@ void CSoakDriver::ForceAndApply(uint32_t unitWord, bool yes, int holdTicks, bool
         if (!cell) return Step(side + " " + std::to_string(point) + " is not in sight: nothing applied");
         for (int click = 0; click < 2; ++click)
             QTest::mouseClick(page->EditList()->viewport(), Qt::LeftButton, {}, cell->rect.center());
+        // A cell's handlers may run a modal window's events.
+        page = ShownForcePage(unitWord);
+        if (page == nullptr) return Step("the forced I/O page went out of sight: nothing applied");
         // Each Apply confirmed writes the side once: the write the ledger follows.
         char target[40];
         std::snprintf(target, sizeof target, "(%08X) forced %s", unitWord, side.c_str());
@@ -766,6 +793,99 @@ void CSoakDriver::CloseAWindow() {
     // By its close box; the window is looked up again, as the step runs after this tick.
     Act("close " + name, [window = QPointer<QWidget>(window->Window())] {
         if (!window.isNull() && window->isVisible()) window->close();
+    });
+}
+
+// --- Clears --------------------------------------------------------------------------------------
+
+CNowUnit* CSoakDriver::StatusPage(uint32_t unitWord) const {
+    CSubDlg& sub = m_run.Sub(UnitAt(unitWord));
+    if (sub.UnitIdWord() != unitWord) return nullptr;
+    return dynamic_cast<CNowUnit*>(sub.PageOfClass("CNowUnit"));
+}
+
+int CSoakDriver::ClearButton(uint32_t unitWord) {
+    return unitWord == kMasterUnitWord ? int{CNowUnit::kClearPortStorageButton} : int{CNowUnit::kResetOnCountsButton};
+}
+
+void CSoakDriver::ClearOnStatusPage(uint32_t unitWord, bool refused) {
+    if (refused) RefuseUnitMails();
+    m_bCloseAfterClear = Chance(30);
+    Act(std::string(unitWord == kMasterUnitWord ? "the data-storage clear" : "Reset Off_On cycle") +
+            " on the current status page of unit " + std::to_string(UnitAt(unitWord)) +
+            (m_bCloseAfterClear ? ", its window closed right after" : ""),
+        [this, unitWord] { ClickClear(unitWord); });
+}
+
+bool CSoakDriver::OpenStatusPage(uint32_t unitWord) {
+    const int unit = UnitAt(unitWord);
+    if (StatusPage(unitWord) == nullptr || !OpenSubWindow(unit)) return false;
+    // Looked up after each click, which runs the program's events: a link that ended took the pages.
+    CSubDlg& sub = m_run.Sub(unit);
+    for (int index = 0; index < sub.PageCount(); ++index)
+        if (sub.Page(index) == StatusPage(unitWord) && !CShellRun::Shown(*StatusPage(unitWord))) ClickTabOf(sub, index);
+    if (const CNowUnit* page = StatusPage(unitWord); page != nullptr && CShellRun::Shown(*page)) return true;
+    Step("the current status page of unit " + std::to_string(unit) + " is not in sight");
+    return false;
+}
+
+void CSoakDriver::ClickClear(uint32_t unitWord) {
+    if (!OpenStatusPage(unitWord)) return;
+    CPageStep step([this, unitWord]() -> CTmplDlg* { return StatusPage(unitWord); });
+    const QWidget* clear = step.Control(ClearButton(unitWord));
+    if (clear == nullptr || !clear->isVisible() || !clear->isEnabled()) return Step("the clear cannot be clicked: nothing cleared");
+    // Its channel selection runs under the click, and the tick answers it.
+    m_dwClearingUnitWord = unitWord;
+    step.Click(ClearButton(unitWord));
+    m_dwClearingUnitWord = 0;
+}
+
+bool CSoakDriver::IsClearSelection(QWidget& modal) {
+    CNowUnit* page = m_dwClearingUnitWord != 0 ? StatusPage(m_dwClearingUnitWord) : nullptr;
+    return page != nullptr && page->SelectDialog().HasWindow() && page->SelectDialog().Window() == &modal;
+}
+
+void CSoakDriver::ActOnClearSelection() {
+    m_modalHoldTicks = 0;
+    const uint32_t unitWord = m_dwClearingUnitWord;
+    const bool ok = Chance(90);
+    const bool closeAfter = std::exchange(m_bCloseAfterClear, false);
+    Act(ok ? "channel selection: Select all, then OK" : "channel selection: Cancel", [this, unitWord, ok, closeAfter] {
+        CPageStep step([this, unitWord]() -> CTmplDlg* {
+            CNowUnit* page = StatusPage(unitWord);
+            return page != nullptr ? &page->SelectDialog() : nullptr;
+        });
+        if (!ok) {
+            step.Click(CSelectCHDlg::kCancelId);
+            return;
+        }
+        // Every channel makes one mail of the clear, which the station's record shows as one.
+        if (!step.Click(CSelectCHDlg::kSelectAllId)) return Step("the channel selection went: nothing cleared");
+        step.Click(CSelectCHDlg::kOkId);
+        const int unit = UnitAt(unitWord);
+        if (closeAfter)
+            After(Random(0, 15) / 10.0, "close the sub-window of unit " + std::to_string(unit) + " after its clear", [this, unit] {
+                if (CShellRun::Shown(m_run.Sub(unit))) m_run.Sub(unit).Window()->close();
+            });
+    });
+}
+
+void CSoakDriver::RefuseUnitMails() {
+    if (m_options.overWeb)
+        TurnFault("fail E210 http500", "fail E210 off", false);
+    else
+        TurnFault("fault resng:E210:1", std::string(), false);
+}
+
+void CSoakDriver::TwoClearsOnASlowStation(uint32_t unitWord) {
+    // The station answers in 2-2.9 s: the second clear comes while the first waits for its answer,
+    // the first refused now and then.
+    Step("two clears of unit " + std::to_string(UnitAt(unitWord)) + " in a row on a slow station");
+    TurnFault("delay " + std::to_string(Random(20, 29) * 100), "delay 0", true);
+    ClearOnStatusPage(unitWord, Chance(60));
+    After(Random(3, 10) / 10.0, "the second of two clears", [this, unitWord] {
+        m_bCloseAfterClear = Chance(30);
+        ClickClear(unitWord);
     });
 }
 
@@ -1054,23 +1174,22 @@ CIOLnkMstrISDU* CSoakDriver::OpenIsduPage() {
 }
 
 void CSoakDriver::ReadIsduOnPage(int index) {
-    CIOLnkMstrISDU* page = OpenIsduPage();
-    if (page == nullptr) return;
-    auto* port = qobject_cast<QComboBox*>(page->GetDlgItem(CIOLnkMstrISDU::kPortBox));
-    if (port->currentIndex() != kDevicePort) ChooseItemByClickAt(port, kDevicePort);
-    auto* read = qobject_cast<QAbstractButton*>(page->GetDlgItem(CIOLnkMstrISDU::kReadRadio));
-    if (!read->isChecked()) UserClick(read);
-    page = IsduPage();
-    if (page == nullptr || !CShellRun::Shown(*page)) return Step("the ISDU page went out of sight: nothing read");
-    TypeInto(page->GetDlgItem(CIOLnkMstrISDU::kIndexEdit), QString::number(index));
-    QWidget* subindex = page->GetDlgItem(CIOLnkMstrISDU::kSubindexEdit);
-    if (!subindex->property("text").toString().isEmpty()) TypeInto(subindex, QString());
-    QWidget* start = page->GetDlgItem(CIOLnkMstrISDU::kStartButton);
-    if (!start->isEnabled()) return Step("Start is greyed: nothing read");
+    if (OpenIsduPage() == nullptr) return;
+    CPageStep step([this] { return IsduPage(); });
+    const auto went = [this] { Step("the ISDU page went out of sight: nothing read"); };
+    const auto* port = qobject_cast<QComboBox*>(step.Control(CIOLnkMstrISDU::kPortBox));
+    if (port->currentIndex() != kDevicePort && !step.Choose(CIOLnkMstrISDU::kPortBox, kDevicePort)) return went();
+    const auto* read = qobject_cast<QAbstractButton*>(step.Control(CIOLnkMstrISDU::kReadRadio));
+    if (!read->isChecked() && !step.Click(CIOLnkMstrISDU::kReadRadio)) return went();
+    if (!step.Type(CIOLnkMstrISDU::kIndexEdit, QString::number(index))) return went();
+    const QWidget* subindex = step.Control(CIOLnkMstrISDU::kSubindexEdit);
+    if (!subindex->property("text").toString().isEmpty() && !step.Type(CIOLnkMstrISDU::kSubindexEdit, QString()))
+        return went();
+    if (!step.Control(CIOLnkMstrISDU::kStartButton)->isEnabled()) return Step("Start is greyed: nothing read");
     const double startedAt = Now();
-    UserClick(start);
+    step.Click(CIOLnkMstrISDU::kStartButton);
     // The page waits on its answer while a read is under way; a box (no index, say) leaves none.
-    page = IsduPage();
+    CIOLnkMstrISDU* page = IsduPage();
     if (page == nullptr || !page->Timers().IsRunning(CIOLnkMstrISDU::kPollTimer))
         return Step("the ISDU page started no read");
     m_isduReads.NoteRead("ISDU page: read index " + std::to_string(index) + " of port 0", kMasterUnitWord, kDevicePort,
@@ -1201,6 +1320,7 @@ void CSoakDriver::NoteStationChanged() {
     m_writeBoxes.NoteDisturbed(Now());
     m_releases.NoteDisturbed(Now());
     m_isduReads.NoteDisturbed(Now());
+    m_clears.NoteDisturbed(Now());
 }
 
 void CSoakDriver::EndDueFaults() {
@@ -1319,6 +1439,10 @@ void CSoakDriver::CheckIsduReads(bool atEnd) {
     FailAll(m_isduReads.Judge(m_station.IsduReads(m_startTime), Now(), atEnd), "ISDU read");
 }
 
+void CSoakDriver::CheckClears(bool atEnd) {
+    FailAll(m_clears.Judge(m_station.Clears(m_startTime), Now(), atEnd), "clear");
+}
+
 void CSoakDriver::FailAll(const std::vector<std::string>& failures, const std::string& judged) {
     for (const std::string& failure : failures) {
         Step(judged + " judged: " + failure);
@@ -1340,6 +1464,7 @@ void CSoakDriver::WatchLink() {
         m_writeBoxes.NoteLinkEnded(Now());
         m_releases.NoteLinkEnded(Now());
         m_isduReads.NoteDisturbed(Now());
+        m_clears.NoteLinkEnded(Now());
     }
 }
 
@@ -1398,9 +1523,11 @@ void CSoakDriver::Finish() {
     m_run.Boxes().ForgetPending();
     CheckWrites(true);
     CheckIsduReads(true);
+    CheckClears(true);
     std::printf("%s\n", m_memory.Summary().c_str());
     std::printf("soak: %d refusals of writes and %d boxes about writes judged against the station's record\n",
                 m_writeBoxes.RefusalsJudged(), m_writeBoxes.BoxesJudged());
+    std::printf("soak: %d refusals of clears judged against the station's record\n", m_clears.RefusalsJudged());
     std::printf("soak: %d steps, %d boxes, %d station faults, %d writes judged (%d told as not made), "
                 "%d releases of all forcing judged (%d forced sides found released, %d excused), "
                 "%d reads of the ISDU page judged (%d reached the station, %d excused)\n",

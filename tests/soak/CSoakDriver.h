@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CClearJudge.h"
 #include "CConnectWatch.h"
 #include "CIsduReadJudge.h"
 #include "CMemoryWatch.h"
@@ -28,6 +29,7 @@ class CSoakStation;
 class CDlgHaveTab;
 class CForceDlg;
 class CIOLnkMstrISDU;
+class CNowUnit;
 class QFileDialog;
 class QWindow;
 class QWidget;
@@ -49,13 +51,15 @@ class QWidget;
 // wait or during "Read all" on a slow station, a read on the IO-Link master's ISDU page beside
 // that window's "Read all" of the same port, the window closed while both wait on a slow station,
 // "All unit cancel" with both sides of the IO-Link master of 256-byte sides just forced, a login
-// forced during a Device scan and a station killed right after a scan's Yes.
+// forced during a Device scan, a station killed right after a scan's Yes, and two clears of a
+// unit's current-status page in a row on a slow station.
 //
 // It fails the run when a modal window the program runs (a progress, a box once answered) waits
 // longer than the hang bound, when the link sends nothing for that long while it is up with no
 // fault on, when a write is judged wrong by the station's own record (CWriteLedger), when a side
 // the user released with "All unit cancel" stays forced there (CReleaseJudge), when a read the
-// ISDU page started neither reaches the station nor is told as not done (CIsduReadJudge), when a modal
+// ISDU page started neither reaches the station nor is told as not done (CIsduReadJudge), when a
+// clear the station refused is not told once (CClearJudge), when a modal
 // window is not the active window once it has opened, when a folder chooser outlives the window
 // it belongs to, when a box about a closed device window opens, when the user's Connects on a
 // healthy station fail in a row for a minute (CConnectWatch), and when the program does not end
@@ -183,6 +187,23 @@ private:
     // The device window's tab of the page with "Read all", -1 when the port's device has none.
     int ReadAllTab() const;
 
+    // Clears on a unit's current-status page: "Reset Off_On cycle" of the output unit, the
+    // data-storage clear of the IO-Link master.
+    CNowUnit* StatusPage(uint32_t unitWord) const;
+    static int ClearButton(uint32_t unitWord);
+    // The page opened, then its clear clicked; the channel selection it opens is answered by the
+    // tick. The station refuses unit mails first when `refused`.
+    void ClearOnStatusPage(uint32_t unitWord, bool refused);
+    void ClickClear(uint32_t unitWord);
+    bool OpenStatusPage(uint32_t unitWord);
+    bool IsClearSelection(QWidget& modal);
+    // Every channel chosen, then OK (or Cancel now and then); the unit's window closed a moment
+    // later when the step asked for it.
+    void ActOnClearSelection();
+    // The station refuses the next unit mail (USB) or unit mails for a while (web).
+    void RefuseUnitMails();
+    void TwoClearsOnASlowStation(uint32_t unitWord);
+
     // Sequences.
     void After(double seconds, std::string text, std::function<void()> act, bool overModal = false);
     bool RunDueFollowUp(bool modalUp);
@@ -260,6 +281,7 @@ private:
     // Checks.
     void CheckWrites(bool atEnd);
     void CheckIsduReads(bool atEnd);
+    void CheckClears(bool atEnd);
     // The bytes the ISDU page's read list holds, in hex.
     static std::string ReadBytes(CIOLnkMstrISDU& page);
     void WatchMemory();
@@ -285,6 +307,11 @@ private:
     std::string m_pendingRelease;
     CConnectWatch m_connects;
     CIsduReadJudge m_isduReads;
+    CClearJudge m_clears;
+    // The unit whose clear's channel selection is awaited, 0 for none; its window is closed once
+    // the clear is made when asked.
+    uint32_t m_dwClearingUnitWord = 0;
+    bool m_bCloseAfterClear = false;
     CWriteBoxJudge m_writeBoxes;
     CMemoryWatch m_memory;
     PendingWrite m_pendingWrite;

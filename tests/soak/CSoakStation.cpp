@@ -32,6 +32,7 @@ bool CSoakStation::Start(std::string& error) {
 void CSoakStation::Kill() {
     m_requestsBefore = Requests();
     for (const ksvsim::ReceivedIsduRead& read : IsduReadsNow()) m_isduReadsBefore.push_back(read);
+    for (const ksvsim::ReceivedClear& clear : ClearsNow()) m_clearsBefore.push_back(clear);
     for (const ksvsim::AppliedWrite& write : RefusedWritesNow()) m_refusedBefore.emplace_back(write, m_nLife);
     if (!IsDown()) {
         const ksvsim::StationModel model = Model();
@@ -85,6 +86,17 @@ std::vector<CIsduReadJudge::Received> CSoakStation::IsduReads(std::chrono::stead
     return reads;
 }
 
+std::vector<CClearJudge::Received> CSoakStation::Clears(std::chrono::steady_clock::time_point start) const {
+    std::vector<CClearJudge::Received> clears;
+    const auto add = [&](const ksvsim::ReceivedClear& clear) {
+        clears.push_back({clear.unit, clear.kind == "OC" ? CClearJudge::Kind::OnCounts : CClearJudge::Kind::DataStorage,
+                          std::chrono::duration<double>(clear.at - start).count(), clear.refused});
+    };
+    for (const ksvsim::ReceivedClear& clear : m_clearsBefore) add(clear);
+    for (const ksvsim::ReceivedClear& clear : ClearsNow()) add(clear);
+    return clears;
+}
+
 std::vector<std::string> CSoakStation::ForcedSides() const {
     std::vector<std::string> forced;
     if (IsDown()) return forced;
@@ -107,6 +119,12 @@ std::vector<ksvsim::ReceivedIsduRead> CSoakStation::IsduReadsNow() const {
 std::vector<ksvsim::AppliedWrite> CSoakStation::RefusedWritesNow() const {
     if (m_serial) return m_serial->RefusedWrites();
     if (m_web) return m_web->RefusedWrites();
+    return {};
+}
+
+std::vector<ksvsim::ReceivedClear> CSoakStation::ClearsNow() const {
+    if (m_serial) return m_serial->Clears();
+    if (m_web) return m_web->Clears();
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "CClearJudge.h"
 #include "CIsduReadJudge.h"
 #include "CWriteLedger.h"
 #include "sim/LiveSwitches.h"
@@ -41,6 +42,8 @@ public:
     std::vector<CWriteLedger::Applied> RefusedWrites(std::chrono::steady_clock::time_point start) const;
     // Every ISDU read the station received, across its starts, in seconds since start.
     std::vector<CIsduReadJudge::Received> IsduReads(std::chrono::steady_clock::time_point start) const;
+    // Every clear the station received, across its starts, in seconds since start.
+    std::vector<CClearJudge::Received> Clears(std::chrono::steady_clock::time_point start) const;
     // The sides of units the station holds forced now, named as its record names them; none while
     // down.
     std::vector<std::string> ForcedSides() const;
@@ -49,6 +52,7 @@ private:
     size_t RequestsNow() const;
     std::vector<ksvsim::ReceivedIsduRead> IsduReadsNow() const;
     std::vector<ksvsim::AppliedWrite> RefusedWritesNow() const;
+    std::vector<ksvsim::ReceivedClear> ClearsNow() const;
     static CWriteLedger::Applied OnSoakClock(const ksvsim::AppliedWrite& write, int life,
                                              std::chrono::steady_clock::time_point start);
     // A copy of what the running station holds.
@@ -64,6 +68,7 @@ private:
     // The writes of the station's earlier starts, with the start they came in.
     std::vector<std::pair<ksvsim::AppliedWrite, int>> m_appliedBefore;
     std::vector<ksvsim::ReceivedIsduRead> m_isduReadsBefore;
+    std::vector<ksvsim::ReceivedClear> m_clearsBefore;
     std::vector<std::pair<ksvsim::AppliedWrite, int>> m_refusedBefore;
     int m_nLife = 0;
 };

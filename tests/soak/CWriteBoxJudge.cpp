@@ -48,6 +48,11 @@ void CWriteBoxJudge::NoteDisturbed(double now) {
         if (write.confirmedAt <= now && write.disturbedAt < 0) write.disturbedAt = now;
 }
 
+void CWriteBoxJudge::NoteRelease(double now) {
+    NoteDisturbed(now);
+    m_releases.push_back({now, {}});
+}
+
 void CWriteBoxJudge::NoteLinkStarted(double now) { m_linkStartedAt = now; }
 
 void CWriteBoxJudge::NoteLinkEnded(double now) { m_linkEnds.push_back(now); }
@@ -115,6 +120,15 @@ std::vector<CWriteBoxJudge::Write*> CWriteBoxJudge::Candidates(const Box& box) {
     return candidates;
 }
 
+bool CWriteBoxJudge::MayTellARelease(const Box& box) {
+    for (Release& release : m_releases) {
+        if (release.confirmedAt < box.linkStartedAt || release.confirmedAt > box.at) continue;
+        const auto told = release.toldAt.try_emplace(box.unit, box.at).first;
+        if (told->second >= box.at) return true;
+    }
+    return false;
+}
+
 int CWriteBoxJudge::RefusalsOf(const std::string& target, const std::vector<Applied>& refused, double from, double to) {
     int refusals = 0;
     const Applied* last = nullptr;
@@ -154,7 +168,8 @@ std::string CWriteBoxJudge::JudgeBox(Box& box, const std::vector<Applied>& appli
                std::to_string(told) + ". time, but the station refused " + std::to_string(refusals) +
                " write(s) to it by then: a refusal told twice";
     }
-    if (candidates.empty()) return {};
+    // "All unit cancel" under way over the unit's writes: the box may tell the release.
+    if (MayTellARelease(box) || candidates.empty()) return {};
     if (box.telling == Telling::NotSent) {
         const bool allReceived = std::all_of(candidates.begin(), candidates.end(), [&](const Write* write) {
             return Received(*write, applied, refused, box.at);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,11 @@ public:
     void NoteReplyFault(double now, int delayMs);
     // A request may leave the program and never reach the station: down, deaf, a login asked.
     void NoteSwallowing(double now);
-    // The units changed, the station was killed, or a release of all forcing wrote every unit.
+    // The units changed or the station was killed.
     void NoteDisturbed(double now);
+    // The user confirmed a release of all forcing: it writes every unit, so the writes before it
+    // are disturbed, and a box may tell it for any unit.
+    void NoteRelease(double now);
     void NoteLinkStarted(double now);
     void NoteLinkEnded(double now);
     void NoteBox(const QString& text, double now);
@@ -60,6 +64,11 @@ private:
         double toldAt = -1;
         bool refusalJudged = false;
     };
+    struct Release {
+        double confirmedAt = 0;
+        // The box that told it for a unit first, by the unit.
+        std::map<int, double> toldAt;
+    };
     struct Box {
         Telling telling = Telling::Refused;
         int unit = 0;
@@ -78,6 +87,10 @@ private:
     // The unit's writes the box may be about: confirmed on its link before it, not told by an
     // earlier box, not disturbed before it.
     std::vector<Write*> Candidates(const Box& box);
+    // Whether a release confirmed on the box's link, not told for its unit by an earlier box, may
+    // be what the box tells of the unit; such a release counts as told by it. The unit's writes
+    // after it cannot be told apart from it then.
+    bool MayTellARelease(const Box& box);
     std::string JudgeBox(Box& box, const std::vector<Applied>& applied, const std::vector<Applied>& refused);
     // The station's refusals of the target's unit in (from, to], a write of several lines refused
     // line by line counted once.
@@ -87,6 +100,7 @@ private:
 
     std::vector<Write> m_writes;
     std::vector<Box> m_boxes;
+    std::vector<Release> m_releases;
     CFaultSpans m_replyFaults;
     CFaultSpans m_swallowing;
     std::vector<double> m_disturbances;

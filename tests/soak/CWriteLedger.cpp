@@ -142,6 +142,9 @@ void CWriteLedger::MatchApplications(const std::vector<Applied>& record) {
         for (size_t index = 0; index < record.size(); ++index) {
             const Applied& applied = record[index];
             if (taken.count(index) != 0 || !IsTarget(applied.target, write.target) || applied.at < write.confirmedAt) continue;
+            // Bytes that do not hold what the user set are another write's: a release of all
+            // forcing asked before this write, which a slow station applied after it was confirmed.
+            if (!write.points.empty() && !Holds(applied.bytes, write.points)) continue;
             if (write.linkEndedAt >= 0 && applied.at > write.linkEndedAt) break;
             // A resend of a line already taken is not another write.
             const bool resend = std::any_of(taken.begin(), taken.end(), [&](size_t other) {

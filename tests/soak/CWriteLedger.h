@@ -76,7 +76,7 @@ private:
         bool judged = false;
     };
     // The first application of the write's target after its confirmation and before its link
-    // ended that no earlier write of the same target took.
+    // ended that holds what the user set and that no earlier write of the same target took.
     void MatchApplications(const std::vector<Applied>& record);
     // The first line of the record applied twice without a reply fault to excuse it, once the
     // time a resend may take has passed (at the end: at once).

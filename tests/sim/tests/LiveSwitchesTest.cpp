@@ -447,5 +447,37 @@ TEST_F(IsduRefusalTest, OnlyTheNamedIndexesAreRefusedOnBothSidesUntilEnded) {
     }
 }
 
+// The same master asked for clears: each "OC" (ON counts) and "DC" (port data storage) mail is in the
+// station's record on both sides, with the unit's place and word, the ones a fault refused marked
+// so; a mail that clears nothing is not.
+using ClearRecordTest = IsduRefusalTest;
+
+TEST_F(ClearRecordTest, TheStationRecordsEachClearItReceivedAndWhetherItRefusedIt) {
+    const std::string onCounts = "4F43000000000000";
+    const std::string storage = "4443030000000000";
+    EXPECT_NE(MailOverSerial(onCounts), "refused");
+    EXPECT_EQ(MailOverWeb(onCounts).first, 200);
+    ASSERT_EQ(m_switches.Apply("fault resng:E210:1"), "ok");
+    EXPECT_EQ(MailOverSerial(storage), "refused");
+    ASSERT_EQ(m_switches.Apply("fail E210 http500"), "ok");
+    EXPECT_EQ(MailOverWeb(storage).first, 500);
+    ASSERT_EQ(m_switches.Apply("fail E210 off"), "ok");
+    EXPECT_NE(MailOverSerial("4953000018000000"), "refused");
+    EXPECT_EQ(MailOverWeb("4953000018000000").first, 200);
+    const std::uint32_t word = m_serial.ModelSnapshot().Units()[4].word;
+    for (const std::vector<ReceivedClear>& clears : {m_serial.Clears(), m_web.Clears()}) {
+        ASSERT_EQ(clears.size(), 2u);
+        EXPECT_EQ(clears[0].kind, "OC");
+        EXPECT_FALSE(clears[0].refused);
+        EXPECT_EQ(clears[1].kind, "DC");
+        EXPECT_TRUE(clears[1].refused);
+        for (const ReceivedClear& clear : clears) {
+            EXPECT_EQ(clear.unit, 4);
+            EXPECT_EQ(clear.unitWord, word);
+        }
+        EXPECT_LT(clears[0].at, clears[1].at);
+    }
+}
+
 }  // namespace
 }  // namespace ksvsim

@@ -199,4 +199,28 @@ TEST(CWriteBoxJudgeTest, ABoxIsAboutTheUnitsWritesNotYetTold) {
     EXPECT_TRUE(earlierLink.Judge({Line(10.5)}, {}, 22, false).empty());
 }
 
+// "All unit cancel" confirmed before the write writes the unit too: the station applied it while it
+// fell silent, and the write confirmed after it never left. One box tells the release as maybe not
+// made and the write as not sent, both of unit NO.01: neither line is judged against the write
+// alone. Without the release, the same box's "may not have been made" names a write that never left.
+TEST(CWriteBoxJudgeTest, ABoxNamingAUnitTwiceMayTellARelease) {
+    const QString box = kMayNotBox + u'\n' + kNotSentBox;
+    const std::vector<Applied> releaseApplied = {Line(11, "0000", "0000;0000")};
+    for (const bool released : {true, false}) {
+        CWriteBoxJudge judge;
+        judge.NoteLinkStarted(1);
+        if (released) judge.NoteRelease(8);
+        judge.Confirm("5: force output 0 of unit 1 and Apply", kTarget, kUnit, kPointOn, true, kConfirmedAt);
+        judge.NoteLinkEnded(19);
+        judge.NoteBox(box, 20);
+        const std::vector<std::string> failures = judge.Judge(released ? releaseApplied : std::vector<Applied>{}, {}, 22, false);
+        if (released) {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find("never left the program"), std::string::npos) << failures[0];
+    }
+}
+
 }  // namespace

@@ -167,4 +167,24 @@ TEST(CWriteLedgerTest, AWarningForAWriteAnsweredLongBeforeIsFalse) {
     EXPECT_TRUE(otherUnit.NoteBox(warning, 40, record).empty());
 }
 
+// "All unit cancel" asked before a write, the station slow: the release reaches it after the write
+// was confirmed, the station falls silent, and the write is told as not sent. The release's bytes
+// are not the write's: the write was never applied, and the station rightly ends with the release.
+TEST(CWriteLedgerTest, AReleaseAppliedAfterAWriteWasConfirmedIsNotThatWrite) {
+    CWriteLedger ledger;
+    ledger.NoteLinkStarted(0);
+    ledger.NoteDisturbed(5.0);
+    ledger.Confirm("apply", kTarget, 1, PointOn(0), 6.0);
+    const std::vector<Applied> releaseOnly = {At(7.0, "0000", "0000;0000")};
+    EXPECT_TRUE(ledger.Judge(releaseOnly, 8.0, kBound, false).empty());
+    ledger.NoteLinkEnded(12.0);
+    const QString box = QStringLiteral(
+        "No response from KS and timed out.\nThe change to the forced I/O of unit NO.01 may not have been made: ...\n"
+        "The change to the forced I/O of unit NO.01 was not sent: the link ended.");
+    EXPECT_TRUE(ledger.NoteBox(box, 12.5, releaseOnly).empty());
+    EXPECT_TRUE(ledger.Judge(releaseOnly, 50, kBound, true).empty());
+    EXPECT_TRUE(ledger.JudgeLastValues(releaseOnly).empty());
+    EXPECT_EQ(ledger.Told(), 1);
+}
+
 }  // namespace

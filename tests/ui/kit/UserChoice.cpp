@@ -4,9 +4,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QWindow>
 
 #include "ui/kit/UserClick.h"
 #include "ui/kit/WaitUntil.h"
@@ -22,16 +24,19 @@ QWidget* PopupKeyTarget(QComboBox* combo) {
     return combo->view();
 }
 
-// Waits until the list is gone, then lets the queued close-up report and its handlers run.
-void WaitForPopupClosed(QComboBox* combo) {
-    EXPECT_TRUE(WaitUntil([combo] { return !combo->view()->isVisible(); }))
+// Waits until the list is gone (or the box with it), then lets the queued close-up report and its
+// handlers run.
+void WaitForPopupClosed(const QPointer<QComboBox>& closing) {
+    EXPECT_TRUE(WaitUntil([&closing] { return closing.isNull() || !closing->view()->isVisible(); }))
         << "the drop-down's list did not close";
     QApplication::processEvents();
     QApplication::processEvents();
 }
 
-void EnsureOpen(QComboBox* combo) {
+// Whether the box is still there, its list open.
+bool EnsureOpen(const QPointer<QComboBox>& combo) {
     if (!combo->view()->isVisible()) OpenPopup(combo);
+    return !combo.isNull();
 }
 
 // An editable box opens its list from the arrow; a click on its text only places the cursor.
@@ -49,10 +54,15 @@ QPoint OpeningSpot(QComboBox* combo) {
 }  // namespace
 
 void OpenPopup(QComboBox* combo) {
+    const QPointer<QComboBox> opened(combo);
     UserClickAt(combo, OpeningSpot(combo));
-    ASSERT_TRUE(WaitUntil([combo] { return combo->view()->isVisible(); }))
+    ASSERT_TRUE(WaitUntil([&opened] { return opened.isNull() || opened->view()->isVisible(); }))
         << "a click on the drop-down did not open its list";
-    ASSERT_TRUE(WaitUntilExposed(combo->view()->window()));
+    ASSERT_TRUE(WaitUntil([&opened] {
+        if (opened.isNull()) return true;
+        const QWindow* popup = opened->view()->window()->windowHandle();
+        return popup != nullptr && popup->isExposed();
+    })) << "the drop-down's list was not drawn";
 }
 
 void ChooseItemByClick(QComboBox* combo, const QString& itemText) {
@@ -63,7 +73,8 @@ void ChooseItemByClick(QComboBox* combo, const QString& itemText) {
 
 void ChooseItemByClickAt(QComboBox* combo, int row) {
     ASSERT_TRUE(row >= 0 && row < combo->count()) << "no item at row " << row;
-    EnsureOpen(combo);
+    const QPointer<QComboBox> chosen(combo);
+    if (!EnsureOpen(chosen)) return;
     QAbstractItemView* view = combo->view();
     const QModelIndex index = view->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
     // A long list shows the item after a turn of the wheel; the test kit scrolls it into view.
@@ -71,38 +82,44 @@ void ChooseItemByClickAt(QComboBox* combo, int row) {
     const QRect item = view->visualRect(index);
     ASSERT_TRUE(view->viewport()->rect().contains(item.center())) << "item " << row << " is not in the list";
     // The pointer comes from outside the item, as a hand does: Qt ignores a release at the spot
-    // where the list opened under the pointer.
+    // where the list opened under the pointer. A move runs the events, as the kit's waits do.
     QTest::mouseMove(PopupViewport(combo), item.center() + QPoint(0, item.height() * 3));
+    if (chosen.isNull()) return;
     QTest::mouseMove(PopupViewport(combo), item.center());
+    if (chosen.isNull()) return;
     QTest::mouseClick(PopupViewport(combo), Qt::LeftButton, Qt::NoModifier, item.center());
-    WaitForPopupClosed(combo);
+    WaitForPopupClosed(chosen);
 }
 
 void ChooseItemByKeys(QComboBox* combo, int steps) {
-    EnsureOpen(combo);
+    const QPointer<QComboBox> chosen(combo);
+    if (!EnsureOpen(chosen)) return;
     const Qt::Key key = steps > 0 ? Qt::Key_Down : Qt::Key_Up;
     for (int i = 0; i < std::abs(steps); ++i) QTest::keyClick(PopupKeyTarget(combo), key);
     QTest::keyClick(PopupKeyTarget(combo), Qt::Key_Return);
-    WaitForPopupClosed(combo);
+    WaitForPopupClosed(chosen);
 }
 
 void ChooseItemByTyping(QComboBox* combo, const QString& typed) {
-    EnsureOpen(combo);
+    const QPointer<QComboBox> chosen(combo);
+    if (!EnsureOpen(chosen)) return;
     QTest::keyClicks(PopupKeyTarget(combo), typed);
     QTest::keyClick(PopupKeyTarget(combo), Qt::Key_Return);
-    WaitForPopupClosed(combo);
+    WaitForPopupClosed(chosen);
 }
 
 void DismissByEscape(QComboBox* combo) {
-    EnsureOpen(combo);
+    const QPointer<QComboBox> chosen(combo);
+    if (!EnsureOpen(chosen)) return;
     QTest::keyClick(PopupKeyTarget(combo), Qt::Key_Escape);
-    WaitForPopupClosed(combo);
+    WaitForPopupClosed(chosen);
 }
 
 void DismissByClickOutside(QComboBox* combo) {
-    EnsureOpen(combo);
+    const QPointer<QComboBox> chosen(combo);
+    if (!EnsureOpen(chosen)) return;
     QWidget* popup = combo->view()->window();
     // A press outside the pop-up reaches the pop-up itself, which closes it.
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
-    WaitForPopupClosed(combo);
+    WaitForPopupClosed(chosen);
 }

@@ -7,7 +7,8 @@ class QWidget;
 // Text typed as a user types it, key by key, into the control that has the focus.
 
 // Clicks into the editor unless it has the focus, selects what it holds (Ctrl+A), deletes it and
-// types the text (none: the editor is left empty).
+// types the text (none: the editor is left empty). The events its waits run may take the editor's
+// window away: the typing then ends there, touching nothing of it.
 void TypeInto(QWidget* editor, const QString& text);
 
 // Presses Enter in the editor.

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "CClearJudge.h"
+
+namespace {
+
+using Kind = CClearJudge::Kind;
+using Received = CClearJudge::Received;
+
+QString Box(int unit, Kind kind) {
+    return QStringLiteral("NO.%1 Output 16 points\n").arg(unit, 2, 10, QLatin1Char('0')) +
+           (kind == Kind::OnCounts ? QStringLiteral("The KS refused the Off_On cycle reset.")
+                                   : QStringLiteral("The KS refused to clear the data storage."));
+}
+
+TEST(CClearJudgeTest, RefusalToldReadsTheUnitAndTheClear) {
+    const struct {
+        QString text;
+        bool told;
+        int unit;
+        Kind kind;
+    } cases[] = {
+        {Box(1, Kind::OnCounts), true, 1, Kind::OnCounts},
+        {Box(12, Kind::DataStorage), true, 12, Kind::DataStorage},
+        {QStringLiteral("NO.\u206003 IO-Link master\nThe KS refused to clear the data storage."), true, 3, Kind::DataStorage},
+        {QStringLiteral("The KS refused the forced I/O of unit NO.01."), false, 0, Kind::OnCounts},
+        {QStringLiteral("No response from KS and timed out."), false, 0, Kind::OnCounts},
+    };
+    for (const auto& test : cases) {
+        const auto told = CClearJudge::RefusalTold(test.text);
+        ASSERT_EQ(told.has_value(), test.told) << test.text.toStdString();
+        if (!told) continue;
+        EXPECT_EQ(told->unit, test.unit);
+        EXPECT_EQ(told->kind, test.kind);
+    }
+}
+
+// The station's clears of unit NO.01 at 10 s and 11 s as each case has them, boxes at their times,
+// judged at 45 s: each refusal told once within 30 s (of the link's end when it ended meanwhile),
+// unless a fault kept its reply or the units changed.
+TEST(CClearJudgeTest, EachRefusedClearIsToldOnceInTime) {
+    const Received refusedAt10{1, Kind::OnCounts, 10, true};
+    const Received refusedAt11{1, Kind::OnCounts, 11, true};
+    const Received takenAt11{1, Kind::OnCounts, 11, false};
+    const struct {
+        const char* name;
+        std::vector<Received> record;
+        std::vector<std::pair<QString, double>> boxes;
+        double replyFaultAt;  // -1: none
+        double linkEndedAt;
+        double disturbedAt;
+        std::vector<const char*> failures;
+    } cases[] = {
+        {"told", {refusedAt10}, {{Box(1, Kind::OnCounts), 12}}, -1, -1, -1, {}},
+        {"never told", {refusedAt10}, {}, -1, -1, -1, {"no box told it"}},
+        {"told late", {refusedAt10}, {{Box(1, Kind::OnCounts), 42}}, -1, -1, -1, {"no box told it"}},
+        {"never told, its reply kept", {refusedAt10}, {}, 10.1, -1, -1, {}},
+        {"never told, the units changed", {refusedAt10}, {}, -1, -1, 20, {}},
+        {"told after the link ended", {refusedAt10}, {{Box(1, Kind::OnCounts), 44}}, -1, 20, -1, {}},
+        {"the first of two in flight refused", {refusedAt10, takenAt11}, {{Box(1, Kind::OnCounts), 12}}, -1, -1, -1, {}},
+        {"the first of two in flight refused, never told", {refusedAt10, takenAt11}, {}, -1, -1, -1, {"no box told it"}},
+        {"both of two in flight refused, each told",
+         {refusedAt10, refusedAt11},
+         {{Box(1, Kind::OnCounts), 12}, {Box(1, Kind::OnCounts), 13}},
+         -1, -1, -1, {}},
+        {"both of two in flight refused, one told", {refusedAt10, refusedAt11}, {{Box(1, Kind::OnCounts), 12}}, -1, -1, -1,
+         {"no box told it"}},
+        {"told twice", {refusedAt10}, {{Box(1, Kind::OnCounts), 12}, {Box(1, Kind::OnCounts), 14}}, -1, -1, -1,
+         {"a refusal told twice"}},
+        {"told, never refused", {takenAt11}, {{Box(1, Kind::OnCounts), 12}}, -1, -1, -1, {"a refusal told twice"}},
+        {"told, never refused, the units changed", {takenAt11}, {{Box(1, Kind::OnCounts), 12}}, -1, -1, 5, {}},
+        {"told for another unit", {refusedAt10}, {{Box(2, Kind::OnCounts), 12}}, -1, -1, -1,
+         {"a refusal told twice", "no box told it"}},
+        {"told as another clear", {refusedAt10}, {{Box(1, Kind::DataStorage), 12}}, -1, -1, -1,
+         {"a refusal told twice", "no box told it"}},
+    };
+    for (const auto& test : cases) {
+        CClearJudge judge;
+        if (test.replyFaultAt >= 0) judge.NoteReplyFault(test.replyFaultAt);
+        if (test.linkEndedAt >= 0) judge.NoteLinkEnded(test.linkEndedAt);
+        if (test.disturbedAt >= 0) judge.NoteDisturbed(test.disturbedAt);
+        for (const auto& [text, at] : test.boxes) judge.NoteBox(text, at);
+        const std::vector<std::string> failures = judge.Judge(test.record, 45, false);
+        ASSERT_EQ(failures.size(), test.failures.size()) << test.name << (failures.empty() ? "" : ": " + failures[0]);
+        for (size_t index = 0; index < failures.size(); ++index)
+            EXPECT_NE(failures[index].find(test.failures[index]), std::string::npos) << test.name << ": " << failures[index];
+    }
+}
+
+// A refusal untold is a failure only once its time to be told has run out, and not when the run
+// ends before.
+TEST(CClearJudgeTest, ARefusalUntoldFailsOnlyOnceItsTimeHasRunOut) {
+    const std::vector<Received> record = {{1, Kind::DataStorage, 10, true}};
+    CClearJudge running;
+    EXPECT_TRUE(running.Judge(record, 39, false).empty());
+    EXPECT_EQ(running.Judge(record, 41, false).size(), 1u);
+    CClearJudge ending;
+    EXPECT_TRUE(ending.Judge(record, 20, true).empty());
+    EXPECT_EQ(ending.RefusalsJudged(), 1);
+}
+
+}  // namespace
