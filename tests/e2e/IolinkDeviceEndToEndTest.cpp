@@ -216,6 +216,27 @@ TEST_F(IolinkDeviceEndToEnd, AWriteLeftUnansweredIsToldAsMaybeWrittenAndReadAgai
     EXPECT_EQ(boxes.Seen().size(), 1u);
 }
 
+// A chosen value's write still in the send queue when the link ends never went out: told as not
+// sent, its row failed, and not named as maybe written.
+TEST_F(IolinkDeviceEndToEnd, AWriteQueuedWhenTheLinkEndsIsToldAsNotSent) {
+    OpenParameters();
+    ReadAll();
+    const QString enumeration = QStringLiteral("Enumeration Param");
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
+    Choose(enumeration, QStringLiteral("Slow"));
+    m_hub.Disconnect();
+    device().NotifyState(0, 0);
+    parameters().Timers().Fire(CIoddDeviceList::kFastEndTimer);
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1u; }));
+    EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("These values were not sent to the device: the link ended before "
+                                                   "they could go out. Enumeration Param"));
+    parameters().Timers().Fire(CIoddDeviceList::kRefreshTimer);
+    EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("Error"));
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_TRUE(NewLines().empty());
+}
+
 TEST_F(IolinkDeviceEndToEnd, ProcessDataAndObservationShowThePortsInput) {
     device().TabCtrl()->SetCurSel(1);
     device().ShowSelectedPage();
