@@ -275,13 +275,15 @@ bool CDataMgr::IsMailAnswerWithoutData(const MemValSet* sets, int count) {
 void CDataMgr::NoteWriteAnswer(const MemValSet* sets, int count) {
     const int32_t code = ConvertData_Base::GetUnitValue(sets, count, "CMD");
     if (code < 0 || code > 0xFFFF) return;
-    // The clock's and the error log's replies name no unit and carry no result: their code answers.
-    const auto write = RefusedWrite::FromWrite(static_cast<uint16_t>(code), 0);
-    if (!write) return;
+    // A reply the link matched to its requests answers them, whatever their code (an IO-Link write's
+    // mail is answered only so).
     if (m_pAnswering != nullptr && !m_pAnswering->Empty()) {
         for (uint32_t request : *m_pAnswering) m_unanswered.AnsweredRequest(request);
         return;
     }
+    // The clock's and the error log's replies name no unit and carry no result: their code answers.
+    const auto write = RefusedWrite::FromWrite(static_cast<uint16_t>(code), 0);
+    if (!write) return;
     if (!write->NamesUnit()) {
         m_unanswered.Answered(static_cast<uint16_t>(code), 0);
         return;
@@ -519,7 +521,11 @@ CDataMgr::Queued CDataMgr::Queue(SendCmdCode code, SendCmdParams params, SendQue
         m_outcomes.Forget(request);
         return {NotSent(command, params.dwP2, RefusedWrite::Why::NotQueued)};
     }
-    m_unanswered.Asked(command, params.dwP2, request);
+    const auto mail = maker.GetParamMap().find("DATA");
+    if (command == kSendMailCommand && mail != maker.GetParamMap().end() && IsduRequest::IsWriteMailText(mail->second))
+        m_unanswered.AskedIolinkWrite(params.dwP2, request);
+    else
+        m_unanswered.Asked(command, params.dwP2, request);
     if (write) m_refusals.WriteSent(*write);
     return {true, request};
 }

@@ -18,6 +18,14 @@ std::vector<uint8_t> IsduRequest::Make(uint8_t port, bool read, uint16_t index, 
     return payload;
 }
 
+bool IsduRequest::IsWriteMailText(std::string_view hex) {
+    constexpr std::string_view kTag = "4953";
+    if (hex.size() < kTag.size() + 2 || hex.substr(0, kTag.size()) != kTag) return false;
+    // The port byte's high digit holds the write flag.
+    const char high = hex[kTag.size()];
+    return (high >= '8' && high <= '9') || (high >= 'A' && high <= 'F') || (high >= 'a' && high <= 'f');
+}
+
 uint8_t IsduRequest::ParseSubindex(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;

@@ -18,4 +18,6 @@ public:
     // A subindex typed as decimal text: leading blanks and a sign allowed, reading stops at the
     // first other character; the low byte of the number. An empty text gives 0.
     static uint8_t ParseSubindex(std::string_view text);
+    // Whether a mail's DATA text (hexadecimal) is an "IS" mail that writes.
+    static bool IsWriteMailText(std::string_view hex);
 };

@@ -5,11 +5,11 @@
 
 #include "comm/serial/MemValSet.h"
 
-// A write the station refused or left unanswered, or that never left: a unit's settings or its
-// forced I/O, and the unit it was for; or the station's clock or error log, which name no unit
-// (unit 0).
+// A write the station refused or left unanswered, or that never left: a unit's settings, its
+// forced I/O or the IO-Link parameters of a device on its ports (an "IS" mail that writes), and the
+// unit it was for; or the station's clock or error log, which name no unit (unit 0).
 struct RefusedWrite {
-    enum class What : uint8_t { Settings, ForcedIo, Clock, ErrorLog };
+    enum class What : uint8_t { Settings, ForcedIo, Clock, ErrorLog, IolinkParams };
     // Refused: the station would not take the write (RES:NG, an HTTP 4xx status); StationError:
     // the station failed while taking it (an HTTP 5xx status); Unreadable: its reply came but
     // could not be read, so the write may or may not have been made. The hub never sent it:
@@ -31,5 +31,5 @@ struct RefusedWrite {
     // The write a command sends (3110, 5121, 5122) to the unit of that index, or the clock or
     // error log write (0100, 4100); none for others.
     static std::optional<RefusedWrite> FromWrite(uint16_t code, uint32_t unit);
-    bool NamesUnit() const { return what == What::Settings || what == What::ForcedIo; }
+    bool NamesUnit() const { return what != What::Clock && what != What::ErrorLog; }
 };

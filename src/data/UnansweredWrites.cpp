@@ -4,14 +4,19 @@
 #include <utility>
 
 void UnansweredWrites::Asked(uint16_t code, uint32_t unit, uint32_t request) {
-    if (const auto named = RefusedWrite::FromWrite(code, unit)) m_writes.push_back({code, named->unit, request});
+    if (const auto named = RefusedWrite::FromWrite(code, unit)) m_writes.push_back({code, *named, request});
+}
+
+void UnansweredWrites::AskedIolinkWrite(uint32_t unit, uint32_t request) {
+    if (unit > 0xFF || request == 0) return;
+    m_writes.push_back({0, {RefusedWrite::What::IolinkParams, static_cast<uint8_t>(unit)}, request});
 }
 
 void UnansweredWrites::Answered(uint16_t code, uint32_t unit) {
     const auto named = RefusedWrite::FromWrite(code, unit);
     if (!named) return;
     const auto write = std::find_if(m_writes.begin(), m_writes.end(), [&](const Write& open) {
-        return open.code == code && open.unit == named->unit;
+        return open.code == code && open.named.unit == named->unit;
     });
     if (write != m_writes.end()) m_writes.erase(write);
 }
@@ -36,8 +41,7 @@ std::vector<RefusedWrite> UnansweredWrites::TakeRequests(const std::vector<uint3
 std::vector<RefusedWrite> UnansweredWrites::Named(const std::vector<Write>& writes) {
     std::vector<RefusedWrite> named;
     for (const Write& write : writes) {
-        const auto refused = RefusedWrite::FromWrite(write.code, write.unit);
-        if (refused && std::find(named.begin(), named.end(), *refused) == named.end()) named.push_back(*refused);
+        if (std::find(named.begin(), named.end(), write.named) == named.end()) named.push_back(write.named);
     }
     return named;
 }

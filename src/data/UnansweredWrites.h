@@ -5,7 +5,7 @@
 
 #include "data/RefusedWrite.h"
 
-// The settings, forced I/O, clock and error log writes asked of the station that it has not
+// The settings, forced I/O, IO-Link parameter, clock and error log writes asked of the station that it has not
 // answered yet. Every write is answered by its own reply, taken or refused: a reply the link
 // matched to its request names the hub's id of that request, so that a write answered twice (a
 // late answer and the answer to its resend) takes no other write along. A reply that names no
@@ -18,6 +18,9 @@ public:
     // A write (3110, 5121, 5122 of the unit; 0100, 4100 of none) went into the send queue as the
     // hub's request of that id; other codes are not kept.
     void Asked(uint16_t code, uint32_t unit, uint32_t request = 0);
+    // A unit mail (E210) that writes IO-Link parameters went into the send queue as the hub's
+    // request of that id; only the reply to that request answers it.
+    void AskedIolinkWrite(uint32_t unit, uint32_t request);
     // The station's reply to a write of the unit, whether it took or refused it.
     void Answered(uint16_t code, uint32_t unit);
     // The reply to the hub's request of that id.
@@ -33,7 +36,7 @@ public:
 private:
     struct Write {
         uint16_t code = 0;
-        uint32_t unit = 0;
+        RefusedWrite named;
         uint32_t request = 0;
     };
     // Each write of a unit named once, in the order of the list.

@@ -99,6 +99,24 @@ TEST(UnansweredWrites, AWriteIsUnansweredExactlyUntilItsOwnReplyCame) {
     }
 }
 
+// An IO-Link parameter write (an "IS" mail that writes) is answered only by the reply to its own
+// request, never by a reply of its unit's code; the unit's writes are named once.
+TEST(UnansweredWrites, AnIolinkParameterWriteIsAnsweredOnlyByItsOwnRequestsReply) {
+    UnansweredWrites writes;
+    writes.AskedIolinkWrite(2, 7);
+    writes.AskedIolinkWrite(2, 8);
+    writes.AskedIolinkWrite(3, 10);
+    writes.Asked(0x5122, 2, 9);
+    writes.Answered(0x5122, 2);
+    writes.AnsweredRequest(7);
+    writes.AnsweredRequest(10);
+    EXPECT_EQ(writes.Take(), (std::vector<RefusedWrite>{{RefusedWrite::What::IolinkParams, 2}}));
+    writes.AskedIolinkWrite(4, 11);
+    EXPECT_EQ(writes.TakeRequests({11}),
+              (std::vector<RefusedWrite>{{RefusedWrite::What::IolinkParams, 4}}));
+    EXPECT_FALSE(writes.AnyWaiting());
+}
+
 // A settings write is answered by its own reply and named as settings.
 TEST(UnansweredWrites, ASettingsWriteIsAnsweredByItsOwnReply) {
     UnansweredWrites writes;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "DeviceWindowOverStation.h"
 #include "sim/FaultPlan.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/WriteTexts.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
@@ -165,6 +167,74 @@ TEST_F(IolinkDeviceEndToEnd, AWriteTheStationRefusesLeavesTheSetValueChanged) {
     const QString told = boxes.Seen()[0].text;
     EXPECT_TRUE(told.startsWith(QStringLiteral("The device refused the value of Float Param: error 0x80")))
         << told.toStdString();
+}
+
+// The station carries out a chosen value's write but never answers it: the window tells that the
+// value may not have been written, never that it was not, and the row shows no status it does not
+// know; the link gives up and its box names the write; connected again, the value is read again
+// and shows what the station holds.
+TEST_F(IolinkDeviceEndToEnd, AWriteLeftUnansweredIsToldAsMaybeWrittenAndReadAgainOnceTheLinkIsUp) {
+    OpenParameters();
+    ReadAll();
+    const QString enumeration = QStringLiteral("Enumeration Param");
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
+    m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, 0xE210, -1));
+    const size_t linesBefore = m_station->ReceivedLines().size();
+    Choose(enumeration, QStringLiteral("Slow"));
+    ASSERT_TRUE(m_hub.SendNext());
+    ASSERT_TRUE(m_station->WaitForReceived(linesBefore + 1, std::chrono::seconds(10)));
+    EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("Sending"));
+    parameters().Timers().Fire(CIoddDeviceList::kFastEndTimer);
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1u; }));
+    EXPECT_EQ(boxes.Seen()[0].text,
+              QStringLiteral("No answer came in time from the IO-Link device or the KS. These values may not have been "
+                             "written: check them once connected. Enumeration Param"));
+    EXPECT_EQ(Cell(enumeration, kStatus), QString(QChar(0xFF1F)));
+    EXPECT_NE(Cell(enumeration, kStatus), QStringLiteral("Error"));
+
+    ASSERT_NO_FATAL_FAILURE(LinkGivesUp());
+    device().NotifyState(0, 0);
+    parameters().Timers().Fire(CIoddDeviceList::kRefreshTimer);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(Cell(enumeration, kStatus), QString(QChar(0xFF1F)));
+    EXPECT_EQ(WriteTexts::Unanswered(m_hub.TakeUnansweredWrites()),
+              QStringList{QStringLiteral("The change to the IO-Link parameters of unit NO.\u206001 may not have been "
+                                         "made: the KS did not confirm it before the link ended. Check it once "
+                                         "connected.")});
+
+    m_station->ClearFaults();
+    ASSERT_NO_FATAL_FAILURE(ConnectAgain());
+    device().NotifyState(0, 1);
+    Answer();
+    const std::vector<std::string> mails = MailsSent();
+    ASSERT_EQ(mails.size(), 1u) << testing::PrintToString(mails);
+    EXPECT_EQ(mails[0].substr(0, 16), "4953000042000000");
+    EXPECT_EQ(Cell(enumeration, kCurrent), QStringLiteral("Slow"));
+    EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("OK"));
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+// A chosen value's write still in the send queue when the link ends never went out: told as not
+// sent, its row failed, and not named as maybe written.
+TEST_F(IolinkDeviceEndToEnd, AWriteQueuedWhenTheLinkEndsIsToldAsNotSent) {
+    OpenParameters();
+    ReadAll();
+    const QString enumeration = QStringLiteral("Enumeration Param");
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
+    Choose(enumeration, QStringLiteral("Slow"));
+    m_hub.Disconnect();
+    device().NotifyState(0, 0);
+    parameters().Timers().Fire(CIoddDeviceList::kFastEndTimer);
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1u; }));
+    EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("These values were not sent to the device: the link ended before "
+                                                   "they could go out. Enumeration Param"));
+    parameters().Timers().Fire(CIoddDeviceList::kRefreshTimer);
+    EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("Error"));
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_TRUE(NewLines().empty());
 }
 
 TEST_F(IolinkDeviceEndToEnd, ProcessDataAndObservationShowThePortsInput) {

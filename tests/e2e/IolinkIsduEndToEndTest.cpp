@@ -11,6 +11,7 @@
 #include "RefusedReadsOfTwoWindows.h"
 #include "sim/LiveSwitches.h"
 #include "ui/framework/CCloseUpComboBox.h"
+#include "ui/framework/WriteTexts.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/framework/lists/COwnerDrw_List.h"
 #include "ui/iolink/errorlog/CReadDeviceError.h"
@@ -65,6 +66,25 @@ protected:
     QString Text(int id) {
         return Item(id)->isVisible() ? Item(id)->property("text").toString() : "(hidden)";
     }
+    // The Write direction with four bytes typed into the write list.
+    void TypeFourBytes(const char* hex) {
+        QTest::mouseClick(Item(CIOLnkMstrISDU::kWriteRadio), Qt::LeftButton);
+        Type(CIOLnkMstrISDU::kSizeEdit, "4");
+        CListBinary* list = page.WriteList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 1).center());
+        QTest::keyClicks(list, hex);
+    }
+    // Start clicked; the request goes out to a station that leaves it unanswered, and the page's
+    // wait ends.
+    void StartUnanswered(const QString& index) {
+        Type(CIOLnkMstrISDU::kIndexEdit, index);
+        const size_t linesBefore = m_station->ReceivedLines().size();
+        QTest::mouseClick(Item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+        ASSERT_TRUE(m_hub.SendNext());
+        ASSERT_TRUE(m_station->WaitForReceived(linesBefore + 1, kGenerous));
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+    }
     QString ReadCells(int count) {
         QString cells;
         for (int i = 0; i < count; ++i) cells += page.ReadList()->GetCellText(1 + i / 16, 1 + i % 16) + " ";
@@ -77,13 +97,7 @@ protected:
         ksvsim::LiveSwitches switches(m_station.get(), nullptr);
         Choose(CIOLnkMstrISDU::kPortBox, 2);
         ASSERT_EQ(switches.Apply("fault silence:E210:1"), "ok");
-        Type(CIOLnkMstrISDU::kIndexEdit, "16");
-        const size_t linesBefore = m_station->ReceivedLines().size();
-        QTest::mouseClick(Item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
-        ASSERT_TRUE(m_hub.SendNext());
-        ASSERT_TRUE(m_station->WaitForReceived(linesBefore + 1, kGenerous));
-        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
-        page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+        ASSERT_NO_FATAL_FAILURE(StartUnanswered("16"));
         ASSERT_EQ(Text(CIOLnkMstrISDU::kFailureReason), "No answer came in time.");
         platform::Clock::AdvanceFakeTick(kPastTheMailsTimeOut);
         ASSERT_EQ(m_hub.CheckTimeout(), 1) << "the mail queued again";
@@ -114,11 +128,7 @@ TEST_F(IolinkIsduEndToEnd, AReadOfIndex16ShowsTheVendorNameInEveryFormat) {
 
 TEST_F(IolinkIsduEndToEnd, AWriteOfFourBytesIsHeldByTheStationAndReadBack) {
     Choose(CIOLnkMstrISDU::kPortBox, 2);
-    QTest::mouseClick(Item(CIOLnkMstrISDU::kWriteRadio), Qt::LeftButton);
-    Type(CIOLnkMstrISDU::kSizeEdit, "4");
-    CListBinary* list = page.WriteList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 1).center());
-    QTest::keyClicks(list, "01020304");
+    TypeFourBytes("01020304");
     const std::string line = Start("68");
     EXPECT_EQ(Member(line, "DATA"), "49538200440004000102030400000000");
     EXPECT_EQ(Member(line, "LEN"), "0010");
@@ -128,6 +138,73 @@ TEST_F(IolinkIsduEndToEnd, AWriteOfFourBytesIsHeldByTheStationAndReadBack) {
     QTest::mouseClick(Item(CIOLnkMstrISDU::kReadRadio), Qt::LeftButton);
     Start("68");
     EXPECT_EQ(ReadCells(4), "01 02 03 04");
+}
+
+// The station carries out the write but never answers it: the page tells that the bytes may not
+// have been written, never that they were not; the link gives up on it, and the box of the link's
+// end names it. Connected again, the index reads back the written bytes.
+TEST_F(IolinkIsduEndToEnd, AWriteLeftUnansweredIsToldAsMaybeWrittenAndNamedAtTheLinksEnd) {
+    ksvsim::LiveSwitches switches(m_station.get(), nullptr);
+    Choose(CIOLnkMstrISDU::kPortBox, 2);
+    TypeFourBytes("0A0B0C0D");
+    ASSERT_EQ(switches.Apply("fail E210 silent"), "ok");
+    ASSERT_NO_FATAL_FAILURE(StartUnanswered("68"));
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Unconfirmed");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason),
+              "No answer came in time: the data may not have been written. Check it once connected.");
+    EXPECT_EQ(m_station->ModelSnapshot().Units()[1].ports[2].isdu[3].bytes, (ksvsim::Bytes{10, 11, 12, 13}));
+
+    ASSERT_NO_FATAL_FAILURE(LinkGivesUp());
+    page.NotifyState(0, 0);
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Unconfirmed");
+    EXPECT_EQ(WriteTexts::Unanswered(m_hub.TakeUnansweredWrites()),
+              QStringList{QStringLiteral("The change to the IO-Link parameters of unit NO.\u206001 may not have been "
+                                         "made: the KS did not confirm it before the link ended. Check it once "
+                                         "connected.")});
+
+    ASSERT_EQ(switches.Apply("fail E210 off"), "ok");
+    ASSERT_NO_FATAL_FAILURE(ConnectAgain());
+    page.NotifyState(0, 1);
+    QTest::mouseClick(Item(CIOLnkMstrISDU::kReadRadio), Qt::LeftButton);
+    Start("68");
+    EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Succeeded");
+    EXPECT_EQ(ReadCells(4), "0A 0B 0C 0D");
+}
+
+// A read or write still in the send queue when the link ends never went out: told as not sent,
+// whether the page hears of the link's end before the hub ends the link's requests or after.
+TEST_F(IolinkIsduEndToEnd, ARequestQueuedWhenTheLinkEndsIsToldAsNotSent) {
+    struct Case {
+        const char* name;
+        bool write;
+        bool pageToldFirst;
+    };
+    for (const Case& c : {Case{"a read, the page told after", false, false}, Case{"a read, the page told first", false, true},
+                          Case{"a write, the page told after", true, false}}) {
+        SCOPED_TRACE(c.name);
+        if (m_hub.GetComMode() == ComMode::Closed) {
+            ASSERT_NO_FATAL_FAILURE(ConnectAgain());
+            page.NotifyState(0, 1);
+        }
+        Choose(CIOLnkMstrISDU::kPortBox, 2);
+        if (c.write)
+            TypeFourBytes("01020304");
+        else
+            QTest::mouseClick(Item(CIOLnkMstrISDU::kReadRadio), Qt::LeftButton);
+        Type(CIOLnkMstrISDU::kIndexEdit, c.write ? "68" : "16");
+        QTest::mouseClick(Item(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
+        if (c.pageToldFirst) page.NotifyState(0, 0);
+        m_hub.Disconnect();
+        if (!c.pageToldFirst) page.NotifyState(0, 0);
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+        EXPECT_EQ(Text(CIOLnkMstrISDU::kResultStatic), "Failed");
+        EXPECT_EQ(Text(CIOLnkMstrISDU::kFailureReason),
+                  "The request was not sent: the link ended before it could go out.");
+        EXPECT_FALSE(page.Timers().IsRunning(CIOLnkMstrISDU::kPollTimer));
+        EXPECT_TRUE(NewLines().empty());
+    }
 }
 
 TEST_F(IolinkIsduEndToEnd, AnUnknownIndexFails) {

@@ -78,7 +78,8 @@ protected:
         return true;
     }
 
-    void StartRead(const QString& index) {
+    // Start clicked with the index typed, whichever the direction.
+    void StartRequest(const QString& index) {
         TypeInto(page.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), index);
         QTest::mouseClick(page.GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
     }
@@ -125,14 +126,14 @@ TEST_F(IolinkIsduWebEndToEnd, ARefusedReadAndAnUnansweredOneFailWithNoBytes) {
     ksvsim::LiveSwitches switches(nullptr, &m_station);
     ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CIOLnkMstrISDU::kPortBox)), 2);
     page.Timers().Fire(200);
-    StartRead(QStringLiteral("16"));
+    StartRequest(QStringLiteral("16"));
     ASSERT_TRUE(RunUntilQuiet());
     page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
     ASSERT_EQ(ReadCells(3), "49 4F 2D");
     for (const char* refusal : {"refuse isdu 16", "fail E210 http400"}) {
         SCOPED_TRACE(refusal);
         ASSERT_EQ(switches.Apply(refusal), "ok");
-        StartRead(QStringLiteral("16"));
+        StartRequest(QStringLiteral("16"));
         ASSERT_TRUE(RunUntilQuiet());
         page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
         EXPECT_FALSE(Polling());
@@ -141,7 +142,7 @@ TEST_F(IolinkIsduWebEndToEnd, ARefusedReadAndAnUnansweredOneFailWithNoBytes) {
         EXPECT_EQ(Shown(CIOLnkMstrISDU::kErrorCode), "(hidden)");
         EXPECT_EQ(ReadCells(3), "");
         ASSERT_EQ(switches.Apply("clear"), "ok");
-        StartRead(QStringLiteral("16"));
+        StartRequest(QStringLiteral("16"));
         ASSERT_TRUE(RunUntilQuiet());
         page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
         EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Succeeded");
@@ -149,7 +150,7 @@ TEST_F(IolinkIsduWebEndToEnd, ARefusedReadAndAnUnansweredOneFailWithNoBytes) {
     }
 
     ASSERT_EQ(switches.Apply("fail E210 silent"), "ok");
-    StartRead(QStringLiteral("16"));
+    StartRequest(QStringLiteral("16"));
     // The exchange ends when the transport gives the held request up.
     m_hub.SendNext();
     m_hub.Receive();
@@ -160,6 +161,37 @@ TEST_F(IolinkIsduWebEndToEnd, ARefusedReadAndAnUnansweredOneFailWithNoBytes) {
     EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Failed");
     EXPECT_EQ(Shown(CIOLnkMstrISDU::kFailureReason), "No answer came in time.");
     EXPECT_EQ(ReadCells(3), "");
+    ASSERT_EQ(switches.Apply("fail E210 off"), "ok");
+}
+
+// The station's replies to the page's requests cannot be read (their JSON cut): a read fails for
+// that reason; a write may have been made, and is told so, as the station did make it.
+TEST_F(IolinkIsduWebEndToEnd, ARequestWhoseReplyCannotBeReadIsToldSoAndAWriteAsMaybeWritten) {
+    ksvsim::LiveSwitches switches(nullptr, &m_station);
+    ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CIOLnkMstrISDU::kPortBox)), 2);
+    page.Timers().Fire(200);
+    ASSERT_EQ(switches.Apply("fail E210 malformed"), "ok");
+    StartRequest(QStringLiteral("16"));
+    ASSERT_TRUE(RunUntilQuiet());
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    EXPECT_FALSE(Polling());
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Failed");
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kFailureReason), "The KS's reply could not be read.");
+    EXPECT_EQ(ReadCells(3), "");
+
+    QTest::mouseClick(page.GetDlgItem(CIOLnkMstrISDU::kWriteRadio), Qt::LeftButton);
+    TypeInto(page.GetDlgItem(CIOLnkMstrISDU::kSizeEdit), QStringLiteral("4"));
+    CListBinary* list = page.WriteList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 1).center());
+    QTest::keyClicks(list, "0A0B0C0D");
+    StartRequest(QStringLiteral("68"));
+    ASSERT_TRUE(RunUntilQuiet());
+    page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+    EXPECT_FALSE(Polling());
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Unconfirmed");
+    EXPECT_EQ(Shown(CIOLnkMstrISDU::kFailureReason),
+              "The KS's reply could not be read: the data may not have been written. Check it once connected.");
+    EXPECT_EQ(m_station.ModelSnapshot().Units()[1].ports[2].isdu[3].bytes, (ksvsim::Bytes{10, 11, 12, 13}));
     ASSERT_EQ(switches.Apply("fail E210 off"), "ok");
 }
 

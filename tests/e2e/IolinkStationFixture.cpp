@@ -5,6 +5,7 @@
 
 #include "RunUntilQuiet.h"
 
+#include "comm/serial/CCmdTimeout.h"
 #include "comm/serial/trace/LogManager.h"
 #include "data/RequestGroup.h"
 #include "platform/Clock.h"
@@ -33,6 +34,25 @@ void IolinkStationFixture::Connect(const std::string& stationFile) {
         m_hub.RequestSequence(group);
         ASSERT_TRUE(RunUntilQuiet()) << "group " << group;
     }
+    NewLines();
+}
+
+void IolinkStationFixture::LinkGivesUp() {
+    // The link waits for a mail's answer its DATA2 (6) seconds and two more.
+    constexpr uint32_t kPastTheMailsTimeOut = 8001;
+    for (int32_t resends = 0; resends <= CCmdTimeout::kResendLimit;) {
+        platform::Clock::AdvanceFakeTick(kPastTheMailsTimeOut);
+        resends = m_hub.CheckTimeout();
+        ASSERT_GT(resends, 0) << "nothing was waiting for its answer";
+        if (resends <= CCmdTimeout::kResendLimit) {
+            ASSERT_TRUE(m_hub.SendNext());
+        }
+    }
+    m_hub.Disconnect();
+}
+
+void IolinkStationFixture::ConnectAgain() {
+    ASSERT_TRUE(m_hub.ConnectOnly(m_station->SlavePath(), ComMode::Usb));
     NewLines();
 }
 

@@ -34,6 +34,11 @@ protected:
     bool RunUntilQuiet();
     // The same until no more than that many requests wait in the queue, the rest answered.
     bool RunUntilQueued(size_t left);
+    // The station leaves the mail on the line unanswered (USB): the link sends it again at each of
+    // its time-outs and then gives up, and the program ends the link, as before its link-end box.
+    void LinkGivesUp();
+    // Connected again to the same station (USB), the units kept, as Retry does.
+    void ConnectAgain();
     void Show(CDlgTmpTab& page, uint32_t unitWord);
     void Hide(CDlgTmpTab& page);
     // The lines the station received since the last call, as sent (over the pseudo-terminal).

@@ -36,6 +36,10 @@ constexpr unsigned kTextSettingsReplyUnreadable = 1240;
 constexpr unsigned kTextForcedIoReplyUnreadable = 1241;
 constexpr unsigned kTextUnitsSettingsReplyUnreadable = 1242;
 constexpr unsigned kTextUnitsForcedIoReplyUnreadable = 1243;
+constexpr unsigned kTextIolinkNotWritten = 2019;
+constexpr unsigned kTextUnitsIolinkNotWritten = 2020;
+constexpr unsigned kTextIolinkNotSent = 2021;
+constexpr unsigned kTextUnitsIolinkNotSent = 2022;
 
 QString Text(unsigned id) {
     QString text;
@@ -128,6 +132,8 @@ WriteTexts::Wording WriteTexts::UnansweredWording(const RefusedWrite& write) {
             return {kTextClockNotWritten, 0, {}};
         case RefusedWrite::What::ErrorLog:
             return {kTextErrorLogNotCleared, 0, {}};
+        case RefusedWrite::What::IolinkParams:
+            return {kTextIolinkNotWritten, kTextUnitsIolinkNotWritten, {}};
     }
     return {};
 }
@@ -143,6 +149,8 @@ WriteTexts::Wording WriteTexts::UnsentWording(const RefusedWrite& write) {
             return {kTextClockNotSent, 0, why};
         case RefusedWrite::What::ErrorLog:
             return {kTextErrorLogClearNotSent, 0, why};
+        case RefusedWrite::What::IolinkParams:
+            return {kTextIolinkNotSent, kTextUnitsIolinkNotSent, why};
     }
     return {};
 }

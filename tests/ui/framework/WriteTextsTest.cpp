@@ -117,6 +117,19 @@ TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
           "once connected.",
           "The change to the forced I/O of unit NO.07 may not have been made: the KS did not confirm it before the link "
           "ended. Check it once connected."}},
+        {"IO-Link parameter writes of one unit and of several", kEnglish, WriteTexts::Unanswered,
+         {{What::IolinkParams, 2}, {What::ForcedIo, 2}, {What::IolinkParams, 2}},
+         {"The change to the IO-Link parameters of unit NO.\u206002 may not have been made: the KS did not confirm it "
+          "before the link ended. Check it once connected.",
+          "The change to the forced I/O of unit NO.02 may not have been made: the KS did not confirm it before the link "
+          "ended. Check it once connected."}},
+        {"IO-Link parameter writes never sent", kEnglish, WriteTexts::Unsent,
+         {{What::IolinkParams, 4, Why::LinkEnded}, {What::IolinkParams, 3, Why::LinkEnded}},
+         {"The changes to the IO-Link parameters of units NO.\u206003, NO.\u206004 were not sent: the link ended before "
+          "it could go out."}},
+        {"an IO-Link parameter write in Japanese", kJapanese, WriteTexts::Unanswered, {{What::IolinkParams, 1}},
+         {QString::fromUtf8("ユニットNO.\u206001のIO-Linkパラメータの変更は反映されていない可能性があります。接続が切れる前にKSから"
+                            "応答がありませんでした。再接続後に確認してください。")}},
         {"never sent, for either reason", kEnglish, WriteTexts::Unsent,
          {{What::ForcedIo, 2, Why::NoLink},
           {What::ForcedIo, 1, Why::NoLink},

@@ -530,6 +530,17 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     // A clear whose reply came but could not be read.
     {2007, "The Off_On cycle reset may not have been made: the KS's reply could not be read."},
     {2008, "The data storage may not have been cleared: the KS's reply could not be read."},
+    {2013, "The request was not sent: the link ended before it could go out."},
+    {2014, "No answer came in time: the data may not have been written. Check it once connected."},
+    {2015, "The KS's reply could not be read."},
+    {2016, "The KS's reply could not be read: the data may not have been written. Check it once connected."},
+    {2017, "Unconfirmed"},
+    {2018, "No answer came in time from the IO-Link device or the KS. These values may not have been written: check them once connected. %1"},
+    {2019, "The change to the IO-Link parameters of unit NO.\u2060%1 may not have been made: the KS did not confirm it before the link ended. Check it once connected."},
+    {2020, "The changes to the IO-Link parameters of units %1 may not have been made: the KS did not confirm them before the link ended. Check them once connected."},
+    {2021, "The change to the IO-Link parameters of unit NO.\u2060%1 was not sent: %2"},
+    {2022, "The changes to the IO-Link parameters of units %1 were not sent: %2"},
+    {2023, "These values were not sent to the device: the link ended before they could go out. %1"},
     {2031, "The device scan may not have been made: the link to the KS ended before the KS answered it."},
   };
   return texts;

@@ -272,17 +272,18 @@ bool CIolinkDlgTmpTab::RequestVariableIsdu(uint8_t port, const std::string& vari
 }
 
 bool CIolinkDlgTmpTab::RequestVariableIsduWrite(uint8_t port, const std::string& variableId,
-                                                const std::string& subindex) {
-    return RequestIsdu(port, variableId, subindex, false, SendQueuePosition::Front, RequestAsker::kProgram);
+                                                const std::string& subindex, uint32_t* request) {
+    return RequestIsdu(port, variableId, subindex, false, SendQueuePosition::Front, RequestAsker::kProgram, request);
 }
 
 bool CIolinkDlgTmpTab::RequestIsdu(uint8_t port, const std::string& variableId, const std::string& subindex,
-                                   bool read, SendQueuePosition position, uint32_t asker) {
+                                   bool read, SendQueuePosition position, uint32_t asker, uint32_t* request) {
     uint16_t mailLength = 0;
     if (DataIF() == nullptr) return false;
     // A refused request stores no mail: E210 would carry the unit's previous one again.
     if (!DataIF()->SendIsduRequest(UnitNumber(), port, variableId, subindex, read, &mailLength)) return false;
-    SendStoredMail(mailLength, position, asker);
+    const uint32_t queued = SendStoredMail(mailLength, position, asker);
+    if (request != nullptr) *request = queued;
     return mailLength != 0;
 }
 

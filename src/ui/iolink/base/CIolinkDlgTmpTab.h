@@ -97,10 +97,12 @@ public:
     QString GetIsduStatusText(uint8_t port, const std::string& variableId, const std::string& subindex);
     // ISDU read (at the front, or right behind it) and write (at the front) of a variable the hub
     // knows; nothing is queued for one it refuses, and the answer is false. A read of an asker of
-    // its own (RequestAsker) is that asker's to take back.
+    // its own (RequestAsker) is that asker's to take back. The write's request id goes to request
+    // (0 when the link did not queue it).
     bool RequestVariableIsdu(uint8_t port, const std::string& variableId, const std::string& subindex,
                              bool front, uint32_t asker = RequestAsker::kProgram);
-    bool RequestVariableIsduWrite(uint8_t port, const std::string& variableId, const std::string& subindex);
+    bool RequestVariableIsduWrite(uint8_t port, const std::string& variableId, const std::string& subindex,
+                                  uint32_t* request = nullptr);
     bool MarkIsduSending(uint8_t port, const std::string& variableId, const std::string& subindex);
     // Whether the set value equals the device value, a byte that one of them lacks counting as
     // zero; true for a variable the hub does not know.
@@ -120,7 +122,7 @@ protected:
 
 private:
     bool RequestIsdu(uint8_t port, const std::string& variableId, const std::string& subindex, bool read,
-                     SendQueuePosition position, uint32_t asker);
+                     SendQueuePosition position, uint32_t asker, uint32_t* request = nullptr);
     // The unit's input (kind 4) or output (kind 5) data as the hub holds it; length 0 without.
     const uint8_t* UnitData(int32_t kind, uint16_t& length);
 

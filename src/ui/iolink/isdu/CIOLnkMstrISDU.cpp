@@ -35,7 +35,8 @@ constexpr int kReplyDataMax = kReplyBlockSize - kReplyDataStart;
 constexpr uint16_t kAppendedBytes = 3;
 constexpr uint8_t kWriteBit = 0x80;
 constexpr uint8_t kLastStatus = 3;
-constexpr uint8_t kFailedStatus = 0;
+// A write whose answer did not come or could not be read: the device may hold its bytes or not.
+constexpr uint8_t kUnconfirmedStatus = 4;
 constexpr QColor kWriteCells{239, 193, 196};
 constexpr QColor kReadCells{156, 167, 226};
 
@@ -50,6 +51,10 @@ constexpr unsigned kSizeRange = 432;
 constexpr unsigned kNoCommunication = 463;
 constexpr unsigned kRefusedText = 2001;
 constexpr unsigned kNoAnswerText = 2002;
+constexpr unsigned kNotSentText = 2013;
+constexpr unsigned kWriteNoAnswerText = 2014;
+constexpr unsigned kUnreadableText = 2015;
+constexpr unsigned kWriteUnreadableText = 2016;
 
 unsigned StatusTextId(uint8_t status) {
     switch (status) {
@@ -57,6 +62,8 @@ unsigned StatusTextId(uint8_t status) {
             return 377;  // In process
         case 2:
             return 477;  // Succeeded
+        case kUnconfirmedStatus:
+            return 2017;  // Unconfirmed
         default:
             return 294;  // Failed
     }
@@ -160,8 +167,15 @@ void CIOLnkMstrISDU::NotifyState(int kind, int value) {
     if (!HasWindow()) return;
     CIolinkDlgTmpTab::NotifyState(kind, value);
     if (kind == 0) EnableWithTip(kStartButton, value != 0, kNoCommunication);
+    if (kind != 0 || value != 0) return;
     // A request the link ended without gets no answer.
-    if (kind == 0 && value == 0) m_bAwaitingLateAnswer = false;
+    m_bAwaitingLateAnswer = false;
+    // One still in the send queue went with it.
+    if (Timers().IsRunning(kPollTimer) && IsRequestUnsent()) {
+        KillTimer(kPollTimer);
+        KillTimer(kTimeoutTimer);
+        ShowFailure(kNotSentText);
+    }
 }
 
 void CIOLnkMstrISDU::SetTexts() {
@@ -174,7 +188,7 @@ void CIOLnkMstrISDU::SetTexts() {
     LabelForReaderFromId(kFormatText, FormatBox());
     SetAccessibleNameFromId(kReadDataText, ReadList());
     SetAccessibleNameFromId(kWriteDataText, WriteList());
-    if (m_byLastStatus <= kLastStatus) SetItemTextFromId(StatusTextId(m_byLastStatus), kResultStatic, this);
+    if (m_byLastStatus <= kUnconfirmedStatus) SetItemTextFromId(StatusTextId(m_byLastStatus), kResultStatic, this);
     if (m_nFailureTextId != 0) SetItemTextFromId(m_nFailureTextId, kFailureReason, this);
 }
 
@@ -238,7 +252,7 @@ void CIOLnkMstrISDU::OnTimer(int id) {
         KillTimer(kTimeoutTimer);
         // An answer that came since the last poll still counts.
         if (PollReply()) return;
-        ShowFailure(kNoAnswerText);
+        ShowNoAnswer();
         // The link may still send the mail again: the answer to that takes the failure's place.
         m_bAwaitingLateAnswer = true;
     }
@@ -313,6 +327,7 @@ void CIOLnkMstrISDU::OnStart() {
               : SendReadRequest(port, static_cast<uint16_t>(index), static_cast<uint8_t>(subindex));
     if (request == 0) return;
     m_dwRequest = request;
+    m_bRequestWrites = write;
     m_bRequestLeft = false;
     m_bAwaitingLateAnswer = false;
     ClearResult();
@@ -377,15 +392,30 @@ bool CIOLnkMstrISDU::PollReply() {
         case RequestOutcome::State::Refused:
             ShowFailure(kRefusedText);
             return true;
-        case RequestOutcome::State::LinkEnded:
         case RequestOutcome::State::NotSent:
+            ShowFailure(kNotSentText);
+            return true;
         case RequestOutcome::State::Unreadable:
+            if (m_bRequestWrites)
+                ShowFailure(kWriteUnreadableText, kUnconfirmedStatus);
+            else
+                ShowFailure(kUnreadableText);
+            return true;
+        case RequestOutcome::State::LinkEnded:
         case RequestOutcome::State::Unknown:
             break;
     }
     // No answer will come; a page that gave up already says so.
-    if (!m_bAwaitingLateAnswer) ShowFailure(kNoAnswerText);
+    if (!m_bAwaitingLateAnswer) ShowNoAnswer();
     return true;
+}
+
+// A write that went out may have reached the device though its answer never came.
+void CIOLnkMstrISDU::ShowNoAnswer() {
+    if (m_bRequestWrites)
+        ShowFailure(kWriteNoAnswerText, kUnconfirmedStatus);
+    else
+        ShowFailure(kNoAnswerText);
 }
 
 bool CIOLnkMstrISDU::IsIsduReply(const std::vector<uint8_t>& reply) {
@@ -414,8 +444,8 @@ void CIOLnkMstrISDU::ShowReply(const std::vector<uint8_t>& answer) {
     }
 }
 
-void CIOLnkMstrISDU::ShowFailure(unsigned reasonTextId) {
-    m_byLastStatus = kFailedStatus;
+void CIOLnkMstrISDU::ShowFailure(unsigned reasonTextId, uint8_t status) {
+    m_byLastStatus = status;
     m_nFailureTextId = reasonTextId;
     ShowStatusText();
     SetItemTextFromId(reasonTextId, kFailureReason, this);

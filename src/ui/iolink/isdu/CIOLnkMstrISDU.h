@@ -61,6 +61,9 @@ protected:
     void OnTimer(int id) override;
 
 private:
+    // The device's ISDU status of a failed request.
+    static constexpr uint8_t kFailedStatus = 0;
+
     void BuildControls();
     void OnStart();
     void OnDirectionChosen(bool write);
@@ -84,8 +87,11 @@ private:
     // The device's answer in an "IS" reply block: its status, codes and bytes.
     void ShowReply(const std::vector<uint8_t>& reply);
     void ShowStatusText();
-    // The request failed with no answer of the device: the reason in place of its codes.
-    void ShowFailure(unsigned reasonTextId);
+    // The request failed, or a write's outcome is not known (kUnconfirmedStatus), with no answer of
+    // the device: the reason in place of its codes.
+    void ShowFailure(unsigned reasonTextId, uint8_t status = kFailedStatus);
+    // The request's answer did not come in time, or before the link ended.
+    void ShowNoAnswer();
     // Tells a reader the result just shown.
     void TellResult();
     void ClearResult();
@@ -99,6 +105,8 @@ private:
     uint8_t m_byLastStatus = 0;
     // The hub's id of the request the page sent last.
     uint32_t m_dwRequest = 0;
+    // The page's last request was a write.
+    bool m_bRequestWrites = false;
     // The request was seen gone from the send queue: its wait for the answer runs.
     bool m_bRequestLeft = false;
     // Why the request failed without the device's answer; 0 while none did.

@@ -59,6 +59,8 @@ constexpr unsigned kReadRecordFirstText = 681;
 constexpr unsigned kValuesNotSentText = 682;
 constexpr unsigned kStationRefusedText = 683;
 constexpr unsigned kNoAnswerText = 1990;
+constexpr unsigned kWritesUnconfirmedText = 2018;
+constexpr unsigned kWritesNotSentText = 2023;
 constexpr unsigned kUnknownDatatypeText = 760;
 constexpr unsigned kWarningBox = 0x30;
 // The hub's kind of query for the outcome of a variable's last write reply.
@@ -171,6 +173,7 @@ void CIoddDeviceList::NotifyState(int kind, int value) {
         for (int id : {kReadAllButton, kApplyAllButton, kSequentialCheck})
             EnableWithTip(id, value != 0, kNoCommunicationText);
         CIolinkDlgTmpTab::NotifyState(kind, value);
+        if (value != 0) ReadAgainUnconfirmedWrites();
     } else if (kind == 1) {
         SetTexts();
     }
@@ -197,6 +200,7 @@ void CIoddDeviceList::UpdateView() {
 
 void CIoddDeviceList::FinishRefresh() {
     m_lastRefreshSources = CurrentRefreshSources();
+    TellWritesNotSent();
     bool stationRefused = false;
     bool unanswered = false;
     bool writing = false;
@@ -206,11 +210,13 @@ void CIoddDeviceList::FinishRefresh() {
         if (state.TakeUntoldRefusal()) m_untoldRefusals << RefusalLine(request.first, request.second, state.DeviceError());
         stationRefused = state.TakeUntoldStationRefusal() || stationRefused;
         unanswered = state.TakeUntoldNoAnswer() || unanswered;
+        if (state.TakeUntoldUnconfirmedWrite()) m_untoldUnconfirmedWrites << NameOf(request.first, request.second);
         writing = writing || (state.LastRequest() == IoddRowState::Request::kWrite &&
                               state.LastOutcome() == IoddRowState::Outcome::kSending);
     }
     if (!writesEnded.isEmpty()) CResultForReader::Tell(List(), writesEnded.join(QStringLiteral(", ")));
     TellRefusals(writing);
+    TellUnconfirmedWrites(writing);
     TellBurstFailure(stationRefused, kStationRefusedText, m_bStationRefusalTold);
     TellBurstFailure(unanswered, kNoAnswerText, m_bNoAnswerTold);
 }
@@ -233,6 +239,13 @@ void CIoddDeviceList::TellRefusals(bool writing) {
     if (m_untoldRefusals.isEmpty() || writing) return;
     PostMsgBox(*this, m_untoldRefusals.join(QLatin1Char('\n')), kWarningBox);
     m_untoldRefusals.clear();
+}
+
+void CIoddDeviceList::TellUnconfirmedWrites(bool writing) {
+    if (m_untoldUnconfirmedWrites.isEmpty() || writing) return;
+    PostMsgBox(*this, Text(kWritesUnconfirmedText).arg(m_untoldUnconfirmedWrites.join(QStringLiteral(", "))),
+               kWarningBox);
+    m_untoldUnconfirmedWrites.clear();
 }
 
 // The station refuses a burst one answer at a time, and the page ends one unanswered request per
@@ -714,8 +727,7 @@ void CIoddDeviceList::ApplyAll() {
         const std::string subindex = RequestSubindex(entry);
         if (IsSetValueUnchanged(GetPort(), entry.id, subindex) || !requested.emplace(entry.id, subindex).second)
             continue;
-        MarkIsduSending(GetPort(), entry.id, subindex);
-        if (!RequestVariableIsduWrite(GetPort(), entry.id, subindex)) {
+        if (!SendWrite(entry.id, subindex)) {
             MarkFailed(entry, subindex);
             notSent << NameOf(entry.id, subindex);
             continue;
@@ -736,8 +748,7 @@ QStringList CIoddDeviceList::SendPendingCommands() {
         MenuVariableEntry entry;
         entry.id = variableId;
         entry.subindex = subindex;
-        MarkIsduSending(GetPort(), variableId, subindex);
-        if (RequestVariableIsduWrite(GetPort(), variableId, subindex)) {
+        if (SendWrite(variableId, subindex)) {
             RowState(entry).Sent(IoddRowState::Request::kWrite);
             continue;
         }
@@ -747,6 +758,45 @@ QStringList CIoddDeviceList::SendPendingCommands() {
     }
     m_pendingCommands.clear();
     return notSent;
+}
+
+bool CIoddDeviceList::SendWrite(const std::string& variableId, const std::string& subindex) {
+    MarkIsduSending(GetPort(), variableId, subindex);
+    uint32_t request = 0;
+    if (!RequestVariableIsduWrite(GetPort(), variableId, subindex, &request)) return false;
+    m_writeRequests.Sent({variableId, subindex}, request);
+    return true;
+}
+
+WriteRequests::OutcomeOf CIoddDeviceList::RequestOutcomeOf() {
+    return [this](uint32_t request) {
+        return DataIF() == nullptr ? RequestOutcome::State::Unknown : DataIF()->GetRequestOutcome(request).state;
+    };
+}
+
+void CIoddDeviceList::TellWritesNotSent() {
+    QStringList names;
+    for (const WriteRequests::Key& row : m_writeRequests.TakeNotSent(RequestOutcomeOf())) {
+        MenuVariableEntry entry;
+        entry.id = row.first;
+        entry.subindex = row.second;
+        MarkFailed(entry, row.second);
+        names << NameOf(row.first, row.second);
+    }
+    if (!names.isEmpty())
+        PostMsgBox(*this, Text(kWritesNotSentText).arg(names.join(QStringLiteral(", "))), kWarningBox);
+}
+
+void CIoddDeviceList::ReadAgainUnconfirmedWrites() {
+    const std::set<WriteRequests::Key> rows = m_writeRequests.TakeToReadAgain();
+    if (rows.empty()) return;
+    DebugTrace("CIoddDeviceList::ReadAgainUnconfirmedWrites(%d) %zu values written without an answer read again\r\n",
+               __LINE__, rows.size());
+    std::set<std::pair<std::string, std::string>> requested;
+    bool queued = false;
+    for (const MenuVariableEntry& entry : GetPageMenuEntries())
+        if (rows.count({entry.id, RequestSubindex(entry)}) != 0) queued = QueueRead(entry, requested) || queued;
+    if (queued) StartFastRefresh();
 }
 
 void CIoddDeviceList::TellNotSent(const QStringList& names) {
@@ -828,7 +878,16 @@ bool CIoddDeviceList::AskAgain(const PendingRequests::Key& request) {
 void CIoddDeviceList::FailUnanswered(const PendingRequests::Key& request) {
     DebugTrace("CIoddDeviceList::FailUnanswered(%d) %s[%s] had no answer in its time\r\n", __LINE__,
                request.first.c_str(), request.second.c_str());
-    m_rowStates[request].Unanswered();
+    IoddRowState& state = m_rowStates[request];
+    if (state.LastRequest() != IoddRowState::Request::kWrite) {
+        state.Unanswered();
+        return;
+    }
+    // A write the link ended before it went out is told as not sent at the refresh.
+    if (m_writeRequests.WasNotSent(request, RequestOutcomeOf())) return;
+    // It may have reached the device: its value is not known until read again.
+    state.WriteUnconfirmed();
+    m_writeRequests.Unconfirmed(request);
 }
 
 void CIoddDeviceList::ReadRevealedRows(const std::vector<MenuVariableEntry>& shown) {
@@ -1218,8 +1277,7 @@ bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& val
     const std::string rights = AccessRightsOf(entry);
     if (entry.hasButton) m_pressedButtons[{entry.id, entry.subindex}] = entry.buttonValue;
     if (SequentialCheck()->isChecked() || entry.hasButton) {
-        MarkIsduSending(GetPort(), entry.id, entry.subindex);
-        if (!RequestVariableIsduWrite(GetPort(), entry.id, entry.subindex)) {
+        if (!SendWrite(entry.id, entry.subindex)) {
             MarkFailed(entry, entry.subindex);
             return false;
         }

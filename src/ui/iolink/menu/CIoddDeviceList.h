@@ -18,6 +18,7 @@
 #include "iodd/menus/MenuVariableEntry.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
 #include "ui/iolink/menu/PendingRequests.h"
+#include "ui/iolink/menu/WriteRequests.h"
 #include "ui/iolink/values/IoddRowState.h"
 #include "ui/iolink/values/IoddRowValue.h"
 
@@ -148,6 +149,14 @@ private:
     void UpdateApplyAllButtonFor(const std::vector<MenuVariableEntry>& entries);
     // The names of the rows whose command could not be sent.
     QStringList SendPendingCommands();
+    // Marks the row sending and queues the write of its set value; false when it was not made.
+    bool SendWrite(const std::string& variableId, const std::string& subindex);
+    WriteRequests::OutcomeOf RequestOutcomeOf();
+    // The writes the link ended before they went out were not written: their rows fail, and they
+    // are told in one message.
+    void TellWritesNotSent();
+    // The rows whose write had no answer are read again, now that the link is up.
+    void ReadAgainUnconfirmedWrites();
     std::string RequestSubindex(const MenuVariableEntry& entry) const;
     void StartFastRefresh();
     // A request that could not be made has failed.
@@ -190,6 +199,8 @@ private:
     // The values the device refused, in one message once no write is on its way: the refusals
     // of one "Apply all" together.
     void TellRefusals(bool writing);
+    // The writes left unanswered, in one message once no write is on its way.
+    void TellUnconfirmedWrites(bool writing);
     void WithdrawQueuedReads();
     // Adds "name: OK" or "name: Error" where the request is a write that was in flight at the
     // last refresh and has ended.
@@ -260,6 +271,7 @@ private:
     // values.
     std::set<std::pair<std::string, std::string>> m_pendingCommands;
     PendingRequests m_pendingRequests;
+    WriteRequests m_writeRequests;
     // The reads this window asks carry it, so that closed it takes back only its own.
     const uint32_t m_asker = RequestAsker::NewId();
     // The variables and subindexes shown at the last refresh; empty until the rows are made.
@@ -273,6 +285,8 @@ private:
     UnitReplyCounts m_repliesAtTimeStart;
     // One line per refused value not told yet.
     QStringList m_untoldRefusals;
+    // The names of the rows whose write had no answer, not told yet.
+    QStringList m_untoldUnconfirmedWrites;
     // The writes seen in flight at a refresh; each one's end is told to a reader once.
     std::set<std::pair<std::string, std::string>> m_writesInFlight;
     // Per variable and subindex, the value of the button last pressed.

@@ -9,6 +9,7 @@ void IoddRowState::Sent(Request request) {
     m_refusalUntold = false;
     m_stationRefusalUntold = false;
     m_noAnswerUntold = false;
+    m_unconfirmedWriteUntold = false;
     m_editedSinceRequest = false;
 }
 
@@ -20,6 +21,12 @@ void IoddRowState::Failed() {
 void IoddRowState::Unanswered() {
     Failed();
     m_noAnswerUntold = true;
+}
+
+void IoddRowState::WriteUnconfirmed() {
+    m_outcome = Outcome::kUnconfirmed;
+    m_deviceError = 0;
+    m_unconfirmedWriteUntold = true;
 }
 
 void IoddRowState::Unconfirmed() {

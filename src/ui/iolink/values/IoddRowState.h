@@ -25,6 +25,9 @@ public:
     // The request's answer did not come in time: failed, no device error, and to be told as
     // unanswered (neither the device nor the station refused it).
     void Unanswered();
+    // The write's answer did not come in time: it may have been made, so the row's value is not
+    // known; to be told as maybe not written. A late answer ends it.
+    void WriteUnconfirmed();
     // The window that timed the request in flight closed: not confirmed, without a failure to tell.
     void Unconfirmed();
     // The user set the row's value again, to be sent later.
@@ -39,6 +42,8 @@ public:
     bool TakeUntoldStationRefusal() { return std::exchange(m_stationRefusalUntold, false); }
     // True once after the page's request went unanswered in its time.
     bool TakeUntoldNoAnswer() { return std::exchange(m_noAnswerUntold, false); }
+    // True once after the page's write went unanswered in its time.
+    bool TakeUntoldUnconfirmedWrite() { return std::exchange(m_unconfirmedWriteUntold, false); }
 
     Outcome LastOutcome() const { return m_outcome; }
     // Whether the value set is the one the page's last write made, answered OK.
@@ -65,5 +70,6 @@ private:
     bool m_refusalUntold = false;
     bool m_stationRefusalUntold = false;
     bool m_noAnswerUntold = false;
+    bool m_unconfirmedWriteUntold = false;
     bool m_editedSinceRequest = false;
 };
