@@ -491,6 +491,9 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1241, "The change to the forced I/O of unit NO.%1 may not have been made: the KS's reply could not be read."},
     {1242, "The changes to the settings of units %1 may not have been made: the KS's replies could not be read."},
     {1243, "The changes to the forced I/O of units %1 may not have been made: the KS's replies could not be read."},
+    {1244, "The change to the KS clock may not have been made: the KS's reply could not be read."},
+    {1245, "The KS error log may not have been cleared: the KS's reply could not be read."},
+    {1246, "The device scan may not have been made: the KS's reply could not be read."},
     // A datatype outside the standard, at import and on its rows.
     {760, "Datatype not supported"},
     {761, "%1: these variables have a datatype the program does not know. Their values are not shown and cannot be written:"},
