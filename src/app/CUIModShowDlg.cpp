@@ -690,7 +690,10 @@ void CUIModShowDlg::ShowRefusedWrites() {
     if (refusals.empty()) return;
     const QStringList lines = WriteTexts::Refused(refusals);
     CTmplDlg* editWindow = this;
-    if (CSubDlg* sub = refusals.front().unit < kSubWindowCount ? m_subWindows[refusals.front().unit] : nullptr;
+    // The clock is set from the coupler's window (unit 0); the error log is cleared in this one.
+    const RefusedWrite& first = refusals.front();
+    const bool editedInSub = first.NamesUnit() || first.what == RefusedWrite::What::Clock;
+    if (CSubDlg* sub = editedInSub && first.unit < kSubWindowCount ? m_subWindows[first.unit] : nullptr;
         sub != nullptr && sub->HasWindow() && sub->Window()->isVisible())
         editWindow = sub;
     PostMsgBox(*editWindow, lines.join(QLatin1Char('\n')), kExclamation, [editWindow](int) {

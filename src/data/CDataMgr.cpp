@@ -245,7 +245,7 @@ bool CDataMgr::ReceiveReply(const MemValSet* sets, int count) {
     if (const auto refused = RefusedWrite::FromReply(sets, count)) {
         LogManager::GetInstance().WriteLog(WARN, refused->why == RefusedWrite::Why::Unreadable ? "書き込みの応答を読めなかった"
                                                                                           : "書き込みを拒否された");
-        m_refusals.Refused(*refused);
+        m_refusals.Refused(*refused, m_pAnswering != nullptr ? *m_pAnswering : ServedRequests{});
         return true;
     }
     if (const auto request = RefusedIsduRequest::FromReply(sets, count)) return FailRefusedIsduRequest(*request);

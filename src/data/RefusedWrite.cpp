@@ -32,9 +32,11 @@ std::optional<RefusedWrite> RefusedWrite::FromReply(const MemValSet* sets, int c
     if (result == nullptr || (std::string_view(result->szValue) != "NG" && !unreadable)) return std::nullopt;
     const auto code = HexValue(FindSet(sets, count, "CMD"));
     const auto unit = HexValue(FindSet(sets, count, "UNIT"));
-    if (!code || !unit || *code > 0xFFFF) return std::nullopt;
-    std::optional<RefusedWrite> refused = FromWrite(static_cast<uint16_t>(*code), *unit);
-    if (refused && !refused->NamesUnit()) return std::nullopt;
+    if (!code || *code > 0xFFFF) return std::nullopt;
+    std::optional<RefusedWrite> refused = FromWrite(static_cast<uint16_t>(*code), unit.value_or(0));
+    // The clock's and the error log's refusals are told as of a read, but a reply to them that
+    // could not be read is told nowhere else.
+    if (refused && (refused->NamesUnit() ? !unit : !unreadable)) return std::nullopt;
     const MemValSet* status = FindSet(sets, count, CComToDataIF::kHttpStatusMember);
     if (refused && status != nullptr && status->szValue[0] == '5') refused->why = Why::StationError;
     if (refused && unreadable) refused->why = Why::Unreadable;

@@ -26,7 +26,7 @@ struct RefusedWrite {
     // The refusal a reply table holds: a settings or forced I/O write (3110, 5121, 5122) whose
     // RES member is NG and whose UNIT member is a hexadecimal number; an HTTP member with a 5xx
     // status makes it the station's error. A RES of CComToDataIF::kUnreadableResult makes it a
-    // write whose reply could not be read.
+    // write whose reply could not be read, the clock's and the error log's (0100, 4100) too.
     static std::optional<RefusedWrite> FromReply(const MemValSet* sets, int count);
     // The write a command sends (3110, 5121, 5122) to the unit of that index, or the clock or
     // error log write (0100, 4100); none for others.

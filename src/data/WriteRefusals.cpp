@@ -6,25 +6,29 @@
 
 namespace {
 
-// The same write whatever the station said of it: a write is known by what it wrote and where.
-bool SameWrite(const RefusedWrite& a, const RefusedWrite& b) { return a.what == b.what && a.unit == b.unit; }
+// The same kind of write to the same unit, whatever the station said of it.
+bool SameTarget(const RefusedWrite& a, const RefusedWrite& b) { return a.what == b.what && a.unit == b.unit; }
 
-bool Holds(const std::vector<RefusedWrite>& writes, const RefusedWrite& write) {
-    return std::any_of(writes.begin(), writes.end(), [&](const RefusedWrite& held) { return SameWrite(held, write); });
+bool SharesRequest(const ServedRequests& a, const ServedRequests& b) {
+    return std::any_of(a.begin(), a.end(), [&](uint32_t request) { return b.Contains(request); });
 }
 
 }  // namespace
 
 void WriteRefusals::WriteSent(const RefusedWrite& write) {
-    std::erase_if(m_refused, [&](const RefusedWrite& refused) { return SameWrite(refused, write); });
+    std::erase_if(m_refused, [&](const Told& told) { return SameTarget(told.write, write); });
 }
 
-void WriteRefusals::Refused(const RefusedWrite& refused) {
-    if (Holds(m_refused, refused)) {
+void WriteRefusals::Refused(const RefusedWrite& refused, const ServedRequests& requests) {
+    const bool again = std::any_of(m_refused.begin(), m_refused.end(), [&](const Told& told) {
+        if (!requests.Empty() && !told.requests.Empty()) return SharesRequest(told.requests, requests);
+        return SameTarget(told.write, refused);
+    });
+    if (again) {
         LogManager::GetInstance().WriteLog(WARN, "同じ書き込みを再び拒否された");
         return;
     }
-    m_refused.push_back(refused);
+    m_refused.push_back({refused, requests});
     m_toTell.push_back(refused);
 }
 

@@ -29,7 +29,7 @@ constexpr int kConnectedOverUsb = 1;
 const char* const kStationFile = "forcing16.json";
 constexpr uint16_t kForcedOutputWrite = 0x5122;
 const QString kForcedIoMaybeNotMade = QStringLiteral(
-    "The change to the forced I/O of unit NO.01 may not have been made: the KS did not confirm it before the link "
+    "The change to the forced I/O of unit NO.\u206001 may not have been made: the KS did not confirm it before the link "
     "ended. Check it once connected.");
 
 class ConnectAfterLostLink : public ShellStationTest {

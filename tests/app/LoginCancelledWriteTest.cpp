@@ -103,7 +103,7 @@ TEST_F(LoginCancelledWrite, AWriteConfirmedAfterTheLoginsCancelEndedTheLinkIsTol
     EXPECT_EQ(writes(), writesBefore) << "the write was sent";
     ASSERT_EQ(run.Boxes().Seen().size(), 2u);
     EXPECT_EQ(run.Boxes().Seen()[1].text,
-              QStringLiteral("The change to the forced I/O of unit NO.01 was not sent: there is no link to the KS."));
+              QStringLiteral("The change to the forced I/O of unit NO.\u206001 was not sent: there is no link to the KS."));
     ASSERT_TRUE(shownAtTheBox.has_value());
     EXPECT_EQ(shownAtTheBox->forced, 0) << "the edit is shown, not the station's value";
 }

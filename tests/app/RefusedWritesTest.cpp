@@ -46,6 +46,7 @@
 #include "ui/pages/CForceList.h"
 #include "ui/pages/CSetUnitDlg.h"
 #include "ui/dialogs/CSetDateTimeDlg.h"
+#include "ui/pages/CTabErr.h"
 #include "ui/pages/CTabPosi.h"
 #include "ui/units/SettingItem.h"
 #include "ui/units/SubPageId.h"
@@ -55,6 +56,8 @@ namespace {
 constexpr int kUnit = 1;
 // The coupler, whose unit settings page sets the station's clock.
 constexpr int kCoupler = 0;
+// The main window's tab of the station's error log.
+constexpr int kErrorLogTab = 3;
 constexpr uint16_t kSettingsWrite = 0x3110;
 constexpr uint16_t kForcedOutputWrite = 0x5122;
 constexpr uint16_t kClockWrite = 0x0100;
@@ -64,15 +67,15 @@ constexpr int kDataFormatChoice = 5;
 
 const QString kNoResponse = QStringLiteral("No response from KS and timed out.");
 const QString kSettingsMaybeNotMade = QStringLiteral(
-    "The change to the settings of unit NO.01 may not have been made: the KS did not confirm it before the link ended. "
+    "The change to the settings of unit NO.\u206001 may not have been made: the KS did not confirm it before the link ended. "
     "Check it once connected.");
 const QString kForcedIoMaybeNotMade = QStringLiteral(
-    "The change to the forced I/O of unit NO.01 may not have been made: the KS did not confirm it before the link "
+    "The change to the forced I/O of unit NO.\u206001 may not have been made: the KS did not confirm it before the link "
     "ended. Check it once connected.");
 const QString kForcedIoNotSentNoLink =
-    QStringLiteral("The change to the forced I/O of unit NO.01 was not sent: there is no link to the KS.");
+    QStringLiteral("The change to the forced I/O of unit NO.\u206001 was not sent: there is no link to the KS.");
 const QString kSettingsNotSentLinkEnded =
-    QStringLiteral("The change to the settings of unit NO.01 was not sent: the link ended before it could go out.");
+    QStringLiteral("The change to the settings of unit NO.\u206001 was not sent: the link ended before it could go out.");
 const QString kClockMaybeNotMade = QStringLiteral(
     "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it "
     "once connected.");
@@ -241,6 +244,12 @@ protected:
         }
     }
     CSubDlg& Sub(int unit = kUnit) { return m_run->Sub(unit); }
+    // A click on the main window's tab of the station's error log.
+    void ShowTheErrorLogPage() {
+        QTabBar* tabs = m_run->Main().TabCtrl()->TabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(kErrorLogTab).center());
+    }
+    CTabErr& ErrorLogPage() { return dynamic_cast<CTabErr&>(*m_run->Main().PageObject(kErrorLogTab)); }
     // The unit's forced I/O page, an IO-Link master's one or another unit's: the one made.
     CForceDlg* ForcePage() {
         for (const char* kind : {"CForceIOLDlg", "CForceDlg"}) {
@@ -263,10 +272,12 @@ protected:
         ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), 2));
         ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), 2));
     }
-    void ClickAllUnitCancel() {
-        QTest::mouseClick(static_cast<QPushButton*>(ForcePage()->GetDlgItem(CForceDlg::kAllUnitCancelButton)),
-                          Qt::LeftButton);
+    // The IO-Link master's page has the button under an id of its own.
+    QWidget* AllUnitCancelButton() {
+        const bool iolink = dynamic_cast<CForceIOLDlg*>(ForcePage()) != nullptr;
+        return ForcePage()->GetDlgItem(iolink ? int{CForceIOLDlg::kAllUnitCancelButton} : int{CForceDlg::kAllUnitCancelButton});
     }
+    void ClickAllUnitCancel() { QTest::mouseClick(static_cast<QPushButton*>(AllUnitCancelButton()), Qt::LeftButton); }
     void ClickForceApply() {
         QTest::mouseClick(static_cast<QPushButton*>(ForcePage()->GetDlgItem(CForceDlg::kApplyButton)),
                           Qt::LeftButton);
@@ -409,7 +420,7 @@ TEST_P(RefusedWrites, TheLinkGoesOnWhileTheRefusalsBoxIsOpen) {
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    EXPECT_EQ(heldText, QStringLiteral("The KS refused the forced I/O of unit NO.01."));
+    EXPECT_EQ(heldText, QStringLiteral("The KS refused the forced I/O of unit NO.\u206001."));
     EXPECT_LE(mostListed, kListedBound);
 }
 
@@ -463,7 +474,7 @@ TEST_P(RefusedWrites, ARefusedForcedIoWriteIsNamedInOneBoxAndTheEditStaysForAnot
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_GE(run.Boxes().Seen().size(), 2u);
-    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("The KS refused the forced I/O of unit NO.01."));
+    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("The KS refused the forced I/O of unit NO.\u206001."));
     EXPECT_EQ(run.Boxes().Seen().size(), 3u) << "the confirmations and the one refusal, nothing more";
 }
 
@@ -499,8 +510,8 @@ TEST_P(RefusedWrites, EveryForcedIoWriteTheStationFailsIsToldEachTime) {
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 4u);
-    const QString told = OverWeb() ? QStringLiteral("The KS had an error writing the forced I/O of unit NO.01.")
-                                   : QStringLiteral("The KS refused the forced I/O of unit NO.01.");
+    const QString told = OverWeb() ? QStringLiteral("The KS had an error writing the forced I/O of unit NO.\u206001.")
+                                   : QStringLiteral("The KS refused the forced I/O of unit NO.\u206001.");
     EXPECT_EQ(run.Boxes().Seen()[1].text, told);
     EXPECT_EQ(run.Boxes().Seen()[3].text, told);
     EXPECT_EQ(Station().Units()[kUnit].outputForce.masks, (ksvsim::Bytes{0x00, 0x00}));
@@ -591,7 +602,7 @@ TEST_P(RefusedWrites, RefusedSettingsAreNamedInOneBoxAndTheEditStaysForAnotherTr
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 1u);
-    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("The KS refused the settings of unit NO.01."));
+    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("The KS refused the settings of unit NO.\u206001."));
 }
 
 // The station falls silent as a settings edit is applied: the link ends on its time-outs, and the
@@ -850,7 +861,7 @@ TEST_P(RefusedWrites, ABoxOpenAsTheUnitsChangeGoesWithOneClick) {
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_GE(run.Boxes().Seen().size(), 3u);
-    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("The KS refused the forced I/O of unit NO.01."));
+    EXPECT_EQ(run.Boxes().Seen()[1].text, QStringLiteral("The KS refused the forced I/O of unit NO.\u206001."));
     EXPECT_EQ(run.Boxes().Seen()[2].text.split(QLatin1Char('\n')).front(),
               QStringLiteral("The units of the KS have changed. Reconnect to read them again."));
     EXPECT_EQ(run.Boxes().Seen().size(), 3u);
@@ -1096,7 +1107,7 @@ TEST_P(RefusedWrites, ARefusalHeldWhileAWriteWaitsIsToldInTheBoxOfTheLinksEnd) {
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 2u) << "the confirmation and the link's end, nothing more";
     EXPECT_EQ(ToldLines(1),
-              (QStringList{kNoResponse, QStringLiteral("The KS refused the forced I/O of unit NO.01."), kClockMaybeNotMade}));
+              (QStringList{kNoResponse, QStringLiteral("The KS refused the forced I/O of unit NO.\u206001."), kClockMaybeNotMade}));
     EXPECT_EQ(WritesSeen(kForcedOutputWrite), 1u);
 }
 
@@ -1217,11 +1228,96 @@ TEST_P(RefusedWritesOverWeb, AWriteWhoseReplyCannotBeReadIsToldAtOnceAndHoldsNoL
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
     ASSERT_EQ(run.Boxes().Seen().size(), 4u);
     EXPECT_EQ(run.Boxes().Seen()[1].text,
-              QStringLiteral("The change to the forced I/O of unit NO.01 may not have been made: the KS's reply could "
+              QStringLiteral("The change to the forced I/O of unit NO.\u206001 may not have been made: the KS's reply could "
                              "not be read."));
     EXPECT_TRUE(linkUpAtTheFirstBox);
-    EXPECT_EQ(run.Boxes().Seen()[3].text, QStringLiteral("The KS refused the forced I/O of unit NO.01."));
+    EXPECT_EQ(run.Boxes().Seen()[3].text, QStringLiteral("The KS refused the forced I/O of unit NO.\u206001."));
     EXPECT_TRUE(linkUpAtTheRefusal);
+}
+
+// "All unit cancel" releases both sides of the IO-Link master: the station's reply to the write of
+// its inputs comes cut in the middle, and it refuses the write of its outputs. Both are told, each
+// with what became of it: one write's unreadable reply does not hide the other's refusal.
+TEST_P(RefusedWritesOverWeb, AllUnitCancelTellsTheInputsUnreadableReplyAndTheOutputsRefusal) {
+    StartStations("iolink-big-sides.json");
+    CShellRun& run = *m_run;
+    const auto toldLines = [&] {
+        QStringList told;
+        for (size_t box = 1; box < run.Boxes().Seen().size(); ++box) told += ToldLines(box);
+        return told;
+    };
+    // The confirmation, then one box for both writes or one for each, as their replies come.
+    run.Boxes().Answer(IDYES).Answer(IDOK).Answer(IDOK);
+    ConnectAndOpen(kSubPageIolinkForcedIo)
+        .When(
+            "All unit cancel can be clicked",
+            [this] { return ForcePageDrawn() && AllUnitCancelButton()->isEnabled(); },
+            [this] {
+                ASSERT_EQ(Switches().Apply("fail 5121 malformed"), "ok");
+                ASSERT_EQ(Switches().Apply("fail 5122 http400"), "ok");
+                ClickAllUnitCancel();
+            })
+        .When(
+            "both writes told", [&] { return toldLines().size() >= 2 && QApplication::activeModalWidget() == nullptr; },
+            [&] {
+                run.Boxes().ForgetPending();
+                EXPECT_TRUE(LinkUp());
+                EXPECT_EQ(Switches().Apply("clear"), "ok");
+                EndTheRun();
+            });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    QStringList told = toldLines();
+    told.sort();
+    EXPECT_EQ(told, (QStringList{QStringLiteral("The KS refused the forced I/O of unit NO.\u206001."),
+                                 QStringLiteral("The change to the forced I/O of unit NO.\u206001 may not have been made: "
+                                                "the KS's reply could not be read.")}));
+}
+
+// The station's replies to the clock write and to the clear of its error log come cut in the
+// middle: each is told at once as one that may not have been made, while the link goes on.
+TEST_P(RefusedWritesOverWeb, AClockWriteAndAnErrorLogClearWhoseRepliesCannotBeReadAreToldAtOnce) {
+    StartStations("station18.json");
+    CShellRun& run = *m_run;
+    QStringList told;
+    std::vector<bool> linkUpWhenTold;
+    const auto keepTheTelling = [&](QMessageBox& box) {
+        linkUpWhenTold.push_back(LinkUp());
+        told.append(box.text());
+        CMsgBoxAnswerer::Click(box, IDOK);
+    };
+    // The clock write's telling, the clear's question, the clear's telling.
+    run.Boxes().Then(keepTheTelling).Answer(IDOK).Then(keepTheTelling);
+    ConnectAndOpenTheClock()
+        .When("the clock's dialog open", [this] { return ClockDialogShown(); },
+              [this] {
+                  ASSERT_EQ(Switches().Apply("fail 0100 malformed"), "ok");
+                  SetTheClock();
+              })
+        .When("the clock write told", [&] { return told.size() == 1 && QApplication::activeModalWidget() == nullptr; },
+              [this] { ShowTheErrorLogPage(); })
+        .When("the error log can be cleared", [this] { return ErrorLogPage().ClearButton()->isEnabled(); },
+              [this] {
+                  ASSERT_EQ(Switches().Apply("fail 4100 malformed"), "ok");
+                  QTest::mouseClick(ErrorLogPage().ClearButton(), Qt::LeftButton);
+              })
+        .When("the clear told", [&] { return told.size() == 2 && QApplication::activeModalWidget() == nullptr; },
+              [&] {
+                  EXPECT_EQ(Switches().Apply("clear"), "ok");
+                  Sub(kCoupler).Window()->hide();
+                  run.Main().EndDialog(IDCANCEL);
+              });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_EQ(told, (QStringList{
+                        QStringLiteral("The change to the KS clock may not have been made: the KS's reply could not be read."),
+                        QStringLiteral("The KS error log may not have been cleared: the KS's reply could not be read.")}));
+    EXPECT_EQ(linkUpWhenTold, (std::vector<bool>{true, true}));
+    EXPECT_EQ(run.Boxes().Seen().size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Web, RefusedWritesOverWeb, testing::Values(true), RoadName);

@@ -7,7 +7,9 @@
 #include "BothRoadsStationTest.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/LiveSwitches.h"
+#include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/runs/MsgBoxResult.h"
+#include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/WaitUntil.h"
 #include "ui/kit/shell/CIolinkMasterSteps.h"
@@ -139,5 +141,44 @@ TEST_P(ScanAtLinkEnd, AScanLeftUnansweredWhenTheLinkGivesUpIsTold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, ScanAtLinkEnd, testing::Bool(), RoadName);
+
+// The web road alone: the station's reply to the scan mail can come with its JSON cut in the middle.
+class ScanOverWeb : public ScanAtLinkEnd {};
+
+// The station's reply to the scan mail cannot be read: the scan's wait ends at once, the ports are
+// not scanned, and the user is told that the scan may not have been made; the link goes on.
+TEST_P(ScanOverWeb, AScanWhoseReplyCannotBeReadEndsItsProgressAndIsTold) {
+    CShellRun& run = *m_run;
+    CIolinkMasterSteps master(run, kMaster);
+    bool linkUpWhenTold = false;
+    run.Boxes()
+        .Answer(IDOK)
+        .Then([&](QMessageBox& box) {
+            EXPECT_EQ(m_switches->Apply("fail E210 malformed"), "ok");
+            CMsgBoxAnswerer::Click(box, IDYES);
+        })
+        .Then([&](QMessageBox& box) {
+            linkUpWhenTold = LinkUp();
+            CMsgBoxAnswerer::Click(box, IDOK);
+        });
+    ConnectRegisterAndScan(master).When(
+        "the scan told", [&] { return m_bScanReturned && run.Boxes().Seen().size() == 3 && run.Boxes().Pending() == 0; },
+        [&] {
+            EXPECT_FALSE(CShellRun::Shown(master.Registration().Progress()));
+            EXPECT_EQ(m_switches->Apply("clear"), "ok");
+            run.Main().EndDialog(IDCANCEL);
+        });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    ASSERT_EQ(run.Boxes().Seen().size(), 3u);
+    EXPECT_EQ(run.Boxes().Seen()[2].text,
+              QStringLiteral("The device scan may not have been made: the KS's reply could not be read."));
+    EXPECT_TRUE(linkUpWhenTold);
+    EXPECT_TRUE(StationGotTheScan());
+}
+
+INSTANTIATE_TEST_SUITE_P(Web, ScanOverWeb, testing::Values(true), RoadName);
 
 }  // namespace

@@ -236,11 +236,11 @@ struct RefusalBoxCase {
 // the link stays up.
 TEST_F(MainWindow, WritesRefusedTogetherAreNamedInOneBoxInTheUsersLanguage) {
     const RefusalBoxCase cases[] = {
-        {0, "The KS refused the forced I/O of unit NO.03.\nThe KS refused the settings of unit NO.12."},
+        {0, "The KS refused the forced I/O of unit NO.\u206003.\nThe KS refused the settings of unit NO.\u206012."},
         {1,
-         "KSがユニットNO.03の強制入出力を受け付けませんでした。\nKSがユニットNO."
-         "12の設定を受け付けませんでした。"},
-        {2, "KS拒绝了单元NO.03的强制输入输出。\nKS拒绝了单元NO.12的设定。"},
+         "KSがユニットNO.\u206003の強制入出力を受け付けませんでした。\nKSがユニットNO."
+         "\u206012の設定を受け付けませんでした。"},
+        {2, "KS拒绝了单元NO.\u206003的强制输入输出。\nKS拒绝了单元NO.\u206012的设定。"},
     };
     OpenConnected();
     for (const RefusalBoxCase& c : cases) {

@@ -7,6 +7,7 @@
 
 #include "comm/serial/CComToDataIF.h"
 #include "comm/serial/MemValSet.h"
+#include "comm/serial/ServedRequests.h"
 #include "data/CDataMgr.h"
 #include "data/RefusedWrite.h"
 #include "data/WriteRefusals.h"
@@ -63,7 +64,16 @@ TEST(RefusedWrite, OnlyASettingsOrForcedIoWriteAnsweredNgIsARefusal) {
         // Their failure over the web is told as of a read.
         {"the clock", {{"CMD", "0100"}, {"UNIT", "00"}, {"RES", "NG"}}, std::nullopt},
         {"the error log", {{"CMD", "4100"}, {"UNIT", "00"}, {"RES", "NG"}}, std::nullopt},
-        {"the clock's reply unreadable", {{"CMD", "0100"}, {"RES", CComToDataIF::kUnreadableResult}}, std::nullopt},
+        // They name no unit, and nothing else tells them.
+        {"the clock's reply unreadable",
+         {{"CMD", "0100"}, {"RES", CComToDataIF::kUnreadableResult}},
+         RefusedWrite{RefusedWrite::What::Clock, 0, RefusedWrite::Why::Unreadable}},
+        {"the error log's reply unreadable",
+         {{"CMD", "4100"}, {"RES", CComToDataIF::kUnreadableResult}},
+         RefusedWrite{RefusedWrite::What::ErrorLog, 0, RefusedWrite::Why::Unreadable}},
+        {"forced outputs of no unit whose reply could not be read",
+         {{"CMD", "5122"}, {"RES", CComToDataIF::kUnreadableResult}},
+         std::nullopt},
     };
     for (const RefusalCase& c : cases) {
         const std::vector<MemValSet> sets = Table(c.members);
@@ -128,6 +138,43 @@ TEST(RefusedWrite, TheHubTellsTheLinesOfOneRefusedWriteOnce) {
         EXPECT_TRUE(hub.ReceiveReply(sets.data(), static_cast<int>(sets.size())));
     }
     EXPECT_EQ(hub.TakeRefusedWrites(), (std::vector<RefusedWrite>{{RefusedWrite::What::ForcedIo, 5}}));
+}
+
+bool DeliverFor(CDataMgr& hub, uint32_t request, const Members& members) {
+    const std::vector<MemValSet> sets = Table(members);
+    return hub.ReceiveRequestReply(ServedRequests(request), sets.data(), static_cast<int>(sets.size()));
+}
+
+// A refusal is one of its request. "All unit cancel" writes a unit's forced inputs and its forced
+// outputs: the reply to the first cannot be read, the station refuses the second, and both are
+// told. The second refused again with its own request (sent again after a time-out) is told once;
+// a refusal whose reply names no request is the same write as any refused of its kind and unit.
+TEST(RefusedWrite, TheHubTellsTheRefusalOfEachRequestOnce) {
+    const char* const kUnreadable = CComToDataIF::kUnreadableResult;
+    CDataMgr hub;
+    EXPECT_TRUE(DeliverFor(hub, 11, {{"CMD", "5121"}, {"UNIT", "01"}, {"RES", kUnreadable}}));
+    for (int answer = 0; answer < 2; ++answer)
+        EXPECT_TRUE(DeliverFor(hub, 12, {{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}, {"HTTP", "400"}}));
+    const std::vector<MemValSet> unnamed = Table({{"CMD", "5122"}, {"UNIT", "01"}, {"RES", "NG"}});
+    EXPECT_TRUE(hub.ReceiveReply(unnamed.data(), static_cast<int>(unnamed.size())));
+    EXPECT_EQ(hub.TakeRefusedWrites(),
+              (std::vector<RefusedWrite>{{RefusedWrite::What::ForcedIo, 1, RefusedWrite::Why::Unreadable},
+                                         {RefusedWrite::What::ForcedIo, 1, RefusedWrite::Why::Refused}}));
+    EXPECT_TRUE(hub.TakeRefusedWrites().empty());
+}
+
+// The clock write and the error log's clear name no unit: a reply to them that cannot be read is
+// told all the same, each once. Their refusal is told as of a read, not here.
+TEST(RefusedWrite, TheHubTellsTheClockAndTheErrorLogWhoseRepliesCouldNotBeRead) {
+    const char* const kUnreadable = CComToDataIF::kUnreadableResult;
+    CDataMgr hub;
+    EXPECT_TRUE(DeliverFor(hub, 21, {{"CMD", "0100"}, {"RES", kUnreadable}}));
+    EXPECT_TRUE(DeliverFor(hub, 21, {{"CMD", "0100"}, {"RES", kUnreadable}}));
+    EXPECT_TRUE(DeliverFor(hub, 22, {{"CMD", "4100"}, {"RES", kUnreadable}}));
+    DeliverFor(hub, 23, {{"CMD", "0100"}, {"RES", "NG"}});
+    EXPECT_EQ(hub.TakeRefusedWrites(),
+              (std::vector<RefusedWrite>{{RefusedWrite::What::Clock, 0, RefusedWrite::Why::Unreadable},
+                                         {RefusedWrite::What::ErrorLog, 0, RefusedWrite::Why::Unreadable}}));
 }
 
 TEST(RefusedWrite, TheWritesAreTheSettingsTheForcedIoTheClockAndTheErrorLog) {

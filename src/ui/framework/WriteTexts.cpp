@@ -40,11 +40,17 @@ constexpr unsigned kTextIolinkNotWritten = 2019;
 constexpr unsigned kTextUnitsIolinkNotWritten = 2020;
 constexpr unsigned kTextIolinkNotSent = 2021;
 constexpr unsigned kTextUnitsIolinkNotSent = 2022;
+constexpr unsigned kTextClockReplyUnreadable = 1244;
+constexpr unsigned kTextErrorLogReplyUnreadable = 1245;
 
 QString Text(unsigned id) {
     QString text;
     return LoadStringById(text, id);
 }
+
+// A unit's number as it follows "NO.": a box breaks its lines after the dot, so a word joiner holds
+// the name whole.
+QString JoinedNumber(uint8_t unit) { return QChar(kWordJoiner) + QString::asprintf("%02d", unit); }
 
 bool SameKind(const RefusedWrite& a, const RefusedWrite& b) { return a.what == b.what && a.why == b.why; }
 
@@ -95,22 +101,23 @@ QString WriteTexts::Line(const std::vector<RefusedWrite>& group, const Wording& 
     if (!group.front().NamesUnit())
         line = Text(wording.oneUnit);
     else if (group.size() == 1)
-        line = Text(wording.oneUnit).arg(QString::asprintf("%02d", group.front().unit));
+        line = Text(wording.oneUnit).arg(JoinedNumber(group.front().unit));
     else
         line = Text(wording.units).arg(UnitList(group));
     return wording.why.isEmpty() ? line : line.arg(wording.why);
 }
 
-// A box breaks its lines after the dot of "NO.", so a word joiner holds each name whole; the line
-// breaks after a separator.
+// The line breaks after a separator, never inside a unit's name.
 QString WriteTexts::UnitList(const std::vector<RefusedWrite>& group) {
     QStringList units;
-    for (const RefusedWrite& write : group)
-        units.append(QStringLiteral("NO.") + QChar(kWordJoiner) + QString::asprintf("%02d", write.unit));
+    for (const RefusedWrite& write : group) units.append(QStringLiteral("NO.") + JoinedNumber(write.unit));
     return units.join(Text(kTextUnitSeparator));
 }
 
 WriteTexts::Wording WriteTexts::RefusedWording(const RefusedWrite& write) {
+    // Of the clock's and the error log's writes only a reply that could not be read is told here.
+    if (!write.NamesUnit())
+        return {write.what == RefusedWrite::What::Clock ? kTextClockReplyUnreadable : kTextErrorLogReplyUnreadable, 0, {}};
     const bool settings = write.what == RefusedWrite::What::Settings;
     if (write.why == RefusedWrite::Why::StationError)
         return settings ? Wording{kTextSettingsStationError, kTextUnitsSettingsStationError, {}}

@@ -38,23 +38,27 @@ protected:
     void TearDown() override { GetLanguageHolder().SetUiLanguage(kEnglish); }
 };
 
-// The lines a box's label shows: each paragraph of its text laid out at the label's width in its
-// font, as the label wraps it.
-QStringList ShownLines(const QLabel& label) {
+// The lines of a text laid out at a width in a font, each paragraph wrapped as a label wraps it.
+QStringList LaidOutLines(const QString& text, const QFont& font, int width) {
     QStringList shown;
-    for (const QString& paragraph : label.text().split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, label.font());
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
         QTextOption option;
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(label.contentsRect().width());
+            line.setLineWidth(width);
             shown.append(paragraph.mid(line.textStart(), line.textLength()));
         }
         layout.endLayout();
     }
     return shown;
+}
+
+// The lines a box's label shows: its text laid out at the label's width in its font.
+QStringList ShownLines(const QLabel& label) {
+    return LaidOutLines(label.text(), label.font(), label.contentsRect().width());
 }
 
 class WriteTextsInABoxTest : public GuiTest {
@@ -78,9 +82,9 @@ protected:
 TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
     const std::vector<WriteTextsCase> cases{
         {"one refusal", kEnglish, WriteTexts::Refused, {{What::ForcedIo, 1}},
-         {"The KS refused the forced I/O of unit NO.01."}},
+         {"The KS refused the forced I/O of unit NO.\u206001."}},
         {"the same unit twice", kEnglish, WriteTexts::Refused, {{What::ForcedIo, 3}, {What::ForcedIo, 3}},
-         {"The KS refused the forced I/O of unit NO.03."}},
+         {"The KS refused the forced I/O of unit NO.\u206003."}},
         {"the releases of several units", kEnglish, WriteTexts::Refused,
          {{What::ForcedIo, 8}, {What::ForcedIo, 1}, {What::ForcedIo, 3}},
          {"The KS refused the forced I/O of units NO.\u206001, NO.\u206003, NO.\u206008."}},
@@ -101,11 +105,11 @@ TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
           {What::ForcedIo, 1, Why::Unreadable}},
          {"The changes to the forced I/O of units NO.\u206001, NO.\u206002 may not have been made: the KS's replies could not be "
           "read.",
-          "The KS refused the settings of unit NO.04.",
-          "The change to the settings of unit NO.03 may not have been made: the KS's reply could not be read."}},
+          "The KS refused the settings of unit NO.\u206004.",
+          "The change to the settings of unit NO.\u206003 may not have been made: the KS's reply could not be read."}},
         {"a reply that could not be read in Japanese", kJapanese, WriteTexts::Refused,
          {{What::ForcedIo, 1, Why::Unreadable}},
-         {QString::fromUtf8("ユニットNO.01の強制入出力の変更は反映されていない可能性があります。KSの応答を読めませんでした。")}},
+         {QString::fromUtf8("ユニットNO.\u206001の強制入出力の変更は反映されていない可能性があります。KSの応答を読めませんでした。")}},
         {"replies that could not be read in Chinese", kChinese, WriteTexts::Refused,
          {{What::Settings, 2, Why::Unreadable}, {What::Settings, 1, Why::Unreadable}},
          {QString::fromUtf8("单元NO.\u206001、NO.\u206002的设定更改可能未生效：无法读取KS的应答。")}},
@@ -115,7 +119,7 @@ TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
           "before the link ended. Check them once connected.",
           "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it "
           "once connected.",
-          "The change to the forced I/O of unit NO.07 may not have been made: the KS did not confirm it before the link "
+          "The change to the forced I/O of unit NO.\u206007 may not have been made: the KS did not confirm it before the link "
           "ended. Check it once connected."}},
         {"IO-Link parameter writes of one unit and of several", kEnglish, WriteTexts::Unanswered,
          {{What::IolinkParams, 2}, {What::ForcedIo, 2}, {What::IolinkParams, 2}},
@@ -136,8 +140,20 @@ TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
           {What::ForcedIo, 3, Why::NotQueued},
           {What::ErrorLog, 0, Why::NoLink}},
          {"The changes to the forced I/O of units NO.\u206001, NO.\u206002 were not sent: there is no link to the KS.",
-          "The change to the forced I/O of unit NO.03 was not sent: the program could not queue it.",
+          "The change to the forced I/O of unit NO.\u206003 was not sent: the program could not queue it.",
           "The clearing of the KS error log was not sent: there is no link to the KS."}},
+        {"the clock's and the error log's replies that could not be read", kEnglish, WriteTexts::Refused,
+         {{What::ErrorLog, 0, Why::Unreadable}, {What::Clock, 0, Why::Unreadable}},
+         {"The KS error log may not have been cleared: the KS's reply could not be read.",
+          "The change to the KS clock may not have been made: the KS's reply could not be read."}},
+        {"the clock's and the error log's replies that could not be read in Japanese", kJapanese, WriteTexts::Refused,
+         {{What::Clock, 0, Why::Unreadable}, {What::ErrorLog, 0, Why::Unreadable}},
+         {QString::fromUtf8("KSの時刻設定は反映されていない可能性があります。KSの応答を読めませんでした。"),
+          QString::fromUtf8("KSのエラーログはクリアされていない可能性があります。KSの応答を読めませんでした。")}},
+        {"the clock's and the error log's replies that could not be read in Chinese", kChinese, WriteTexts::Refused,
+         {{What::Clock, 0, Why::Unreadable}, {What::ErrorLog, 0, Why::Unreadable}},
+         {QString::fromUtf8("KS时钟设置可能未生效：无法读取KS的应答。"),
+          QString::fromUtf8("KS的错误日志可能未被清除：无法读取KS的应答。")}},
         {"several units in Japanese", kJapanese, WriteTexts::Refused, {{What::ForcedIo, 3}, {What::ForcedIo, 1}},
          {QString::fromUtf8("KSがユニットNO.\u206001、NO.\u206003の強制入出力を受け付けませんでした。")}},
         {"several units in Chinese", kChinese, WriteTexts::Unsent,
@@ -170,6 +186,25 @@ TEST_F(WriteTextsInABoxTest, ABoxOfFifteenUnitsBreaksItsLinesBetweenUnitNames) {
         for (const QString& line : shown)
             EXPECT_FALSE(line.trimmed().endsWith(QStringLiteral("NO."))) << "language " << language << ": \""
                                                                          << line.toStdString() << "\"";
+    }
+}
+
+// A line naming one unit, laid out at any width in the box's font, never breaks between the "NO."
+// of the unit's name and its number, in any of the three languages.
+TEST_F(WriteTextsInABoxTest, ALineNamingOneUnitKeepsNoWithItsNumber) {
+    for (const int32_t language : {kEnglish, kJapanese, kChinese}) {
+        GetLanguageHolder().SetUiLanguage(language);
+        const QStringList lines = WriteTexts::Refused({{What::ForcedIo, 1}, {What::Settings, 12, Why::Unreadable}}) +
+                                  WriteTexts::Unanswered({{What::Settings, 3}}) +
+                                  WriteTexts::Unsent({{What::ForcedIo, 7, Why::LinkEnded}});
+        ASSERT_EQ(lines.size(), 4);
+        for (const QString& line : lines) {
+            for (int width = 30; width <= 500; width += 2) {
+                for (const QString& shown : LaidOutLines(line, owner.Window()->font(), width))
+                    ASSERT_FALSE(shown.trimmed().endsWith(QStringLiteral("NO.")))
+                        << "language " << language << ", width " << width << ": \"" << shown.toStdString() << "\"";
+            }
+        }
     }
 }
 

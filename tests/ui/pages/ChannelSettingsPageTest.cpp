@@ -162,7 +162,7 @@ TEST_F(ChannelSettingsPageTest, AnApplyTheHubCannotSendIsToldAtOnceAndThePageSho
     Press(CListTmpDlg::kTransferButton);
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].text,
-              QStringLiteral("The change to the settings of unit NO.01 was not sent: there is no link to the KS."));
+              QStringLiteral("The change to the settings of unit NO.\u206001 was not sent: there is no link to the KS."));
     EXPECT_EQ(boxes.Seen()[0].owner, page->Window());
     EXPECT_EQ(setValuesShown(), current);
 }

@@ -93,6 +93,7 @@ constexpr unsigned kNoLinkReason = 1198;
 constexpr unsigned kNotQueuedReason = 1199;
 constexpr unsigned kLinkEndedReason = 1200;
 constexpr unsigned kScanUnanswered = 2031;
+constexpr unsigned kScanReplyUnreadable = 1246;
 constexpr unsigned kUnknownDatatypes = 761;
 
 unsigned RefusalReasonTextId(IoddFileCheck reason) {
@@ -123,6 +124,13 @@ std::string IoddTextLanguage() {
             break;
     }
     return "en";
+}
+
+// The box of a scan mail the master did not carry out as asked, or may not have; 0 for none.
+unsigned ScanMailFailureText(RequestOutcome::State outcome) {
+    if (outcome == RequestOutcome::State::Refused) return kScanRefused;
+    if (outcome == RequestOutcome::State::Unreadable) return kScanReplyUnreadable;
+    return 0;
 }
 
 void TraceDashes() {
@@ -333,7 +341,7 @@ void IolinkDeviceSubDlg::ScanDevices() {
         return;
     }
     m_bAwaitingScanSettings = true;
-    m_bScanRefused = false;
+    m_scanMailOutcome = RequestOutcome::State::Unknown;
     KillTimer(kStepTimer);
     SetTimer(kStepTimer);
     const bool carried = RunProgress();
@@ -343,9 +351,12 @@ void IolinkDeviceSubDlg::ScanDevices() {
         TellScanLeftWithTheLink();
         return;
     }
-    // The ports were not scanned: the settings read after the refusal are the former ones.
-    if (m_bScanRefused) {
-        PostMsgBox(*this, UnitTextRef::Text(kScanRefused), kWarning);
+    // The ports are not scanned: the settings read after a refusal are the former ones, and after a
+    // reply that could not be read they may be either.
+    if (const unsigned failure = ScanMailFailureText(m_scanMailOutcome); failure != 0) {
+        if (m_scanMailOutcome == RequestOutcome::State::Unreadable)
+            LogManager::GetInstance().WriteLog(WARN, "デバイススキャンの応答を読めなかった");
+        PostMsgBox(*this, UnitTextRef::Text(failure), kWarning);
         return;
     }
     counter.Reset(0);
@@ -385,6 +396,10 @@ void IolinkDeviceSubDlg::TellScanLeftWithTheLink() {
     if (!HasWindow() || DataIF() == nullptr) return;
     const RequestOutcome::State state = DataIF()->GetRequestOutcome(m_dwScanRequest).state;
     if (state == RequestOutcome::State::Answered || state == RequestOutcome::State::Refused) return;
+    if (state == RequestOutcome::State::Unreadable) {
+        ShowMsgBox(UnitTextRef::Text(kScanReplyUnreadable), kWarning);
+        return;
+    }
     if (state == RequestOutcome::State::NotSent || DataIF()->IsRequestUnsent(m_dwScanRequest)) {
         LogManager::GetInstance().WriteLog(WARN, "デバイススキャンを送信しないまま接続が切れた");
         TellScanNotSent(kLinkEndedReason);
@@ -425,9 +440,9 @@ void IolinkDeviceSubDlg::AwaitScanSettings() {
     // tells the settings as they were. The answers to requests that waited behind them (another
     // window's ISDU read) may come before this tick and change nothing of that.
     if (DataIF() == nullptr) return;
-    m_bScanRefused = DataIF()->GetRequestOutcome(m_dwScanRequest).state == RequestOutcome::State::Refused;
+    m_scanMailOutcome = DataIF()->GetRequestOutcome(m_dwScanRequest).state;
     const bool settingsRead = DataIF()->GetReplyCounts(UnitNumber()).mailAnswersAtSettingsRead > m_dwMailAnswersBeforeScan;
-    if (!m_bScanRefused && !settingsRead) return;
+    if (ScanMailFailureText(m_scanMailOutcome) == 0 && !settingsRead) return;
     KillTimer(kStepTimer);
     m_bAwaitingScanSettings = false;
     CommCounter::GetInstance().AddManualDone();

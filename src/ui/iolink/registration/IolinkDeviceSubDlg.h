@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RequestOutcome.h"
 #include "iodd/store/ReadWriteIoddMapFile.h"
 #include "ui/iolink/base/CIolinkDlgTmpTab.h"
 
@@ -157,7 +158,9 @@ private:
     uint32_t m_dwMailAnswersBeforeScan = 0;
     // The hub's id of the scan mail sent last.
     uint32_t m_dwScanRequest = 0;
-    bool m_bScanRefused = false;
+    // What the scan mail's outcome was as the first wait ended: refused, or answered with a reply
+    // that could not be read, the ports are not scanned.
+    RequestOutcome::State m_scanMailOutcome = RequestOutcome::State::Unknown;
     // Per port: the product name was asked since the last scan, connection or click on the port.
     std::array<bool, kPortCount> m_productNameAsked{};
     // Per port: the inputs of the row as last written; none while it must be written.
