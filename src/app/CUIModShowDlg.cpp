@@ -230,8 +230,12 @@ void CUIModShowDlg::BuildControls() {
     connect->setIconSize(QSize(40, 40));
     connect->setFlat(true);
     QObject::connect(connect, &QPushButton::clicked, [this] {
-        RunConnectDialog();
-        ShowMainWindow();
+        // A click that comes as a Retry's connect progress closes, before that connect has
+        // returned, opens the connection dialog once it has.
+        m_pSoftSet->WhenNotConnecting(Window(), [this] {
+            RunConnectDialog();
+            ShowMainWindow();
+        });
     });
     RegisterControl(kConnectButtonId, connect);
     CreateTabCtrl(kTabCtrlId);

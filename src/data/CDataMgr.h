@@ -60,6 +60,7 @@ public:
     std::vector<RefusedWrite> TakeRefusedWrites() override;
     std::vector<RefusedWrite> TakeUnansweredWrites() override;
     std::vector<RefusedWrite> TakeUnsentWrites() override;
+    bool HasUnsentWrites() override { return !m_unsent.empty(); }
     UnitReplyCounts GetReplyCounts(int32_t index) override;
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;
     bool RetrieveMemMap(int32_t index, MemMapItem* item) override;

@@ -74,6 +74,8 @@ public:
     // order made; they count as told. They are never sent, and the edits of those ComSendData
     // could not hand on went with them: the unit's settings or forced side show the station's values.
     virtual std::vector<RefusedWrite> TakeUnsentWrites() = 0;
+    // Whether TakeUnsentWrites has any to give.
+    virtual bool HasUnsentWrites() = 0;
     // The unit's mail answers and settings reads since the connect; none for an index outside
     // the list.
     virtual UnitReplyCounts GetReplyCounts(int32_t index) = 0;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ShellStationTest.h"
@@ -11,6 +12,7 @@
 #include "app/CUIModShowDlg.h"
 #include "sim/FaultPlan.h"
 #include "sim/SimStationFile.h"
+#include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/kit/ForceCells.h"
@@ -182,6 +184,57 @@ TEST_F(ConnectAfterLostLink, AWriteTheLostLinkTookAlongIsToldWhenTheUserConnects
     for (const SeenMsgBox& seen : run.Boxes().Seen()) told += seen.text.split(QLatin1Char('\n'));
     EXPECT_EQ(told.count(kForcedIoMaybeNotMade), 1) << told.join(QLatin1String(" | ")).toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("Connection to KS lost."))) << told.join(QLatin1String(" | ")).toStdString();
+}
+
+// The station goes, and the user's Retry connects to it switched on again while it keeps silent, so
+// the Retry's connect progress waits. The user cancels the progress and clicks Connect on the main
+// window in the same pass of events, before the Retry's connect has returned: the connection dialog
+// opens once that connect has returned, never inside it (where its Connect would run the progress
+// again inside the progress's own run, which Qt refuses with a warning that fails the test), and
+// the Connect made in it reaches the station.
+TEST_F(ConnectAfterLostLink, AConnectClickedAsARetrysProgressIsCancelledConnectsOnceTheRetryHasReturned) {
+    CShellRun& run = *m_run;
+    bool retryConnectingAtTheDialog = true;
+    int connStateAtEnd = -1;
+    run.Script()
+        .When("connection dialog", [&] { return run.AtConnectionDialog(); }, [&] { run.ConnectOverUsb(); })
+        .When("started up", [&] { return run.StartedUp() && run.Main().BoundCount() == 2; },
+              [&] { m_station->Stop(); })
+        .When("the Retry's progress shown",
+              [&] {
+                  CSoftSet& dialog = run.Main().SoftSet();
+                  return !dialog.HasWindow() && CShellRun::Shown(dialog.ProgressDialog());
+              },
+              [&] {
+                  UserClick(run.Main().SoftSet().ProgressDialog().GetDlgItem(CProgDlg::kCancelId));
+                  UserClick(run.Main().GetDlgItem(Main::kConnectButtonId));
+              })
+        .When("connection dialog, off-line",
+              [&] { return run.AtConnectionDialog() && !run.Main().SoftSet().IsConnectedState(); },
+              [&] {
+                  retryConnectingAtTheDialog = run.Main().SoftSet().IsConnecting();
+                  m_station->ClearFaults();
+                  run.ConnectOverUsb();
+              })
+        .When("started up again", [&] { return run.StartedUp() && QApplication::activeModalWidget() == nullptr; },
+              [&] {
+                  connStateAtEnd = run.Main().ConnState();
+                  run.Main().EndDialog(IDCANCEL);
+              });
+    run.Boxes().Then([this](QMessageBox& box) {
+        RestartStation();
+        m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, std::nullopt, -1));
+        CMsgBoxAnswerer::Click(box, IDRETRY);
+    });
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    EXPECT_FALSE(retryConnectingAtTheDialog) << "the connection dialog opened inside the Retry's connect";
+    ASSERT_GE(run.Boxes().Seen().size(), 1u);
+    EXPECT_EQ(run.Boxes().Seen()[0].text, QStringLiteral("Connection to KS lost."));
+    EXPECT_EQ(run.Boxes().Seen().size(), 1u) << run.Boxes().Seen().back().text.toStdString();
+    EXPECT_EQ(connStateAtEnd, kConnectedOverUsb);
 }
 
 }  // namespace

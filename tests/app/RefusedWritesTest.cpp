@@ -74,6 +74,8 @@ const QString kForcedIoMaybeNotMade = QStringLiteral(
     "ended. Check it once connected.");
 const QString kForcedIoNotSentNoLink =
     QStringLiteral("The change to the forced I/O of unit NO.\u206001 was not sent: there is no link to the KS.");
+const QString kForcedIoNotSentLinkEnded =
+    QStringLiteral("The change to the forced I/O of unit NO.\u206001 was not sent: the link ended before it could go out.");
 const QString kSettingsNotSentLinkEnded =
     QStringLiteral("The change to the settings of unit NO.\u206001 was not sent: the link ended before it could go out.");
 const QString kClockMaybeNotMade = QStringLiteral(
@@ -694,9 +696,9 @@ TEST_P(RefusedWrites, AWriteTheStationAnsweredIsNotNamedAtALaterLinksEnd) {
 }
 
 // The station falls silent as a forced output is applied, and the user confirms the write only as
-// the link has given up: the write is never sent, and it is told at once over the page that made
-// it, which shows the station's value again, not the edit; the link's end names no write.
-TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldAtOnceAndThePageShowsTheStationsValue) {
+// the link has given up: the write is never sent, and the one box of the link's end tells it after
+// the time-out; the page shows the station's value again, not the edit.
+TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldAfterTheTimeOutAndThePageShowsTheStationsValue) {
     StartStations("forcing16.json");
     CShellRun& run = *m_run;
     size_t writesBefore = 0;
@@ -708,11 +710,8 @@ TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldAtOnceAndTheP
         })
         .Then([&](QMessageBox& box) {
             shownAtTheBox = DrawnForceCell(*ForcePage()->EditList(), 2);
-            // Over the page, in the unit's window where the write was made.
-            EXPECT_EQ(box.parentWidget() == nullptr ? nullptr : box.parentWidget()->window(), Sub().Window());
-            CMsgBoxAnswerer::Click(box, IDOK);
-        })
-        .Answer(IDCANCEL);
+            CMsgBoxAnswerer::Click(box, IDCANCEL);
+        });
     EndOnceTheLinksEndIsTold(ConnectAndOpen(kSubPageForcedIo)
                                  .When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
                                        [&] {
@@ -721,13 +720,53 @@ TEST_P(RefusedWrites, AForcedIoWriteConfirmedAsTheLinkGivesUpIsToldAtOnceAndTheP
                                            ASSERT_EQ(Switches().Apply("silent on"), "ok");
                                            ClickForceApply();
                                        }),
-                             3);
+                             2);
 
-    RunUntilTheLinksEndIsTold(3, {kNoResponse});
-    EXPECT_EQ(run.Boxes().Seen()[1].text, kForcedIoNotSentNoLink);
+    RunUntilTheLinksEndIsTold(2, {kNoResponse, kForcedIoNotSentNoLink});
     ASSERT_TRUE(shownAtTheBox.has_value());
     EXPECT_EQ(shownAtTheBox->forced, 0) << "the edit is shown, not the station's value";
     EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore);
+}
+
+// Over USB the station leaves a forced-I/O write unanswered, and a second one waits behind its
+// resends; the link gives up while the confirmation of a third Apply is open, and the user confirms
+// it then, before the box of the link's end has opened. That box is the only one: the time-out
+// first, then the write that may not have been made, the one the link ended before it could send,
+// and the one made once there was no link.
+TEST_P(RefusedWrites, AnApplyBetweenAGiveUpAndItsBoxIsToldInThatBoxAfterTheTimeOut) {
+    if (OverWeb()) GTEST_SKIP() << "a give-up after the resends of one line at a time is the USB road's";
+    StartStations("forcing16.json");
+    CShellRun& run = *m_run;
+    size_t writesBefore = 0;
+    run.Boxes()
+        .Answer(IDYES)
+        .Answer(IDYES)
+        .Then([&](QMessageBox& box) {
+            EXPECT_TRUE(WaitUntil([&] { return run.Main().ConnState() == 0; }));
+            CMsgBoxAnswerer::Click(box, IDYES);
+        })
+        .Answer(IDCANCEL);
+    EndOnceTheLinksEndIsTold(
+        ConnectAndOpen(kSubPageForcedIo)
+            .When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
+                  [&] {
+                      m_serial->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, kForcedOutputWrite, -1));
+                      ForceThirdOutput();
+                      writesBefore = WritesSeen(kForcedOutputWrite);
+                      ClickForceApply();
+                  })
+            .When("the write reached the silent station", [&] { return WritesSeen(kForcedOutputWrite) > writesBefore; },
+                  [this] {
+                      for (const int point : {3, 4}) {
+                          ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), point));
+                          ASSERT_TRUE(ClickForceCell(*ForcePage()->EditList(), point));
+                          ClickForceApply();
+                      }
+                  }),
+        4);
+
+    RunUntilTheLinksEndIsTold(4, {kNoResponse, kForcedIoMaybeNotMade, kForcedIoNotSentLinkEnded, kForcedIoNotSentNoLink});
+    EXPECT_EQ(WritesSeen(kForcedOutputWrite), writesBefore + 3) << "the first write and its two resends, nothing more";
 }
 
 // The user disconnects while a settings write waits for its answer: no Retry is offered, so one

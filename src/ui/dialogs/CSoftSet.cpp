@@ -12,6 +12,7 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "ui/dialogs/CConnectionOwnerIF.h"
 #include "ui/dialogs/CProgDlg.h"
@@ -19,10 +20,12 @@
 #include "ui/dialogs/DialogIcon.h"
 #include "ui/dialogs/IsControlAmong.h"
 #include "ui/dialogs/UserFiles.h"
+#include "comm/serial/trace/DebugTrace.h"
 #include "data/CUItoDataIF.h"
 #include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/CQtTranslation.h"
 #include "ui/framework/reader/LabelForReader.h"
+#include "ui/framework/runs/CDeferredCalls.h"
 #include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/framework/ParseIpv4Address.h"
 #include "ui/framework/reader/SetAccessibleNameFromId.h"
@@ -355,7 +358,19 @@ bool CSoftSet::Connect(const QString& address) {
         connected = ConnectOnce(address);
     } while (!connected && m_bRetryAsked);
     m_bConnecting = false;
+    // Behind the boxes the connect left to tell: they speak of it.
+    AfterConnect after = std::exchange(m_afterConnect, {});
+    if (after.call && !after.context.isNull()) CDeferredCalls::Post(after.context, std::move(after.call));
     return connected;
+}
+
+void CSoftSet::WhenNotConnecting(QObject* context, std::function<void()> call) {
+    if (!m_bConnecting) {
+        call();
+        return;
+    }
+    DebugTrace("接続中なので、接続が終わってから行う\r\n");
+    m_afterConnect = {context, std::move(call)};
 }
 
 void CSoftSet::RetryConnect() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ui/dialogs/ComPortList.h"
@@ -52,6 +54,11 @@ public:
     // every expected reply of the start-up arrived. Made again for each RetryConnect meanwhile.
     bool Connect(const QString& address);
     bool IsConnecting() const { return m_bConnecting; }
+    // Runs the call at once, or, while a connect is under way, once that connect has returned and
+    // the boxes it left to tell have been answered: asked as the connect's progress ends, a run of
+    // this dialog would run that progress again from inside its own run. Only the last call asked
+    // meanwhile runs, and not once the context has gone.
+    void WhenNotConnecting(QObject* context, std::function<void()> call);
     // The user asked to try the failed connection again: an attempt under way ends and Connect
     // makes it again; else the open dialog connects to the stored address as its Connect button
     // would, staying in view meanwhile.
@@ -115,6 +122,10 @@ private:
     uint8_t m_byConnected = 0;
     bool m_bConnecting = false;
     bool m_bRetryAsked = false;
+    struct AfterConnect {
+        QPointer<QObject> context;
+        std::function<void()> call;
+    } m_afterConnect;
     CUItoDataIF* m_pHub = nullptr;
     CConnectionOwnerIF* m_pOwner = nullptr;
     int32_t m_nConnState = 0;

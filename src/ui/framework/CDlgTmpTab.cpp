@@ -13,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "ui/framework/CEventWindow.h"
 #include "ui/framework/CPictureProvider.h"
+#include "ui/framework/runs/CDeferredCalls.h"
 #include "ui/framework/runs/FileChooserIF.h"
 #include "ui/framework/lists/CListCtrl_Base.h"
 #include "ui/framework/WriteTexts.h"
@@ -59,12 +60,16 @@ void CDlgTmpTab::DiscardEdits() {
     for (CListCtrl_Base* list : Window()->findChildren<CListCtrl_Base*>()) list->DiscardEditors();
 }
 
+// The writes are taken as the box opens: one made after the link ended and before the box of
+// its end opened belongs in that box. The page shows the station's values at once, whichever box
+// tells.
 void CDlgTmpTab::TellUnsentWrites() {
-    if (m_pHub == nullptr) return;
-    const std::vector<RefusedWrite> unsent = m_pHub->TakeUnsentWrites();
-    if (unsent.empty()) return;
+    if (m_pHub == nullptr || !HasWindow() || !m_pHub->HasUnsentWrites()) return;
     UpdateView();
-    ShowMsgBox(WriteTexts::Unsent(unsent).join(QLatin1Char('\n')), kExclamation);
+    CDeferredCalls::Post(Window(), [this] {
+        const std::vector<RefusedWrite> unsent = m_pHub->TakeUnsentWrites();
+        if (!unsent.empty()) ShowMsgBox(WriteTexts::Unsent(unsent).join(QLatin1Char('\n')), kExclamation);
+    });
 }
 
 void CDlgTmpTab::OnShowWindow(bool shown) {

@@ -32,9 +32,11 @@ public:
     virtual void ResizeLists() {}
     // Every open in-place editor of the page's lists closes without writing.
     void DiscardEdits();
-    // The writes this page just made that the hub could not hand to a link, told at once over the
-    // page in one box; their edits went with them, so the page shows the station's values again.
-    // Called by every page that writes, once its writes are made.
+    // The writes this page just made that the hub could not hand to a link, told over the page in
+    // one box once the click has returned; their edits went with them, so the page shows the
+    // station's values again. A box already due that tells the link's end opens first and names
+    // them after its cause, and this one then has nothing to tell. Called by every page that
+    // writes, once its writes are made.
     void TellUnsentWrites();
 
     // The page's controls that follow its size (OnSize places them, then fits the lists).

@@ -132,6 +132,13 @@ int CTmplDlg::RunModal(CTmplDlg& dialog) {
                    dialog.TemplateId());
         return -1;
     }
+    // Qt refuses a nested run of a dialog, and the window would go when the refused run returned,
+    // under the run still open.
+    if (dialog.m_bInRun) {
+        DebugTrace("CTmplDlg::RunModal(%d) dialog %d is already in its run; not run again\r\n", __LINE__,
+                   dialog.TemplateId());
+        return -1;
+    }
     const std::weak_ptr<int> ownerLives = m_pLifetime;
     const std::weak_ptr<int> dialogLives = dialog.m_pLifetime;
     SetMsgOwner(&dialog);
@@ -153,7 +160,9 @@ int CTmplDlg::RunModal(CTmplDlg& dialog) {
             if (!dialogLives.expired()) dialog.m_timers.KillAll();
         });
         const COpenRuns::Scope run(window, window->parentWidget());
+        dialog.m_bInRun = true;
         result = window->exec();
+        if (!dialogLives.expired()) dialog.m_bInRun = false;
         if (window.isNull()) {
             DebugTrace("CTmplDlg::RunModal(%d) dialog %d: its window went during the run; ends as Cancel\r\n",
                        __LINE__, dialog.TemplateId());

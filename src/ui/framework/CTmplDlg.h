@@ -62,7 +62,8 @@ public:
     // those above it for a dialog that blocks only its owners; the dialog opens raised and active
     // over the window it blocks, and its message boxes go over it meanwhile. Answers its end
     // code, or 2 (Cancel) when its window went during the run with the window it blocks or this
-    // object; nothing of a gone object is touched after the run.
+    // object; nothing of a gone object is touched after the run. A dialog already in its run is
+    // not run again: the call answers -1 and the run under way goes on.
     int RunModal(CTmplDlg& dialog);
     // Its modal runs leave windows of other owners usable: a dialog of the connection must not
     // stop the command-trace window from tracing the connect from its first command.
@@ -111,6 +112,7 @@ private:
     CAppMessageQueue m_messages;
     CUIDataCnv m_displays;
     bool m_bBlocksOnlyOwners = false;
+    bool m_bInRun = false;
     // Expires with the object: a modal run tells by it whether its owner and its dialog outlived
     // the run.
     std::shared_ptr<int> m_pLifetime = std::make_shared<int>(0);

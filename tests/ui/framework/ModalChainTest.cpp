@@ -98,6 +98,24 @@ TEST_F(ModalChainTest, OtherWindowsTakeNoClicksWhileTheDialogAndItsBoxesDo) {
     EXPECT_EQ(dialog.Clicks(), 1);
 }
 
+// A dialog ended whose run has not returned yet (a click came in the same pass of events as its
+// end) is asked to run again: it is not run inside its own run, which Qt refuses with a warning,
+// and its window stays until that run has returned with the end it was given.
+TEST_F(ModalChainTest, ADialogAskedToRunAgainInsideItsOwnRunIsNotRunAndItsRunEndsAsGiven) {
+    CButtonDialog dialog(&mainWindow);
+    int runAgain = 0;
+    bool windowKept = false;
+    const int result = RunWith(dialog, [&] {
+        dialog.EndDialog(IDNO);
+        runAgain = secondWindow.RunModal(dialog);
+        windowKept = dialog.HasWindow();
+    });
+    EXPECT_EQ(result, IDNO);
+    EXPECT_EQ(runAgain, -1);
+    EXPECT_TRUE(windowKept) << "the window went under its run";
+    EXPECT_FALSE(dialog.HasWindow()) << "the run that returned keeps the window";
+}
+
 // A modal stays transient for a shown window, so that a window manager keeps it above the windows
 // it blocks, whatever hides under it: the box a dialog (a login) was opened over, closed while the
 // dialog stands over it; the window a box stands over, hidden as the units it showed went.

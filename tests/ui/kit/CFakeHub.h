@@ -73,6 +73,7 @@ public:
     // Not recorded: a fixture's writes are never left unanswered.
     std::vector<RefusedWrite> TakeUnansweredWrites() override { return {}; }
     std::vector<RefusedWrite> TakeUnsentWrites() override { return {}; }
+    bool HasUnsentWrites() override { return false; }
     // While set, every ISDU request is refused as the send queue refuses one it cannot take.
     void RefuseIsduRequests(bool refuse) { m_refuseIsduRequests = refuse; }
     bool RetrieveMemMap(int32_t index, uint8_t element, MemMapItem* item) override;

@@ -12,6 +12,7 @@
 #include "ui/kit/SettingsPagesStation.h"
 #include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/WaitUntil.h"
 #include "ui/kit/WhenModalOpens.h"
 #include "ui/pages/CSetCHDlg.h"
 #include "ui/pages/SettingsPagesFixture.h"
@@ -40,6 +41,7 @@ public:
         return Model().ComSendData(code, params, position);
     }
     std::vector<RefusedWrite> TakeUnsentWrites() override { return Model().TakeUnsentWrites(); }
+    bool HasUnsentWrites() override { return Model().HasUnsentWrites(); }
 };
 
 QPushButton* ButtonTexted(QWidget& window, const QString& text) {
@@ -131,8 +133,8 @@ TEST_F(ChannelSettingsPageTest, ApplyWritesAndReadsBackWithoutAQuestionOrNotes) 
     EXPECT_TRUE(boxes.Seen().empty());
 }
 
-// Apply with no link to send the write: a box over the page names it at once, and the page shows
-// the station's values as the set values, not the edit.
+// Apply with no link to send the write: a box over the page names it once the click has returned,
+// and the page shows the station's values as the set values, not the edit, from the click on.
 TEST_F(ChannelSettingsPageTest, AnApplyTheHubCannotSendIsToldAtOnceAndThePageShowsTheStationsValues) {
     CMsgBoxAnswerer boxes;
     boxes.Answer(IDOK);
@@ -160,6 +162,8 @@ TEST_F(ChannelSettingsPageTest, AnApplyTheHubCannotSendIsToldAtOnceAndThePageSho
     ASSERT_NE(setValuesShown(), current);
     ASSERT_TRUE(Button(CListTmpDlg::kTransferButton)->isEnabled());
     Press(CListTmpDlg::kTransferButton);
+    EXPECT_EQ(setValuesShown(), current);
+    ASSERT_TRUE(WaitUntil([&boxes] { return !boxes.Seen().empty(); }));
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].text,
               QStringLiteral("The change to the settings of unit NO.\u206001 was not sent: there is no link to the KS."));
