@@ -125,7 +125,7 @@ TEST_F(WriteTextsTest, WritesToldAlikeShareOneLineNamingEachUnit) {
          {{What::IolinkParams, 2}, {What::ForcedIo, 2}, {What::IolinkParams, 2}},
          {"The change to the IO-Link parameters of unit NO.\u206002 may not have been made: the KS did not confirm it "
           "before the link ended. Check it once connected.",
-          "The change to the forced I/O of unit NO.02 may not have been made: the KS did not confirm it before the link "
+          "The change to the forced I/O of unit NO.\u206002 may not have been made: the KS did not confirm it before the link "
           "ended. Check it once connected."}},
         {"IO-Link parameter writes never sent", kEnglish, WriteTexts::Unsent,
          {{What::IolinkParams, 4, Why::LinkEnded}, {What::IolinkParams, 3, Why::LinkEnded}},
