@@ -226,7 +226,7 @@ void CDataMgr::FileOutcome(const ServedRequests& requests, const MemValSet* sets
     if (unreadable) state = RequestOutcome::State::Unreadable;
     const std::vector<uint8_t> reply =
         state != RequestOutcome::State::Answered || !taken ? std::vector<uint8_t>{} : StoredMailReply(sets, count);
-    for (uint32_t request : requests) m_outcomes.Answer(request, state, reply);
+    for (uint32_t request : requests) m_outcomes.Answer(request, state, reply, *requests.begin());
 }
 
 std::vector<uint8_t> CDataMgr::StoredMailReply(const MemValSet* sets, int count) {

@@ -20,4 +20,7 @@ struct RequestOutcome {
     // An answered mail's reply block, as the unit's mail block holds it (an "IS" reply with its
     // request's index and subindex behind it); empty for a write or a mail answered without one.
     std::vector<uint8_t> reply;
+    // The first of the requests one reply answered: requests joined into one send share it, and
+    // with it their one refusal. 0 for an outcome no reply gave.
+    uint32_t answeredWith = 0;
 };

@@ -16,11 +16,13 @@ uint32_t RequestOutcomes::Ask() {
     return m_lastId;
 }
 
-void RequestOutcomes::Answer(uint32_t id, RequestOutcome::State state, std::vector<uint8_t> reply) {
+void RequestOutcomes::Answer(uint32_t id, RequestOutcome::State state, std::vector<uint8_t> reply,
+                             uint32_t answeredWith) {
     const auto found = m_outcomes.find(id);
     if (found == m_outcomes.end() || !IsWaiting(found->second)) return;
     found->second.state = state;
     found->second.reply = std::move(reply);
+    found->second.answeredWith = answeredWith;
     --m_waiting;
     ++m_ended;
     DropOldest(false, m_ended, kKeptEnded);

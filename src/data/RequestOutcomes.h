@@ -21,7 +21,8 @@ public:
     uint32_t Ask();
     // The request's first outcome stays: a second answer to it (a late one and the answer to its
     // resend) changes nothing.
-    void Answer(uint32_t id, RequestOutcome::State state, std::vector<uint8_t> reply = {});
+    // answeredWith: RequestOutcome::answeredWith.
+    void Answer(uint32_t id, RequestOutcome::State state, std::vector<uint8_t> reply = {}, uint32_t answeredWith = 0);
     // A request that was not queued after all: it never had an outcome.
     void Forget(uint32_t id);
     // Every request still waiting ends without an answer.

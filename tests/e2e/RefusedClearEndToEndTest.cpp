@@ -164,6 +164,22 @@ TEST_P(RefusedClearEndToEnd, TheRefusedFirstOfTwoClearsInFlightIsTold) {
     EXPECT_FALSE(Watch().IsAwaiting());
 }
 
+// Two clears confirmed before the first could leave go as one mail: the station refuses it once,
+// and once is what the user is told.
+TEST_P(RefusedClearEndToEnd, TwoClearsSentAsOneMailAndRefusedAreToldOnce) {
+    RefuseTheNextMail();
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(IDOK);
+    ConfirmClear();
+    ConfirmClear();
+    ASSERT_TRUE(RunUntilQuiet());
+    Tick();
+    ExpectToldOnce(BoxesCome(answerer), TheClear().refusedText, m_unitWindow.Window());
+    const auto received = m_station ? m_station->Clears() : m_webStation->Clears();
+    EXPECT_EQ(received.size(), 1u) << "one mail carried both clears";
+    EXPECT_FALSE(Watch().IsAwaiting());
+}
+
 // When the user closes the unit's window while a refused clear is under way.
 enum class Closed { BeforeTheRefusal, JustAfterItComes, AsItsBoxIsDue };
 

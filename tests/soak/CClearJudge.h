@@ -17,7 +17,8 @@
 //    flight: boxes and refusals of one unit and kind are paired in their order;
 //  - a refusal is told once: a box with no refusal of its unit and kind left to tell is told twice.
 // Each clear the soak makes is one mail (every point, or the ports chosen), so a refused mail is a
-// refused clear. A refusal whose reply a fault may have kept from the program, and the clears of a
+// refused clear; two clears alike confirmed before the first could leave go as one mail, refused
+// once and told once. A refusal whose reply a fault may have kept from the program, and the clears of a
 // station whose units changed or that was killed meanwhile, are not judged.
 class CClearJudge {
 public:

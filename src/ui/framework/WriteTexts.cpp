@@ -30,8 +30,6 @@ constexpr unsigned kTextUnitsForcedIoNotWritten = 1225;
 constexpr unsigned kTextUnitsSettingsNotSent = 1226;
 constexpr unsigned kTextUnitsForcedIoNotSent = 1227;
 constexpr unsigned kTextUnitSeparator = 1228;
-// Invisible; no line breaks on either side of it.
-constexpr char16_t kWordJoiner = u'\u2060';
 constexpr unsigned kTextSettingsReplyUnreadable = 1240;
 constexpr unsigned kTextForcedIoReplyUnreadable = 1241;
 constexpr unsigned kTextUnitsSettingsReplyUnreadable = 1242;
@@ -48,10 +46,6 @@ QString Text(unsigned id) {
     return LoadStringById(text, id);
 }
 
-// A unit's number as it follows "NO.": a box breaks its lines after the dot, so a word joiner holds
-// the name whole.
-QString JoinedNumber(uint8_t unit) { return QChar(kWordJoiner) + QString::asprintf("%02d", unit); }
-
 bool SameKind(const RefusedWrite& a, const RefusedWrite& b) { return a.what == b.what && a.why == b.why; }
 
 unsigned UnsentReason(RefusedWrite::Why why) {
@@ -66,6 +60,12 @@ unsigned UnsentReason(RefusedWrite::Why why) {
 }
 
 }  // namespace
+
+QString WriteTexts::JoinedUnitNumber(uint8_t unit) {
+    // Invisible; no line breaks on either side of it. A box breaks its lines after the dot of "NO.".
+    constexpr char16_t kWordJoiner = u'\u2060';
+    return QChar(kWordJoiner) + QString::asprintf("%02d", unit);
+}
 
 QStringList WriteTexts::Refused(const std::vector<RefusedWrite>& writes) { return Lines(writes, RefusedWording); }
 
@@ -101,7 +101,7 @@ QString WriteTexts::Line(const std::vector<RefusedWrite>& group, const Wording& 
     if (!group.front().NamesUnit())
         line = Text(wording.oneUnit);
     else if (group.size() == 1)
-        line = Text(wording.oneUnit).arg(JoinedNumber(group.front().unit));
+        line = Text(wording.oneUnit).arg(JoinedUnitNumber(group.front().unit));
     else
         line = Text(wording.units).arg(UnitList(group));
     return wording.why.isEmpty() ? line : line.arg(wording.why);
@@ -110,7 +110,7 @@ QString WriteTexts::Line(const std::vector<RefusedWrite>& group, const Wording& 
 // The line breaks after a separator, never inside a unit's name.
 QString WriteTexts::UnitList(const std::vector<RefusedWrite>& group) {
     QStringList units;
-    for (const RefusedWrite& write : group) units.append(QStringLiteral("NO.") + JoinedNumber(write.unit));
+    for (const RefusedWrite& write : group) units.append(QStringLiteral("NO.") + JoinedUnitNumber(write.unit));
     return units.join(Text(kTextUnitSeparator));
 }
 

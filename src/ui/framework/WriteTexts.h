@@ -18,6 +18,8 @@ public:
     static QStringList Unanswered(const std::vector<RefusedWrite>& writes);
     // The program never sent them: no link, or the send queue did not take them.
     static QStringList Unsent(const std::vector<RefusedWrite>& writes);
+    // A unit's number as it follows "NO." in a box, held to it so that the name never breaks there.
+    static QString JoinedUnitNumber(uint8_t unit);
 
 private:
     // The texts of one kind of write: for one unit (its number in %1), for several (their list in

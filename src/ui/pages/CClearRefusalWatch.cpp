@@ -2,11 +2,13 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "comm/serial/trace/LogManager.h"
 #include "data/CUItoDataIF.h"
 #include "ui/framework/CTmplDlg.h"
+#include "ui/framework/WriteTexts.h"
 #include "ui/framework/runs/CDeferredCalls.h"
 #include "ui/units/UnitCatalogue.h"
 #include "ui/units/UnitTextRef.h"
@@ -18,8 +20,6 @@ constexpr unsigned kTextPortStorageClearRefused = 2005;
 constexpr unsigned kTextOnCountClearUnreadable = 2007;
 constexpr unsigned kTextPortStorageClearUnreadable = 2008;
 constexpr unsigned kWarningBox = 0x30;
-// Invisible; a box breaks its lines after the dot of "NO.", and this holds the number to it.
-constexpr char16_t kWordJoiner = u'\u2060';
 
 bool Is(const RequestOutcome& outcome, RequestOutcome::State state) { return outcome.state == state; }
 
@@ -56,6 +56,9 @@ void CClearRefusalWatch::EndWatching() {
 void CClearRefusalWatch::Check() {
     if (m_pHub == nullptr) return;
     std::vector<AwaitedClear> waiting;
+    // Two clears alike sent close together leave as one mail, answered by one reply: its
+    // refusal is one, and told once. Both have their outcome filed at once, so one pass sees both.
+    std::set<uint32_t> toldReplies;
     for (AwaitedClear& clear : m_awaited) {
         const Verdict verdict = VerdictOf(clear);
         if (verdict == Verdict::Waiting) {
@@ -63,6 +66,8 @@ void CClearRefusalWatch::Check() {
             continue;
         }
         if (verdict == Verdict::Done) continue;
+        const uint32_t reply = DecidingReply(clear, verdict);
+        if (reply != 0 && !toldReplies.insert(reply).second) continue;
         LogManager::GetInstance().WriteLog(WARN, verdict == Verdict::Refused ? "KSがクリアを拒否した"
                                                                              : "クリアの応答を読めなかった");
         Tell(TextOf(clear, verdict));
@@ -86,6 +91,16 @@ CClearRefusalWatch::Verdict CClearRefusalWatch::VerdictOf(const AwaitedClear& cl
     return Verdict::Done;
 }
 
+uint32_t CClearRefusalWatch::DecidingReply(const AwaitedClear& clear, Verdict verdict) const {
+    const RequestOutcome::State state =
+        verdict == Verdict::Refused ? RequestOutcome::State::Refused : RequestOutcome::State::Unreadable;
+    for (uint32_t request : clear.requests) {
+        const RequestOutcome outcome = m_pHub->GetRequestOutcome(request);
+        if (Is(outcome, state)) return outcome.answeredWith;
+    }
+    return 0;
+}
+
 void CClearRefusalWatch::Tell(const QString& text) {
     CDeferredCalls::Post(&m_boxContext, [this, text] { TellingWindow().ShowMsgBox(text, kWarningBox); });
 }
@@ -102,6 +117,6 @@ QString CClearRefusalWatch::TextOf(const AwaitedClear& clear, Verdict verdict) {
     const unsigned textId = verdict == Verdict::Refused
                                 ? (onCounts ? kTextOnCountClearRefused : kTextPortStorageClearRefused)
                                 : (onCounts ? kTextOnCountClearUnreadable : kTextPortStorageClearUnreadable);
-    return QStringLiteral("NO.") + QChar(kWordJoiner) + QString::asprintf("%02d ", clear.unitNumber) +
+    return QStringLiteral("NO.") + WriteTexts::JoinedUnitNumber(clear.unitNumber) + QLatin1Char(' ') +
            MakeUnitTitle(clear.unitIdWord) + QLatin1Char('\n') + UnitTextRef::Text(textId);
 }

@@ -52,6 +52,8 @@ private:
 
     void Check();
     Verdict VerdictOf(const AwaitedClear& clear) const;
+    // The reply that gave a refused or unreadable clear its verdict (RequestOutcome::answeredWith).
+    uint32_t DecidingReply(const AwaitedClear& clear, Verdict verdict) const;
     // The box comes once the tick has returned, over the window that is shown as it opens.
     void Tell(const QString& text);
     // The unit's window when it is shown, else the main window.
