@@ -345,6 +345,34 @@ TEST_F(IsduPageTest, TheFailuresReasonIsShownInTheChosenLanguage) {
     }
 }
 
+// The longest reason, that of a write left unanswered, is shown whole in every language: it
+// wraps within its place rather than running past it.
+TEST_F(IsduPageTest, AnUnansweredWritesReasonIsShownWholeInEveryLanguage) {
+    SelectPort(2);
+    ChooseWrite();
+    Type(CIOLnkMstrISDU::kIndexEdit, "65");
+    Type(CIOLnkMstrISDU::kSizeEdit, "2");
+    TypeBytes("0384");
+    Start();
+    ASSERT_TRUE(Polling());
+    page.Timers().Fire(CIOLnkMstrISDU::kTimeoutTimer);
+    const struct {
+        int language;
+        const char* status;
+    } cases[] = {{0x0011, "未確認"}, {0x0004, "未确认"}, {0x0009, "Unconfirmed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        GetLanguageHolder().SetUiLanguage(c.language);
+        page.NotifyState(1, c.language);
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), QString::fromUtf8(c.status));
+        const auto* reason = qobject_cast<QLabel*>(Item(CIOLnkMstrISDU::kFailureReason));
+        ASSERT_TRUE(reason->isVisible());
+        EXPECT_LE(reason->heightForWidth(reason->width()), reason->height()) << reason->text().toStdString();
+        EXPECT_LE(reason->geometry().bottom(), page.ReadList()->geometry().top());
+    }
+    GetLanguageHolder().SetUiLanguage(0x0009);
+}
+
 TEST_F(IsduPageTest, AnErrorLogReplyOfThePortIsNotTakenAsTheIsduReply) {
     SelectPort(2);
     StartRead("16");

@@ -95,9 +95,9 @@ CListBinary* CIOLnkMstrISDU::WriteList() const {
 
 void CIOLnkMstrISDU::BuildControls() {
     CPagePlacer placer(*this, 292, 252);
-    auto label = [&](int id, const QString& text, int x, int y, int width) {
+    auto label = [&](int id, const QString& text, int x, int y, int width, int height = 10) {
         auto* shown = new QLabel(text, Window());
-        placer.Place(id, shown, x, y, width, 10);
+        placer.Place(id, shown, x, y, width, height);
         return shown;
     };
     placer.Add<CCloseUpComboBox>(kPortBox, 7, 7, 60, 14);
@@ -114,9 +114,11 @@ void CIOLnkMstrISDU::BuildControls() {
     label(kErrorCode, QString(), 128, 46, 24);
     label(kAdditionalCaption, QStringLiteral("Additional code "), 160, 46, 68);
     label(kAdditionalCode, QString(), 230, 46, 24);
-    // Shown instead of the codes where the device gave none.
-    label(kFailureReason, QString(), 80, 46, 205);
-    label(kModeNotice, QString(), 7, 60, 278);
+    // Shown instead of the codes where the device gave none; a reason takes up to two lines.
+    QLabel* reason = label(kFailureReason, QString(), 80, 46, 205, 18);
+    reason->setWordWrap(true);
+    reason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label(kModeNotice, QString(), 7, 64, 278);
     placer.Add<CListBinary>(kWriteList, 7, 74, 278, 170);
     placer.Add<CListBinary>(kReadList, 7, 74, 278, 170);
     for (const int id : {kWriteList, kReadList}) AnchorControl(id, Anchor::kGrow);
