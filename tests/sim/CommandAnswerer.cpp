@@ -39,6 +39,7 @@ bool IsMultiLineWrite(std::uint16_t code) {
 
 std::vector<MemberList> CommandAnswerer::Answer(const MemberList& request) {
     m_nClearsBefore = m_clears.size();
+    m_nIsduWritesBefore = m_isduWrites.size();
     if (request.empty() || request.front().name != "CMD") return {};
     const auto code = ParseHexNumber(request.front().value);
     if (!code || *code > 0xFFFF) return {};
@@ -345,10 +346,14 @@ CommandAnswerer::Reply CommandAnswerer::Mail(const MemberList& request, MemberLi
     const std::string kind = iolinkMaster ? std::string(mail->begin(), mail->begin() + 2) : std::string();
     if (kind == "SW") IolinkMail::Scan(*unit, *mail);
     if (kind == "IS") NoteIsduRead(*unit, *mail);
-    if (ValueOr(request, "RES") != "ON") return {With(reply, {kResOk})};
+    if (ValueOr(request, "RES") != "ON") {
+        if (kind == "IS") NoteIsduWrite(request, *unit, *mail, {});
+        return {With(reply, {kResOk})};
+    }
     const Bytes answer = kind == "IS"   ? IolinkMail::AnswerIsdu(*unit, *mail)
                          : kind == "PE" ? IolinkMail::AnswerErrorLog(*unit, *mail)
                                         : unit->mailReply;
+    if (kind == "IS") NoteIsduWrite(request, *unit, *mail, answer);
     return {With(reply, {{"LEN", ToHex(static_cast<std::uint32_t>(answer.size()), 4)}, {"DATA", ToHex(answer)}})};
 }
 
@@ -367,6 +372,22 @@ void CommandAnswerer::NoteIsduRead(const StationUnit& unit, const Bytes& mail) {
                            std::chrono::steady_clock::now(), std::move(bytes)});
 }
 
+void CommandAnswerer::NoteIsduWrite(const MemberList& request, const StationUnit& unit, const Bytes& mail,
+                                    const Bytes& answer) {
+    // "IS", the port byte (bit 7: a write), the index big-endian, the subindex, the length, 0, the
+    // bytes; the answer's fourth byte is the device's status, 2 when done. A mail the station only
+    // stores (no RES:ON) is never carried out: no answer, nothing taken.
+    constexpr size_t kBytesAt = 8;
+    constexpr std::uint8_t kWriteBit = 0x80;
+    constexpr std::uint8_t kDone = 2;
+    if (mail.size() < kBytesAt || (mail[2] & kWriteBit) == 0) return;
+    const size_t length = std::min<size_t>(mail[6], mail.size() - kBytesAt);
+    m_isduWrites.push_back({static_cast<std::uint8_t>(HexMember(request, "UNIT").value_or(0)), unit.word,
+                            static_cast<std::uint8_t>(mail[2] & ~kWriteBit), static_cast<std::uint16_t>(mail[3] << 8 | mail[4]),
+                            mail[5], ToHex(Bytes(mail.begin() + kBytesAt, mail.begin() + static_cast<std::ptrdiff_t>(kBytesAt + length))),
+                            std::chrono::steady_clock::now(), answer.size() > 3 && answer[3] == kDone});
+}
+
 void CommandAnswerer::NoteClear(const MemberList& request, const StationUnit& unit, const Bytes& mail) {
     if (mail.size() < 2) return;
     const std::string kind(mail.begin(), mail.begin() + 2);
@@ -381,6 +402,7 @@ void CommandAnswerer::NoteRefused(const StationModel& before, size_t readsBefore
         m_refusedWrites.push_back(applied[index]);
     for (size_t index = readsBefore; index < m_isduReads.size(); ++index) m_isduReads[index].refused = true;
     for (size_t index = m_nClearsBefore; index < m_clears.size(); ++index) m_clears[index].refused = true;
+    for (size_t index = m_nIsduWritesBefore; index < m_isduWrites.size(); ++index) m_isduWrites[index].refused = true;
     const auto code = ParseHexNumber(request.empty() ? std::string() : request.front().value);
     const auto unit = HexMember(request, "UNIT");
     if (applied.size() > before.AppliedWrites().size() || !code || !IsMultiLineWrite(static_cast<std::uint16_t>(*code)) ||

@@ -25,6 +25,22 @@ struct ReceivedIsduRead {
     bool refused = false;
 };
 
+// One ISDU write an IO-Link master was asked for ("IS" mail with the write bit): the unit's place and
+// identity word, the port, index and subindex, the bytes to write (hex), when the request came,
+// whether the device took them (it answered "done") and whether a fault turned the answer into a
+// refusal, which sets them back.
+struct ReceivedIsduWrite {
+    std::uint8_t unit = 0;
+    std::uint32_t unitWord = 0;
+    std::uint8_t port = 0;
+    std::uint16_t index = 0;
+    std::uint8_t subindex = 0;
+    std::string bytes;
+    std::chrono::steady_clock::time_point at;
+    bool taken = false;
+    bool refused = false;
+};
+
 // One clear a unit was asked for by a unit mail: "OC" (its points' ON counts) or "DC" (an IO-Link
 // master's port data storage), the unit's place and identity word, when the mail came, and whether a
 // fault turned the answer into a refusal.
@@ -51,12 +67,14 @@ public:
     // A fault turned the answer to the last request into a refusal and the caller sets the model
     // back to `before`: the writes it applied are kept as refused (a refused line of a write of
     // several lines as its target with no bytes), the ISDU reads received since `readsBefore` and
-    // the clears the request asked for as refused.
+    // the clears and ISDU writes the request asked for as refused.
     void NoteRefused(const StationModel& before, size_t readsBefore, const MemberList& request);
     // Every write the station received and refused, in arrival order; kept apart from the model.
     const std::vector<AppliedWrite>& RefusedWrites() const { return m_refusedWrites; }
     // Every clear received, in arrival order; kept apart from the model, as the ISDU reads are.
     const std::vector<ReceivedClear>& Clears() const { return m_clears; }
+    // Every ISDU write received, in arrival order; kept apart from the model, as the ISDU reads are.
+    const std::vector<ReceivedIsduWrite>& IsduWrites() const { return m_isduWrites; }
 
 private:
     struct Collection {  // the lines of a multi-line request gathered so far
@@ -93,6 +111,7 @@ private:
     Reply Mail(const MemberList& request, MemberList reply);
     void NoteIsduRead(const StationUnit& unit, const Bytes& mail);
     void NoteClear(const MemberList& request, const StationUnit& unit, const Bytes& mail);
+    void NoteIsduWrite(const MemberList& request, const StationUnit& unit, const Bytes& mail, const Bytes& answer);
     Reply ReadRegisters(const MemberList& request, MemberList reply);
     Reply WriteRegisters(const MemberList& request, MemberList reply);
 
@@ -107,8 +126,10 @@ private:
     std::vector<ReceivedIsduRead> m_isduReads;
     std::vector<AppliedWrite> m_refusedWrites;
     std::vector<ReceivedClear> m_clears;
-    // The clears before the last request's.
+    std::vector<ReceivedIsduWrite> m_isduWrites;
+    // The clears and ISDU writes before the last request's.
     size_t m_nClearsBefore = 0;
+    size_t m_nIsduWritesBefore = 0;
 };
 
 }  // namespace ksvsim

@@ -170,6 +170,11 @@ std::vector<ReceivedClear> SerialStation::Clears() const {
     return m_answerer.Clears();
 }
 
+std::vector<ReceivedIsduWrite> SerialStation::IsduWrites() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerer.IsduWrites();
+}
+
 std::vector<ReceivedIsduRead> SerialStation::IsduReads() const {
     std::lock_guard lock(m_mutex);
     return m_answerer.IsduReads();

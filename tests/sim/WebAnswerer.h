@@ -36,6 +36,7 @@ public:
     void NoteRefused(const StationModel& before, size_t readsBefore) { m_answerer.NoteRefused(before, readsBefore, {}); }
     const std::vector<AppliedWrite>& RefusedWrites() const { return m_answerer.RefusedWrites(); }
     const std::vector<ReceivedClear>& Clears() const { return m_answerer.Clears(); }
+    const std::vector<ReceivedIsduWrite>& IsduWrites() const { return m_answerer.IsduWrites(); }
 
     // {"status":{"code":400,"title":"400 Bad Request"}}
     static std::string StatusText(int status);

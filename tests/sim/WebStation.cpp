@@ -128,6 +128,11 @@ std::vector<ReceivedClear> WebStation::Clears() const {
     return m_answerer.Clears();
 }
 
+std::vector<ReceivedIsduWrite> WebStation::IsduWrites() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerer.IsduWrites();
+}
+
 std::vector<ReceivedIsduRead> WebStation::IsduReads() const {
     std::lock_guard lock(m_mutex);
     return m_answerer.IsduReads();

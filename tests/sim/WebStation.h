@@ -109,6 +109,8 @@ public:
     std::vector<AppliedWrite> RefusedWrites() const;
     // Every clear received (CommandAnswerer::Clears), whatever fault spoiled its reply.
     std::vector<ReceivedClear> Clears() const;
+    // Every ISDU write received (CommandAnswerer::IsduWrites), whatever fault spoiled its reply.
+    std::vector<ReceivedIsduWrite> IsduWrites() const;
     std::string CurrentNonce() const;
     StationModel ModelSnapshot() const;
     void UpdateModel(const std::function<void(StationModel&)>& change);

@@ -32,6 +32,7 @@
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/ForceCells.h"
 #include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceIOLDlg.h"
@@ -86,6 +87,10 @@ constexpr int kReadAllPageKind = CDeviceDlg::kFirstMenuTab + 1;
 // The parameters of port 0's device that page reads and the station holds (soak-station.json).
 constexpr int kFirstParameterIndex = 64;
 constexpr int kLastParameterIndex = 71;
+// An index of port 0's device that the station holds as two bytes (soak-station.json) and that no
+// page reads or other step judges: the ISDU page's writes go there, each with bytes of its own.
+constexpr int kScratchIndex = 100;
+constexpr int kScratchBytes = 2;
 // The program's memory is judged by a person from its growth after these first minutes.
 constexpr double kMemorySettleMinutes = 15;
 
@@ -248,7 +253,10 @@ void CSoakDriver::KeepWatch(double elapsed) {
         m_writeBoxes.NoteReplyFault(Now(), OnlyDelayMs());
     }
     if (SwallowsRequests()) m_writeBoxes.NoteSwallowing(Now());
-    if (ReplyFaultOn() && OnlyDelayMs() == 0) m_clears.NoteReplyFault(Now());
+    if (ReplyFaultOn() && OnlyDelayMs() == 0) {
+        m_clears.NoteReplyFault(Now());
+        m_isduWrites.NoteReplyFault(Now());
+    }
     if (std::any_of(m_faults.begin(), m_faults.end(), [](const Fault& fault) { return fault.offLine.starts_with("login "); }))
         m_clears.NoteLoginAsked(Now());
     WatchMemory();
@@ -260,7 +268,7 @@ void CSoakDriver::KeepWatch(double elapsed) {
     m_checkElapsed += elapsed;
     if (++m_nTicks % kTicksPerCheck != 0) return;
     CheckWrites(false);
-    CheckIsduReads(false);
+    CheckIsduPage(false);
     CheckClears(false);
     CheckLinkGoesOn(m_checkElapsed);
     m_checkElapsed = 0;
@@ -524,6 +532,7 @@ void CSoakDriver::ActAtMainWindow() {
         {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(true); }},
         {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideReadAll(); }},
         {1, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideARefusal(); }},
+        {2, [&] { return ready && MasterPresent() && m_followUps.empty(); }, [this] { WriteOnIsduPage(); }},
         {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
          [this] { LoginDuringScan(); }},
         {1, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
@@ -1173,27 +1182,77 @@ CIOLnkMstrISDU* CSoakDriver::OpenIsduPage() {
     return nullptr;
 }
 
-void CSoakDriver::ReadIsduOnPage(int index) {
-    if (OpenIsduPage() == nullptr) return;
+double CSoakDriver::StartOnIsduPage(int directionRadio, int index, const std::function<bool(CPageStep&)>& typeData,
+                                    const std::string& done) {
+    const auto nothing = [this, &done](const std::string& why) {
+        Step(why + ": nothing " + done);
+        return -1.0;
+    };
+    if (OpenIsduPage() == nullptr) return -1;
     CPageStep step([this] { return IsduPage(); });
-    const auto went = [this] { Step("the ISDU page went out of sight: nothing read"); };
+    const std::string went = "the ISDU page went out of sight";
     const auto* port = qobject_cast<QComboBox*>(step.Control(CIOLnkMstrISDU::kPortBox));
-    if (port->currentIndex() != kDevicePort && !step.Choose(CIOLnkMstrISDU::kPortBox, kDevicePort)) return went();
-    const auto* read = qobject_cast<QAbstractButton*>(step.Control(CIOLnkMstrISDU::kReadRadio));
-    if (!read->isChecked() && !step.Click(CIOLnkMstrISDU::kReadRadio)) return went();
-    if (!step.Type(CIOLnkMstrISDU::kIndexEdit, QString::number(index))) return went();
+    if (port->currentIndex() != kDevicePort && !step.Choose(CIOLnkMstrISDU::kPortBox, kDevicePort)) return nothing(went);
+    const auto* direction = qobject_cast<QAbstractButton*>(step.Control(directionRadio));
+    if (!direction->isChecked() && !step.Click(directionRadio)) return nothing(went);
+    if (!step.Type(CIOLnkMstrISDU::kIndexEdit, QString::number(index))) return nothing(went);
     const QWidget* subindex = step.Control(CIOLnkMstrISDU::kSubindexEdit);
     if (!subindex->property("text").toString().isEmpty() && !step.Type(CIOLnkMstrISDU::kSubindexEdit, QString()))
-        return went();
-    if (!step.Control(CIOLnkMstrISDU::kStartButton)->isEnabled()) return Step("Start is greyed: nothing read");
+        return nothing(went);
+    if (typeData && !typeData(step)) return nothing(went);
+    if (!step.Control(CIOLnkMstrISDU::kStartButton)->isEnabled()) return nothing("Start is greyed");
     const double startedAt = Now();
     step.Click(CIOLnkMstrISDU::kStartButton);
-    // The page waits on its answer while a read is under way; a box (no index, say) leaves none.
+    // The page waits on its answer while a request is under way; a box (no index, say) leaves none.
     CIOLnkMstrISDU* page = IsduPage();
     if (page == nullptr || !page->Timers().IsRunning(CIOLnkMstrISDU::kPollTimer))
-        return Step("the ISDU page started no read");
+        return nothing("the ISDU page started no request");
+    return startedAt;
+}
+
+void CSoakDriver::ReadIsduOnPage(int index) {
+    const double startedAt = StartOnIsduPage(CIOLnkMstrISDU::kReadRadio, index, {}, "read");
+    if (startedAt < 0) return;
+    m_bIsduPageWrites = false;
     m_isduReads.NoteRead("ISDU page: read index " + std::to_string(index) + " of port 0", kMasterUnitWord, kDevicePort,
                          index, 0, startedAt);
+}
+
+void CSoakDriver::WriteOnIsduPage() {
+    // Now and then on a station that leaves the write unanswered, so that the link may give up on
+    // it, or answers it slowly; now and then one byte more than the index holds, which the device
+    // refuses.
+    const int fault = Random(0, 9);
+    if (fault < 3) TurnFault("fail E210 silent", "fail E210 off", true);
+    if (fault >= 3 && fault < 5) SlowStation();
+    const bool tooLong = Chance(15);
+    Act("ISDU page: write index " + std::to_string(kScratchIndex) + " of port 0" + (tooLong ? ", a byte too many" : ""),
+        [this, tooLong] { WriteIsduOnPage(tooLong ? kScratchBytes + 1 : kScratchBytes); });
+}
+
+void CSoakDriver::WriteIsduOnPage(int size) {
+    // Bytes of its own for each write, so that the station's record tells its copies from others'.
+    const QString typed = QStringLiteral("%1").arg(++m_nIsduWrites & 0xFFFF, 2 * kScratchBytes, 16, QLatin1Char('0')).toUpper();
+    std::string bytes;
+    const auto typeData = [&](CPageStep& step) {
+        if (!step.Type(CIOLnkMstrISDU::kSizeEdit, QString::number(size))) return false;
+        auto* list = qobject_cast<CListBinary*>(step.Control(CIOLnkMstrISDU::kWriteList));
+        if (list == nullptr) return false;
+        UserClickAt(list->viewport(), list->GetCellRect(1, 1).center());
+        // Looked up again: the click runs the program's events.
+        list = qobject_cast<CListBinary*>(step.Control(CIOLnkMstrISDU::kWriteList));
+        if (list == nullptr) return false;
+        QTest::keyClicks(list, typed);
+        if (!step.Here()) return false;
+        // What the request carries: the bytes the list holds now, as many as the size typed.
+        bytes = ListBytes(*qobject_cast<CListBinary*>(step.Control(CIOLnkMstrISDU::kWriteList)), static_cast<size_t>(size));
+        return true;
+    };
+    const double startedAt = StartOnIsduPage(CIOLnkMstrISDU::kWriteRadio, kScratchIndex, typeData, "written");
+    if (startedAt < 0) return;
+    m_bIsduPageWrites = true;
+    m_isduWrites.NoteWrite("ISDU page: write " + bytes + " to index " + std::to_string(kScratchIndex) + " of port 0",
+                           kMasterUnitWord, kDevicePort, kScratchIndex, 0, bytes, startedAt);
 }
 
 void CSoakDriver::CheckDeviceBox(const QString& text) {
@@ -1320,6 +1379,7 @@ void CSoakDriver::NoteStationChanged() {
     m_writeBoxes.NoteDisturbed(Now());
     m_releases.NoteDisturbed(Now());
     m_isduReads.NoteDisturbed(Now());
+    m_isduWrites.NoteDisturbed(Now());
     m_clears.NoteDisturbed(Now());
 }
 
@@ -1417,26 +1477,31 @@ void CSoakDriver::WatchMemory() {
     std::fflush(stdout);
 }
 
-std::string CSoakDriver::ReadBytes(CIOLnkMstrISDU& page) {
+std::string CSoakDriver::ListBytes(CListBinary& list, size_t most) {
     std::vector<uint8_t> bytes(CListBinary::kCapacity);
-    bytes.resize(page.ReadList()->GetData(bytes.data()));
+    bytes.resize(std::min<size_t>(list.GetData(bytes.data()), most));
     std::string hex;
     for (uint8_t byte : bytes) hex += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper().toStdString();
     return hex;
 }
 
-void CSoakDriver::CheckIsduReads(bool atEnd) {
-    // What the page shows of its last read: "Failed" and the reason, the labels it hides and shows;
-    // nothing once the program has ended and its windows are gone.
+void CSoakDriver::CheckIsduPage(bool atEnd) {
+    // What the page shows of its last request, a read or a write: "Failed" and the reason, the
+    // labels it hides and shows; nothing once the program has ended and its windows are gone.
     if (CIOLnkMstrISDU* page = m_run.IsRunning() ? IsduPage() : nullptr) {
         const auto shownText = [page](int id) {
             const QWidget* label = page->GetDlgItem(id);
             return label->isHidden() ? std::string() : label->property("text").toString().toStdString();
         };
-        m_isduReads.NoteShown({shownText(CIOLnkMstrISDU::kResultStatic), shownText(CIOLnkMstrISDU::kFailureReason),
-                               ReadBytes(*page)});
+        const std::string result = shownText(CIOLnkMstrISDU::kResultStatic);
+        const std::string reason = shownText(CIOLnkMstrISDU::kFailureReason);
+        if (m_bIsduPageWrites)
+            m_isduWrites.NoteShown(result, reason, Now());
+        else
+            m_isduReads.NoteShown({result, reason, ListBytes(*page->ReadList())});
     }
     FailAll(m_isduReads.Judge(m_station.IsduReads(m_startTime), Now(), atEnd), "ISDU read");
+    FailAll(m_isduWrites.Judge(m_station.IsduWrites(m_startTime), Now(), atEnd), "ISDU write");
 }
 
 void CSoakDriver::CheckClears(bool atEnd) {
@@ -1522,7 +1587,7 @@ void CSoakDriver::Finish() {
     if (!m_bWindingDown) Fail("the program ended by itself before the soak's end");
     m_run.Boxes().ForgetPending();
     CheckWrites(true);
-    CheckIsduReads(true);
+    CheckIsduPage(true);
     CheckClears(true);
     std::printf("%s\n", m_memory.Summary().c_str());
     std::printf("soak: %d refusals of writes and %d boxes about writes judged against the station's record\n",
@@ -1530,10 +1595,11 @@ void CSoakDriver::Finish() {
     std::printf("soak: %d refusals of clears judged against the station's record\n", m_clears.RefusalsJudged());
     std::printf("soak: %d steps, %d boxes, %d station faults, %d writes judged (%d told as not made), "
                 "%d releases of all forcing judged (%d forced sides found released, %d excused), "
-                "%d reads of the ISDU page judged (%d reached the station, %d excused)\n",
+                "%d reads of the ISDU page judged (%d reached the station, %d excused), "
+                "%d writes of the ISDU page judged (%d excused)\n",
                 m_nSteps, m_nBoxes, m_nFaults, m_ledger.Judged(), m_ledger.Told(), m_releases.Judged(),
                 m_releases.SidesReleased(), m_releases.Excused(), m_isduReads.Judged(), m_isduReads.Reached(),
-                m_isduReads.Excused());
+                m_isduReads.Excused(), m_isduWrites.Judged(), m_isduWrites.Excused());
     std::printf("soak: the longest pause of the UI thread: %.1f s, after step \"%s\"\n",
                 m_watchdog.LongestPauseSeconds(), m_watchdog.LongestPauseStep().c_str());
     std::printf("soak: %s; replay: %s\n", m_failures.empty() ? "PASSED" : "FAILED", m_options.ReplayLine().c_str());

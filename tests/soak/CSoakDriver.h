@@ -15,6 +15,7 @@
 #include "CClearJudge.h"
 #include "CConnectWatch.h"
 #include "CIsduReadJudge.h"
+#include "CIsduWriteJudge.h"
 #include "CMemoryWatch.h"
 #include "CReleaseJudge.h"
 #include "CStallWatchdog.h"
@@ -29,6 +30,8 @@ class CSoakStation;
 class CDlgHaveTab;
 class CForceDlg;
 class CIOLnkMstrISDU;
+class CListBinary;
+class CPageStep;
 class CNowUnit;
 class QFileDialog;
 class QWindow;
@@ -41,7 +44,8 @@ class QWidget;
 // modal window is up the user acts on it only: he answers a box after holding it open a while,
 // connects or disconnects in the connection dialog, or cancels a progress. Otherwise he opens
 // pages, forces outputs, registers IODD files and scans the IO-Link master, opens a device window
-// and its tabs, closes windows, or opens the connection dialog. Meanwhile the station falls
+// and its tabs, writes on the master's ISDU page (now and then on a station silent for unit mails
+// or slow), closes windows, or opens the connection dialog. Meanwhile the station falls
 // silent, refuses, holds or delays its replies, fails one command, changes its units, asks for a
 // login or is killed and started again. Some steps come as a sequence that meets one fault at a
 // given moment: two Applies 1.2 s apart on a slow station, a write of several lines cut by the
@@ -59,9 +63,10 @@ class QWidget;
 // fault on, when a write is judged wrong by the station's own record (CWriteLedger), when a side
 // the user released with "All unit cancel" stays forced there (CReleaseJudge), when a read the
 // ISDU page started neither reaches the station nor is told as not done (CIsduReadJudge), when a
-// clear the station refused is not told once (CClearJudge), when a modal
-// window is not the active window once it has opened, when a folder chooser outlives the window
-// it belongs to, when a box about a closed device window opens, when the user's Connects on a
+// write on the ISDU page is told as not made though the station took it, or "Succeeded" though it
+// did not (CIsduWriteJudge), when a clear the station refused is not told once (CClearJudge), when
+// a modal window is not the active window once it has opened, when a folder chooser outlives the
+// window it belongs to, when a box about a closed device window opens, when the user's Connects on a
 // healthy station fail in a row for a minute (CConnectWatch), and when the program does not end
 // after the soak; a blocked UI thread is caught by the stall watchdog.
 class CSoakDriver : public QObject {
@@ -236,8 +241,18 @@ private:
     // it (the page must tell the refusal).
     void IsduReadBesideARefusal();
     void IsduReadThenRefusedReadAll();
+    // As a user: the master's ISDU tab, port 0 and the direction chosen, the index typed and the
+    // subindex emptied, then `typeData` (a write's size and bytes) and Start. The time of the
+    // Start, or a negative one with the reason told ("nothing <done>") when the page started none.
+    double StartOnIsduPage(int directionRadio, int index, const std::function<bool(CPageStep&)>& typeData,
+                           const std::string& done);
     // As a user: the master's ISDU tab, port 0 and Read chosen, the index typed, then Start.
     void ReadIsduOnPage(int index);
+    // A write on the ISDU page, now and then on a station silent for unit mails or slow.
+    void WriteOnIsduPage();
+    // As a user: the master's ISDU tab, port 0 and Write chosen, the scratch index, the size and
+    // bytes of their own typed, then Start.
+    void WriteIsduOnPage(int size);
     // The ISDU page of the IO-Link master, opened on its tab first; null, with the reason told,
     // when it is not in sight then.
     CIOLnkMstrISDU* OpenIsduPage();
@@ -280,10 +295,11 @@ private:
 
     // Checks.
     void CheckWrites(bool atEnd);
-    void CheckIsduReads(bool atEnd);
+    // The ISDU page's reads and writes.
+    void CheckIsduPage(bool atEnd);
     void CheckClears(bool atEnd);
-    // The bytes the ISDU page's read list holds, in hex.
-    static std::string ReadBytes(CIOLnkMstrISDU& page);
+    // The bytes a byte list of the ISDU page holds, at most `most`, in hex.
+    static std::string ListBytes(CListBinary& list, size_t most = SIZE_MAX);
     void WatchMemory();
     void FailAll(const std::vector<std::string>& failures, const std::string& judged);
     void WatchLink();
@@ -307,6 +323,10 @@ private:
     std::string m_pendingRelease;
     CConnectWatch m_connects;
     CIsduReadJudge m_isduReads;
+    CIsduWriteJudge m_isduWrites;
+    // The ISDU page's last request is a write; the writes it made.
+    bool m_bIsduPageWrites = false;
+    int m_nIsduWrites = 0;
     CClearJudge m_clears;
     // The unit whose clear's channel selection is awaited, 0 for none; its window is closed once
     // the clear is made when asked.

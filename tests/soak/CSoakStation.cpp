@@ -32,6 +32,7 @@ bool CSoakStation::Start(std::string& error) {
 void CSoakStation::Kill() {
     m_requestsBefore = Requests();
     for (const ksvsim::ReceivedIsduRead& read : IsduReadsNow()) m_isduReadsBefore.push_back(read);
+    for (const ksvsim::ReceivedIsduWrite& write : IsduWritesNow()) m_isduWritesBefore.push_back(write);
     for (const ksvsim::ReceivedClear& clear : ClearsNow()) m_clearsBefore.push_back(clear);
     for (const ksvsim::AppliedWrite& write : RefusedWritesNow()) m_refusedBefore.emplace_back(write, m_nLife);
     if (!IsDown()) {
@@ -86,6 +87,17 @@ std::vector<CIsduReadJudge::Received> CSoakStation::IsduReads(std::chrono::stead
     return reads;
 }
 
+std::vector<CIsduWriteJudge::Received> CSoakStation::IsduWrites(std::chrono::steady_clock::time_point start) const {
+    std::vector<CIsduWriteJudge::Received> writes;
+    const auto add = [&](const ksvsim::ReceivedIsduWrite& write) {
+        writes.push_back({write.unitWord, write.port, write.index, write.subindex, write.bytes,
+                          std::chrono::duration<double>(write.at - start).count(), write.taken, write.refused});
+    };
+    for (const ksvsim::ReceivedIsduWrite& write : m_isduWritesBefore) add(write);
+    for (const ksvsim::ReceivedIsduWrite& write : IsduWritesNow()) add(write);
+    return writes;
+}
+
 std::vector<CClearJudge::Received> CSoakStation::Clears(std::chrono::steady_clock::time_point start) const {
     std::vector<CClearJudge::Received> clears;
     const auto add = [&](const ksvsim::ReceivedClear& clear) {
@@ -113,6 +125,12 @@ ksvsim::StationModel CSoakStation::Model() const { return m_serial ? m_serial->M
 std::vector<ksvsim::ReceivedIsduRead> CSoakStation::IsduReadsNow() const {
     if (m_serial) return m_serial->IsduReads();
     if (m_web) return m_web->IsduReads();
+    return {};
+}
+
+std::vector<ksvsim::ReceivedIsduWrite> CSoakStation::IsduWritesNow() const {
+    if (m_serial) return m_serial->IsduWrites();
+    if (m_web) return m_web->IsduWrites();
     return {};
 }
 

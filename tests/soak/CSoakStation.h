@@ -9,6 +9,7 @@
 
 #include "CClearJudge.h"
 #include "CIsduReadJudge.h"
+#include "CIsduWriteJudge.h"
 #include "CWriteLedger.h"
 #include "sim/LiveSwitches.h"
 #include "sim/SerialStation.h"
@@ -42,6 +43,8 @@ public:
     std::vector<CWriteLedger::Applied> RefusedWrites(std::chrono::steady_clock::time_point start) const;
     // Every ISDU read the station received, across its starts, in seconds since start.
     std::vector<CIsduReadJudge::Received> IsduReads(std::chrono::steady_clock::time_point start) const;
+    // Every ISDU write the station received, across its starts, in seconds since start.
+    std::vector<CIsduWriteJudge::Received> IsduWrites(std::chrono::steady_clock::time_point start) const;
     // Every clear the station received, across its starts, in seconds since start.
     std::vector<CClearJudge::Received> Clears(std::chrono::steady_clock::time_point start) const;
     // The sides of units the station holds forced now, named as its record names them; none while
@@ -51,6 +54,7 @@ public:
 private:
     size_t RequestsNow() const;
     std::vector<ksvsim::ReceivedIsduRead> IsduReadsNow() const;
+    std::vector<ksvsim::ReceivedIsduWrite> IsduWritesNow() const;
     std::vector<ksvsim::AppliedWrite> RefusedWritesNow() const;
     std::vector<ksvsim::ReceivedClear> ClearsNow() const;
     static CWriteLedger::Applied OnSoakClock(const ksvsim::AppliedWrite& write, int life,
@@ -68,6 +72,7 @@ private:
     // The writes of the station's earlier starts, with the start they came in.
     std::vector<std::pair<ksvsim::AppliedWrite, int>> m_appliedBefore;
     std::vector<ksvsim::ReceivedIsduRead> m_isduReadsBefore;
+    std::vector<ksvsim::ReceivedIsduWrite> m_isduWritesBefore;
     std::vector<ksvsim::ReceivedClear> m_clearsBefore;
     std::vector<std::pair<ksvsim::AppliedWrite, int>> m_refusedBefore;
     int m_nLife = 0;

@@ -479,5 +479,52 @@ TEST_F(ClearRecordTest, TheStationRecordsEachClearItReceivedAndWhetherItRefusedI
     }
 }
 
+// The same master asked for ISDU writes: each is in the station's record on both sides, with the
+// unit's place and word, port, index, subindex and bytes; whether the device took the bytes, and
+// whether a fault refused the mail (which sets them back); a read is no write.
+using IsduWriteRecordTest = IsduRefusalTest;
+
+TEST_F(IsduWriteRecordTest, TheStationRecordsEachIsduWriteItReceivedWhetherTakenOrRefused) {
+    const std::string writeTag = "4953800018000100EF";
+    const std::string writeName = "4953800010000100EF";  // read-only: the device refuses it
+    EXPECT_NE(MailOverSerial(writeTag), "refused");
+    EXPECT_EQ(MailOverWeb(writeTag).first, 200);
+    EXPECT_NE(MailOverSerial(writeName), "refused");
+    EXPECT_EQ(MailOverWeb(writeName).first, 200);
+    EXPECT_NE(MailOverSerial("4953000018000000"), "refused");
+    EXPECT_EQ(MailOverWeb("4953000018000000").first, 200);
+    ASSERT_EQ(m_switches.Apply("fault resng:E210:1"), "ok");
+    EXPECT_EQ(MailOverSerial("4953800018000100A5"), "refused");
+    ASSERT_EQ(m_switches.Apply("fail E210 http500"), "ok");
+    EXPECT_EQ(MailOverWeb("4953800018000100A5").first, 500);
+    const std::uint32_t word = m_serial.ModelSnapshot().Units()[4].word;
+    for (const std::vector<ReceivedIsduWrite>& writes : {m_serial.IsduWrites(), m_web.IsduWrites()}) {
+        ASSERT_EQ(writes.size(), 3u);
+        const struct {
+            int index;
+            const char* bytes;
+            bool taken;
+            bool refused;
+        } expected[] = {{24, "EF", true, false}, {16, "EF", false, false}, {24, "A5", true, true}};
+        for (size_t at = 0; at < writes.size(); ++at) {
+            SCOPED_TRACE(at);
+            EXPECT_EQ(writes[at].unit, 4);
+            EXPECT_EQ(writes[at].unitWord, word);
+            EXPECT_EQ(writes[at].port, 0);
+            EXPECT_EQ(writes[at].index, expected[at].index);
+            EXPECT_EQ(writes[at].subindex, 0);
+            EXPECT_EQ(writes[at].bytes, expected[at].bytes);
+            EXPECT_EQ(writes[at].taken, expected[at].taken);
+            EXPECT_EQ(writes[at].refused, expected[at].refused);
+            if (at > 0) {
+                EXPECT_LE(writes[at - 1].at, writes[at].at);
+            }
+        }
+    }
+    // The refusal set the device's bytes back to the write it took.
+    for (const StationModel& model : {m_serial.ModelSnapshot(), m_web.ModelSnapshot()})
+        EXPECT_EQ(model.Units()[4].ports[0].isdu[0].bytes, Bytes{0xEF});
+}
+
 }  // namespace
 }  // namespace ksvsim
