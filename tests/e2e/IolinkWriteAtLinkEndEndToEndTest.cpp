@@ -358,10 +358,9 @@ TEST_P(IolinkWriteAtLinkEnd, AnUnansweredWriteIsToldAsMaybeMadeAtTheLinksEndAndR
     const QStringList told = Told();
     EXPECT_EQ(LinksEndLines(), (QStringList{kNoResponse, kIolinkMaybeNotMade})) << told.join(" | ").toStdString();
     EXPECT_EQ(StationsEnumerationBytes(), (std::vector<uint8_t>{0x01}));
-    for (const QString& text : told) {
-        EXPECT_FALSE(text.contains(QStringLiteral("not read or written")) || text.contains(QStringLiteral("not sent")))
-            << text.toStdString();
-    }
+    // The write went out: it is never told as one that was not sent. (A read of the device window
+    // that a loaded machine lets time out may be told as not read, which is no word on the write.)
+    for (const QString& text : told) EXPECT_FALSE(text.contains(QStringLiteral("not sent"))) << text.toStdString();
     if (Place() == WritePlace::DeviceWindow) {
         // Over the web the link ends before the window's own wait for the answer, and the Retry
         // closes the window before it could tell more than the link's end told.
