@@ -55,6 +55,8 @@ void CClearJudge::PairBoxes(const std::vector<Received>& record) {
         for (size_t index = 0; index < record.size(); ++index) {
             const Received& clear = record[index];
             if (!clear.refused || clear.unit != box.told.unit || clear.kind != box.told.kind || clear.at > box.at) continue;
+            // Judged already: told in time, excused or failed; a box after that tells a later one.
+            if (m_judgedRefusals.count(index) != 0) continue;
             const bool taken = std::any_of(m_boxes.begin(), m_boxes.end(),
                                            [index](const Box& other) { return other.refusal == index; });
             if (taken) continue;
@@ -86,7 +88,18 @@ std::string CClearJudge::JudgeRefusal(const Received& refusal, size_t index, dou
     ++m_nRefusalsJudged;
     if (toldInTime || excused || now <= deadline) return {};
     return "the station refused the " + Name(refusal.kind) + " of unit NO." + std::to_string(refusal.unit) + " at " +
-           Seconds(refusal.at) + ", and no box told it by " + Seconds(deadline);
+           Seconds(refusal.at) + ", and no box told it by " + Seconds(deadline) + History(refusal.unit, refusal.kind);
+}
+
+std::string CClearJudge::History(int unit, Kind kind) const {
+    std::string history = " (received:";
+    for (const Received& clear : m_lastRecord)
+        if (clear.unit == unit && clear.kind == kind)
+            history += " " + Seconds(clear.at) + (clear.refused ? " refused" : "");
+    history += "; boxes:";
+    for (const Box& box : m_boxes)
+        if (box.told.unit == unit && box.told.kind == kind) history += " " + Seconds(box.at);
+    return history + ")";
 }
 
 std::string CClearJudge::JudgeBox(Box& box) const {
@@ -98,10 +111,11 @@ std::string CClearJudge::JudgeBox(Box& box) const {
     if (DisturbedBetween(box.at - kTellSeconds, box.at) || m_logins.Meets(box.at - kLoginSeconds, box.at, true)) return {};
     return "a box at " + Seconds(box.at) + " told the " + Name(box.told.kind) + " of unit NO." +
            std::to_string(box.told.unit) + " as refused, but every refusal of it the station made by then was told " +
-           "already: a refusal told twice, or one never made";
+           "already: a refusal told twice, or one never made" + History(box.told.unit, box.told.kind);
 }
 
 std::vector<std::string> CClearJudge::Judge(const std::vector<Received>& record, double now, bool atEnd) {
+    m_lastRecord = record;
     PairBoxes(record);
     std::vector<std::string> failures;
     for (Box& box : m_boxes) {

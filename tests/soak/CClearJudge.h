@@ -59,15 +59,19 @@ private:
         std::optional<size_t> refusal;
         bool judged = false;
     };
-    // Pairs each box with the first refusal of its unit and kind before it that no box told yet.
+    // Pairs each box with the first refusal of its unit and kind before it that no box told yet and
+    // that is not judged yet.
     void PairBoxes(const std::vector<Received>& record);
     double Deadline(double refusedAt) const;
     bool DisturbedBetween(double from, double to) const;
     std::string JudgeRefusal(const Received& refusal, size_t index, double now, bool atEnd);
     std::string JudgeBox(Box& box) const;
+    // What the station received of a unit's clears of a kind, and the boxes that told them.
+    std::string History(int unit, Kind kind) const;
     static std::string Name(Kind kind);
 
     std::vector<Box> m_boxes;
+    std::vector<Received> m_lastRecord;
     std::set<size_t> m_judgedRefusals;
     CFaultSpans m_replyFaults;
     CFaultSpans m_logins;

@@ -91,6 +91,19 @@ TEST(CClearJudgeTest, EachRefusedClearIsToldOnceInTime) {
     }
 }
 
+// A refusal excused and judged long ago, never told, is not what a later box tells: that box
+// tells the refusal just made.
+TEST(CClearJudgeTest, ABoxTellsARefusalStillToBeJudgedNotAnOldOneExcused) {
+    std::vector<Received> record = {{1, Kind::OnCounts, 10, true}};
+    CClearJudge judge;
+    judge.NoteReplyFault(10.1);
+    EXPECT_TRUE(judge.Judge(record, 45, false).empty());
+    record.push_back({1, Kind::OnCounts, 100, true});
+    judge.NoteBox(Box(1, Kind::OnCounts), 101);
+    const std::vector<std::string> failures = judge.Judge(record, 140, false);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
 // A refusal untold is a failure only once its time to be told has run out, and not when the run
 // ends before.
 TEST(CClearJudgeTest, ARefusalUntoldFailsOnlyOnceItsTimeHasRunOut) {
