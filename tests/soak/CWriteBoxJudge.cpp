@@ -61,7 +61,8 @@ std::vector<int> CWriteBoxJudge::UnitsTold(const QString& text, Telling telling)
     // One unit's line names it ("of unit NO.03 may"), the line of several names each, maybe on
     // lines of their own ("of units NO.01, NO.03 may"), with a word joiner after each "NO." of a list.
     static const QString kUnits = QStringLiteral("units? (NO\\.\\x{2060}?\\d+(?:,\\s*NO\\.\\x{2060}?\\d+)*)");
-    static const QRegularExpression kRefused(QStringLiteral("refused the forced I/O of ") + kUnits);
+    // A refusal by an HTTP 5xx is the station's error ("had an error writing").
+    static const QRegularExpression kRefused(QStringLiteral("(?:refused|had an error writing) the forced I/O of ") + kUnits);
     static const QRegularExpression kNotSent(QStringLiteral("forced I/O of ") + kUnits + QStringLiteral("\\s+(?:was|were) not sent"));
     static const QRegularExpression kMayNot(QStringLiteral("forced I/O of ") + kUnits +
                                             QStringLiteral("\\s+may not have been made"));

@@ -47,6 +47,9 @@ TEST(CWriteBoxJudgeTest, UnitsToldReadsEachKindOfLineWithItsUnits) {
     // A box's list keeps each name on one line with a word joiner after "NO.".
     const QString joined = QStringLiteral("The KS refused the forced I/O of units NO.\u206002, NO.\u206005.");
     EXPECT_EQ(CWriteBoxJudge::UnitsTold(joined, Telling::Refused), (std::vector<int>{2, 5}));
+    // An HTTP 5xx to a write is the station's error, told in words of its own: still a refusal.
+    const QString stationError = QStringLiteral("The KS had an error writing the forced I/O of unit NO.\u206001.");
+    EXPECT_EQ(CWriteBoxJudge::UnitsTold(stationError, Telling::Refused), (std::vector<int>{1}));
     // The settings' lines name no forced I/O.
     const QString settings = QStringLiteral("The KS refused the settings of unit NO.02.");
     EXPECT_TRUE(CWriteBoxJudge::UnitsTold(settings, Telling::Refused).empty());
