@@ -92,14 +92,17 @@ std::string CClearJudge::JudgeRefusal(const Received& refusal, size_t index, dou
 }
 
 std::string CClearJudge::History(int unit, Kind kind) const {
+    // Appended piece by piece: g++ 12 at -O3 draws a false -Wrestrict from a chain of + here.
     std::string history = " (received:";
-    for (const Received& clear : m_lastRecord)
-        if (clear.unit == unit && clear.kind == kind)
-            history += " " + Seconds(clear.at) + (clear.refused ? " refused" : "");
-    history += "; boxes:";
+    for (const Received& clear : m_lastRecord) {
+        if (clear.unit != unit || clear.kind != kind) continue;
+        history.append(" ").append(Seconds(clear.at));
+        if (clear.refused) history.append(" refused");
+    }
+    history.append("; boxes:");
     for (const Box& box : m_boxes)
-        if (box.told.unit == unit && box.told.kind == kind) history += " " + Seconds(box.at);
-    return history + ")";
+        if (box.told.unit == unit && box.told.kind == kind) history.append(" ").append(Seconds(box.at));
+    return history.append(")");
 }
 
 std::string CClearJudge::JudgeBox(Box& box) const {
