@@ -393,7 +393,7 @@ void CommandAnswerer::NoteClear(const MemberList& request, const StationUnit& un
     const std::string kind(mail.begin(), mail.begin() + 2);
     if (kind != "OC" && kind != "DC") return;
     m_clears.push_back({static_cast<std::uint8_t>(HexMember(request, "UNIT").value_or(0)), unit.word, kind,
-                        std::chrono::steady_clock::now()});
+                        std::chrono::steady_clock::now(), false, ValueOr(request, "CNT")});
 }
 
 void CommandAnswerer::NoteRefused(const StationModel& before, size_t readsBefore, const MemberList& request) {

@@ -43,13 +43,15 @@ struct ReceivedIsduWrite {
 
 // One clear a unit was asked for by a unit mail: "OC" (its points' ON counts) or "DC" (an IO-Link
 // master's port data storage), the unit's place and identity word, when the mail came, and whether a
-// fault turned the answer into a refusal.
+// fault turned the answer into a refusal. A resend of the mail over the serial line carries the same
+// CNT as the mail it repeats; the web's requests carry no CNT of their own.
 struct ReceivedClear {
     std::uint8_t unit = 0;
     std::uint32_t unitWord = 0;
     std::string kind;
     std::chrono::steady_clock::time_point at;
     bool refused = false;
+    std::string cnt;
 };
 
 // The station's answer to each line command: the reply lines (CMD and CNT echoed, then the

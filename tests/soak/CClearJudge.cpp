@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 #include "SoakSeconds.h"
 
@@ -55,8 +56,9 @@ void CClearJudge::PairBoxes(const std::vector<Received>& record) {
         for (size_t index = 0; index < record.size(); ++index) {
             const Received& clear = record[index];
             if (!clear.refused || clear.unit != box.told.unit || clear.kind != box.told.kind || clear.at > box.at) continue;
-            // Judged already: told in time, excused or failed; a box after that tells a later one.
-            if (m_judgedRefusals.count(index) != 0) continue;
+            // A box long after a refusal's time to be told tells a later one; one just after, this
+            // one late.
+            if (box.at > Deadline(clear.at) + kTellSeconds) continue;
             const bool taken = std::any_of(m_boxes.begin(), m_boxes.end(),
                                            [index](const Box& other) { return other.refusal == index; });
             if (taken) continue;
@@ -77,12 +79,23 @@ bool CClearJudge::DisturbedBetween(double from, double to) const {
     return std::any_of(m_disturbances.begin(), m_disturbances.end(), [&](double at) { return at >= from && at <= to; });
 }
 
-std::string CClearJudge::JudgeRefusal(const Received& refusal, size_t index, double now, bool atEnd) {
+bool CClearJudge::TakenByAnotherCopy(const std::vector<Received>& record, size_t refused) {
+    const Received& refusal = record[refused];
+    if (refusal.cnt.empty()) return false;
+    // CNT counts round within minutes: a copy is one sent close to the refusal.
+    return std::any_of(record.begin(), record.end(), [&refusal](const Received& copy) {
+        return !copy.refused && copy.cnt == refusal.cnt && copy.unit == refusal.unit && copy.kind == refusal.kind &&
+               std::abs(copy.at - refusal.at) <= kTellSeconds;
+    });
+}
+
+std::string CClearJudge::JudgeRefusal(const std::vector<Received>& record, size_t index, double now, bool atEnd) {
+    const Received& refusal = record[index];
     const double deadline = Deadline(refusal.at);
     const auto box = std::find_if(m_boxes.begin(), m_boxes.end(), [index](const Box& told) { return told.refusal == index; });
     const bool toldInTime = box != m_boxes.end() && box->at <= deadline;
     const bool excused = m_replyFaults.Meets(refusal.at - kReplyFaultSeconds, refusal.at + kReplyFaultSeconds, false) ||
-                         DisturbedBetween(refusal.at, deadline);
+                         DisturbedBetween(refusal.at, deadline) || TakenByAnotherCopy(record, index);
     if (!toldInTime && !excused && now <= deadline && !atEnd) return {};
     m_judgedRefusals.insert(index);
     ++m_nRefusalsJudged;
@@ -127,7 +140,7 @@ std::vector<std::string> CClearJudge::Judge(const std::vector<Received>& record,
     }
     for (size_t index = 0; index < record.size(); ++index) {
         if (!record[index].refused || m_judgedRefusals.count(index) != 0) continue;
-        if (std::string failure = JudgeRefusal(record[index], index, now, atEnd); !failure.empty())
+        if (std::string failure = JudgeRefusal(record, index, now, atEnd); !failure.empty())
             failures.push_back(std::move(failure));
     }
     return failures;

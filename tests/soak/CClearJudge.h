@@ -29,6 +29,8 @@ public:
         Kind kind = Kind::OnCounts;
         double at = 0;
         bool refused = false;
+        // The serial line's CNT, which a resend of the mail repeats; empty over the web.
+        std::string cnt;
     };
     // What a box tells as refused.
     struct Told {
@@ -60,11 +62,14 @@ private:
         bool judged = false;
     };
     // Pairs each box with the first refusal of its unit and kind before it that no box told yet and
-    // that is not judged yet.
+    // whose time to be told is not long past.
     void PairBoxes(const std::vector<Received>& record);
     double Deadline(double refusedAt) const;
     bool DisturbedBetween(double from, double to) const;
-    std::string JudgeRefusal(const Received& refusal, size_t index, double now, bool atEnd);
+    // Another copy of the refused mail, a resend, was taken: the clear was made after all, and the
+    // program, which keeps the first answer it reads, may tell it either way.
+    static bool TakenByAnotherCopy(const std::vector<Received>& record, size_t refused);
+    std::string JudgeRefusal(const std::vector<Received>& record, size_t index, double now, bool atEnd);
     std::string JudgeBox(Box& box) const;
     // What the station received of a unit's clears of a kind, and the boxes that told them.
     std::string History(int unit, Kind kind) const;

@@ -102,7 +102,8 @@ std::vector<CClearJudge::Received> CSoakStation::Clears(std::chrono::steady_cloc
     std::vector<CClearJudge::Received> clears;
     const auto add = [&](const ksvsim::ReceivedClear& clear) {
         clears.push_back({clear.unit, clear.kind == "OC" ? CClearJudge::Kind::OnCounts : CClearJudge::Kind::DataStorage,
-                          std::chrono::duration<double>(clear.at - start).count(), clear.refused});
+                          std::chrono::duration<double>(clear.at - start).count(), clear.refused,
+                          m_bOverWeb ? std::string() : clear.cnt});
     };
     for (const ksvsim::ReceivedClear& clear : m_clearsBefore) add(clear);
     for (const ksvsim::ReceivedClear& clear : ClearsNow()) add(clear);

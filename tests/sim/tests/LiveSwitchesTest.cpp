@@ -477,6 +477,9 @@ TEST_F(ClearRecordTest, TheStationRecordsEachClearItReceivedAndWhetherItRefusedI
         }
         EXPECT_LT(clears[0].at, clears[1].at);
     }
+    // A serial resend repeats its mail's CNT, so each mail's is kept.
+    EXPECT_EQ(m_serial.Clears()[0].cnt, "01");
+    EXPECT_EQ(m_serial.Clears()[1].cnt, "02");
 }
 
 // The same master asked for ISDU writes: each is in the station's record on both sides, with the

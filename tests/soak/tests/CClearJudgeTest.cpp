@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CClearJudge.h"
@@ -10,6 +11,11 @@ namespace {
 
 using Kind = CClearJudge::Kind;
 using Received = CClearJudge::Received;
+
+// A clear of unit NO.01 the station received.
+Received Clear(double at, bool refused, Kind kind = Kind::OnCounts, std::string cnt = {}) {
+    return {1, kind, at, refused, std::move(cnt)};
+}
 
 QString Box(int unit, Kind kind) {
     return QStringLiteral("NO.%1 Output 16 points\n").arg(unit, 2, 10, QLatin1Char('0')) +
@@ -43,9 +49,9 @@ TEST(CClearJudgeTest, RefusalToldReadsTheUnitAndTheClear) {
 // judged at 45 s: each refusal told once within 30 s (of the link's end when it ended meanwhile),
 // unless a fault kept its reply or the units changed.
 TEST(CClearJudgeTest, EachRefusedClearIsToldOnceInTime) {
-    const Received refusedAt10{1, Kind::OnCounts, 10, true};
-    const Received refusedAt11{1, Kind::OnCounts, 11, true};
-    const Received takenAt11{1, Kind::OnCounts, 11, false};
+    const Received refusedAt10 = Clear(10, true);
+    const Received refusedAt11 = Clear(11, true);
+    const Received takenAt11 = Clear(11, false);
     const struct {
         const char* name;
         std::vector<Received> record;
@@ -94,20 +100,42 @@ TEST(CClearJudgeTest, EachRefusedClearIsToldOnceInTime) {
 // A refusal excused and judged long ago, never told, is not what a later box tells: that box
 // tells the refusal just made.
 TEST(CClearJudgeTest, ABoxTellsARefusalStillToBeJudgedNotAnOldOneExcused) {
-    std::vector<Received> record = {{1, Kind::OnCounts, 10, true}};
+    std::vector<Received> record = {Clear(10, true)};
     CClearJudge judge;
     judge.NoteReplyFault(10.1);
     EXPECT_TRUE(judge.Judge(record, 45, false).empty());
-    record.push_back({1, Kind::OnCounts, 100, true});
+    record.push_back(Clear(100, true));
     judge.NoteBox(Box(1, Kind::OnCounts), 101);
     const std::vector<std::string> failures = judge.Judge(record, 140, false);
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
+// A refusal the judge excused at once, its reply met by a fault, may still be told: the box that
+// tells it is no refusal told twice.
+TEST(CClearJudgeTest, ARefusalExcusedAtOnceMayStillBeTold) {
+    const std::vector<Received> record = {Clear(10, true)};
+    CClearJudge judge;
+    judge.NoteReplyFault(10.1);
+    EXPECT_TRUE(judge.Judge(record, 11, false).empty());
+    judge.NoteBox(Box(1, Kind::OnCounts), 12);
+    const std::vector<std::string> failures = judge.Judge(record, 60, false);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// The serial line resent a clear whose answer was late, and the station refused the resend: the
+// clear was made by its first copy, whichever answer the program read first.
+TEST(CClearJudgeTest, ARefusedResendOfAClearTakenNeedsNoBox) {
+    const std::vector<Received> record = {Clear(10, false, Kind::OnCounts, "2A"), Clear(13, true, Kind::OnCounts, "2A")};
+    CClearJudge judge;
+    EXPECT_TRUE(judge.Judge(record, 60, false).empty());
+    const std::vector<Received> another = {Clear(10, false, Kind::OnCounts, "2A"), Clear(13, true, Kind::OnCounts, "2B")};
+    EXPECT_EQ(CClearJudge().Judge(another, 60, false).size(), 1u) << "another mail's refusal is still told";
+}
+
 // A refusal untold is a failure only once its time to be told has run out, and not when the run
 // ends before.
 TEST(CClearJudgeTest, ARefusalUntoldFailsOnlyOnceItsTimeHasRunOut) {
-    const std::vector<Received> record = {{1, Kind::DataStorage, 10, true}};
+    const std::vector<Received> record = {Clear(10, true, Kind::DataStorage)};
     CClearJudge running;
     EXPECT_TRUE(running.Judge(record, 39, false).empty());
     EXPECT_EQ(running.Judge(record, 41, false).size(), 1u);
