@@ -53,7 +53,9 @@ std::string CClearJudge::Name(Kind kind) {
 void CClearJudge::PairBoxes(const std::vector<Received>& record) {
     for (Box& box : m_boxes) {
         if (box.refusal) continue;
-        for (size_t index = 0; index < record.size(); ++index) {
+        // The latest first: a refusal left untold, or excused long ago, must not take the box
+        // that tells the refusal just made.
+        for (size_t index = record.size(); index-- > 0;) {
             const Received& clear = record[index];
             if (!clear.refused || clear.unit != box.told.unit || clear.kind != box.told.kind || clear.at > box.at) continue;
             // A box long after a refusal's time to be told tells a later one; one just after, this

@@ -14,7 +14,7 @@
 //  - each clear the station refused is told within a bound after the refusal (or, when the link
 //    ended meanwhile, within a bound after the end), in a box naming the unit and the refused
 //    clear, whether the unit's window is shown or closed and however many of its clears are in
-//    flight: boxes and refusals of one unit and kind are paired in their order;
+//    flight: each box is paired with the latest refusal of its unit and kind not told yet;
 //  - a refusal is told once: a box with no refusal of its unit and kind left to tell is told twice.
 // Each clear the soak makes is one mail (every point, or the ports chosen), so a refused mail is a
 // refused clear; two clears alike confirmed before the first could leave go as one mail, refused
@@ -61,7 +61,7 @@ private:
         std::optional<size_t> refusal;
         bool judged = false;
     };
-    // Pairs each box with the first refusal of its unit and kind before it that no box told yet and
+    // Pairs each box with the latest refusal of its unit and kind before it that no box told yet and
     // whose time to be told is not long past.
     void PairBoxes(const std::vector<Received>& record);
     double Deadline(double refusedAt) const;

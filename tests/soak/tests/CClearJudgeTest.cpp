@@ -110,6 +110,18 @@ TEST(CClearJudgeTest, ABoxTellsARefusalStillToBeJudgedNotAnOldOneExcused) {
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
+// Links that end one after another keep an old refusal's time to be told open; a box still tells
+// the refusal just made, not the old one excused.
+TEST(CClearJudgeTest, ABoxTellsTheLatestRefusalWhileLinksKeepEnding) {
+    const std::vector<Received> record = {Clear(10, true), Clear(100, true)};
+    CClearJudge judge;
+    judge.NoteReplyFault(10.1);
+    for (double ended = 20; ended <= 120; ended += 20) judge.NoteLinkEnded(ended);
+    judge.NoteBox(Box(1, Kind::OnCounts), 101);
+    const std::vector<std::string> failures = judge.Judge(record, 200, false);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
 // A refusal the judge excused at once, its reply met by a fault, may still be told: the box that
 // tells it is no refusal told twice.
 TEST(CClearJudgeTest, ARefusalExcusedAtOnceMayStillBeTold) {
