@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "SoakSeconds.h"
@@ -98,6 +99,23 @@ bool CWriteBoxJudge::Received(const Write& write, const std::vector<Applied>& ap
     return std::any_of(applied.begin(), applied.end(), receipt) || std::any_of(refused.begin(), refused.end(), receipt);
 }
 
+bool CWriteBoxJudge::EachReceivedOnItsOwn(const std::vector<Write*>& writes, const std::vector<Applied>& applied,
+                                          const std::vector<Applied>& refused, double until) {
+    // Two writes alike (the same point forced twice) match the same lines: each takes a line of
+    // its own, in the order confirmed, or one of them was not received.
+    std::set<const Applied*> taken;
+    const auto takeReceipt = [&](const Write& write, const std::vector<Applied>& lines) {
+        for (const Applied& line : lines) {
+            if (line.at > until || !ReceiptOf(write, line) || taken.count(&line) != 0) continue;
+            taken.insert(&line);
+            return true;
+        }
+        return false;
+    };
+    return std::all_of(writes.begin(), writes.end(),
+                       [&](const Write* write) { return takeReceipt(*write, applied) || takeReceipt(*write, refused); });
+}
+
 bool CWriteBoxJudge::DisturbedBetween(double from, double to) const {
     return std::any_of(m_disturbances.begin(), m_disturbances.end(), [&](double at) { return at >= from && at <= to; });
 }
@@ -172,10 +190,7 @@ std::string CWriteBoxJudge::JudgeBox(Box& box, const std::vector<Applied>& appli
     // "All unit cancel" under way over the unit's writes: the box may tell the release.
     if (MayTellARelease(box) || candidates.empty()) return {};
     if (box.telling == Telling::NotSent) {
-        const bool allReceived = std::all_of(candidates.begin(), candidates.end(), [&](const Write* write) {
-            return Received(*write, applied, refused, box.at);
-        });
-        if (!allReceived) return {};
+        if (!EachReceivedOnItsOwn(candidates, applied, refused, box.at)) return {};
         return "a box at " + Seconds(box.at) + " told the forced I/O of " + unitName +
                " as not sent, but the station received each write to it since the link began: the last, of step \"" +
                candidates.back()->step + "\", confirmed at " + Seconds(candidates.back()->confirmedAt);

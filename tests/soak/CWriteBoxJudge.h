@@ -80,6 +80,9 @@ private:
     // Whether the record line is a receipt of the write: its target, after its confirmation, its
     // bytes holding what the user set (a refused line of a write of several lines carries none).
     static bool ReceiptOf(const Write& write, const Applied& line);
+    // Whether the station received each of the writes, one line of the record for each.
+    static bool EachReceivedOnItsOwn(const std::vector<Write*>& writes, const std::vector<Applied>& applied,
+                                     const std::vector<Applied>& refused, double until);
     static bool Received(const Write& write, const std::vector<Applied>& applied, const std::vector<Applied>& refused,
                          double until);
     bool DisturbedBetween(double from, double to) const;

@@ -202,6 +202,21 @@ TEST(CWriteBoxJudgeTest, ABoxIsAboutTheUnitsWritesNotYetTold) {
     EXPECT_TRUE(earlierLink.Judge({Line(10.5)}, {}, 22, false).empty());
 }
 
+// The same point forced twice, the station receiving one of the two before the link ended: "was
+// not sent" may be about the other; with both received it is not.
+TEST(CWriteBoxJudgeTest, TwoWritesAlikeNeedALineEachToBeReceived) {
+    const std::vector<Applied> one = {Line(12.5)};
+    const std::vector<Applied> both = {Line(10.5, "0007"), Line(12.5, "0008")};
+    for (const auto* received : {&one, &both}) {
+        CWriteBoxJudge judge = Judge();
+        judge.Confirm("5: force output 0 of unit 1 and Apply", kTarget, kUnit, kPointOn, true, 12);
+        judge.NoteLinkEnded(19);
+        judge.NoteBox(kNotSentBox, 20);
+        const std::vector<std::string> failures = judge.Judge(*received, {}, 22, false);
+        EXPECT_EQ(failures.size(), received == &both ? 1u : 0u) << (failures.empty() ? "" : failures.front());
+    }
+}
+
 // "All unit cancel" confirmed before the write writes the unit too: the station applied it while it
 // fell silent, and the write confirmed after it never left. One box tells the release as maybe not
 // made and the write as not sent, both of unit NO.01: neither line is judged against the write
