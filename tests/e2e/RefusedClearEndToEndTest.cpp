@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
+#include <future>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -8,6 +10,8 @@
 #include "IolinkStationFixture.h"
 #include "RefusingRoad.h"
 #include "app/CSubDlg.h"
+#include "comm/webapi/CmdInfo_SendAnyMail.h"
+#include "platform/Clock.h"
 #include "sim/LiveSwitches.h"
 #include "ui/dialogs/CSelectCHDlg.h"
 #include "ui/framework/runs/MsgBoxResult.h"
@@ -250,6 +254,43 @@ TEST_P(UnreadableClearReplyEndToEnd, AClearWhoseReplyCannotBeReadIsToldAsMayNotH
 }
 
 INSTANTIATE_TEST_SUITE_P(Web, UnreadableClearReplyEndToEnd,
+                         testing::Combine(testing::Values(kWebRefusing), testing::ValuesIn(kClears)), CaseName);
+
+// Over the web, a clear's refusal that comes after its time-out.
+using LateRefusedClearEndToEnd = RefusedClearEndToEnd;
+
+// The first clear is refused late, after the user confirmed the same clear again and that copy
+// went out; the station takes the second. The late refusal is the first clear's own answer, and
+// the user is told of it once.
+TEST_P(LateRefusedClearEndToEnd, ARefusalComingAfterTheSameClearWentOutAgainIsTold) {
+    ksvsim::WebFault late = ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late, kMailCode);
+    late.delayMs = 60000;  // released by the test once the mail's time-out has passed
+    m_webStation->AddFault(late);
+    RefuseTheNextMail();
+    CMsgBoxAnswerer answerer;
+    answerer.Answer(IDOK);
+    ConfirmClear();
+    auto sending = std::async(std::launch::async, [this] { return m_hub.SendNext(); });
+    ASSERT_TRUE(m_webStation->WaitForHeld(1, std::chrono::seconds(10)));
+    platform::Clock::AdvanceFakeTick(CmdInfo_SendAnyMail::kTimeoutMs + 1000);
+    m_webStation->ReleaseHeldReplies();
+    ASSERT_TRUE(sending.get());
+    ASSERT_TRUE(m_hub.Receive());
+    // The second goes out and is answered before the late refusal is read.
+    ConfirmClear();
+    ASSERT_TRUE(m_hub.SendNext());
+    ASSERT_TRUE(m_hub.Receive());
+    ASSERT_TRUE(RunUntilQuiet());
+    Tick();
+    ExpectToldOnce(BoxesCome(answerer), TheClear().refusedText, m_unitWindow.Window());
+    const auto received = m_webStation->Clears();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_TRUE(received[0].refused);
+    EXPECT_FALSE(received[1].refused);
+    EXPECT_FALSE(Watch().IsAwaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Web, LateRefusedClearEndToEnd,
                          testing::Combine(testing::Values(kWebRefusing), testing::ValuesIn(kClears)), CaseName);
 
 }  // namespace

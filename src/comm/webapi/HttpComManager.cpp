@@ -266,8 +266,10 @@ bool HttpComManager::HandOver(const HttpRequestRecord& reply, const HttpRequestR
 
 bool HttpComManager::IsOvertaken(const HttpRequestRecord& request) const {
     // The requests still in the sent list went out after this one. A write is answered by its
-    // own reply, however late: the same write made again is a write of its own.
-    return request.lateReply && !request.target.bWrite && m_sentList.Holds(request);
+    // own reply, however late: the same write made again is a write of its own. So is a unit
+    // mail: the unit acts on each copy (a clear clears again), and may refuse one and take the other.
+    return request.lateReply && !request.target.bWrite && !m_receiver.IsUnitMail(request) &&
+           m_sentList.Holds(request);
 }
 
 void HttpComManager::FileFailed(const HttpRequestRecord& request) {

@@ -70,8 +70,8 @@ private:
     static HttpClient::Limits ExchangeLimits(const HttpRequestRecord& request);
     // Sets the send-failed flag and, for a station gone after it had answered, the lost one.
     void NoteFailedExchange();
-    // A late reply is dropped only when the same request has been sent again since: that
-    // reply is the newer one. A late reply to the newest request carries the newest data.
+    // A late reply to a read is dropped only when the same read has been sent again since:
+    // that reply is the newer one. A late reply to the newest read carries the newest data.
     bool IsOvertaken(const HttpRequestRecord& request) const;
     // Hands the reply to the hub as the answer to the hub's requests the request served.
     bool HandOver(const HttpRequestRecord& reply, const HttpRequestRecord& request);

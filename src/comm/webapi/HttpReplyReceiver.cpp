@@ -70,6 +70,10 @@ uint16_t HttpReplyReceiver::FindCode(const std::string& path, const std::string&
     return matches.size() > 1 && method == "POST" ? matches[1] : matches[0];
 }
 
+bool HttpReplyReceiver::IsUnitMail(const HttpRequestRecord& request) const {
+    return FindCode(request.url, request.method) == kSendMailCode;
+}
+
 HttpReplyReceiver::CheckResult HttpReplyReceiver::CheckReply(uint16_t code,
                                                              const JsonReplyChecker::ParsedReply& body) const {
     const auto found = m_commands.find(code);

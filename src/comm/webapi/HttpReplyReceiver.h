@@ -27,6 +27,8 @@ public:
     // The command whose URL pattern takes the path; where two do (one resource read with GET
     // and written with POST), the method decides. kNoCode when none does.
     uint16_t FindCode(const std::string& path, const std::string& method) const;
+    // Whether the request carries a mail to a unit (E210), which the unit acts on each time.
+    bool IsUnitMail(const HttpRequestRecord& request) const;
     // The body is parsed once by the caller; every check entry reads the same document.
     CheckResult CheckReply(uint16_t code, const JsonReplyChecker::ParsedReply& body) const;
     // The table for the hub, count 0 when the reply carries nothing for it; false on failure.
