@@ -127,15 +127,28 @@ double CWriteBoxJudge::LastDisturbanceBefore(double at) const {
     return last;
 }
 
+bool CWriteBoxJudge::OnLinkOfBox(const Write& write, const Box& box) {
+    const bool disturbed = write.disturbedAt >= 0 && write.disturbedAt <= box.at;
+    return write.unit == box.unit && !disturbed && write.confirmedAt >= box.linkStartedAt && write.confirmedAt <= box.at;
+}
+
 std::vector<CWriteBoxJudge::Write*> CWriteBoxJudge::Candidates(const Box& box) {
     std::vector<Write*> candidates;
     for (Write& write : m_writes) {
         const bool told = write.toldAt >= 0 && write.toldAt < box.at;
-        const bool disturbed = write.disturbedAt >= 0 && write.disturbedAt <= box.at;
-        if (write.unit == box.unit && !told && !disturbed && write.confirmedAt >= box.linkStartedAt &&
-            write.confirmedAt <= box.at)
-            candidates.push_back(&write);
+        if (OnLinkOfBox(write, box) && !told) candidates.push_back(&write);
     }
+    return candidates;
+}
+
+std::vector<CWriteBoxJudge::Write*> CWriteBoxJudge::MayNotBeMadeCandidates(const Box& box, std::vector<Write*> candidates) {
+    for (Write& write : m_writes) {
+        const bool toldMayNot = write.toldAt >= 0 && write.toldAt < box.at && write.toldAs == Telling::MayNotHaveBeenMade;
+        if (OnLinkOfBox(write, box) && toldMayNot) candidates.push_back(&write);
+    }
+    // In the order confirmed: the swallowing is looked for from the first of them.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Write* one, const Write* other) { return one->confirmedAt < other->confirmedAt; });
     return candidates;
 }
 
@@ -165,7 +178,10 @@ int CWriteBoxJudge::RefusalsOf(const std::string& target, const std::vector<Appl
 std::string CWriteBoxJudge::JudgeBox(Box& box, const std::vector<Applied>& applied, const std::vector<Applied>& refused) {
     ++m_nBoxesJudged;
     const std::vector<Write*> candidates = Candidates(box);
-    for (Write* write : candidates) write->toldAt = box.at;
+    for (Write* write : candidates) {
+        write->toldAt = box.at;
+        write->toldAs = box.telling;
+    }
     const std::string unitName = "unit NO." + std::to_string(box.unit);
     if (box.telling == Telling::Refused) {
         // The unit's forced I/O as the station names it, from the user's last write to it.
@@ -195,11 +211,12 @@ std::string CWriteBoxJudge::JudgeBox(Box& box, const std::vector<Applied>& appli
                " as not sent, but the station received each write to it since the link began: the last, of step \"" +
                candidates.back()->step + "\", confirmed at " + Seconds(candidates.back()->confirmedAt);
     }
-    const bool oneRequestEach = std::all_of(candidates.begin(), candidates.end(), [](const Write* write) { return write->oneRequest; });
-    const bool noneReceived = std::none_of(candidates.begin(), candidates.end(), [&](const Write* write) {
+    const std::vector<Write*> mayBeAbout = MayNotBeMadeCandidates(box, candidates);
+    const bool oneRequestEach = std::all_of(mayBeAbout.begin(), mayBeAbout.end(), [](const Write* write) { return write->oneRequest; });
+    const bool noneReceived = std::none_of(mayBeAbout.begin(), mayBeAbout.end(), [&](const Write* write) {
         return Received(*write, applied, refused, box.at + kSettleSeconds);
     });
-    if (!oneRequestEach || !noneReceived || m_swallowing.Meets(candidates.front()->confirmedAt, box.at, false)) return {};
+    if (!oneRequestEach || !noneReceived || m_swallowing.Meets(mayBeAbout.front()->confirmedAt, box.at, false)) return {};
     return "a box at " + Seconds(box.at) + " told the forced I/O of " + unitName +
            " as maybe not made, but the station never received a write to it since the link began (the last, of step \"" +
            candidates.back()->step + "\", confirmed at " + Seconds(candidates.back()->confirmedAt) +

@@ -62,6 +62,7 @@ private:
         double confirmedAt = 0;
         double disturbedAt = -1;
         double toldAt = -1;
+        Telling toldAs = Telling::Refused;  // what the box at toldAt said of it
         bool refusalJudged = false;
     };
     struct Release {
@@ -87,9 +88,16 @@ private:
                          double until);
     bool DisturbedBetween(double from, double to) const;
     double LastDisturbanceBefore(double at) const;
-    // The unit's writes the box may be about: confirmed on its link before it, not told by an
-    // earlier box, not disturbed before it.
+    // Whether the write is of the box's unit, confirmed on its link before it and not disturbed
+    // before it.
+    static bool OnLinkOfBox(const Write& write, const Box& box);
+    // The unit's writes the box may be about: those on its link not told by an earlier box.
     std::vector<Write*> Candidates(const Box& box);
+    // The writes a box's "may not have been made" may be about: its candidates, and those an
+    // earlier such box of the link was credited with. A box tells each request once, but one box
+    // names a unit for all its writes: an earlier box told at once (a reply unreadable) may have
+    // been about one of them only, and this one, at the link's end, about another then in flight.
+    std::vector<Write*> MayNotBeMadeCandidates(const Box& box, std::vector<Write*> candidates);
     // Whether a release confirmed on the box's link, not told for its unit by an earlier box, may
     // be what the box tells of the unit; such a release counts as told by it. The unit's writes
     // after it cannot be told apart from it then.

@@ -217,6 +217,35 @@ TEST(CWriteBoxJudgeTest, TwoWritesAlikeNeedALineEachToBeReceived) {
     }
 }
 
+// Two writes out, then a third never sent: the reply to the first cannot be read and is told at
+// once, the second is still in flight when the link ends, and the link-end box tells "may not
+// have been made" of the second and "was not sent" of the third. The unit named, the first box is
+// credited with both writes before it; the second box's "may not have been made" may be about
+// either. With neither received, it is about a write that never left.
+TEST(CWriteBoxJudgeTest, ALinkEndBoxMayTellAWriteAnEarlierBoxOfTheUnitWasCreditedWith) {
+    const QString unreadableBox = QStringLiteral(
+        "The change to the forced I/O of unit NO.01 may not have been made: the KS's reply could not be read.");
+    const QString linkEndBox = kMayNotBox + u'\n' + kNotSentBox;
+    const std::vector<Applied> bothReceived = {Line(10.5, "0007"), Line(12.5, "0008", "0200;0200")};
+    for (const auto& received : {bothReceived, std::vector<Applied>{}}) {
+        CWriteBoxJudge judge = Judge();
+        judge.Confirm("5: force output 1 of unit 1 and Apply", kTarget, kUnit, {{1, {true, true}}}, true, 12);
+        judge.NoteBox(unreadableBox, 13);
+        judge.Confirm("7: force output 2 of unit 1 and Apply", kTarget, kUnit, {{2, {true, true}}}, true, 14);
+        judge.NoteLinkEnded(15);
+        judge.NoteBox(linkEndBox, 15);
+        const std::vector<std::string> failures = judge.Judge(received, {}, 17, false);
+        if (!received.empty()) {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+            continue;
+        }
+        // Both boxes, the first too: it named writes none of which left.
+        ASSERT_EQ(failures.size(), 2u);
+        EXPECT_NE(failures[1].find("a box at 15"), std::string::npos) << failures[1];
+        EXPECT_NE(failures[1].find("never left the program"), std::string::npos) << failures[1];
+    }
+}
+
 // "All unit cancel" confirmed before the write writes the unit too: the station applied it while it
 // fell silent, and the write confirmed after it never left. One box tells the release as maybe not
 // made and the write as not sent, both of unit NO.01: neither line is judged against the write
