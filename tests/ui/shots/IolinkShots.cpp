@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QLineEdit>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
 #include <array>
@@ -10,7 +10,6 @@
 
 #include "iodd/IoddDocument.h"
 #include "ui/dialogs/CProgDlg.h"
-#include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/errorlog/CReadDeviceError.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
@@ -23,6 +22,7 @@
 #include "ui/kit/IolinkMailReply.h"
 #include "ui/kit/OpeningPageSizes.h"
 #include "ui/kit/ProgressScript.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/WaitUntil.h"
 
 namespace {
@@ -60,9 +60,8 @@ void Close(CDlgTmpTab& page) {
 }
 
 void ChooseItem(CTmplDlg& page, int comboId, int index) {
-    auto* box = qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(comboId));
-    box->setCurrentIndex(index);
-    box->hidePopup();
+    // Through the pop-up, as a user chooses: the page acts on the choice when the pop-up closes.
+    ChooseItemByClickAt(qobject_cast<QComboBox*>(page.GetDlgItem(comboId)), index);
 }
 
 // The ISDU page after a read of the vendor name on port 0, in each display format, and after a
@@ -87,7 +86,9 @@ void ShowIsduPage(const ShotSample::Capture& capture) {
     CListBinary* list = page.WriteList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 1).center());
     QTest::keyClicks(list, "01020304");
-    qobject_cast<QLineEdit*>(page.GetDlgItem(CIOLnkMstrISDU::kIndexEdit))->setText("68");
+    QWidget* index = page.GetDlgItem(CIOLnkMstrISDU::kIndexEdit);
+    QTest::keyClick(index, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(index, "68");
     QTest::mouseClick(page.GetDlgItem(CIOLnkMstrISDU::kStartButton), Qt::LeftButton);
     DeliverIsduReply(hub, kMaster, IsduReplyMail(0x80, 2, 0, 0, {}), 68, 0);
     page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
