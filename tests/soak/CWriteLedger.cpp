@@ -193,6 +193,11 @@ std::string CWriteLedger::JudgeOnce(const std::vector<Applied>& record, double n
     return {};
 }
 
+void CWriteLedger::NoteConnectionDialog(bool open, double now) {
+    if (m_bDialogOpen && !open) m_dialogClosedAt = now;
+    m_bDialogOpen = open;
+}
+
 std::vector<std::string> CWriteLedger::Judge(const std::vector<Applied>& record, double now, double boundSeconds,
                                              bool atEnd) {
     MatchApplications(record);
@@ -201,7 +206,8 @@ std::vector<std::string> CWriteLedger::Judge(const std::vector<Applied>& record,
         failures.push_back(once);
     for (Write& write : m_writes) {
         if (write.judged) continue;
-        const bool linkEndedLongAgo = write.linkEndedAt >= 0 && now - write.linkEndedAt > kTellSeconds;
+        const double tellFrom = std::max(write.linkEndedAt, m_dialogClosedAt);
+        const bool linkEndedLongAgo = write.linkEndedAt >= 0 && !m_bDialogOpen && now - tellFrom > kTellSeconds;
         const bool waitedTooLong = now - write.confirmedAt > boundSeconds;
         if (!write.told && write.appliedAt < 0 && !atEnd && !linkEndedLongAgo && !waitedTooLong) continue;
         write.judged = true;

@@ -46,6 +46,9 @@ public:
     void NoteDisturbed(double now);
     void NoteLinkEnded(double now);
     void NoteLinkStarted(double now);
+    // Whether a connection dialog is open: the program's boxes wait behind it, so a write its
+    // link took along is told once it closes, however long the user keeps it.
+    void NoteConnectionDialog(bool open, double now);
     // A box opened: the targets it tells as not made, and the failure when it warns falsely.
     std::string NoteBox(const QString& text, double now, const std::vector<Applied>& record);
     // Judges the writes that have settled by now (every one at the end); the failures found.
@@ -90,6 +93,8 @@ private:
 
     std::vector<Write> m_writes;
     CFaultSpans m_faults;
+    bool m_bDialogOpen = false;
+    double m_dialogClosedAt = -1;
     std::vector<double> m_disturbances;
     size_t m_nRecordJudged = 0;
     double m_linkStartedAt = 0;

@@ -145,6 +145,19 @@ TEST(CWriteLedgerTest, AWriteNotAppliedBeforeItsLinkEndedMustBeTold) {
     EXPECT_EQ(told.Told(), 1);
 }
 
+// The link ends while the user holds the connection dialog, trying to connect: the box that tells
+// the write waits behind the dialog, and has its time to open once the dialog closes.
+TEST(CWriteLedgerTest, AWriteIsToBeToldOnceTheConnectionDialogItsBoxWaitsBehindHasClosed) {
+    CWriteLedger ledger;
+    ledger.Confirm("apply", kTarget, 1, PointOn(0), 1.0);
+    ledger.NoteConnectionDialog(true, 2.0);
+    ledger.NoteLinkEnded(3.0);
+    EXPECT_TRUE(ledger.Judge({}, 50, kBound, false).empty()) << "judged while the dialog held its box";
+    ledger.NoteConnectionDialog(false, 60.0);
+    EXPECT_TRUE(ledger.Judge({}, 80, kBound, false).empty()) << "judged before its box had time to open";
+    ASSERT_EQ(ledger.Judge({}, 95, kBound, false).size(), 1u);
+}
+
 // "May not have been made" for a unit whose every write was applied and answered in the clear
 // long before is false; after a reply fault right behind the write it cannot be judged.
 TEST(CWriteLedgerTest, AWarningForAWriteAnsweredLongBeforeIsFalse) {
