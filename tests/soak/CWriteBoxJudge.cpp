@@ -99,21 +99,30 @@ bool CWriteBoxJudge::Received(const Write& write, const std::vector<Applied>& ap
     return std::any_of(applied.begin(), applied.end(), receipt) || std::any_of(refused.begin(), refused.end(), receipt);
 }
 
-bool CWriteBoxJudge::EachReceivedOnItsOwn(const std::vector<Write*>& writes, const std::vector<Applied>& applied,
-                                          const std::vector<Applied>& refused, double until) {
-    // Two writes alike (the same point forced twice) match the same lines: each takes a line of
-    // its own, in the order confirmed, or one of them was not received.
+bool CWriteBoxJudge::SameRequest(const Applied& one, const Applied& other) {
+    return one.target == other.target && one.life == other.life && one.cnt == other.cnt && !one.cnt.empty() &&
+           one.cnt != "0000";
+}
+
+bool CWriteBoxJudge::EachReceivedOnItsOwn(const Box& box, const std::vector<Write*>& candidates,
+                                          const std::vector<Applied>& applied, const std::vector<Applied>& refused) const {
     std::set<const Applied*> taken;
+    const auto takeRequest = [&](const Applied& first, const std::vector<Applied>& lines) {
+        for (const Applied& line : lines)
+            if (&line == &first || SameRequest(line, first)) taken.insert(&line);
+    };
     const auto takeReceipt = [&](const Write& write, const std::vector<Applied>& lines) {
         for (const Applied& line : lines) {
-            if (line.at > until || !ReceiptOf(write, line) || taken.count(&line) != 0) continue;
-            taken.insert(&line);
+            if (line.at > box.at || !ReceiptOf(write, line) || taken.count(&line) != 0) continue;
+            takeRequest(line, lines);
             return true;
         }
         return false;
     };
-    return std::all_of(writes.begin(), writes.end(),
-                       [&](const Write* write) { return takeReceipt(*write, applied) || takeReceipt(*write, refused); });
+    std::set<const Write*> received;
+    for (const Write& write : m_writes)
+        if (OnLinkOfBox(write, box) && (takeReceipt(write, applied) || takeReceipt(write, refused))) received.insert(&write);
+    return std::all_of(candidates.begin(), candidates.end(), [&](const Write* write) { return received.count(write) != 0; });
 }
 
 bool CWriteBoxJudge::DisturbedBetween(double from, double to) const {
@@ -166,9 +175,8 @@ int CWriteBoxJudge::RefusalsOf(const std::string& target, const std::vector<Appl
     const Applied* last = nullptr;
     for (const Applied& line : refused) {
         if (line.at <= from || line.at > to || line.target.find(UnitForcing(target)) == std::string::npos) continue;
-        // The lines of one write of several lines, refused one by one, share their CNT.
-        const bool sameWrite = last != nullptr && last->target == line.target && last->life == line.life &&
-                               last->cnt == line.cnt && !line.cnt.empty() && line.cnt != "0000";
+        // The lines of one write of several lines are refused one by one.
+        const bool sameWrite = last != nullptr && SameRequest(*last, line);
         if (!sameWrite) ++refusals;
         last = &line;
     }
@@ -206,7 +214,7 @@ std::string CWriteBoxJudge::JudgeBox(Box& box, const std::vector<Applied>& appli
     // "All unit cancel" under way over the unit's writes: the box may tell the release.
     if (MayTellARelease(box) || candidates.empty()) return {};
     if (box.telling == Telling::NotSent) {
-        if (!EachReceivedOnItsOwn(candidates, applied, refused, box.at)) return {};
+        if (!EachReceivedOnItsOwn(box, candidates, applied, refused)) return {};
         return "a box at " + Seconds(box.at) + " told the forced I/O of " + unitName +
                " as not sent, but the station received each write to it since the link began: the last, of step \"" +
                candidates.back()->step + "\", confirmed at " + Seconds(candidates.back()->confirmedAt);

@@ -81,9 +81,14 @@ private:
     // Whether the record line is a receipt of the write: its target, after its confirmation, its
     // bytes holding what the user set (a refused line of a write of several lines carries none).
     static bool ReceiptOf(const Write& write, const Applied& line);
-    // Whether the station received each of the writes, one line of the record for each.
-    static bool EachReceivedOnItsOwn(const std::vector<Write*>& writes, const std::vector<Applied>& applied,
-                                     const std::vector<Applied>& refused, double until);
+    // Whether two lines of the record are of one request: the lines of a write of several lines
+    // share their CNT.
+    static bool SameRequest(const Applied& one, const Applied& other);
+    // Whether the station received each of the candidates of the box, one request of the record
+    // for each: every write of the unit on the box's link, in the order confirmed, takes its own
+    // first, so that a line of an earlier write is not taken for a later one alike.
+    bool EachReceivedOnItsOwn(const Box& box, const std::vector<Write*>& candidates, const std::vector<Applied>& applied,
+                              const std::vector<Applied>& refused) const;
     static bool Received(const Write& write, const std::vector<Applied>& applied, const std::vector<Applied>& refused,
                          double until);
     bool DisturbedBetween(double from, double to) const;

@@ -217,6 +217,29 @@ TEST(CWriteBoxJudgeTest, TwoWritesAlikeNeedALineEachToBeReceived) {
     }
 }
 
+// The same point forced twice, the second write never leaving: "was not sent" is about it, and the
+// lines the station received are the first write's, however close to the second's confirmation.
+TEST(CWriteBoxJudgeTest, AWritesOwnLinesAreNotTakenForALaterWriteAlike) {
+    const struct {
+        const char* name;
+        std::vector<Applied> applied;
+        bool firstToldBefore;  // a box told the first write before the second was confirmed
+    } cases[] = {
+        {"the first a write of two lines", {Line(10.5, "0007"), Line(10.6, "0007")}, false},
+        {"the first told before, its line received late", {Line(10.6, "0007")}, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        CWriteBoxJudge judge = Judge(false);
+        if (test.firstToldBefore) judge.NoteBox(kMayNotBox, 10.2);
+        judge.Confirm("5: force output 0 of unit 1 and Apply", kTarget, kUnit, kPointOn, false, 10.9);
+        judge.NoteLinkEnded(19);
+        judge.NoteBox(kNotSentBox, 20);
+        const std::vector<std::string> failures = judge.Judge(test.applied, {}, 22, false);
+        EXPECT_TRUE(failures.empty()) << failures.front();
+    }
+}
+
 // Two writes out, then a third never sent: the reply to the first cannot be read and is told at
 // once, the second is still in flight when the link ends, and the link-end box tells "may not
 // have been made" of the second and "was not sent" of the third. The unit named, the first box is
