@@ -262,6 +262,7 @@ void CSoakDriver::KeepWatch(double elapsed) {
     WatchMemory();
     if (StationSilenced()) m_isduReads.NoteDisturbed(Now());
     WatchLink();
+    m_ledger.NoteConnectionDialog(CShellRun::Shown(m_run.Main().SoftSet()), Now());
     if (QWidget* modal = QApplication::activeModalWidget()) CheckModalOnTop(*modal);
     CheckModalAge(elapsed);
     CheckFolderChooser();
@@ -1465,7 +1466,6 @@ void CSoakDriver::RelinkPort() {
 
 void CSoakDriver::CheckWrites(bool atEnd) {
     const std::vector<CWriteLedger::Applied> record = m_station.AppliedWrites(m_startTime);
-    m_ledger.NoteConnectionDialog(CShellRun::Shown(m_run.Main().SoftSet()), Now());
     FailAll(m_ledger.Judge(record, Now(), m_options.hangSeconds, atEnd), "write");
     FailAll(m_releases.Judge(record, Now(), m_options.hangSeconds, atEnd), "write");
     FailAll(m_writeBoxes.Judge(record, m_station.RefusedWrites(m_startTime), Now(), atEnd), "box");
