@@ -1,7 +1,6 @@
 #include "CIsduReadJudge.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "SoakSeconds.h"
@@ -14,13 +13,10 @@ constexpr double kReachSeconds = 30;
 
 }  // namespace
 
-void CIsduReadJudge::NoteRead(std::string step, uint32_t unitWord, int port, int index, int subindex, double now) {
+void CIsduReadJudge::NoteRead(std::string step, const IsduTarget& target, double now) {
     Read read;
     read.step = std::move(step);
-    read.unitWord = unitWord;
-    read.port = port;
-    read.index = index;
-    read.subindex = subindex;
+    read.target = target;
     read.startedAt = now;
     read.unitsMoved = m_bUnitsMoved;
     read.disturbed = m_bUnitsMoved;
@@ -47,8 +43,7 @@ bool CIsduReadJudge::HasOpen() const {
 }
 
 bool CIsduReadJudge::IsOwn(const Read& read, const Received& received) {
-    return received.at >= read.startedAt && received.unitWord == read.unitWord && received.port == read.port &&
-           received.index == read.index && received.subindex == read.subindex;
+    return received.at >= read.startedAt && received.target == read.target;
 }
 
 bool CIsduReadJudge::ReachedStation(const Read& read, const std::vector<Received>& record) {
@@ -80,10 +75,7 @@ bool CIsduReadJudge::ToldNotDone(const Shown& shown) {
 }
 
 std::string CIsduReadJudge::Describe(const Read& read) {
-    char unit[16];
-    std::snprintf(unit, sizeof unit, "%08X", static_cast<unsigned>(read.unitWord));
-    return "the ISDU page's read of step \"" + read.step + "\" (unit " + unit + ", port " + std::to_string(read.port) +
-           ", index " + std::to_string(read.index) + ", subindex " + std::to_string(read.subindex) + ", started at " +
+    return "the ISDU page's read of step \"" + read.step + "\" (" + read.target.Describe() + ", started at " +
            Seconds(read.startedAt) + ")";
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "IsduTarget.h"
+
 // The reads the soak's user started on an IO-Link master's ISDU page, judged by the station's own
 // record of the ISDU reads it received: each must reach the station (the read itself, or a copy
 // that served for it: the same master, port, index and subindex, received after the Start), or
@@ -21,10 +23,7 @@ class CIsduReadJudge {
 public:
     // One ISDU read the station received, in seconds since the soak's start.
     struct Received {
-        uint32_t unitWord = 0;
-        int port = 0;
-        int index = 0;
-        int subindex = 0;
+        IsduTarget target;
         double at = 0;
         // The value the station holds for the index (hex), and whether it refused the read.
         std::string bytes;
@@ -40,8 +39,8 @@ public:
 
     static constexpr const char* kNoAnswerReason = "No answer came in time.";
 
-    // The user clicked Start on the page of the master `unitWord`, reading port, index, subindex.
-    void NoteRead(std::string step, uint32_t unitWord, int port, int index, int subindex, double now);
+    // The user clicked Start on the page, reading the target.
+    void NoteRead(std::string step, const IsduTarget& target, double now);
     // What the page shows now, about the read started last.
     void NoteShown(const Shown& shown);
     // The station killed, silenced or its units changed, or the link ended.
@@ -60,10 +59,7 @@ public:
 private:
     struct Read {
         std::string step;
-        uint32_t unitWord = 0;
-        int port = 0;
-        int index = 0;
-        int subindex = 0;
+        IsduTarget target;
         double startedAt = 0;
         Shown shown;
         bool disturbed = false;

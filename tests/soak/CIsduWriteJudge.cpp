@@ -1,7 +1,6 @@
 #include "CIsduWriteJudge.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "SoakSeconds.h"
@@ -18,14 +17,10 @@ bool IsFinal(const std::string& result) { return result == "Succeeded" || result
 
 }  // namespace
 
-void CIsduWriteJudge::NoteWrite(std::string step, uint32_t unitWord, int port, int index, int subindex,
-                                std::string bytes, double now) {
+void CIsduWriteJudge::NoteWrite(std::string step, const IsduTarget& target, std::string bytes, double now) {
     Write write;
     write.step = std::move(step);
-    write.unitWord = unitWord;
-    write.port = port;
-    write.index = index;
-    write.subindex = subindex;
+    write.target = target;
     write.bytes = std::move(bytes);
     write.startedAt = now;
     m_writes.push_back(std::move(write));
@@ -48,8 +43,7 @@ void CIsduWriteJudge::NoteDisturbed(double now) {
 }
 
 bool CIsduWriteJudge::IsCopy(const Write& write, const Received& received) {
-    return received.at >= write.startedAt && received.unitWord == write.unitWord && received.port == write.port &&
-           received.index == write.index && received.subindex == write.subindex && received.bytes == write.bytes;
+    return received.at >= write.startedAt && received.target == write.target && received.bytes == write.bytes;
 }
 
 const CIsduWriteJudge::Received* CIsduWriteJudge::TakenCopy(const Write& write, const std::vector<Received>& record) {
@@ -60,10 +54,7 @@ const CIsduWriteJudge::Received* CIsduWriteJudge::TakenCopy(const Write& write, 
 }
 
 std::string CIsduWriteJudge::Describe(const Write& write) {
-    char unit[16];
-    std::snprintf(unit, sizeof unit, "%08X", static_cast<unsigned>(write.unitWord));
-    return "the ISDU page's write of step \"" + write.step + "\" (unit " + unit + ", port " + std::to_string(write.port) +
-           ", index " + std::to_string(write.index) + ", subindex " + std::to_string(write.subindex) + ", bytes " +
+    return "the ISDU page's write of step \"" + write.step + "\" (" + write.target.Describe() + ", bytes " +
            write.bytes + ", started at " + Seconds(write.startedAt) + ")";
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CFaultSpans.h"
+#include "IsduTarget.h"
 
 // The IO-Link parameter writes the soak's user made on the ISDU page, judged by the station's own
 // record of the ISDU writes it received (tests/sim), on the soak's clock in seconds. A copy of a
@@ -22,10 +23,7 @@ class CIsduWriteJudge {
 public:
     // One ISDU write the station received.
     struct Received {
-        uint32_t unitWord = 0;
-        int port = 0;
-        int index = 0;
-        int subindex = 0;
+        IsduTarget target;
         // The bytes written, in hex.
         std::string bytes;
         double at = 0;
@@ -34,8 +32,8 @@ public:
         bool refused = false;
     };
 
-    // The user clicked Start on the page of the master `unitWord`, writing the bytes (hex).
-    void NoteWrite(std::string step, uint32_t unitWord, int port, int index, int subindex, std::string bytes, double now);
+    // The user clicked Start on the page, writing the bytes (hex) to the target.
+    void NoteWrite(std::string step, const IsduTarget& target, std::string bytes, double now);
     // What the page shows now about the write started last: the result ("Failed", "Succeeded",
     // "Unconfirmed"; empty while hidden) and the reason shown in place of the device's codes.
     void NoteShown(const std::string& result, const std::string& reason, double now);
@@ -51,10 +49,7 @@ public:
 private:
     struct Write {
         std::string step;
-        uint32_t unitWord = 0;
-        int port = 0;
-        int index = 0;
-        int subindex = 0;
+        IsduTarget target;
         std::string bytes;
         double startedAt = 0;
         std::string result;

@@ -1215,8 +1215,8 @@ void CSoakDriver::ReadIsduOnPage(int index) {
     const double startedAt = StartOnIsduPage(CIOLnkMstrISDU::kReadRadio, index, {}, "read");
     if (startedAt < 0) return;
     m_bIsduPageWrites = false;
-    m_isduReads.NoteRead("ISDU page: read index " + std::to_string(index) + " of port 0", kMasterUnitWord, kDevicePort,
-                         index, 0, startedAt);
+    m_isduReads.NoteRead("ISDU page: read index " + std::to_string(index) + " of port 0",
+                         {kMasterUnitWord, kDevicePort, index, 0}, startedAt);
 }
 
 void CSoakDriver::WriteOnIsduPage() {
@@ -1253,7 +1253,7 @@ void CSoakDriver::WriteIsduOnPage(int size) {
     if (startedAt < 0) return;
     m_bIsduPageWrites = true;
     m_isduWrites.NoteWrite("ISDU page: write " + bytes + " to index " + std::to_string(kScratchIndex) + " of port 0",
-                           kMasterUnitWord, kDevicePort, kScratchIndex, 0, bytes, startedAt);
+                           {kMasterUnitWord, kDevicePort, kScratchIndex, 0}, bytes, startedAt);
 }
 
 void CSoakDriver::CheckDeviceBox(const QString& text) {

@@ -79,7 +79,7 @@ CWriteLedger::Applied CSoakStation::OnSoakClock(const ksvsim::AppliedWrite& writ
 std::vector<CIsduReadJudge::Received> CSoakStation::IsduReads(std::chrono::steady_clock::time_point start) const {
     std::vector<CIsduReadJudge::Received> reads;
     const auto add = [&](const ksvsim::ReceivedIsduRead& read) {
-        reads.push_back({read.unitWord, read.port, read.index, read.subindex,
+        reads.push_back({{read.unitWord, read.port, read.index, read.subindex},
                          std::chrono::duration<double>(read.at - start).count(), read.bytes, read.refused});
     };
     for (const ksvsim::ReceivedIsduRead& read : m_isduReadsBefore) add(read);
@@ -90,7 +90,7 @@ std::vector<CIsduReadJudge::Received> CSoakStation::IsduReads(std::chrono::stead
 std::vector<CIsduWriteJudge::Received> CSoakStation::IsduWrites(std::chrono::steady_clock::time_point start) const {
     std::vector<CIsduWriteJudge::Received> writes;
     const auto add = [&](const ksvsim::ReceivedIsduWrite& write) {
-        writes.push_back({write.unitWord, write.port, write.index, write.subindex, write.bytes,
+        writes.push_back({{write.unitWord, write.port, write.index, write.subindex}, write.bytes,
                           std::chrono::duration<double>(write.at - start).count(), write.taken, write.refused});
     };
     for (const ksvsim::ReceivedIsduWrite& write : m_isduWritesBefore) add(write);

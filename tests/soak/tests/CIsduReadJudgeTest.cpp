@@ -11,17 +11,19 @@ using Received = CIsduReadJudge::Received;
 using Shown = CIsduReadJudge::Shown;
 
 constexpr uint32_t kMaster = 0xD3000D05;
+// Port 0, index 64, subindex 0 of the master, as the page reads it.
+const IsduTarget kIndex64{kMaster, 0, 64, 0};
 constexpr double kStartedAt = 10;
 constexpr double kReachBound = 30;
 
-// Port 0, index 64, subindex 0 of the master, as the page reads it.
+// A read of index 64 by default, or of the target the arguments change.
 Received Read(double at, int index = 64, uint32_t unitWord = kMaster, int port = 0, int subindex = 0) {
-    return {unitWord, port, index, subindex, at, "00", false};
+    return {{unitWord, port, index, subindex}, at, "00", false};
 }
 
 // A read of index 64 the station answered with these bytes, or refused.
-Received Answered(double at, const std::string& bytes) { return {kMaster, 0, 64, 0, at, bytes, false}; }
-Received Refused(double at) { return {kMaster, 0, 64, 0, at, "00", true}; }
+Received Answered(double at, const std::string& bytes) { return {kIndex64, at, bytes, false}; }
+Received Refused(double at) { return {kIndex64, at, "00", true}; }
 
 const Shown kSucceeded00{"Succeeded", "", "00"};
 const Shown kRefusedShown{"Failed", "The KS refused the request.", ""};
@@ -53,7 +55,7 @@ TEST(CIsduReadJudgeTest, EveryReadThePageStartedReachesTheStationOrIsToldAsNotDo
     };
     for (const auto& test : cases) {
         CIsduReadJudge judge;
-        judge.NoteRead("read", kMaster, 0, 64, 0, kStartedAt);
+        judge.NoteRead("read", kIndex64, kStartedAt);
         judge.NoteShown(test.shown);
         if (test.disturbed) judge.NoteDisturbed(12);
         const std::vector<std::string> failures = judge.Judge(test.record, kStartedAt + kReachBound + 1, false);
@@ -72,26 +74,26 @@ TEST(CIsduReadJudgeTest, EveryReadThePageStartedReachesTheStationOrIsToldAsNotDo
 // page shows belongs to the read started last.
 TEST(CIsduReadJudgeTest, AReadOnItsWayStaysOpenUntilItSettles) {
     CIsduReadJudge waiting;
-    waiting.NoteRead("read", kMaster, 0, 64, 0, kStartedAt);
+    waiting.NoteRead("read", kIndex64, kStartedAt);
     EXPECT_TRUE(waiting.Judge({}, kStartedAt + 5, false).empty());
     EXPECT_TRUE(waiting.HasOpen());
     EXPECT_EQ(waiting.Judge({}, kStartedAt + 5, true).size(), 1u);
     EXPECT_FALSE(waiting.HasOpen());
 
     CIsduReadJudge reached;
-    reached.NoteRead("read", kMaster, 0, 64, 0, kStartedAt);
+    reached.NoteRead("read", kIndex64, kStartedAt);
     EXPECT_TRUE(reached.Judge({Read(11)}, 11, false).empty());
     EXPECT_FALSE(reached.HasOpen());
     EXPECT_EQ(reached.Reached(), 1);
 
     CIsduReadJudge disturbedBefore;
     disturbedBefore.NoteDisturbed(kStartedAt - 1);
-    disturbedBefore.NoteRead("read", kMaster, 0, 64, 0, kStartedAt);
+    disturbedBefore.NoteRead("read", kIndex64, kStartedAt);
     EXPECT_EQ(disturbedBefore.Judge({}, kStartedAt + 5, true).size(), 1u);
 
     CIsduReadJudge two;
-    two.NoteRead("first", kMaster, 0, 64, 0, kStartedAt);
-    two.NoteRead("second", kMaster, 0, 65, 0, kStartedAt + 1);
+    two.NoteRead("first", kIndex64, kStartedAt);
+    two.NoteRead("second", {kMaster, 0, 65, 0}, kStartedAt + 1);
     two.NoteShown({"Failed", "The link ended before the answer came.", ""});
     const std::vector<std::string> failures = two.Judge({}, kStartedAt + 2, true);
     ASSERT_EQ(failures.size(), 1u);
@@ -117,13 +119,12 @@ TEST(CIsduReadJudgeTest, ThePageShowsItsOwnReadsOutcome) {
         {"its own read refused, shown so", {Refused(11)}, kRefusedShown, false},
         {"its own read answered, another window's read refused after", {Answered(11, "00"), Refused(13)}, kRefusedShown, true},
         {"shown as refused, nothing reached the station", {}, kRefusedShown, true},
-        {"shown as refused, another index refused", {Answered(11, "00"), {kMaster, 0, 65, 0, 11.5, "01", true}},
-         kRefusedShown, true},
+        {"shown as refused, another index refused", {Answered(11, "00"), {{kMaster, 0, 65, 0}, 11.5, "01", true}}, kRefusedShown, true},
         {"its own give-up judges no outcome", {Refused(11)}, {"Failed", CIsduReadJudge::kNoAnswerReason, ""}, false},
     };
     for (const auto& test : cases) {
         CIsduReadJudge judge;
-        judge.NoteRead("read", kMaster, 0, 64, 0, kStartedAt);
+        judge.NoteRead("read", kIndex64, kStartedAt);
         judge.NoteShown(test.shown);
         const std::vector<std::string> failures = judge.Judge(test.record, kStartedAt + 5, false);
         if (!test.fails) {
@@ -143,12 +144,12 @@ TEST(CIsduReadJudgeTest, ThePageShowsItsOwnReadsOutcome) {
 TEST(CIsduReadJudgeTest, AResultIsNotJudgedWhileTheProgramAddressesUnitsThatMoved) {
     CIsduReadJudge judge;
     judge.NoteUnitsMoved(kStartedAt - 2);
-    judge.NoteRead("read while moved", kMaster, 0, 64, 0, kStartedAt);
+    judge.NoteRead("read while moved", kIndex64, kStartedAt);
     judge.NoteShown(kRefusedShown);
     EXPECT_TRUE(judge.Judge({}, kStartedAt + 5, true).empty());
 
     judge.NoteLinkStarted();
-    judge.NoteRead("read on the new link", kMaster, 0, 64, 0, kStartedAt + 10);
+    judge.NoteRead("read on the new link", kIndex64, kStartedAt + 10);
     judge.NoteShown(kRefusedShown);
     const std::vector<std::string> failures = judge.Judge({}, kStartedAt + 15, false);
     ASSERT_EQ(failures.size(), 1u);

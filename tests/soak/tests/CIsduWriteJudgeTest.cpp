@@ -10,9 +10,10 @@ namespace {
 using Received = CIsduWriteJudge::Received;
 
 constexpr uint32_t kMaster = 0xD3000D05;
+const IsduTarget kScratch{kMaster, 0, 100, 0};
 
 Received Copy(double at, bool taken, bool refused, const char* bytes = "0001") {
-    return {kMaster, 0, 100, 0, bytes, at, taken, refused};
+    return {kScratch, bytes, at, taken, refused};
 }
 
 // The page's write of index 100 with 0001, started at 10 s, its result shown at 12 s, judged at
@@ -62,7 +63,7 @@ TEST(CIsduWriteJudgeTest, EachResultIsPairedWithTheCopiesTheStationReceived) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         CIsduWriteJudge judge;
-        judge.NoteWrite("ISDU page: write", kMaster, 0, 100, 0, "0001", 10);
+        judge.NoteWrite("ISDU page: write", kScratch, "0001", 10);
         if (test.replyFaultAt >= 0) judge.NoteReplyFault(test.replyFaultAt);
         if (test.disturbedAt >= 0) judge.NoteDisturbed(test.disturbedAt);
         judge.NoteShown(test.result, test.reason, 12);
@@ -81,7 +82,7 @@ TEST(CIsduWriteJudgeTest, EachResultIsPairedWithTheCopiesTheStationReceived) {
 // is judged once; at the end every final result is judged at once, an unconfirmed one never.
 TEST(CIsduWriteJudgeTest, AResultIsJudgedOnceItHasStood) {
     CIsduWriteJudge judge;
-    judge.NoteWrite("first", kMaster, 0, 100, 0, "0001", 10);
+    judge.NoteWrite("first", kScratch, "0001", 10);
     judge.NoteShown("Failed", "The KS refused the request.", 12);
     const std::vector<Received> taken{Copy(10.5, true, false)};
     EXPECT_TRUE(judge.Judge(taken, 13, false).empty());
@@ -92,13 +93,13 @@ TEST(CIsduWriteJudgeTest, AResultIsJudgedOnceItHasStood) {
     judge.NoteShown("Failed", "The KS refused the request.", 17);
     EXPECT_TRUE(judge.Judge(taken, 30, false).empty());
 
-    judge.NoteWrite("second", kMaster, 0, 100, 0, "0002", 40);
+    judge.NoteWrite("second", kScratch, "0002", 40);
     judge.NoteShown("Failed", "The request was not sent: the link ended before it could go out.", 41);
     const std::vector<Received> both{Copy(10.5, true, false), Copy(40.5, true, false, "0002")};
     const std::vector<std::string> failures = judge.Judge(both, 41.5, true);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("\"second\""), std::string::npos) << failures[0];
-    judge.NoteWrite("third", kMaster, 0, 100, 0, "0003", 50);
+    judge.NoteWrite("third", kScratch, "0003", 50);
     judge.NoteShown("Unconfirmed", "No answer came in time: the data may not have been written.", 51);
     EXPECT_TRUE(judge.Judge(both, 60, true).empty());
     EXPECT_EQ(judge.Judged(), 2);
