@@ -66,6 +66,10 @@ constexpr unsigned kTextConnectRefused = 1064;
 constexpr unsigned kTextReplyTooLarge = 1991;
 constexpr unsigned kTextValuesOldStationError = 1181;
 constexpr unsigned kTextValuesOldUnreadable = 1182;
+constexpr unsigned kTextDiagnosisOldSince = 1268;
+constexpr unsigned kTextDiagnosisOldStationError = 1269;
+constexpr unsigned kTextDiagnosisOldUnreadable = 1270;
+constexpr unsigned kTextRepliesUnreadable = 1271;
 constexpr unsigned kTextUnitsChanged = 1183;
 constexpr unsigned kTextConnected = 1950;
 constexpr unsigned kTextConnectionButton = 1951;
@@ -135,6 +139,11 @@ unsigned TakeLinkEndTextId() {
 }
 
 bool IsTerminalWord(uint32_t word) { return (word >> 29) == 0; }
+
+bool RepliesFailedTheirChecks(uint8_t errorKind) {
+    return errorKind == ComErrInfo::kChecksum || errorKind == ComErrInfo::kUnreadable ||
+           errorKind == ComErrInfo::kWrongMembers;
+}
 
 uint32_t TerminalClass(uint32_t word) { return (word >> 16) & 0x1F; }
 
@@ -430,7 +439,8 @@ void CUIModShowDlg::ShowWebLampState() {
 }
 
 // Values the station has not refreshed for a while outweigh what they say: the first line tells
-// since when they are old, until a readable reply refreshes them.
+// which (the process data, or else the diagnosis) and since when they are old, until a readable
+// reply refreshes them.
 void CUIModShowDlg::TellStaleValues(QString& first) {
     // A unit list that stops at an unknown unit is read at the connect and polled no more:
     // nothing of it grows old.
@@ -443,13 +453,14 @@ void CUIModShowDlg::TellStaleValues(QString& first) {
     }
     if (!since) return;
     m_dwStatusColor = kRed;
-    unsigned textId = kTextValuesOldSince;
+    const bool values = kind == FreshDataKind::ProcessData;
+    unsigned textId = values ? kTextValuesOldSince : kTextDiagnosisOldSince;
     switch (m_pHub->GetReadFailure(kind)) {
     case ReadFailure::ErrorStatus:
-        textId = kTextValuesOldStationError;
+        textId = values ? kTextValuesOldStationError : kTextDiagnosisOldStationError;
         break;
     case ReadFailure::Unreadable:
-        textId = kTextValuesOldUnreadable;
+        textId = values ? kTextValuesOldUnreadable : kTextDiagnosisOldUnreadable;
         break;
     case ReadFailure::None:
         break;
@@ -655,9 +666,12 @@ bool CUIModShowDlg::CheckResend() {
     }
     if (resends == kResendGivenUp || status.m_transferState == LogManager::kTransferTimedOut) {
         DebugTrace("再送の回数が3回を超えたので切断\r\n");
+        // The error the link recorded since the request went out: a reply that came and failed its
+        // checks is no silence.
+        const unsigned textId = RepliesFailedTheirChecks(status.m_comErr.kind) ? kTextRepliesUnreadable : kTextNoResponse;
         CloseLink();
         status.m_resendLimit = 1;
-        AskReconnect(kTextNoResponse);
+        AskReconnect(textId);
         return true;
     }
     return false;
@@ -694,9 +708,11 @@ void CUIModShowDlg::ShowRefusedWrites() {
     if (refusals.empty()) return;
     const QStringList lines = WriteTexts::Refused(refusals);
     CTmplDlg* editWindow = this;
-    // The clock is set from the coupler's window (unit 0); the error log is cleared in this one.
+    // The clock is set and the latched LEDs reset from the coupler's window (unit 0); the error
+    // log is cleared in this one.
     const RefusedWrite& first = refusals.front();
-    const bool editedInSub = first.NamesUnit() || first.what == RefusedWrite::What::Clock;
+    const bool editedInSub = first.NamesUnit() || first.what == RefusedWrite::What::Clock ||
+                             first.what == RefusedWrite::What::LatchReset;
     if (CSubDlg* sub = editedInSub && first.unit < kSubWindowCount ? m_subWindows[first.unit] : nullptr;
         sub != nullptr && sub->HasWindow() && sub->Window()->isVisible())
         editWindow = sub;

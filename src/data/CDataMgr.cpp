@@ -224,9 +224,11 @@ void CDataMgr::FileOutcome(const ServedRequests& requests, const MemValSet* sets
     RequestOutcome::State state = RequestOutcome::State::Answered;
     if (refused) state = RequestOutcome::State::Refused;
     if (unreadable) state = RequestOutcome::State::Unreadable;
+    const char* status = ConvertData_Base::GetValueText(sets, count, CComToDataIF::kHttpStatusMember);
+    const bool stationError = refused && status != nullptr && RefusedWrite::IsStationErrorStatus(status);
     const std::vector<uint8_t> reply =
         state != RequestOutcome::State::Answered || !taken ? std::vector<uint8_t>{} : StoredMailReply(sets, count);
-    for (uint32_t request : requests) m_outcomes.Answer(request, state, reply, *requests.begin());
+    for (uint32_t request : requests) m_outcomes.Answer(request, state, reply, *requests.begin(), stationError);
 }
 
 std::vector<uint8_t> CDataMgr::StoredMailReply(const MemValSet* sets, int count) {
@@ -507,41 +509,45 @@ CDataMgr::Queued CDataMgr::Queue(SendCmdCode code, SendCmdParams params, SendQue
         DebugTrace("%s(%d)\r\n", "CDataMgr::ComSendData", __LINE__);
         return {};
     }
+    const std::optional<RefusedWrite> write = WriteOf(command, maker.GetParamMap(), params.dwP2);
     if (m_pComManager == nullptr) {
         DebugTrace("%s(%d) no transport switch\r\n", "CDataMgr::ComSendData", __LINE__);
-        return {NotSent(command, params.dwP2, RefusedWrite::Why::NoLink)};
+        return {NotSent(write, command, RefusedWrite::Why::NoLink)};
     }
     // A write queued with no link would wait for the next link, which starts with an empty queue.
-    const auto write = RefusedWrite::FromWrite(command, params.dwP2);
-    if (write && !m_pComManager->IsConnected()) return {NotSent(command, params.dwP2, RefusedWrite::Why::NoLink)};
+    if (write && !m_pComManager->IsConnected()) return {NotSent(write, command, RefusedWrite::Why::NoLink)};
     // Only mails and writes are asked for by a window that waits for their own answer; the
     // periodic reads, joined to their waiting copies without end, keep none.
     const uint32_t request = write || command == kSendMailCommand ? m_outcomes.Ask() : 0;
     if (!m_pComManager->ReserveSend(command, maker.GetParamMap(), position, params.dwAsker, request)) {
         m_outcomes.Forget(request);
-        return {NotSent(command, params.dwP2, RefusedWrite::Why::NotQueued)};
+        return {NotSent(write, command, RefusedWrite::Why::NotQueued)};
     }
-    const auto mail = maker.GetParamMap().find("DATA");
-    if (command == kSendMailCommand && mail != maker.GetParamMap().end() && IsduRequest::IsWriteMailText(mail->second))
-        m_unanswered.AskedIolinkWrite(params.dwP2, request);
-    else
-        m_unanswered.Asked(command, params.dwP2, request);
-    if (write) m_refusals.WriteSent(*write);
+    if (write) {
+        m_unanswered.Asked(command, *write, request);
+        m_refusals.WriteSent(*write);
+    }
     return {true, request};
+}
+
+std::optional<RefusedWrite> CDataMgr::WriteOf(uint16_t command, const CmdParamMap& params, uint32_t unit) {
+    if (command != kSendMailCommand) return RefusedWrite::FromWrite(command, unit);
+    const auto mail = params.find("DATA");
+    return mail == params.end() ? std::nullopt : RefusedWrite::FromMail(mail->second, unit);
 }
 
 // The window that made the write tells it at once. The edit goes: kept, it would show as still
 // waiting to be written, and the station's reply to a read would not replace it.
-bool CDataMgr::NotSent(uint16_t code, uint32_t unit, RefusedWrite::Why why) {
-    std::optional<RefusedWrite> write = RefusedWrite::FromWrite(code, unit);
+bool CDataMgr::NotSent(std::optional<RefusedWrite> write, uint16_t code, RefusedWrite::Why why) {
     if (!write) return false;
     LogManager::GetInstance().WriteLog(WARN, why == RefusedWrite::Why::NoLink ? "接続がないので書き込みを送信しない"
                                                                              : "書き込みを送信予約できなかった");
+    if (write->ToldUnsentByItsWindow()) return false;
     write->why = why;
     if (CUnitInfo* target = write->NamesUnit() ? Unit(write->unit) : nullptr) {
         if (write->what == RefusedWrite::What::Settings)
             target->DropSettingsEdits();
-        else
+        else if (write->what == RefusedWrite::What::ForcedIo)
             target->DropForceEdits(code == 0x5121);
     }
     if (std::find(m_unsent.begin(), m_unsent.end(), *write) == m_unsent.end()) m_unsent.push_back(*write);

@@ -153,9 +153,11 @@ private:
     static bool IsMailAnswer(const MemValSet* sets, int count);
     static bool IsMailAnswerWithoutData(const MemValSet* sets, int count);
     bool FailRefusedIsduRequest(const RefusedIsduRequest& request);
+    // The write a command or mail to that unit makes, as it is told; none for a read.
+    static std::optional<RefusedWrite> WriteOf(uint16_t command, const CmdParamMap& params, uint32_t unit);
     // A command the hub could not hand to a link: a write among them is kept to be told, and its
     // edit dropped. Always false, ComSendData's answer.
-    bool NotSent(uint16_t code, uint32_t unit, RefusedWrite::Why why);
+    bool NotSent(std::optional<RefusedWrite> write, uint16_t code, RefusedWrite::Why why);
     // A reply to this code came and could not be taken: for the unit order read at the connect,
     // the units will not be known.
     void NoteReplyNotTaken(uint16_t code);

@@ -5,6 +5,7 @@
 
 #include "comm/serial/CComToDataIF.h"
 #include "comm/serial/replies/CCmdCheck.h"
+#include "data/IsduRequest.h"
 
 namespace {
 
@@ -34,19 +35,17 @@ std::optional<RefusedWrite> RefusedWrite::FromReply(const MemValSet* sets, int c
     const auto unit = HexValue(FindSet(sets, count, "UNIT"));
     if (!code || *code > 0xFFFF) return std::nullopt;
     std::optional<RefusedWrite> refused = FromWrite(static_cast<uint16_t>(*code), unit.value_or(0));
-    // The clock's and the error log's refusals are told as of a read, but a reply to them that
-    // could not be read is told nowhere else.
-    if (refused && (refused->NamesUnit() ? !unit : !unreadable)) return std::nullopt;
+    if (refused && refused->NamesUnit() && !unit) return std::nullopt;
     const MemValSet* status = FindSet(sets, count, CComToDataIF::kHttpStatusMember);
-    if (refused && status != nullptr && status->szValue[0] == '5') refused->why = Why::StationError;
+    if (refused && status != nullptr && IsStationErrorStatus(status->szValue)) refused->why = Why::StationError;
     if (refused && unreadable) refused->why = Why::Unreadable;
     return refused;
 }
 
 std::optional<RefusedWrite> RefusedWrite::FromWrite(uint16_t code, uint32_t unit) {
     RefusedWrite write;
-    if (code == 0x0100 || code == 0x4100) {
-        write.what = code == 0x0100 ? What::Clock : What::ErrorLog;
+    if (code == 0x0100 || code == 0x4100 || code == 0x1100) {
+        write.what = code == 0x0100 ? What::Clock : code == 0x4100 ? What::ErrorLog : What::LatchReset;
         return write;
     }
     if (unit > 0xFF) return std::nullopt;
@@ -55,6 +54,25 @@ std::optional<RefusedWrite> RefusedWrite::FromWrite(uint16_t code, uint32_t unit
         write.what = What::Settings;
     } else if (code == 0x5121 || code == 0x5122) {
         write.what = What::ForcedIo;
+    } else {
+        return std::nullopt;
+    }
+    return write;
+}
+
+std::optional<RefusedWrite> RefusedWrite::FromMail(std::string_view mailHex, uint32_t unit) {
+    if (unit > 0xFF) return std::nullopt;
+    RefusedWrite write;
+    write.unit = static_cast<uint8_t>(unit);
+    // The mail's kind is its first two letters: "OC", "DC" and "SW".
+    if (mailHex.starts_with("4F43")) {
+        write.what = What::OnCountClear;
+    } else if (mailHex.starts_with("4443")) {
+        write.what = What::PortStorageClear;
+    } else if (mailHex.starts_with("5357")) {
+        write.what = What::DeviceScan;
+    } else if (IsduRequest::IsWriteMailText(mailHex)) {
+        write.what = What::IolinkParams;
     } else {
         return std::nullopt;
     }

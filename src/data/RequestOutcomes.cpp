@@ -17,12 +17,13 @@ uint32_t RequestOutcomes::Ask() {
 }
 
 void RequestOutcomes::Answer(uint32_t id, RequestOutcome::State state, std::vector<uint8_t> reply,
-                             uint32_t answeredWith) {
+                             uint32_t answeredWith, bool stationError) {
     const auto found = m_outcomes.find(id);
     if (found == m_outcomes.end() || !IsWaiting(found->second)) return;
     found->second.state = state;
     found->second.reply = std::move(reply);
     found->second.answeredWith = answeredWith;
+    found->second.stationError = stationError;
     --m_waiting;
     ++m_ended;
     DropOldest(false, m_ended, kKeptEnded);

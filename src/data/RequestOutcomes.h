@@ -21,8 +21,9 @@ public:
     uint32_t Ask();
     // The request's first outcome stays: a second answer to it (a late one and the answer to its
     // resend) changes nothing.
-    // answeredWith: RequestOutcome::answeredWith.
-    void Answer(uint32_t id, RequestOutcome::State state, std::vector<uint8_t> reply = {}, uint32_t answeredWith = 0);
+    // answeredWith: RequestOutcome::answeredWith; stationError: RequestOutcome::stationError.
+    void Answer(uint32_t id, RequestOutcome::State state, std::vector<uint8_t> reply = {}, uint32_t answeredWith = 0,
+                bool stationError = false);
     // A request that was not queued after all: it never had an outcome.
     void Forget(uint32_t id);
     // Every request still waiting ends without an answer.

@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <utility>
 
-void UnansweredWrites::Asked(uint16_t code, uint32_t unit, uint32_t request) {
-    if (const auto named = RefusedWrite::FromWrite(code, unit)) m_writes.push_back({code, *named, request});
+namespace {
+
+constexpr uint16_t kSendMailCode = 0xE210;
+
+}  // namespace
+
+void UnansweredWrites::Asked(uint16_t code, const RefusedWrite& write, uint32_t request) {
+    // A mail's reply names no request but by the link's match: answered by code, one mail would
+    // take another unit mail's answer.
+    if (code == kSendMailCode && request == 0) return;
+    m_writes.push_back({code, write, request});
 }
 
-void UnansweredWrites::AskedIolinkWrite(uint32_t unit, uint32_t request) {
-    if (unit > 0xFF || request == 0) return;
-    m_writes.push_back({0, {RefusedWrite::What::IolinkParams, static_cast<uint8_t>(unit)}, request});
+void UnansweredWrites::Asked(uint16_t code, uint32_t unit, uint32_t request) {
+    if (const auto named = RefusedWrite::FromWrite(code, unit)) Asked(code, *named, request);
 }
 
 void UnansweredWrites::Answered(uint16_t code, uint32_t unit) {

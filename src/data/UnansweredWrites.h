@@ -5,7 +5,7 @@
 
 #include "data/RefusedWrite.h"
 
-// The settings, forced I/O, IO-Link parameter, clock and error log writes asked of the station that it has not
+// The writes the user asked of the station (RefusedWrite names their kinds) that it has not
 // answered yet. Every write is answered by its own reply, taken or refused: a reply the link
 // matched to its request names the hub's id of that request, so that a write answered twice (a
 // late answer and the answer to its resend) takes no other write along. A reply that names no
@@ -15,12 +15,12 @@
 // at all while a copy waits.
 class UnansweredWrites {
 public:
-    // A write (3110, 5121, 5122 of the unit; 0100, 4100 of none) went into the send queue as the
-    // hub's request of that id; other codes are not kept.
+    // A write went into the send queue as the hub's request of that id: a command (3110, 5121,
+    // 5122 of the unit; 0100, 4100, 1100 of none; other codes are not kept), or a unit mail
+    // (E210) that writes, which only the reply to its request answers.
+    void Asked(uint16_t code, const RefusedWrite& write, uint32_t request = 0);
+    // A command by its code and unit, as RefusedWrite::FromWrite names it.
     void Asked(uint16_t code, uint32_t unit, uint32_t request = 0);
-    // A unit mail (E210) that writes IO-Link parameters went into the send queue as the hub's
-    // request of that id; only the reply to that request answers it.
-    void AskedIolinkWrite(uint32_t unit, uint32_t request);
     // The station's reply to a write of the unit, whether it took or refused it.
     void Answered(uint16_t code, uint32_t unit);
     // The reply to the hub's request of that id.

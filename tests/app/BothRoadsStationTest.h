@@ -12,9 +12,10 @@
 #include "ui/kit/shell/CShellRun.h"
 
 // A run of the whole program in-process against one station served on both roads at once, its
-// pty and its web API on 127.0.0.1; the parameter chooses the road the user connects over.
-class BothRoadsStationTest : public GuiTest, public testing::WithParamInterface<bool> {
+// pty and its web API on 127.0.0.1; OverWeb chooses the road the user connects over.
+class BothRoadsStation : public GuiTest {
 protected:
+    virtual bool OverWeb() const = 0;
     void StartStations(const char* file) {
         std::string error;
         m_serial = std::make_unique<ksvsim::SerialStation>(SimStationFromFile(file));
@@ -35,7 +36,6 @@ protected:
         if (m_serial) m_serial->Stop();
         if (m_web) m_web->Stop();
     }
-    bool OverWeb() const { return GetParam(); }
     void Connect() {
         if (OverWeb())
             m_run->ConnectOverNetwork();
@@ -55,6 +55,12 @@ protected:
     std::unique_ptr<ksvsim::SerialStation> m_serial;
     std::unique_ptr<ksvsim::WebStation> m_web;
     std::unique_ptr<CShellRun> m_run;
+};
+
+// The road is the test's parameter: true over the web.
+class BothRoadsStationTest : public BothRoadsStation, public testing::WithParamInterface<bool> {
+protected:
+    bool OverWeb() const override { return GetParam(); }
 };
 
 inline std::string RoadName(const testing::TestParamInfo<bool>& info) { return info.param ? "WebApi" : "Usb"; }

@@ -54,7 +54,7 @@ protected:
 // as it comes, over the main window, naming the unit; showing the window again tells it no more.
 TEST_P(RefusedClearClosedWindow, ARefusalThatComesAfterTheWindowClosedIsToldAtOnceNamingTheUnit) {
     CShellRun& run = *m_run;
-    const RefusingRoad& road = OverWeb() ? kWebRefusing : kUsbRefusing;
+    const RefusingRoad& road = OverWeb() ? kWebRefusing400 : kUsbRefusing;
     int refreshesAfterReopening = 0;
     QWidget* mainWindow = nullptr;
     run.Boxes().Answer(IDOK);

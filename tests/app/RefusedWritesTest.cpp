@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,16 @@
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceIOLDlg.h"
 #include "ui/pages/CForceList.h"
+#include "ui/pages/CNowUnit.h"
+#include "ui/dialogs/CSelectCHDlg.h"
+#include "ui/kit/WhenOpen.h"
 #include "ui/pages/CSetUnitDlg.h"
 #include "ui/dialogs/CSetDateTimeDlg.h"
 #include "ui/pages/CTabErr.h"
 #include "ui/pages/CTabPosi.h"
+#include "ui/kit/CMsgBoxAnswerer.h"
 #include "ui/units/SettingItem.h"
+#include "ui/units/UnitCatalogue.h"
 #include "ui/units/SubPageId.h"
 
 namespace {
@@ -86,7 +92,7 @@ const QString kClockMaybeNotMade = QStringLiteral(
 // pty (RES:NG) or its web API (HTTP 400; a 500 is the station's own error): one box names what
 // was refused, the edit stays in the page, the link stays up; once the station takes writes
 // again, Apply once more writes the edit.
-class RefusedWrites : public BothRoadsStationTest {
+class RefusedWritesSteps : public BothRoadsStation {
 protected:
     // Over the web the station refuses with a 4xx status or fails with a 5xx one; `count` writes,
     // or every one when negative.
@@ -371,6 +377,12 @@ protected:
     QString m_chosen;
     QString m_current;
     ksvsim::Bytes m_settingsBefore;
+};
+
+// The road is the test's parameter.
+class RefusedWrites : public RefusedWritesSteps, public testing::WithParamInterface<bool> {
+protected:
+    bool OverWeb() const override { return GetParam(); }
 };
 
 // While the user leaves the refusal's box open, the link goes on as before: the station is asked
@@ -1315,50 +1327,314 @@ TEST_P(RefusedWritesOverWeb, AllUnitCancelTellsTheInputsUnreadableReplyAndTheOut
                                                 "the KS's reply could not be read.")}));
 }
 
-// The station's replies to the clock write and to the clear of its error log come cut in the
-// middle: each is told at once as one that may not have been made, while the link goes on.
-TEST_P(RefusedWritesOverWeb, AClockWriteAndAnErrorLogClearWhoseRepliesCannotBeReadAreToldAtOnce) {
-    StartStations("station18.json");
+INSTANTIATE_TEST_SUITE_P(Web, RefusedWritesOverWeb, testing::Values(true), RoadName);
+
+// ---- Every kind of write the user makes, told as what happened ----
+
+// The writes made on the station's pages. The IO-Link writes of a device window and of the ISDU
+// page and the device scan are told by their own windows and tested with them
+// (IolinkWriteAtLinkEnd, IolinkUnreadableWriteReply, IolinkIsduWebEndToEnd, ScanAtLinkEnd).
+enum class WriteKind { Settings, ForcedIo, Clock, ErrorLogClear, LatchReset, OnCountReset, DataStorageClear };
+// What the station makes of the write: refuses it (RES:NG, HTTP 400), fails on it (HTTP 500),
+// answers with a reply that cannot be read, leaves it unanswered until the link gives up, or never
+// gets it (it waits behind a read the silent station leaves unanswered).
+enum class WriteOutcome { Refused, StationError, Unreadable, Unanswered, NeverSent };
+
+struct WriteCell {
+    WriteKind kind;
+    WriteOutcome outcome;
+    bool web;
+};
+
+// A kind of write: the station it is made on, the unit whose window makes it, the command its
+// faults aim at, and what the user reads of each outcome.
+struct KindTexts {
+    const char* name;
+    const char* station;
+    int unit;
+    const char* code;
+    const char* refused;
+    const char* stationError;
+    const char* unreadable;
+    const char* unanswered;
+    const char* neverSent;
+};
+
+const KindTexts& TextsOf(WriteKind kind) {
+    static const KindTexts kinds[] = {
+        {"Settings", "analog-io.json", kUnit, "3110", "The KS refused the settings of unit NO.\u206001.",
+         "The KS had an error writing the settings of unit NO.\u206001.",
+         "The change to the settings of unit NO.\u206001 may not have been made: the KS's reply could not be read.",
+         "The change to the settings of unit NO.\u206001 may not have been made: the KS did not confirm it before the "
+         "link ended. Check it once connected.",
+         "The change to the settings of unit NO.\u206001 was not sent: the link ended before it could go out."},
+        {"ForcedIo", "forcing16.json", kUnit, "5122", "The KS refused the forced I/O of unit NO.\u206001.",
+         "The KS had an error writing the forced I/O of unit NO.\u206001.",
+         "The change to the forced I/O of unit NO.\u206001 may not have been made: the KS's reply could not be read.",
+         "The change to the forced I/O of unit NO.\u206001 may not have been made: the KS did not confirm it before the "
+         "link ended. Check it once connected.",
+         "The change to the forced I/O of unit NO.\u206001 was not sent: the link ended before it could go out."},
+        {"Clock", "forcing16.json", kCoupler, "0100", "The KS refused the change to its clock.",
+         "The KS had an error setting its clock: the change may not have been made.",
+         "The change to the KS clock may not have been made: the KS's reply could not be read.",
+         "The change to the KS clock may not have been made: the KS did not confirm it before the link ended. Check it "
+         "once connected.",
+         "The change to the KS clock was not sent: the link ended before it could go out."},
+        {"ErrorLogClear", "station18.json", kCoupler, "4100", "The KS refused to clear its error log.",
+         "The KS had an error clearing its error log: it may not have been cleared.",
+         "The KS error log may not have been cleared: the KS's reply could not be read.",
+         "The KS error log may not have been cleared: the KS did not confirm it before the link ended. Check it once "
+         "connected.",
+         "The clearing of the KS error log was not sent: the link ended before it could go out."},
+        {"LatchReset", "forcing16.json", kCoupler, "1100", "The KS refused the latch reset.",
+         "The KS had an error with the latch reset: it may not have been made.",
+         "The latch reset may not have been made: the KS's reply could not be read.",
+         "The latch reset may not have been made: the KS did not confirm it before the link ended. Check it once "
+         "connected.",
+         "The latch reset was not sent: the link ended before it could go out."},
+        {"OnCountReset", "forcing16.json", kUnit, "E210", "NO.\u206001 %1\nThe KS refused the Off_On cycle reset.",
+         "NO.\u206001 %1\nThe KS had an error resetting the Off_On cycle: it may not have been made.",
+         "NO.\u206001 %1\nThe Off_On cycle reset may not have been made: the KS's reply could not be read.",
+         "The Off_On cycle reset of unit NO.\u206001 may not have been made: the KS did not confirm it before the link "
+         "ended. Check it once connected.",
+         "The Off_On cycle reset of unit NO.\u206001 was not sent: the link ended before it could go out."},
+        {"DataStorageClear", "iolink.json", kUnit, "E210", "NO.\u206001 %1\nThe KS refused to clear the data storage.",
+         "NO.\u206001 %1\nThe KS had an error clearing the data storage: it may not have been cleared.",
+         "NO.\u206001 %1\nThe data storage may not have been cleared: the KS's reply could not be read.",
+         "The data storage of unit NO.\u206001 may not have been cleared: the KS did not confirm it before the link "
+         "ended. Check it once connected.",
+         "The clearing of the data storage of unit NO.\u206001 was not sent: the link ended before it could go out."},
+    };
+    return kinds[static_cast<int>(kind)];
+}
+
+const char* OutcomeName(WriteOutcome outcome) {
+    static const char* const names[] = {"Refused", "StationError", "Unreadable", "Unanswered", "NeverSent"};
+    return names[static_cast<int>(outcome)];
+}
+
+// Why the cell cannot occur; nullptr when it can.
+const char* WhyItCannotOccur(const WriteCell& cell) {
+    if (cell.web) return nullptr;
+    if (cell.outcome == WriteOutcome::StationError)
+        return "a USB reply says RES:OK or RES:NG and has no HTTP status: the station's own error is the web's";
+    if (cell.outcome == WriteOutcome::Refused && (cell.kind == WriteKind::Clock || cell.kind == WriteKind::ErrorLogClear))
+        return "the USB replies to the clock write and the error log's clear carry no RES: they cannot refuse";
+    return nullptr;
+}
+
+std::vector<WriteCell> EveryWriteCell() {
+    std::vector<WriteCell> cells;
+    for (int kind = 0; kind <= static_cast<int>(WriteKind::DataStorageClear); ++kind)
+        for (int outcome = 0; outcome <= static_cast<int>(WriteOutcome::NeverSent); ++outcome)
+            for (const bool web : {false, true})
+                cells.push_back({static_cast<WriteKind>(kind), static_cast<WriteOutcome>(outcome), web});
+    return cells;
+}
+
+std::string CellName(const testing::TestParamInfo<WriteCell>& info) {
+    return std::string(info.param.web ? "Web" : "Usb") + "_" + TextsOf(info.param.kind).name + "_" +
+           OutcomeName(info.param.outcome);
+}
+
+void PrintTo(const WriteCell& cell, std::ostream* out) {
+    *out << (cell.web ? "web " : "USB ") << TextsOf(cell.kind).name << " " << OutcomeName(cell.outcome);
+}
+
+// One cell of the table: the user makes the write on its page, the station meets it with the
+// cell's outcome, and the user reads one box that tells it: at once over the link that goes on,
+// or, for a write the link's end left unanswered or never sent, among the lines of the box that
+// tells the link's end, after its cause.
+class WriteOutcomeTable : public RefusedWritesSteps, public testing::WithParamInterface<WriteCell> {
+protected:
+    bool OverWeb() const override { return GetParam().web; }
+    const KindTexts& Kind() const { return TextsOf(GetParam().kind); }
+    WriteOutcome Outcome() const { return GetParam().outcome; }
+    bool ToldAtTheLinksEnd() const {
+        return Outcome() == WriteOutcome::Unanswered || Outcome() == WriteOutcome::NeverSent ||
+               (!OverWeb() && Outcome() == WriteOutcome::Unreadable);
+    }
+    // The switch line of the simulated station that gives the cell's outcome.
+    std::string Fault() const {
+        const std::string code = Kind().code;
+        switch (Outcome()) {
+            case WriteOutcome::Refused:
+                return OverWeb() ? "fail " + code + " http400" : "fault resng:" + code + ":-1";
+            case WriteOutcome::StationError:
+                return "fail " + code + " http500";
+            case WriteOutcome::Unreadable:
+                return "fail " + code + " malformed";
+            case WriteOutcome::Unanswered:
+                return "fail " + code + " silent";
+            case WriteOutcome::NeverSent:
+                return "silent on";
+        }
+        return {};
+    }
+    // The lines the user reads. Over USB a reply that fails its checks is asked again until the
+    // link gives up, which says so, and the write may have been made.
+    QStringList ExpectedLines() const {
+        const auto unitText = [this](const char* text) {
+            QString told = QString::fromUtf8(text);
+            return told.contains(QStringLiteral("%1")) ? told.arg(MakeUnitTitle(UnitWord())) : told;
+        };
+        switch (Outcome()) {
+            case WriteOutcome::Refused:
+                return unitText(Kind().refused).split(QLatin1Char('\n'));
+            case WriteOutcome::StationError:
+                return unitText(Kind().stationError).split(QLatin1Char('\n'));
+            case WriteOutcome::Unreadable:
+                if (!OverWeb())
+                    return {QStringLiteral("No response from KS and timed out. Its replies came but could not be read."),
+                            QString::fromUtf8(Kind().unanswered)};
+                return unitText(Kind().unreadable).split(QLatin1Char('\n'));
+            case WriteOutcome::Unanswered:
+                return {kNoResponse, QString::fromUtf8(Kind().unanswered)};
+            case WriteOutcome::NeverSent:
+                return {kNoResponse, QString::fromUtf8(Kind().neverSent)};
+        }
+        return {};
+    }
+    uint32_t UnitWord() const { return Station().Units()[static_cast<size_t>(Kind().unit)].word; }
+
+    // Opens the page the write is made on and prepares it up to its last click.
+    CUiScript& Prepare() {
+        switch (GetParam().kind) {
+            case WriteKind::Settings:
+                return ConnectAndOpen(kSubPageChannelSettings)
+                    .When("channel settings shown", [this] { return SettingsPageShown(); },
+                          [this] {
+                              ChooseOtherDataFormat(m_row, m_chosen);
+                              m_prepared = true;
+                          });
+            case WriteKind::ForcedIo:
+                return ConnectAndOpen(kSubPageForcedIo).When("forced I/O page drawn", [this] { return ForcePageDrawn(); },
+                                                             [this] {
+                                                                 ForceThirdOutput();
+                                                                 m_prepared = true;
+                                                             });
+            case WriteKind::Clock:
+                return ConnectAndOpenTheClock().When("the clock's dialog open", [this] { return ClockDialogShown(); },
+                                                     [this] { m_prepared = true; });
+            case WriteKind::ErrorLogClear:
+                return ConnectAndOpen(kSubPageCurrentStatus, kCoupler)
+                    .When("the coupler's window open", [this] { return Sub(kCoupler).Window()->isVisible(); },
+                          [this] { ShowTheErrorLogPage(); })
+                    .When("the error log can be cleared", [this] { return ErrorLogPage().ClearButton()->isEnabled(); },
+                          [this] { m_prepared = true; });
+            case WriteKind::LatchReset:
+            case WriteKind::OnCountReset:
+            case WriteKind::DataStorageClear:
+                return ConnectAndOpen(kSubPageCurrentStatus, Kind().unit)
+                    .When("the status page shown with its button",
+                          [this] {
+                              return StatusPage() != nullptr && CShellRun::Shown(*StatusPage()) &&
+                                     StatusPage()->GetDlgItem(StatusButton())->isEnabled();
+                          },
+                          [this] { m_prepared = true; });
+        }
+        return m_run->Script();
+    }
+    // The user's last click, which makes the write.
+    void Make() {
+        switch (GetParam().kind) {
+            case WriteKind::Settings:
+                ClickSettingsApply();
+                return;
+            case WriteKind::ForcedIo:
+                ClickForceApply();
+                return;
+            case WriteKind::Clock:
+                SetTheClock();
+                return;
+            case WriteKind::ErrorLogClear:
+                QTest::mouseClick(ErrorLogPage().ClearButton(), Qt::LeftButton);
+                return;
+            case WriteKind::LatchReset:
+                UserClick(StatusPage()->GetDlgItem(StatusButton()));
+                return;
+            case WriteKind::OnCountReset:
+            case WriteKind::DataStorageClear: {
+                CSelectCHDlg& dialog = StatusPage()->SelectDialog();
+                WhenOpen(dialog, [&dialog] {
+                    UserClick(dialog.Button(CSelectCHDlg::kSelectAllId));
+                    UserClick(dialog.Button(CSelectCHDlg::kOkId));
+                });
+                UserClick(StatusPage()->GetDlgItem(StatusButton()));
+                return;
+            }
+        }
+    }
+    // The answer to the question the write asks first (the forced I/O's Apply, the latch reset,
+    // the error log's clear); 0 for none.
+    int QuestionAnswer() const {
+        switch (GetParam().kind) {
+            case WriteKind::ForcedIo:
+            case WriteKind::LatchReset:
+                return IDYES;
+            case WriteKind::ErrorLogClear:
+                return IDOK;
+            default:
+                return 0;
+        }
+    }
+    int StatusButton() const {
+        if (GetParam().kind == WriteKind::LatchReset) return CNowUnit::kLatchResetButton;
+        return GetParam().kind == WriteKind::OnCountReset ? int{CNowUnit::kResetOnCountsButton}
+                                                          : int{CNowUnit::kClearPortStorageButton};
+    }
+    CNowUnit* StatusPage() { return dynamic_cast<CNowUnit*>(Sub(Kind().unit).PageOfClass("CNowUnit")); }
+
+    bool m_prepared = false;
+};
+
+TEST_P(WriteOutcomeTable, TheWriteIsToldOnceAsWhatHappened) {
+    if (const char* why = WhyItCannotOccur(GetParam())) GTEST_SKIP() << "cannot occur: " << why;
+    StartStations(Kind().station);
     CShellRun& run = *m_run;
     QStringList told;
-    std::vector<bool> linkUpWhenTold;
-    const auto keepTheTelling = [&](QMessageBox& box) {
-        linkUpWhenTold.push_back(LinkUp());
-        told.append(box.text());
-        CMsgBoxAnswerer::Click(box, IDOK);
-    };
-    // The clock write's telling, the clear's question, the clear's telling.
-    run.Boxes().Then(keepTheTelling).Answer(IDOK).Then(keepTheTelling);
-    ConnectAndOpenTheClock()
-        .When("the clock's dialog open", [this] { return ClockDialogShown(); },
-              [this] {
-                  ASSERT_EQ(Switches().Apply("fail 0100 malformed"), "ok");
-                  SetTheClock();
-              })
-        .When("the clock write told", [&] { return told.size() == 1 && QApplication::activeModalWidget() == nullptr; },
-              [this] { ShowTheErrorLogPage(); })
-        .When("the error log can be cleared", [this] { return ErrorLogPage().ClearButton()->isEnabled(); },
-              [this] {
-                  ASSERT_EQ(Switches().Apply("fail 4100 malformed"), "ok");
-                  QTest::mouseClick(ErrorLogPage().ClearButton(), Qt::LeftButton);
-              })
-        .When("the clear told", [&] { return told.size() == 2 && QApplication::activeModalWidget() == nullptr; },
+    bool linkUpWhenTold = false;
+    size_t requestsAtSilence = 0;
+    // The question, then the box that tells the write; any box after it is a fault of the cell.
+    if (QuestionAnswer() != 0) run.Boxes().Answer(QuestionAnswer());
+    for (int box = 0; box < 2; ++box) {
+        run.Boxes().Then([&](QMessageBox& opened) {
+            told.append(opened.text());
+            linkUpWhenTold = LinkUp();
+            EXPECT_EQ(Switches().Apply("silent off"), "ok");
+            EXPECT_EQ(Switches().Apply("clear"), "ok");
+            CMsgBoxAnswerer::Click(opened, opened.text().startsWith(kNoResponse) ? IDCANCEL : IDOK);
+        });
+    }
+    Prepare()
+        .When("prepared", [this] { return m_prepared; },
               [&] {
-                  EXPECT_EQ(Switches().Apply("clear"), "ok");
-                  Sub(kCoupler).Window()->hide();
+                  requestsAtSilence = RequestsSeen();
+                  ASSERT_EQ(Switches().Apply(Fault()), "ok");
+                  if (Outcome() != WriteOutcome::NeverSent) Make();
+              })
+        .When("a read waits unanswered on the line, or the write was made",
+              [&] { return Outcome() != WriteOutcome::NeverSent || RequestsSeen() > requestsAtSilence; },
+              [&] {
+                  if (Outcome() == WriteOutcome::NeverSent) Make();
+              })
+        .When("told", [&] { return !told.isEmpty() && QApplication::activeModalWidget() == nullptr; },
+              [&] {
+                  if (Sub(Kind().unit).HasWindow()) Sub(Kind().unit).Window()->hide();
                   run.Main().EndDialog(IDCANCEL);
               });
 
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    EXPECT_EQ(told, (QStringList{
-                        QStringLiteral("The change to the KS clock may not have been made: the KS's reply could not be read."),
-                        QStringLiteral("The KS error log may not have been cleared: the KS's reply could not be read.")}));
-    EXPECT_EQ(linkUpWhenTold, (std::vector<bool>{true, true}));
-    EXPECT_EQ(run.Boxes().Seen().size(), 3u);
+    run.Boxes().ForgetPending();
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(told[0].split(QLatin1Char('\n')).join(QLatin1Char('|')).toStdString(),
+              ExpectedLines().join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(linkUpWhenTold, !ToldAtTheLinksEnd());
 }
 
-INSTANTIATE_TEST_SUITE_P(Web, RefusedWritesOverWeb, testing::Values(true), RoadName);
+INSTANTIATE_TEST_SUITE_P(KindsOutcomesRoads, WriteOutcomeTable, testing::ValuesIn(EveryWriteCell()), CellName);
+
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -115,28 +116,33 @@ TEST_P(ScanAtLinkEnd, AScanConfirmedAsTheLinkGivesUpIsToldAsNotSentThroughARetry
 }
 
 // The station holds its replies as the user confirms the scan, and the link gives up. The scan's
-// wait ends with the link, and the user is told what the station's own record shows: a scan mail
-// that waited in the queue behind the polled reads never answered was not sent; one that reached
-// the station, unanswered, may not have been made.
-TEST_P(ScanAtLinkEnd, AScanLeftUnansweredWhenTheLinkGivesUpIsTold) {
+// wait ends with the link, and the one box that tells the link's end names the scan after its
+// cause, as the station's own record shows it: a scan mail that waited in the queue behind the
+// polled reads never answered was not sent; one that reached the station, unanswered, may not have
+// been made.
+TEST_P(ScanAtLinkEnd, AScanLeftUnansweredWhenTheLinkGivesUpIsNamedInTheBoxOfTheLinksEnd) {
     CShellRun& run = *m_run;
     CIolinkMasterSteps master(run, kMaster);
     run.Boxes().Answer(IDOK).Then([&](QMessageBox& box) {
         EXPECT_EQ(m_switches->Apply("hold on"), "ok");
         CMsgBoxAnswerer::Click(box, IDYES);
     });
-    AnswerTheLinksEndAndTheScansBox(IDCANCEL);
+    run.Boxes().Then([this](QMessageBox& box) {
+        EXPECT_EQ(m_switches->Apply("clear"), "ok");
+        CMsgBoxAnswerer::Click(box, IDCANCEL);
+    });
     ConnectRegisterAndScan(master).When(
-        "the scan and the link's end told",
+        "the link's end told",
         [&] { return m_bScanReturned && run.Boxes().Pending() == 0 && run.Main().ConnState() == 0; },
         [&] { run.Main().EndDialog(IDCANCEL); });
 
     run.Run();
 
     EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
-    ASSERT_EQ(run.Boxes().Seen().size(), 4u);
+    ASSERT_EQ(run.Boxes().Seen().size(), 3u) << "one box for the link's end and the scan";
     const bool received = StationGotTheScan();
-    EXPECT_TRUE(Told(received ? kScanMaybeNotMade : kScanNotSentLinkEnded))
+    EXPECT_EQ(run.Boxes().Seen()[2].text.split(QLatin1Char('\n')),
+              (QStringList{kNoResponse, received ? kScanMaybeNotMade : kScanNotSentLinkEnded}))
         << (received ? "the station got the scan" : "the scan never left");
 }
 

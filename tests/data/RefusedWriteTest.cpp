@@ -61,10 +61,18 @@ TEST(RefusedWrite, OnlyASettingsOrForcedIoWriteAnsweredNgIsARefusal) {
         {"unit not hexadecimal", {{"CMD", "5122"}, {"UNIT", "0G"}, {"RES", "NG"}}, std::nullopt},
         {"unit past 255", {{"CMD", "5122"}, {"UNIT", "100"}, {"RES", "NG"}}, std::nullopt},
         {"no result", {{"CMD", "3110"}, {"UNIT", "03"}}, std::nullopt},
-        // Their failure over the web is told as of a read.
-        {"the clock", {{"CMD", "0100"}, {"UNIT", "00"}, {"RES", "NG"}}, std::nullopt},
-        {"the error log", {{"CMD", "4100"}, {"UNIT", "00"}, {"RES", "NG"}}, std::nullopt},
-        // They name no unit, and nothing else tells them.
+        // The station's own writes name no unit. Only the web answers the clock and the error
+        // log with a result: their replies over USB carry no RES.
+        {"the clock refused over the web",
+         {{"CMD", "0100"}, {"RES", "NG"}, {"HTTP", "400"}},
+         RefusedWrite{RefusedWrite::What::Clock, 0, RefusedWrite::Why::Refused}},
+        {"the error log failing in the station",
+         {{"CMD", "4100"}, {"RES", "NG"}, {"HTTP", "500"}},
+         RefusedWrite{RefusedWrite::What::ErrorLog, 0, RefusedWrite::Why::StationError}},
+        {"the latch reset refused", {{"CMD", "1100"}, {"CNT", "04"}, {"RES", "NG"}}, RefusedWrite{RefusedWrite::What::LatchReset}},
+        {"the latch reset taken", {{"CMD", "1100"}, {"CNT", "04"}, {"RES", "OK"}}, std::nullopt},
+        // A mail's refusal is told by the window that sent it.
+        {"a clear mail refused", {{"CMD", "E210"}, {"UNIT", "03"}, {"RES", "NG"}}, std::nullopt},
         {"the clock's reply unreadable",
          {{"CMD", "0100"}, {"RES", CComToDataIF::kUnreadableResult}},
          RefusedWrite{RefusedWrite::What::Clock, 0, RefusedWrite::Why::Unreadable}},
@@ -163,21 +171,24 @@ TEST(RefusedWrite, TheHubTellsTheRefusalOfEachRequestOnce) {
     EXPECT_TRUE(hub.TakeRefusedWrites().empty());
 }
 
-// The clock write and the error log's clear name no unit: a reply to them that cannot be read is
-// told all the same, each once. Their refusal is told as of a read, not here.
-TEST(RefusedWrite, TheHubTellsTheClockAndTheErrorLogWhoseRepliesCouldNotBeRead) {
+// The clock write, the error log's clear and the latch reset name no unit: a refusal of them or
+// a reply to them that cannot be read is told all the same, each request once.
+TEST(RefusedWrite, TheHubTellsTheStationsOwnWritesRefusedOrUnreadable) {
     const char* const kUnreadable = CComToDataIF::kUnreadableResult;
     CDataMgr hub;
     EXPECT_TRUE(DeliverFor(hub, 21, {{"CMD", "0100"}, {"RES", kUnreadable}}));
     EXPECT_TRUE(DeliverFor(hub, 21, {{"CMD", "0100"}, {"RES", kUnreadable}}));
     EXPECT_TRUE(DeliverFor(hub, 22, {{"CMD", "4100"}, {"RES", kUnreadable}}));
-    DeliverFor(hub, 23, {{"CMD", "0100"}, {"RES", "NG"}});
+    EXPECT_TRUE(DeliverFor(hub, 23, {{"CMD", "0100"}, {"RES", "NG"}, {"HTTP", "403"}}));
+    EXPECT_TRUE(DeliverFor(hub, 24, {{"CMD", "1100"}, {"RES", "NG"}, {"HTTP", "503"}}));
     EXPECT_EQ(hub.TakeRefusedWrites(),
               (std::vector<RefusedWrite>{{RefusedWrite::What::Clock, 0, RefusedWrite::Why::Unreadable},
-                                         {RefusedWrite::What::ErrorLog, 0, RefusedWrite::Why::Unreadable}}));
+                                         {RefusedWrite::What::ErrorLog, 0, RefusedWrite::Why::Unreadable},
+                                         {RefusedWrite::What::Clock, 0, RefusedWrite::Why::Refused},
+                                         {RefusedWrite::What::LatchReset, 0, RefusedWrite::Why::StationError}}));
 }
 
-TEST(RefusedWrite, TheWritesAreTheSettingsTheForcedIoTheClockAndTheErrorLog) {
+TEST(RefusedWrite, TheWritesAreTheSettingsTheForcedIoAndTheStationsOwn) {
     EXPECT_EQ(RefusedWrite::FromWrite(0x3110, 3), (RefusedWrite{RefusedWrite::What::Settings, 3}));
     EXPECT_EQ(RefusedWrite::FromWrite(0x5121, 4), (RefusedWrite{RefusedWrite::What::ForcedIo, 4}));
     EXPECT_EQ(RefusedWrite::FromWrite(0x5122, 17), (RefusedWrite{RefusedWrite::What::ForcedIo, 17}));
@@ -186,7 +197,30 @@ TEST(RefusedWrite, TheWritesAreTheSettingsTheForcedIoTheClockAndTheErrorLog) {
     // The clock and the error log are the station's own: no unit.
     EXPECT_EQ(RefusedWrite::FromWrite(0x0100, 0), (RefusedWrite{RefusedWrite::What::Clock, 0}));
     EXPECT_EQ(RefusedWrite::FromWrite(0x4100, 7), (RefusedWrite{RefusedWrite::What::ErrorLog, 0}));
+    EXPECT_EQ(RefusedWrite::FromWrite(0x1100, 0), (RefusedWrite{RefusedWrite::What::LatchReset, 0}));
     EXPECT_EQ(RefusedWrite::FromWrite(0x4000, 0), std::nullopt);
+    EXPECT_EQ(RefusedWrite::FromWrite(0xE210, 3), std::nullopt) << "a mail is named by its text";
+}
+
+// A mail is a write the user makes when it clears a unit's counts or data storage, writes an ISDU
+// index or scans the ports; its text starts with its kind's two letters, an ISDU request's port
+// byte carries the write flag.
+TEST(RefusedWrite, TheMailsTheUserMakesAreTheClearsTheIsduWritesAndTheScan) {
+    struct MailCase {
+        const char* text;
+        std::optional<RefusedWrite> write;
+    };
+    const MailCase cases[] = {
+        {"4F4300000000", RefusedWrite{RefusedWrite::What::OnCountClear, 5}},
+        {"444300000003", RefusedWrite{RefusedWrite::What::PortStorageClear, 5}},
+        {"4953810050000102", RefusedWrite{RefusedWrite::What::IolinkParams, 5}},
+        {"495301005000", std::nullopt},  // an ISDU read
+        {"4F4E0100", std::nullopt},      // the ON counts read
+        {"53570000", RefusedWrite{RefusedWrite::What::DeviceScan, 5}},
+        {"", std::nullopt},
+    };
+    for (const MailCase& c : cases) EXPECT_EQ(RefusedWrite::FromMail(c.text, 5), c.write) << c.text;
+    EXPECT_EQ(RefusedWrite::FromMail("4F4300000000", 256), std::nullopt) << "no unit past 255";
 }
 
 }  // namespace

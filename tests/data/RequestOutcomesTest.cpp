@@ -105,6 +105,38 @@ TEST_F(HubRequests, EachMailIsAnsweredByItsOwnReplyAlone) {
     EXPECT_EQ(link.hub.GetRequestOutcome(other).state, State::Refused);
 }
 
+// A clear is a mail that writes: one the link ended without an answer to is named as such, one
+// made with no link is never queued and is named as not sent; a 5xx refusal is the station's error.
+TEST_F(HubRequests, AClearIsAWriteNamedWhenUnansweredOrNeverSent) {
+    const auto sendClear = [this](int32_t unit, UnitMailKind kind) {
+        UnitMailParams mail;
+        const uint16_t length = link.hub.SetUnitMail(unit, kind, mail);
+        EXPECT_NE(length, 0u);
+        SendCmdParams params;
+        params.wP1 = length;
+        params.dwP2 = static_cast<uint32_t>(unit);
+        return link.hub.ComSendMail(params, SendQueuePosition::Front);
+    };
+    const uint32_t counts = sendClear(1, kMailOnCountClear);
+    const uint32_t storage = sendClear(2, kMailDC);
+    const uint32_t failed = sendClear(2, kMailDC);
+    ASSERT_TRUE(DeliverFor(link.hub, ServedRequests(failed),
+                           {{"CMD", "E210"}, {"UNIT", "02"}, {"RES", "NG"}, {"HTTP", "500"}, {"MAIL", "4443"}}));
+    EXPECT_TRUE(link.hub.GetRequestOutcome(failed).stationError);
+    EXPECT_TRUE(link.hub.TakeRefusedWrites().empty()) << "the page that sent a clear tells its refusal";
+    EXPECT_EQ(link.hub.GetRequestOutcome(counts).state, State::Waiting);
+    link.SetMode(ComMode::Closed);
+    link.hub.Disconnect();
+    EXPECT_EQ(link.hub.GetRequestOutcome(storage).state, State::LinkEnded);
+    EXPECT_EQ(link.hub.TakeUnansweredWrites(),
+              (std::vector<RefusedWrite>{{RefusedWrite::What::OnCountClear, 1},
+                                         {RefusedWrite::What::PortStorageClear, 2}}));
+
+    EXPECT_EQ(sendClear(1, kMailOnCountClear), 0u);
+    EXPECT_EQ(link.hub.TakeUnsentWrites(),
+              (std::vector<RefusedWrite>{{RefusedWrite::What::OnCountClear, 1, RefusedWrite::Why::NoLink}}));
+}
+
 // A write answered twice (its late answer and the answer to its resend) is one write answered:
 // the other write of the same unit and command still waits, and is named at the link's end.
 TEST_F(HubRequests, AWriteAnsweredTwiceLeavesTheOtherWriteOfItsUnitWaiting) {

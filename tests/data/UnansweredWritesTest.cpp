@@ -103,15 +103,20 @@ TEST(UnansweredWrites, AWriteIsUnansweredExactlyUntilItsOwnReplyCame) {
 // request, never by a reply of its unit's code; the unit's writes are named once.
 TEST(UnansweredWrites, AnIolinkParameterWriteIsAnsweredOnlyByItsOwnRequestsReply) {
     UnansweredWrites writes;
-    writes.AskedIolinkWrite(2, 7);
-    writes.AskedIolinkWrite(2, 8);
-    writes.AskedIolinkWrite(3, 10);
+    const auto iolinkWrite = [&writes](uint8_t unit, uint32_t request) {
+        writes.Asked(0xE210, RefusedWrite{RefusedWrite::What::IolinkParams, unit}, request);
+    };
+    iolinkWrite(2, 7);
+    iolinkWrite(2, 8);
+    iolinkWrite(3, 10);
     writes.Asked(0x5122, 2, 9);
     writes.Answered(0x5122, 2);
     writes.AnsweredRequest(7);
     writes.AnsweredRequest(10);
     EXPECT_EQ(writes.Take(), (std::vector<RefusedWrite>{{RefusedWrite::What::IolinkParams, 2}}));
-    writes.AskedIolinkWrite(4, 11);
+    iolinkWrite(4, 11);
+    iolinkWrite(4, 0);
+    writes.Answered(0xE210, 4);
     EXPECT_EQ(writes.TakeRequests({11}),
               (std::vector<RefusedWrite>{{RefusedWrite::What::IolinkParams, 4}}));
     EXPECT_FALSE(writes.AnyWaiting());

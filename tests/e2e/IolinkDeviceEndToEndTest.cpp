@@ -171,9 +171,9 @@ TEST_F(IolinkDeviceEndToEnd, AWriteTheStationRefusesLeavesTheSetValueChanged) {
 
 // The station carries out a chosen value's write but never answers it: the window tells that the
 // value may not have been written, never that it was not, and the row shows no status it does not
-// know; the link gives up and its box names the write; connected again, the value is read again
-// and shows what the station holds.
-TEST_F(IolinkDeviceEndToEnd, AWriteLeftUnansweredIsToldAsMaybeWrittenAndReadAgainOnceTheLinkIsUp) {
+// know; the link gives up and its box names the write. (A connect releases the device windows: the
+// value is read anew by the window opened then.)
+TEST_F(IolinkDeviceEndToEnd, AWriteLeftUnansweredIsToldAsMaybeWrittenAndNamedAtTheLinksEnd) {
     OpenParameters();
     ReadAll();
     const QString enumeration = QStringLiteral("Enumeration Param");
@@ -203,17 +203,6 @@ TEST_F(IolinkDeviceEndToEnd, AWriteLeftUnansweredIsToldAsMaybeWrittenAndReadAgai
               QStringList{QStringLiteral("The change to the IO-Link parameters of unit NO.\u206001 may not have been "
                                          "made: the KS did not confirm it before the link ended. Check it once "
                                          "connected.")});
-
-    m_station->ClearFaults();
-    ASSERT_NO_FATAL_FAILURE(ConnectAgain());
-    device().NotifyState(0, 1);
-    Answer();
-    const std::vector<std::string> mails = MailsSent();
-    ASSERT_EQ(mails.size(), 1u) << testing::PrintToString(mails);
-    EXPECT_EQ(mails[0].substr(0, 16), "4953000042000000");
-    EXPECT_EQ(Cell(enumeration, kCurrent), QStringLiteral("Slow"));
-    EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("OK"));
-    EXPECT_EQ(boxes.Seen().size(), 1u);
 }
 
 // A chosen value's write still in the send queue when the link ends never went out: told as not
@@ -234,6 +223,34 @@ TEST_F(IolinkDeviceEndToEnd, AWriteQueuedWhenTheLinkEndsIsToldAsNotSent) {
     parameters().Timers().Fire(CIoddDeviceList::kRefreshTimer);
     EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("Error"));
     EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_TRUE(NewLines().empty());
+}
+
+// The link ended and the device window stays open: a value chosen then, or a command button, is
+// never sent. That is told at once with why, and the row shows the device's value, neither
+// "Sending" nor the value that was not written.
+TEST_F(IolinkDeviceEndToEnd, AValueChosenWithNoLinkIsToldAtOnceAsNotSentAndTheRowKeepsTheDevicesValue) {
+    OpenParameters();
+    ReadAll();
+    const QString enumeration = QStringLiteral("Enumeration Param");
+    const QString deviceValue = Cell(enumeration, kCurrent);
+    ASSERT_NE(deviceValue, QStringLiteral("Slow"));
+    m_hub.Disconnect();
+    device().NotifyState(0, 0);
+    NewLines();
+    CMsgBoxAnswerer boxes;
+    boxes.Answer(1);
+    Choose(enumeration, QStringLiteral("Slow"));
+    ASSERT_EQ(boxes.Seen().size(), 1u) << "told at once";
+    EXPECT_EQ(boxes.Seen()[0].text,
+              QStringLiteral("The value of Enumeration Param was not sent to the device: there is no link to the KS."));
+    parameters().Timers().Fire(CIoddDeviceList::kRefreshTimer);
+    EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("Error"));
+    EXPECT_EQ(Cell(enumeration, kSet), deviceValue);
+    EXPECT_EQ(Cell(enumeration, kCurrent), deviceValue);
+    parameters().Timers().Fire(CIoddDeviceList::kFastEndTimer);
+    parameters().Timers().Fire(CIoddDeviceList::kRefreshTimer);
+    EXPECT_EQ(boxes.Seen().size(), 1u) << "nothing more is told of it";
     EXPECT_TRUE(NewLines().empty());
 }
 

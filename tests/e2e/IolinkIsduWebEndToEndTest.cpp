@@ -195,6 +195,41 @@ TEST_F(IolinkIsduWebEndToEnd, ARequestWhoseReplyCannotBeReadIsToldSoAndAWriteAsM
     ASSERT_EQ(switches.Apply("fail E210 off"), "ok");
 }
 
+// The station fails on the page's request: an HTTP 500, or a bare status (HTTP 200) where the
+// reply mail should be. The request ends at once as the station's error, never as a refusal; a
+// write may have been made, and is told so. The next request is answered as usual.
+TEST_F(IolinkIsduWebEndToEnd, ARequestTheStationFailsOnEndsAsItsErrorAndAWriteAsMaybeWritten) {
+    ChooseItemByClickAt(qobject_cast<CCloseUpComboBox*>(page.GetDlgItem(CIOLnkMstrISDU::kPortBox)), 2);
+    page.Timers().Fire(200);
+    const struct {
+        bool write;
+        int status;
+    } cases[] = {{false, 500}, {false, 200}, {true, 500}, {true, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.write ? "write" : "read") << ", HTTP " << c.status);
+        if (c.write && !page.WriteList()->isVisible()) {
+            QTest::mouseClick(page.GetDlgItem(CIOLnkMstrISDU::kWriteRadio), Qt::LeftButton);
+            TypeInto(page.GetDlgItem(CIOLnkMstrISDU::kSizeEdit), QStringLiteral("4"));
+            CListBinary* list = page.WriteList();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetCellRect(1, 1).center());
+            QTest::keyClicks(list, "0A0B0C0D");
+        }
+        m_station.AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, 0xE210, c.status));
+        StartRequest(QString::fromLatin1(c.write ? "68" : "16"));
+        ASSERT_TRUE(RunUntilQuiet());
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        EXPECT_FALSE(Polling()) << "the request still waits";
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), c.write ? "Unconfirmed" : "Failed");
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kFailureReason),
+                  c.write ? "The KS had an error with the request: the data may not have been written. Check it."
+                          : "The KS had an error with the request.");
+        StartRequest(QString::fromLatin1(c.write ? "68" : "16"));
+        ASSERT_TRUE(RunUntilQuiet());
+        page.Timers().Fire(CIOLnkMstrISDU::kPollTimer);
+        EXPECT_EQ(Shown(CIOLnkMstrISDU::kResultStatic), "Succeeded");
+    }
+}
+
 // The station refuses the page's read and, before the page looks again, a read of another index
 // asked in another window of the master: the page still finds its own refusal among them.
 TEST_F(IolinkIsduWebEndToEnd, ARefusedReadFollowedByOtherRefusalsOfTheUnitFailsAsRefused) {

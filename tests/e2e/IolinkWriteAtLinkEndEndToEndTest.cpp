@@ -118,8 +118,16 @@ protected:
     }
 
     // The station leaves every request for the index unanswered: over USB no reply line, over the
-    // web the reply held. It carries out a write all the same.
+    // web the reply held. It carries out a write all the same. With m_bReplyCut, over the web, it
+    // answers the next request for the index instead with its JSON cut in the middle.
     void FallSilentForTheIndex() {
+        if (OverWeb() && m_bReplyCut) {
+            ksvsim::WebFault cut = ksvsim::WebFault::Of(ksvsim::WebFaultKind::BrokenJson, 0xE210);
+            cut.count = 1;
+            cut.isdu.indexes = {kEnumerationIndex};
+            m_web->AddFault(cut);
+            return;
+        }
         if (OverWeb()) {
             ksvsim::WebFault hold = ksvsim::WebFault::Of(ksvsim::WebFaultKind::Late, 0xE210);
             hold.count = -1;
@@ -329,6 +337,7 @@ protected:
     std::unique_ptr<ksvsim::WebStation> m_web;
     std::unique_ptr<CShellRun> m_run;
     std::unique_ptr<CIolinkMasterSteps> m_master;
+    bool m_bReplyCut = false;
     QString m_shownAtTheLinksEnd;
     bool m_bRetried = false;
     QString m_readBack;
@@ -380,6 +389,56 @@ TEST_P(IolinkWriteAtLinkEnd, AnUnansweredWriteIsToldAsMaybeMadeAtTheLinksEndAndR
 
 INSTANTIATE_TEST_SUITE_P(RoadsAndPages, IolinkWriteAtLinkEnd,
                          testing::Combine(testing::Bool(),
+                                          testing::Values(WritePlace::DeviceWindow, WritePlace::IsduPage)),
+                         CaseName);
+
+// Over the web, the station carries out the write and answers it with its JSON cut in the middle:
+// a reply came, so the page tells at once that it could not be read and that the value may not have
+// been written, never that no answer came; the link goes on.
+using IolinkUnreadableWriteReply = IolinkWriteAtLinkEnd;
+
+TEST_P(IolinkUnreadableWriteReply, AWriteWhoseReplyCannotBeReadIsToldSoAtOnce) {
+    const QString deviceWindowTold = QStringLiteral(
+        "The KS's reply could not be read. These values may not have been written: check them. Enumeration Param");
+    CShellRun& run = *m_run;
+    m_bReplyCut = true;
+    AnswerEveryBox();
+    run.Script().When("connection dialog", [&run] { return run.AtConnectionDialog(); }, [this] { Connect(); });
+    if (Place() == WritePlace::DeviceWindow) {
+        WriteOnTheDeviceWindow(run.Script())
+            .When(
+                "the write told", [&] { return Told().contains(deviceWindowTold); },
+                [this] {
+                    m_shownAtTheLinksEnd = ShownOnThePage();
+                    EXPECT_TRUE(LinkUp());
+                    m_run->Main().EndDialog(IDCANCEL);
+                });
+    } else {
+        WriteOnTheIsduPage(run.Script()).When("the page told", [] { return true; }, [this] {
+            EXPECT_TRUE(LinkUp());
+            m_run->Main().EndDialog(IDCANCEL);
+        });
+    }
+
+    run.Run();
+
+    EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
+    run.Boxes().ForgetPending();
+    for (const QString& text : Told()) {
+        EXPECT_FALSE(text.contains(QStringLiteral("No answer came"))) << text.toStdString();
+        EXPECT_FALSE(text.startsWith(kNoResponse)) << text.toStdString();
+    }
+    if (Place() == WritePlace::DeviceWindow) {
+        EXPECT_EQ(m_shownAtTheLinksEnd, kNotConfirmed);
+    } else {
+        EXPECT_EQ(m_isduResult, QStringLiteral("Unconfirmed"));
+        EXPECT_EQ(m_isduReason, QStringLiteral("The KS's reply could not be read: the data may not have been written. "
+                                               "Check it once connected."));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPages, IolinkUnreadableWriteReply,
+                         testing::Combine(testing::Values(true),
                                           testing::Values(WritePlace::DeviceWindow, WritePlace::IsduPage)),
                          CaseName);
 

@@ -32,6 +32,7 @@ constexpr uint16_t kMailCode = 0xE210;
 
 const RefusingRoad kRoads[] = {
     kUsbRefusing,
+    kWebRefusing400,
     kWebRefusing,
 };
 
@@ -42,6 +43,7 @@ struct Clear {
     uint32_t unitWord;
     int button;
     const char* refusedText;
+    const char* stationErrorText;
     const char* unreadableText;
 };
 
@@ -50,9 +52,11 @@ void PrintTo(const Clear& clear, std::ostream* out) { *out << clear.name; }
 const Clear kClears[] = {
     {"OnCountReset", "forcing16.json", 0x2C100002, CNowUnit::kResetOnCountsButton,
      "The KS refused the Off_On cycle reset.",
+     "The KS had an error resetting the Off_On cycle: it may not have been made.",
      "The Off_On cycle reset may not have been made: the KS's reply could not be read."},
     {"DataStorageClear", "iolink.json", 0xD3000C06, CNowUnit::kClearPortStorageButton,
      "The KS refused to clear the data storage.",
+     "The KS had an error clearing the data storage: it may not have been cleared.",
      "The data storage may not have been cleared: the KS's reply could not be read."},
 };
 
@@ -87,6 +91,11 @@ protected:
     }
 
     static const Clear& TheClear() { return std::get<1>(GetParam()); }
+    static const RefusingRoad& TheRoad() { return std::get<0>(GetParam()); }
+    // What the road's refusal tells: a refusal, or over the web with a 5xx the station's own error.
+    static const char* RefusalText() {
+        return TheRoad().httpStatus >= 500 ? TheClear().stationErrorText : TheClear().refusedText;
+    }
     CNowUnit& StatusPage() const { return dynamic_cast<CNowUnit&>(*m_unitWindow.PageOfClass("CNowUnit")); }
     CClearRefusalWatch& Watch() { return m_unitWindow.ClearWatch(); }
     void ShowUnitWindow() {
@@ -104,10 +113,12 @@ protected:
         });
         UserClick(StatusPage().GetDlgItem(TheClear().button));
     }
-    // The station refuses the next unit mail only: RES:NG, HTTP 500.
+    // The station refuses the next unit mail only, as the road refuses.
     void RefuseTheNextMail() {
         if (m_station) m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::ResNg, kMailCode, 1));
-        if (m_webStation) m_webStation->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, kMailCode));
+        if (m_webStation)
+            m_webStation->AddFault(
+                ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, kMailCode, TheRoad().httpStatus));
     }
     void Tick() { Watch().Timers().Fire(CClearRefusalWatch::kCheckTimer); }
     // The boxes the ticks left to come after them, once every one scripted has come, and after
@@ -150,7 +161,7 @@ TEST_P(RefusedClearEndToEnd, ARefusedClearIsToldOverItsUnitWindow) {
     ConfirmClear();
     ASSERT_TRUE(RunUntilQuiet());
     Tick();
-    ExpectToldOnce(BoxesCome(answerer), TheClear().refusedText, m_unitWindow.Window());
+    ExpectToldOnce(BoxesCome(answerer), RefusalText(), m_unitWindow.Window());
 }
 
 // The first clear is out and refused, its answer not read yet, when the user confirms a second
@@ -164,7 +175,7 @@ TEST_P(RefusedClearEndToEnd, TheRefusedFirstOfTwoClearsInFlightIsTold) {
     ConfirmClear();
     ASSERT_TRUE(RunUntilQuiet());
     Tick();
-    ExpectToldOnce(BoxesCome(answerer), TheClear().refusedText, m_unitWindow.Window());
+    ExpectToldOnce(BoxesCome(answerer), RefusalText(), m_unitWindow.Window());
     EXPECT_FALSE(Watch().IsAwaiting());
 }
 
@@ -178,7 +189,7 @@ TEST_P(RefusedClearEndToEnd, TwoClearsSentAsOneMailAndRefusedAreToldOnce) {
     ConfirmClear();
     ASSERT_TRUE(RunUntilQuiet());
     Tick();
-    ExpectToldOnce(BoxesCome(answerer), TheClear().refusedText, m_unitWindow.Window());
+    ExpectToldOnce(BoxesCome(answerer), RefusalText(), m_unitWindow.Window());
     const auto received = m_station ? m_station->Clears() : m_webStation->Clears();
     EXPECT_EQ(received.size(), 1u) << "one mail carried both clears";
     EXPECT_FALSE(Watch().IsAwaiting());
@@ -216,7 +227,7 @@ TEST_P(RefusedClearEndToEnd, ARefusedClearIsToldOverTheMainWindowWheneverTheUnit
         Tick();
         closeAt(Closed::AsItsBoxIsDue);
         EXPECT_FALSE(m_unitWindow.Window()->isVisible());
-        ExpectToldOnce(BoxesCome(answerer), TheClear().refusedText, m_mainWindow.Window());
+        ExpectToldOnce(BoxesCome(answerer), RefusalText(), m_mainWindow.Window());
     }
 }
 
@@ -231,7 +242,7 @@ TEST_P(RefusedClearEndToEnd, ARefusalThatCameJustBeforeTheLinkEndedIsTold) {
     m_hub.Disconnect();
     m_unitWindow.NotifyState(0, 0);
     m_unitWindow.Unbind();
-    ExpectToldOnce(BoxesCome(answerer), TheClear().refusedText, m_mainWindow.Window());
+    ExpectToldOnce(BoxesCome(answerer), RefusalText(), m_mainWindow.Window());
     EXPECT_FALSE(Watch().IsAwaiting());
 }
 
@@ -282,7 +293,7 @@ TEST_P(LateRefusedClearEndToEnd, ARefusalComingAfterTheSameClearWentOutAgainIsTo
     ASSERT_TRUE(m_hub.Receive());
     ASSERT_TRUE(RunUntilQuiet());
     Tick();
-    ExpectToldOnce(BoxesCome(answerer), TheClear().refusedText, m_unitWindow.Window());
+    ExpectToldOnce(BoxesCome(answerer), RefusalText(), m_unitWindow.Window());
     const auto received = m_webStation->Clears();
     ASSERT_EQ(received.size(), 2u);
     EXPECT_TRUE(received[0].refused);

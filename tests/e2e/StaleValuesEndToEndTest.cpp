@@ -40,6 +40,11 @@ struct FaultCase {
     const char* toldWhy = "";
     // The program runs on the system clock, the station's lateness being real time too.
     bool systemClock = false;
+    // Only the diagnosis goes stale: the process data keep coming, and the I/O pages show them
+    // as current.
+    bool diagnosisOnly = false;
+    // The box of the link's end, should the link be given up.
+    const char* giveUpText = "No response from KS and timed out.";
 };
 
 std::string CaseName(const testing::TestParamInfo<FaultCase>& info) { return info.param.name; }
@@ -98,7 +103,14 @@ protected:
     }
     void Switch(const std::string& line) { ASSERT_EQ(m_switches->Apply(line), "ok") << line; }
     QString StatusLine() const { return m_run->Main().Control(Main::kStatusLine1Id)->text(); }
-    bool ToldStale() const { return StatusLine().startsWith(QStringLiteral("Values not refreshed since ")); }
+    // What the status line names as stale.
+    QString StaleWhat() const {
+        return GetParam().diagnosisOnly ? QStringLiteral("Diagnosis not refreshed since ")
+                                        : QStringLiteral("Values not refreshed since ");
+    }
+    bool ToldStale() const { return StatusLine().startsWith(StaleWhat()); }
+    // The I/O monitor draws its values as the status line tells them.
+    bool IoMonitorAgrees() const { return !IoMonitorShown() || IoList().AreValuesOld() != GetParam().diagnosisOnly; }
     // The I/O monitor chosen as a user does, by its tab.
     void ShowIoMonitor() {
         QTabBar* bar = m_run->Main().TabCtrl()->TabBar();
@@ -112,7 +124,7 @@ protected:
     // be fresh again. A reconnect after a no-response box shows the first page again.
     void RunFaultAndRecovery(const std::string& faultOn, const std::string& faultOff) {
         CShellRun& run = *m_run;
-        bool drawnOld = false;
+        bool drawnAsTold = false;
         // The link's time-out runs on real time, the stale telling on the test's clock: on a loaded
         // machine the no-response box may come first. The fault then goes as the box is answered,
         // and the Retry must still bring the values back fresh.
@@ -131,14 +143,14 @@ protected:
                 })
             .When(
                 "told stale",
-                [&] { return lostBeforeStale || (ToldStale() && (!IoMonitorShown() || IoList().AreValuesOld())); },
+                [&] { return lostBeforeStale || (ToldStale() && IoMonitorAgrees()); },
                 [&] {
                     toldStale = true;
                     if (lostBeforeStale) return;
-                    drawnOld = IoMonitorShown();
+                    drawnAsTold = IoMonitorShown();
                     EXPECT_TRUE(StatusLine().endsWith(QString::fromUtf8(GetParam().toldWhy)))
                         << StatusLine().toStdString();
-                    EXPECT_EQ(StatusLine().size(), QStringLiteral("Values not refreshed since 00:00:00").size() +
+                    EXPECT_EQ(StatusLine().size(), (StaleWhat() + QStringLiteral("00:00:00")).size() +
                                                        QString::fromUtf8(GetParam().toldWhy).size())
                         << StatusLine().toStdString();
                     EXPECT_EQ(run.Main().StatusColor(), Main::kRed);
@@ -157,7 +169,7 @@ protected:
                 });
         if (GetParam().mayLoseLink) {
             run.Boxes().Then([&](QMessageBox& box) {
-                EXPECT_EQ(box.text(), QStringLiteral("No response from KS and timed out."));
+                EXPECT_EQ(box.text(), QString::fromUtf8(GetParam().giveUpText));
                 if (!toldStale) {
                     lostBeforeStale = true;
                     Switch(faultOff);
@@ -170,7 +182,7 @@ protected:
         EXPECT_TRUE(run.Script().Done()) << "waiting for: " << run.Script().Waiting();
         EXPECT_LE(run.Boxes().Seen().size(), GetParam().mayLoseLink ? 1u : 0u);
         if (!GetParam().mayLoseLink) {
-            EXPECT_TRUE(drawnOld) << "the I/O monitor drew the stale values as current";
+            EXPECT_TRUE(drawnAsTold) << "the I/O monitor drew its values other than the status line tells them";
         }
     }
 
@@ -192,7 +204,8 @@ TEST_P(StaleValuesEndToEnd, ValuesNoLongerRefreshedAreToldStaleAndFreshAgainOnRe
 INSTANTIATE_TEST_SUITE_P(
     BothRoads, StaleValuesEndToEnd,
     testing::Values(
-        FaultCase{"UsbProcessDataWithWrongChecksums", Road::Usb, "fail 6000 malformed", "fail 6000 off", true},
+        FaultCase{"UsbProcessDataWithWrongChecksums", Road::Usb, "fail 6000 malformed", "fail 6000 off", true, "", false,
+                  false, "No response from KS and timed out. Its replies came but could not be read."},
         FaultCase{"UsbProcessDataNeverAnswered", Road::Usb, "fail 6000 silent", "fail 6000 off", true},
         // Each reply comes past the 3 s time-out of its request.
         FaultCase{"UsbEveryReplyFourSecondsLate", Road::Usb, "delay 4000", "delay 0", true, "", true},
@@ -202,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The held request's exchange runs on real time while the program's clock is the test's:
         // on a loaded machine it may give up before the values are told stale.
         FaultCase{"WebProcessDataNeverAnswered", Road::Web, "fail 6000 silent", "fail 6000 off", true},
-        FaultCase{"WebStationSilent", Road::Web, "silent on", "silent off", true}),
+        FaultCase{"WebStationSilent", Road::Web, "silent on", "silent off", true},
+        FaultCase{"WebDiagnosisCutJson", Road::Web, "fail 1000 malformed", "fail 1000 off", false, kToldUnreadable, false,
+                  true}),
     CaseName);
 
 }  // namespace

@@ -141,7 +141,9 @@ std::string LiveSwitches::RefuseIsdu(const std::vector<std::string>& indexes) {
         m_serial->AddFault(rule);
     }
     if (m_web != nullptr) {
+        // A refusal over the web is a 4xx: a 5xx is the station's own error.
         WebFault fault = EveryWeb(WebFaultKind::ErrorStatus, kMailCode);
+        fault.status = 400;
         fault.isdu = *scope;
         m_web->AddFault(fault);
     }

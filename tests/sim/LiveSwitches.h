@@ -42,9 +42,9 @@ class WebStation;
 //                     places, as when their cables are swapped; the master's settings keep the
 //                     former devices' ids until a scan
 //   refuse isdu INDEX...  every ISDU read and write (through an IO-Link master) for one of these
-//                     indexes (decimal, as the station file writes them) refused as "refuse on"
-//                     refuses a write: RES:NG, HTTP 500; every other mail answered as usual. A
-//                     later list takes the place of the earlier one.
+//                     indexes (decimal, as the station file writes them) refused: RES:NG, HTTP 400;
+//                     every other mail answered as usual. A later list takes the place of the
+//                     earlier one.
 //   refuse isdu off   those ISDU requests answered again; "refuse off" and "clear" end it too
 //   deaf on|off       the serial side reads nothing from the port (the program's writes stall
 //                     once the pty's buffer is full) or reads again; "clear" ends it too

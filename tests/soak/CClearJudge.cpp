@@ -18,9 +18,16 @@ constexpr double kReplyFaultSeconds = 0.3;
 // A box this long after a login was asked may tell a clear the login's cancel left unanswered.
 constexpr double kLoginSeconds = 30;
 
-// The texts of the boxes that tell a refused clear.
-const QString kOnCountsRefused = QStringLiteral("The KS refused the Off_On cycle reset.");
-const QString kDataStorageRefused = QStringLiteral("The KS refused to clear the data storage.");
+// The texts of the boxes that tell a refused clear: a refusal, or over the web with a 5xx status
+// the station's error.
+const QString kOnCountsRefused[] = {QStringLiteral("The KS refused the Off_On cycle reset."),
+                                    QStringLiteral("The KS had an error resetting the Off_On cycle")};
+const QString kDataStorageRefused[] = {QStringLiteral("The KS refused to clear the data storage."),
+                                       QStringLiteral("The KS had an error clearing the data storage")};
+
+bool ContainsAny(const QString& text, const QString (&texts)[2]) {
+    return text.contains(texts[0]) || text.contains(texts[1]);
+}
 
 }  // namespace
 
@@ -35,8 +42,8 @@ void CClearJudge::NoteLinkEnded(double now) { m_linkEnds.push_back(now); }
 std::optional<CClearJudge::Told> CClearJudge::RefusalTold(const QString& text) {
     // "NO.03 <the unit's title>" first, its number kept with "NO." by a joiner or a no-break space.
     static const QRegularExpression kUnit(QStringLiteral("^NO\\.[\\x{2060}\\x{00A0}]?(\\d+)"));
-    const bool onCounts = text.contains(kOnCountsRefused);
-    if (!onCounts && !text.contains(kDataStorageRefused)) return std::nullopt;
+    const bool onCounts = ContainsAny(text, kOnCountsRefused);
+    if (!onCounts && !ContainsAny(text, kDataStorageRefused)) return std::nullopt;
     const QRegularExpressionMatch unit = kUnit.match(text);
     if (!unit.hasMatch()) return std::nullopt;
     return Told{unit.captured(1).toInt(), onCounts ? Kind::OnCounts : Kind::DataStorage};

@@ -24,9 +24,8 @@ bool FlattenRequest(const HttpRequestRecord& request, RequestTable& table) {
 }
 
 constexpr uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122};
-// The clock and error log writes are answered too, though the station's refusal of them is
-// told as of a read.
-constexpr uint16_t kAnsweredWriteCodes[] = {0x3110, 0x5121, 0x5122, 0x0100, 0x4100};
+// The clock, error log and latch writes are answered too; they name no unit.
+constexpr uint16_t kAnsweredWriteCodes[] = {0x3110, 0x5121, 0x5122, 0x0100, 0x4100, 0x1100};
 constexpr uint16_t kSendMailCode = 0xE210;
 
 // The status code of a raw header block ("HTTP/1.1 500 ..."); 0 when it has none.
@@ -139,15 +138,16 @@ bool HttpReplyReceiver::IsAnsweredWrite(uint16_t code) {
 }
 
 bool HttpReplyReceiver::HandOverWriteAnswer(uint16_t code, const HttpRequestRecord& request, const char* result,
-                                            CComToDataIF* hub) {
+                                            CComToDataIF* hub, int status) {
     char codeText[5] = {};
     std::snprintf(codeText, sizeof codeText, "%04X", code);
-    // The clock's and the error log's writes name no unit.
-    MemValSet table[3];
+    // The clock's, the error log's and the latch's writes name no unit.
+    MemValSet table[4];
     int count = 0;
     bool built = table[count++].SetMemVal("CMD", codeText);
     if (IsWrite(code)) built = built && table[count++].SetMemVal("UNIT", UnitOf(request.url));
     built = built && table[count++].SetMemVal("RES", result);
+    if (status != 0) built = built && table[count++].SetMemVal(CComToDataIF::kHttpStatusMember, std::to_string(status));
     if (!built) return false;
     // The hub stores nothing of a taken write but the answer itself, as for the reply line.
     if (hub != nullptr) hub->ReceiveReply(table, count);
@@ -156,24 +156,20 @@ bool HttpReplyReceiver::HandOverWriteAnswer(uint16_t code, const HttpRequestReco
 
 bool HttpReplyReceiver::HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
                                              const HttpRequestRecord& request, CComToDataIF* hub) {
-    if (!IsWrite(code) || StatusOf(reply.url) < 400) return false;
+    const int status = StatusOf(reply.url);
+    if (!IsAnsweredWrite(code) || status < 400) return false;
     char codeText[5] = {};
     std::snprintf(codeText, sizeof codeText, "%04X", code);
-    const int status = StatusOf(reply.url);
-    MemValSet table[4];
-    if (!table[0].SetMemVal("CMD", codeText) || !table[1].SetMemVal("UNIT", UnitOf(request.url)) ||
-        !table[2].SetMemVal("RES", "NG") || !table[3].SetMemVal(CComToDataIF::kHttpStatusMember, std::to_string(status))) {
-        return false;
-    }
     LogManager::GetInstance().SetComError(codeText, ComErrInfo::kNoUnit, ComErrInfo::kResultNg);
     DebugTrace("書き込みがHTTPエラー %d で拒否された データ管理に知らせる\r\n", status);
-    return hub != nullptr && hub->ReceiveReply(table, 4);
+    return hub != nullptr && HandOverWriteAnswer(code, request, "NG", hub, status);
 }
 
-bool HttpReplyReceiver::HandOverMailAnswer(const HttpRequestRecord& request, int status, CComToDataIF* hub) {
+bool HttpReplyReceiver::HandOverMailAnswer(const HttpRequestRecord& request, int status, CComToDataIF* hub,
+                                           bool statusInstead) {
     RequestTable body;
     if (!FlattenRequest(request, body)) return false;
-    const bool refused = status >= 400;
+    const bool refused = status >= 400 || statusInstead;
     MemValSet table[8];
     int count = 0;
     bool built = table[count++].SetMemVal("CMD", "E210") && table[count++].SetMemVal("UNIT", BodyMember(body, "unit")) &&
@@ -225,7 +221,7 @@ bool HttpReplyReceiver::HandOver(const HttpRequestRecord& reply, const HttpReque
         }
         return false;
     }
-    return !IsAnsweredWrite(code) || HandOverWriteAnswer(code, request, StatusOf(reply.url) < 400 ? "OK" : "NG", hub);
+    return !IsAnsweredWrite(code) || HandOverWriteAnswer(code, request, "OK", hub);
 }
 
 bool HttpReplyReceiver::HandOverData(uint16_t code, const HttpRequestRecord& reply, const HttpRequestRecord& request,
@@ -249,6 +245,9 @@ bool HttpReplyReceiver::HandOverData(uint16_t code, const HttpRequestRecord& rep
         return false;
     }
     if (checked == CheckResult::StatusInstead && AwaitsDataForHub(*m_commands.at(code), request)) {
+        // A mail answered so has had its answer, the station's error: waited for still, it would
+        // hold back every refusal told after it for as long as the link lasts.
+        if (code == kSendMailCode) return HandOverMailAnswer(request, StatusOf(reply.url), hub, /*statusInstead=*/true);
         tellFailedRead(ReadFailure::ErrorStatus);
         // The station answered a data request with its status alone: converting that would
         // write zeros over the data the hub holds, so it goes down as the station's error.

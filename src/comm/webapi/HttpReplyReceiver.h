@@ -42,27 +42,30 @@ private:
     // True when the entry belongs to a pattern every member of which the reply leaves out.
     static bool LeftOutWithItsPattern(const std::vector<SetTypeInfo>& checks, const SetTypeInfo& entry,
                                       const JsonReplyChecker::ParsedReply& body);
-    // A settings or forced I/O write that the station answered with an HTTP error status goes to
-    // the hub as the refusal a RES:NG reply line gives; false when the reply is not one.
+    // A write that the station answered with an HTTP error status goes to the hub as the refusal a
+    // RES:NG reply line gives, with that status; false when the reply is not one.
     static bool HandOverRefusedWrite(uint16_t code, const HttpRequestRecord& reply,
                                      const HttpRequestRecord& request, CComToDataIF* hub);
-    // A write the station answered goes to the hub as the RES:OK reply line gives (RES:NG for a
-    // clock or error log write it failed, CComToDataIF::kUnreadableResult for a reply that could not
-    // be read), so that the write counts as answered.
+    // A write the station answered goes to the hub as the RES:OK reply line gives (RES:NG with the
+    // HTTP status of a refusal, CComToDataIF::kUnreadableResult for a reply that could not be
+    // read), so that the write counts as answered.
     static bool HandOverWriteAnswer(uint16_t code, const HttpRequestRecord& request, const char* result,
-                                    CComToDataIF* hub);
+                                    CComToDataIF* hub, int status = 0);
     // A settings or forced I/O write, whose refusal the hub tells as such.
     static bool IsWrite(uint16_t code);
     // A write the hub holds unconfirmed until its answer: a settings or forced I/O write, or the
-    // clock's or the error log's.
+    // clock's, the error log's or the latch's.
     static bool IsAnsweredWrite(uint16_t code);
     // The check, conversion and hand-over of a reply that is no refused write.
     bool HandOverData(uint16_t code, const HttpRequestRecord& reply, const HttpRequestRecord& request,
                       CComToDataIF* hub) const;
     // A mail's answer that brings no reply mail goes to the hub as the RES:OK or RES:NG reply line
-    // would, a refusal with the refused mail's kind (MAIL) and, for an ISDU request mail, the port,
-    // index and subindex it carried; false when the hub did not take it.
-    static bool HandOverMailAnswer(const HttpRequestRecord& request, int status, CComToDataIF* hub);
+    // would, a refusal with its HTTP status, the refused mail's kind (MAIL) and, for an ISDU request
+    // mail, the port, index and subindex it carried; false when the hub did not take it.
+    // statusInstead: the station answered a mail that awaits a reply mail with a bare status, which
+    // is its error whatever the status.
+    static bool HandOverMailAnswer(const HttpRequestRecord& request, int status, CComToDataIF* hub,
+                                   bool statusInstead = false);
     // A mail whose reply could not be read goes to the hub with RES CComToDataIF::kUnreadableResult:
     // the station may have carried it out.
     static bool HandOverUnreadableMailAnswer(const HttpRequestRecord& request, CComToDataIF* hub);

@@ -40,6 +40,25 @@ constexpr unsigned kTextIolinkNotSent = 2021;
 constexpr unsigned kTextUnitsIolinkNotSent = 2022;
 constexpr unsigned kTextClockReplyUnreadable = 1244;
 constexpr unsigned kTextErrorLogReplyUnreadable = 1245;
+constexpr unsigned kTextClockRefused = 1247;
+constexpr unsigned kTextClockStationError = 1248;
+constexpr unsigned kTextErrorLogRefused = 1249;
+constexpr unsigned kTextErrorLogStationError = 1250;
+constexpr unsigned kTextLatchRefused = 1251;
+constexpr unsigned kTextLatchStationError = 1252;
+constexpr unsigned kTextLatchReplyUnreadable = 1253;
+constexpr unsigned kTextLatchNotMade = 1254;
+constexpr unsigned kTextLatchNotSent = 1255;
+constexpr unsigned kTextOnCountClearNotMade = 1256;
+constexpr unsigned kTextUnitsOnCountClearNotMade = 1257;
+constexpr unsigned kTextOnCountClearNotSent = 1258;
+constexpr unsigned kTextUnitsOnCountClearNotSent = 1259;
+constexpr unsigned kTextPortStorageNotCleared = 1260;
+constexpr unsigned kTextUnitsPortStorageNotCleared = 1261;
+constexpr unsigned kTextPortStorageClearNotSent = 1262;
+constexpr unsigned kTextUnitsPortStorageClearNotSent = 1263;
+constexpr unsigned kTextScanNotSent = 2006;
+constexpr unsigned kTextScanNotMade = 2031;
 
 QString Text(unsigned id) {
     QString text;
@@ -75,7 +94,10 @@ QStringList WriteTexts::Unsent(const std::vector<RefusedWrite>& writes) { return
 
 QStringList WriteTexts::Lines(const std::vector<RefusedWrite>& writes, WordingOf wordingOf) {
     QStringList lines;
-    for (const std::vector<RefusedWrite>& group : Grouped(writes)) lines.append(Line(group, wordingOf(group.front())));
+    for (const std::vector<RefusedWrite>& group : Grouped(writes)) {
+        const Wording wording = wordingOf(group.front());
+        if (wording.oneUnit != 0) lines.append(Line(group, wording));
+    }
     return lines;
 }
 
@@ -115,18 +137,45 @@ QString WriteTexts::UnitList(const std::vector<RefusedWrite>& group) {
 }
 
 WriteTexts::Wording WriteTexts::RefusedWording(const RefusedWrite& write) {
-    // Of the clock's and the error log's writes only a reply that could not be read is told here.
-    if (!write.NamesUnit())
-        return {write.what == RefusedWrite::What::Clock ? kTextClockReplyUnreadable : kTextErrorLogReplyUnreadable, 0, {}};
-    const bool settings = write.what == RefusedWrite::What::Settings;
-    if (write.why == RefusedWrite::Why::StationError)
-        return settings ? Wording{kTextSettingsStationError, kTextUnitsSettingsStationError, {}}
-                        : Wording{kTextForcedIoStationError, kTextUnitsForcedIoStationError, {}};
-    if (write.why == RefusedWrite::Why::Unreadable)
-        return settings ? Wording{kTextSettingsReplyUnreadable, kTextUnitsSettingsReplyUnreadable, {}}
-                        : Wording{kTextForcedIoReplyUnreadable, kTextUnitsForcedIoReplyUnreadable, {}};
-    return settings ? Wording{kTextSettingsRefused, kTextUnitsSettingsRefused, {}}
-                    : Wording{kTextForcedIoRefused, kTextUnitsForcedIoRefused, {}};
+    // The station's answer: its refusal, its own error, or a reply that could not be read.
+    struct Answers {
+        Wording refused;
+        Wording stationError;
+        Wording unreadable;
+    };
+    Answers answers;
+    switch (write.what) {
+        case RefusedWrite::What::Settings:
+            answers = {{kTextSettingsRefused, kTextUnitsSettingsRefused, {}},
+                       {kTextSettingsStationError, kTextUnitsSettingsStationError, {}},
+                       {kTextSettingsReplyUnreadable, kTextUnitsSettingsReplyUnreadable, {}}};
+            break;
+        case RefusedWrite::What::ForcedIo:
+            answers = {{kTextForcedIoRefused, kTextUnitsForcedIoRefused, {}},
+                       {kTextForcedIoStationError, kTextUnitsForcedIoStationError, {}},
+                       {kTextForcedIoReplyUnreadable, kTextUnitsForcedIoReplyUnreadable, {}}};
+            break;
+        case RefusedWrite::What::Clock:
+            answers = {{kTextClockRefused, 0, {}}, {kTextClockStationError, 0, {}}, {kTextClockReplyUnreadable, 0, {}}};
+            break;
+        case RefusedWrite::What::ErrorLog:
+            answers = {{kTextErrorLogRefused, 0, {}},
+                       {kTextErrorLogStationError, 0, {}},
+                       {kTextErrorLogReplyUnreadable, 0, {}}};
+            break;
+        case RefusedWrite::What::LatchReset:
+            answers = {{kTextLatchRefused, 0, {}}, {kTextLatchStationError, 0, {}}, {kTextLatchReplyUnreadable, 0, {}}};
+            break;
+        // A mail's answer is told by the window that sent it, which names what it wrote.
+        case RefusedWrite::What::IolinkParams:
+        case RefusedWrite::What::OnCountClear:
+        case RefusedWrite::What::PortStorageClear:
+        case RefusedWrite::What::DeviceScan:
+            return {};
+    }
+    if (write.why == RefusedWrite::Why::StationError) return answers.stationError;
+    if (write.why == RefusedWrite::Why::Unreadable) return answers.unreadable;
+    return answers.refused;
 }
 
 WriteTexts::Wording WriteTexts::UnansweredWording(const RefusedWrite& write) {
@@ -141,6 +190,14 @@ WriteTexts::Wording WriteTexts::UnansweredWording(const RefusedWrite& write) {
             return {kTextErrorLogNotCleared, 0, {}};
         case RefusedWrite::What::IolinkParams:
             return {kTextIolinkNotWritten, kTextUnitsIolinkNotWritten, {}};
+        case RefusedWrite::What::LatchReset:
+            return {kTextLatchNotMade, 0, {}};
+        case RefusedWrite::What::OnCountClear:
+            return {kTextOnCountClearNotMade, kTextUnitsOnCountClearNotMade, {}};
+        case RefusedWrite::What::PortStorageClear:
+            return {kTextPortStorageNotCleared, kTextUnitsPortStorageNotCleared, {}};
+        case RefusedWrite::What::DeviceScan:
+            return {kTextScanNotMade, 0, {}};
     }
     return {};
 }
@@ -158,6 +215,14 @@ WriteTexts::Wording WriteTexts::UnsentWording(const RefusedWrite& write) {
             return {kTextErrorLogClearNotSent, 0, why};
         case RefusedWrite::What::IolinkParams:
             return {kTextIolinkNotSent, kTextUnitsIolinkNotSent, why};
+        case RefusedWrite::What::LatchReset:
+            return {kTextLatchNotSent, 0, why};
+        case RefusedWrite::What::OnCountClear:
+            return {kTextOnCountClearNotSent, kTextUnitsOnCountClearNotSent, why};
+        case RefusedWrite::What::PortStorageClear:
+            return {kTextPortStorageClearNotSent, kTextUnitsPortStorageClearNotSent, why};
+        case RefusedWrite::What::DeviceScan:
+            return {kTextScanNotSent, 0, why};
     }
     return {};
 }

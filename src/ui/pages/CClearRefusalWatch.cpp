@@ -19,6 +19,8 @@ constexpr unsigned kTextOnCountClearRefused = 2004;
 constexpr unsigned kTextPortStorageClearRefused = 2005;
 constexpr unsigned kTextOnCountClearUnreadable = 2007;
 constexpr unsigned kTextPortStorageClearUnreadable = 2008;
+constexpr unsigned kTextOnCountClearStationError = 1264;
+constexpr unsigned kTextPortStorageClearStationError = 1265;
 constexpr unsigned kWarningBox = 0x30;
 
 bool Is(const RequestOutcome& outcome, RequestOutcome::State state) { return outcome.state == state; }
@@ -68,8 +70,8 @@ void CClearRefusalWatch::Check() {
         if (verdict == Verdict::Done) continue;
         const uint32_t reply = DecidingReply(clear, verdict);
         if (reply != 0 && !toldReplies.insert(reply).second) continue;
-        LogManager::GetInstance().WriteLog(WARN, verdict == Verdict::Refused ? "KSがクリアを拒否した"
-                                                                             : "クリアの応答を読めなかった");
+        LogManager::GetInstance().WriteLog(WARN, verdict == Verdict::Unreadable ? "クリアの応答を読めなかった"
+                                                                                : "KSがクリアを拒否した");
         Tell(TextOf(clear, verdict));
     }
     m_awaited = std::move(waiting);
@@ -85,7 +87,9 @@ CClearRefusalWatch::Verdict CClearRefusalWatch::VerdictOf(const AwaitedClear& cl
         return std::any_of(outcomes.begin(), outcomes.end(),
                            [state](const RequestOutcome& outcome) { return Is(outcome, state); });
     };
-    if (any(RequestOutcome::State::Refused)) return Verdict::Refused;
+    const auto refusal = std::find_if(outcomes.begin(), outcomes.end(),
+                                      [](const RequestOutcome& outcome) { return Is(outcome, RequestOutcome::State::Refused); });
+    if (refusal != outcomes.end()) return refusal->stationError ? Verdict::StationError : Verdict::Refused;
     if (any(RequestOutcome::State::Waiting)) return Verdict::Waiting;
     if (any(RequestOutcome::State::Unreadable)) return Verdict::Unreadable;
     return Verdict::Done;
@@ -93,7 +97,7 @@ CClearRefusalWatch::Verdict CClearRefusalWatch::VerdictOf(const AwaitedClear& cl
 
 uint32_t CClearRefusalWatch::DecidingReply(const AwaitedClear& clear, Verdict verdict) const {
     const RequestOutcome::State state =
-        verdict == Verdict::Refused ? RequestOutcome::State::Refused : RequestOutcome::State::Unreadable;
+        verdict == Verdict::Unreadable ? RequestOutcome::State::Unreadable : RequestOutcome::State::Refused;
     for (uint32_t request : clear.requests) {
         const RequestOutcome outcome = m_pHub->GetRequestOutcome(request);
         if (Is(outcome, state)) return outcome.answeredWith;
@@ -114,9 +118,10 @@ CTmplDlg& CClearRefusalWatch::TellingWindow() const {
 // The unit as its window's title names it, then what became of the clear.
 QString CClearRefusalWatch::TextOf(const AwaitedClear& clear, Verdict verdict) {
     const bool onCounts = clear.kind == kMailOnCountClear;
-    const unsigned textId = verdict == Verdict::Refused
-                                ? (onCounts ? kTextOnCountClearRefused : kTextPortStorageClearRefused)
-                                : (onCounts ? kTextOnCountClearUnreadable : kTextPortStorageClearUnreadable);
+    unsigned textId = onCounts ? kTextOnCountClearRefused : kTextPortStorageClearRefused;
+    if (verdict == Verdict::StationError)
+        textId = onCounts ? kTextOnCountClearStationError : kTextPortStorageClearStationError;
+    if (verdict == Verdict::Unreadable) textId = onCounts ? kTextOnCountClearUnreadable : kTextPortStorageClearUnreadable;
     return QStringLiteral("NO.") + WriteTexts::JoinedUnitNumber(clear.unitNumber) + QLatin1Char(' ') +
            MakeUnitTitle(clear.unitIdWord) + QLatin1Char('\n') + UnitTextRef::Text(textId);
 }

@@ -13,8 +13,8 @@ class CUItoDataIF;
 
 // The clears (ON counts, port data storage) a unit's status page sent, each watched by its own
 // mails' outcomes until it has one, whether the unit's window is shown or closed: the page
-// refreshes only while shown, so it cannot be the one that waits. A clear the station refused, or
-// answered with a reply that could not be read, is told once, in a box that names the unit; the
+// refreshes only while shown, so it cannot be the one that waits. A clear the station refused or
+// failed on, or answered with a reply that could not be read, is told once, in a box that names the unit; the
 // tick that finds it only records it, and the box comes after, over the unit's window if it is
 // shown as the box opens and over the main window otherwise.
 class CClearRefusalWatch {
@@ -47,8 +47,9 @@ private:
         uint8_t unitNumber;
         std::vector<uint32_t> requests;
     };
-    // What a clear's mails came to, as far as the user is told.
-    enum class Verdict { Waiting, Done, Refused, Unreadable };
+    // What a clear's mails came to, as far as the user is told: StationError is a refusal with an
+    // HTTP 5xx status, after which the clear may have been partly made.
+    enum class Verdict { Waiting, Done, Refused, StationError, Unreadable };
 
     void Check();
     Verdict VerdictOf(const AwaitedClear& clear) const;

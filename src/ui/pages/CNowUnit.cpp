@@ -195,6 +195,8 @@ void CNowUnit::UpdateView() {
 }
 
 void CNowUnit::AwaitClear(UnitMailKind kind, std::vector<uint32_t> requests) {
+    // A clear the hub could not send (no link, or the queue full) is told at once.
+    TellUnsentWrites();
     if (m_pClearWatch == nullptr) {
         LogManager::GetInstance().WriteLog(WARN, "クリアの拒否を見張る者がいない");
         return;
@@ -376,6 +378,7 @@ void CNowUnit::OnResetButton() {
 void CNowUnit::OnLatchReset() {
     if (ShowPlainMsgBox(UnitTextRef::Text(kTextLatchQuestion), kYesNoQuestionSecond) != IDYES) return;
     SendCommand(DataIF(), 0x1100, SendCmdParams{}, SendQueuePosition::Front);
+    TellUnsentWrites();
 }
 
 void CNowUnit::ResetOnCounts(uint32_t mask) {

@@ -168,9 +168,9 @@ TEST_F(HttpComManagerTest, PostCarriesItsBodyAndContentType) {
     EXPECT_NE(Trace().find("データ管理に渡すようなデータでは無かった\r\n"), std::string::npos);
 }
 
-// The clock and error log writes are answered once each, taken or failed, so that the hub holds
-// them unconfirmed exactly until then; they name no unit.
-TEST_F(HttpComManagerTest, ClockAndErrorLogWritesHandOverTheirAnswerOnce) {
+// The clock, error log and latch writes are answered once each, taken or failed, so that the hub
+// holds them unconfirmed exactly until then; they name no unit, and a failure carries its status.
+TEST_F(HttpComManagerTest, TheStationsOwnWritesHandOverTheirAnswerOnce) {
     const struct {
         const char* name;
         uint16_t code;
@@ -182,7 +182,13 @@ TEST_F(HttpComManagerTest, ClockAndErrorLogWritesHandOverTheirAnswerOnce) {
         {"the clock set", 0x0100, {{"DATA", "123401020304"}}, 200, R"({"cmd":{"data":"123401020304"}})",
          {{"CMD", "0100"}, {"RES", "OK"}}},
         {"the error log cleared", 0x4100, {}, 200, "", {{"CMD", "4100"}, {"RES", "OK"}}},
-        {"the clock failed", 0x0100, {{"DATA", "123401020304"}}, 400, kStatus400, {{"CMD", "0100"}, {"RES", "NG"}}},
+        {"the clock refused", 0x0100, {{"DATA", "123401020304"}}, 400, kStatus400,
+         {{"CMD", "0100"}, {"RES", "NG"}, {"HTTP", "400"}}},
+        {"the error log failing", 0x4100, {}, 500, "", {{"CMD", "4100"}, {"RES", "NG"}, {"HTTP", "500"}}},
+        {"the error log failing with a body that is no status", 0x4100, {}, 503, "<html>busy</html>",
+         {{"CMD", "4100"}, {"RES", "NG"}, {"HTTP", "503"}}},
+        {"the latches reset", 0x1100, {}, 200, "", {{"CMD", "1100"}, {"RES", "OK"}}},
+        {"the latch reset refused", 0x1100, {}, 403, kStatus400, {{"CMD", "1100"}, {"RES", "NG"}, {"HTTP", "403"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

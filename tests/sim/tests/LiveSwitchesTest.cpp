@@ -438,7 +438,7 @@ TEST_F(IsduRefusalTest, OnlyTheNamedIndexesAreRefusedOnBothSidesUntilEnded) {
         const auto [status, body] = MailOverWeb(c.mail);
         if (c.refused) {
             EXPECT_EQ(serial, "refused");
-            EXPECT_EQ(status, 500) << body;
+            EXPECT_EQ(status, 400) << body;
             continue;
         }
         EXPECT_NE(serial.find(std::string(",DATA:") + c.answer + ","), std::string::npos) << serial;

@@ -33,6 +33,15 @@ TEST(CClearJudgeTest, RefusalToldReadsTheUnitAndTheClear) {
         {Box(1, Kind::OnCounts), true, 1, Kind::OnCounts},
         {Box(12, Kind::DataStorage), true, 12, Kind::DataStorage},
         {QStringLiteral("NO.\u206003 IO-Link master\nThe KS refused to clear the data storage."), true, 3, Kind::DataStorage},
+        {QStringLiteral("NO.\u206004 Output 16 points\nThe KS had an error resetting the Off_On cycle: it may not have "
+                        "been made."),
+         true, 4, Kind::OnCounts},
+        {QStringLiteral("NO.\u206003 IO-Link master\nThe KS had an error clearing the data storage: it may not have "
+                        "been cleared."),
+         true, 3, Kind::DataStorage},
+        {QStringLiteral("No response from KS and timed out.\nThe Off_On cycle reset of unit NO.\u206001 may not have "
+                        "been made: the KS did not confirm it before the link ended. Check it once connected."),
+         false, 0, Kind::OnCounts},
         {QStringLiteral("The KS refused the forced I/O of unit NO.01."), false, 0, Kind::OnCounts},
         {QStringLiteral("No response from KS and timed out."), false, 0, Kind::OnCounts},
     };

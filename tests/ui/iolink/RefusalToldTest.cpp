@@ -37,7 +37,7 @@ struct RefusalCase {
     // The device's error: error code and additional code.
     std::vector<uint8_t> deviceError;
     QString message;
-    // The set value the row keeps.
+    // The set value the row shows: the user's, or the device's again for a write never sent.
     QString kept;
 };
 
@@ -62,8 +62,9 @@ protected:
     }
 };
 
-// A request the device refuses or that cannot be made ends its row in "Error", is told once, and
-// the value the user set stays as the value to write; the read-back that follows changes neither.
+// A request the device refuses or that cannot be made ends its row in "Error" and is told once. The
+// value the user set stays as the value to write after the device's refusal; a write that never
+// left shows the device's value again. The read-back that follows changes neither.
 TEST_F(RefusalToldTest, ARefusalStaysTold) {
     const DeviceValues record09{{{"V_X_ParamRecordBool", ""}, {0x09}}};
     const std::vector<RefusalCase> cases{
@@ -98,8 +99,8 @@ TEST_F(RefusalToldTest, ARefusalStaysTold) {
          true,
          Failure::kQueueRefuses,
          {},
-         "The value was not written: it cannot be sent to the device.",
-         "Enabled"},
+         "The value of Record Param (Bool) was not sent to the device: the program could not queue it.",
+         "Disabled"},
         {"a stored value that \"Apply allms\" cannot send",
          Example10(),
          record09,
@@ -109,7 +110,7 @@ TEST_F(RefusalToldTest, ARefusalStaysTold) {
          Failure::kQueueRefuses,
          {},
          "These values were not sent to the device: Record Param (Bool)",
-         "Enabled"},
+         "Disabled"},
     };
     for (const RefusalCase& test : cases) {
         SCOPED_TRACE(std::string(test.construct) + " (" + test.fixture + ")");
@@ -134,14 +135,15 @@ TEST_F(RefusalToldTest, ARefusalStaysTold) {
             AnswerReads(test.read);
         }
         for (int refresh = 0; refresh < 3; ++refresh) Refresh(Page());
-        std::vector<QString> seen;
-        for (const SeenMsgBox& box : boxes.Seen()) seen.push_back(box.text);
-        EXPECT_EQ(seen, std::vector<QString>{test.message});
+        std::vector<std::string> seen;
+        for (const SeenMsgBox& box : boxes.Seen()) seen.push_back(box.text.toStdString());
+        EXPECT_EQ(seen, std::vector<std::string>{test.message.toStdString()});
         const int row = Row(test.row);
         ASSERT_GE(row, 0);
         EXPECT_EQ(List().GetCellText(row, kStatus), QStringLiteral("Error"));
-        EXPECT_EQ(List().GetCellText(row, kSet), test.kept);
-        EXPECT_FALSE(List().IsCellUnchanged(row, kSet)) << "the set value is no longer shown as waiting";
+        EXPECT_EQ(List().GetCellText(row, kSet).toStdString(), test.kept.toStdString());
+        EXPECT_EQ(List().IsCellUnchanged(row, kSet), test.failure == Failure::kQueueRefuses)
+            << "the set value waits to be written only after the device's refusal";
     }
 }
 

@@ -518,8 +518,8 @@ TEST_F(RegistrationScanTest, ACancelInTheFirstWaitStillRunsThePortStepsAndTheNam
 }
 
 // The link ends during one of the scan's waits (lost and not taken up again, or Disconnect): the
-// wait ends with it and the scan goes no further. A scan mail that left and got no answer is told
-// as maybe not made.
+// wait ends with it and the scan goes no further. A scan mail that left and got no answer is the
+// box of the link's end to name: the page tells nothing of its own.
 TEST_F(RegistrationScanTest, ALinkEndingDuringAWaitEndsTheScan) {
     for (const bool inThePortSteps : {false, true}) {
         SCOPED_TRACE(inThePortSteps ? "port steps" : "scan mail");
@@ -527,7 +527,6 @@ TEST_F(RegistrationScanTest, ALinkEndingDuringAWaitEndsTheScan) {
         ProgressScript progress(page->Progress(), CProgDlg::kPollTimer);
         CMsgBoxAnswerer answerer;
         answerer.Answer(6);
-        if (!inThePortSteps) answerer.Answer(1);
         if (inThePortSteps) progress.Then([this] { AnswerTheScan(); });
         progress.Then([this] {
             page->NotifyState(0, 0);
@@ -541,11 +540,7 @@ TEST_F(RegistrationScanTest, ALinkEndingDuringAWaitEndsTheScan) {
         EXPECT_EQ(progress.Runs(), inThePortSteps ? 2 : 1);
         EXPECT_FALSE(page->Timers().IsRunning(IolinkDeviceSubDlg::kStepTimer));
         EXPECT_FALSE(HubKnows(0, "V_VendorName"));
-        ASSERT_EQ(answerer.Seen().size(), inThePortSteps ? 1u : 2u);
-        if (!inThePortSteps) {
-            EXPECT_EQ(answerer.Seen()[1].text,
-                      "The device scan may not have been made: the link to the KS ended before the KS answered it.");
-        }
+        EXPECT_EQ(answerer.Seen().size(), 1u) << "only the scan's question";
     }
 }
 

@@ -36,11 +36,12 @@ void RecordPartError(const MemValSet* sets, uint8_t kind) {
 }
 
 constexpr uint16_t kCodeClearLog = 0x4100;
+constexpr uint16_t kCodeResetLatch = 0x1100;
 
 // A write the hub holds unconfirmed until its own answer comes.
 bool IsAnsweredWrite(uint16_t code) {
     return code == kCodeSetUnitConf || code == kCodeSetForceInput || code == kCodeSetForceOutput ||
-           code == kCodeDateTime || code == kCodeClearLog;
+           code == kCodeDateTime || code == kCodeClearLog || code == kCodeResetLatch;
 }
 
 bool ValueIs(const MemValSet& set, const char* text) {
@@ -182,10 +183,10 @@ REPLYKIND_ENUM CAnalyzeRcvCmd::ClassifyReply(const MemValSet* sets, int count) {
     if (res > 0) {
         if (ValueIs(sets[res], "NEXT")) return eREPLY_NEXT;
         if (ValueIs(sets[res], "NG")) {
-            // A unit mail's refusal is its answer: the window waiting on it learns so from the
-            // hub, and the same mail sent again would only be refused again.
+            // A write's or a unit mail's refusal is its answer: the window waiting on it learns so
+            // from the hub, and the same request sent again would only be refused again.
             const bool refusable = code == kCodeSetUnitConf || code == kCodeSetForceInput ||
-                                   code == kCodeSetForceOutput || code == kCodeSendMail;
+                                   code == kCodeSetForceOutput || code == kCodeSendMail || code == kCodeResetLatch;
             return refusable ? eREPLY_REFUSED : eREPLY_NG;
         }
         if (ValueIs(sets[res], "OK") && !hasData) {

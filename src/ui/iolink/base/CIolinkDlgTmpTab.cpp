@@ -282,9 +282,10 @@ bool CIolinkDlgTmpTab::RequestIsdu(uint8_t port, const std::string& variableId, 
     if (DataIF() == nullptr) return false;
     // A refused request stores no mail: E210 would carry the unit's previous one again.
     if (!DataIF()->SendIsduRequest(UnitNumber(), port, variableId, subindex, read, &mailLength)) return false;
+    // No link, or the queue did not take it: it never leaves, and the window tells so at once.
     const uint32_t queued = SendStoredMail(mailLength, position, asker);
     if (request != nullptr) *request = queued;
-    return mailLength != 0;
+    return queued != 0;
 }
 
 uint32_t CIolinkDlgTmpTab::SendStoredMail(uint16_t mailLength, SendQueuePosition position, uint32_t asker) {

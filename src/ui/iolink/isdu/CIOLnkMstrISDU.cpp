@@ -55,6 +55,8 @@ constexpr unsigned kNotSentText = 2013;
 constexpr unsigned kWriteNoAnswerText = 2014;
 constexpr unsigned kUnreadableText = 2015;
 constexpr unsigned kWriteUnreadableText = 2016;
+constexpr unsigned kStationErrorText = 1272;
+constexpr unsigned kWriteStationErrorText = 1273;
 
 unsigned StatusTextId(uint8_t status) {
     switch (status) {
@@ -170,14 +172,9 @@ void CIOLnkMstrISDU::NotifyState(int kind, int value) {
     CIolinkDlgTmpTab::NotifyState(kind, value);
     if (kind == 0) EnableWithTip(kStartButton, value != 0, kNoCommunication);
     if (kind != 0 || value != 0) return;
-    // A request the link ended without gets no answer.
+    // A request the link ended without gets no answer. One still in the send queue went with it:
+    // the hub files it as not sent, and the poll tells so.
     m_bAwaitingLateAnswer = false;
-    // One still in the send queue went with it.
-    if (Timers().IsRunning(kPollTimer) && IsRequestUnsent()) {
-        KillTimer(kPollTimer);
-        KillTimer(kTimeoutTimer);
-        ShowFailure(kNotSentText);
-    }
 }
 
 void CIOLnkMstrISDU::SetTexts() {
@@ -392,7 +389,12 @@ bool CIOLnkMstrISDU::PollReply() {
             ShowReply(outcome.reply);
             return true;
         case RequestOutcome::State::Refused:
-            ShowFailure(kRefusedText);
+            if (!outcome.stationError)
+                ShowFailure(kRefusedText);
+            else if (m_bRequestWrites)
+                ShowFailure(kWriteStationErrorText, kUnconfirmedStatus);
+            else
+                ShowFailure(kStationErrorText);
             return true;
         case RequestOutcome::State::NotSent:
             ShowFailure(kNotSentText);

@@ -61,6 +61,10 @@ constexpr unsigned kStationRefusedText = 683;
 constexpr unsigned kNoAnswerText = 1990;
 constexpr unsigned kWritesUnconfirmedText = 2018;
 constexpr unsigned kWritesNotSentText = 2023;
+constexpr unsigned kWritesUnreadableText = 1267;
+constexpr unsigned kValueNotSentText = 1266;
+constexpr unsigned kNoLinkReasonText = 1198;
+constexpr unsigned kNotQueuedReasonText = 1199;
 constexpr unsigned kUnknownDatatypeText = 760;
 constexpr unsigned kWarningBox = 0x30;
 // The hub's kind of query for the outcome of a variable's last write reply.
@@ -173,7 +177,6 @@ void CIoddDeviceList::NotifyState(int kind, int value) {
         for (int id : {kReadAllButton, kApplyAllButton, kSequentialCheck})
             EnableWithTip(id, value != 0, kNoCommunicationText);
         CIolinkDlgTmpTab::NotifyState(kind, value);
-        if (value != 0) ReadAgainUnconfirmedWrites();
     } else if (kind == 1) {
         SetTexts();
     }
@@ -211,6 +214,7 @@ void CIoddDeviceList::FinishRefresh() {
         stationRefused = state.TakeUntoldStationRefusal() || stationRefused;
         unanswered = state.TakeUntoldNoAnswer() || unanswered;
         if (state.TakeUntoldUnconfirmedWrite()) m_untoldUnconfirmedWrites << NameOf(request.first, request.second);
+        if (state.TakeUntoldUnreadableWrite()) m_untoldUnreadableWrites << NameOf(request.first, request.second);
         writing = writing || (state.LastRequest() == IoddRowState::Request::kWrite &&
                               state.LastOutcome() == IoddRowState::Outcome::kSending);
     }
@@ -242,9 +246,14 @@ void CIoddDeviceList::TellRefusals(bool writing) {
 }
 
 void CIoddDeviceList::TellUnconfirmedWrites(bool writing) {
-    if (m_untoldUnconfirmedWrites.isEmpty() || writing) return;
-    PostMsgBox(*this, Text(kWritesUnconfirmedText).arg(m_untoldUnconfirmedWrites.join(QStringLiteral(", "))),
-               kWarningBox);
+    if (writing) return;
+    QStringList lines;
+    if (!m_untoldUnreadableWrites.isEmpty())
+        lines << Text(kWritesUnreadableText).arg(m_untoldUnreadableWrites.join(QStringLiteral(", ")));
+    if (!m_untoldUnconfirmedWrites.isEmpty())
+        lines << Text(kWritesUnconfirmedText).arg(m_untoldUnconfirmedWrites.join(QStringLiteral(", ")));
+    if (!lines.isEmpty()) PostMsgBox(*this, lines.join(QLatin1Char('\n')), kWarningBox);
+    m_untoldUnreadableWrites.clear();
     m_untoldUnconfirmedWrites.clear();
 }
 
@@ -728,7 +737,7 @@ void CIoddDeviceList::ApplyAll() {
         if (IsSetValueUnchanged(GetPort(), entry.id, subindex) || !requested.emplace(entry.id, subindex).second)
             continue;
         if (!SendWrite(entry.id, subindex)) {
-            MarkFailed(entry, subindex);
+            MarkWriteNotSent(entry, subindex);
             notSent << NameOf(entry.id, subindex);
             continue;
         }
@@ -753,7 +762,7 @@ QStringList CIoddDeviceList::SendPendingCommands() {
             continue;
         }
         DebugTrace("CIoddDeviceList::SendPendingCommands(%d) %s was not sent\r\n", __LINE__, variableId.c_str());
-        MarkFailed(entry, subindex);
+        MarkWriteNotSent(entry, subindex);
         notSent << NameOf(variableId, subindex);
     }
     m_pendingCommands.clear();
@@ -776,27 +785,15 @@ WriteRequests::OutcomeOf CIoddDeviceList::RequestOutcomeOf() {
 
 void CIoddDeviceList::TellWritesNotSent() {
     QStringList names;
-    for (const WriteRequests::Key& row : m_writeRequests.TakeNotSent(RequestOutcomeOf())) {
+    for (const WriteRequests::Key& row : m_writeRequests.TakeEndedAs(RequestOutcome::State::NotSent, RequestOutcomeOf())) {
         MenuVariableEntry entry;
         entry.id = row.first;
         entry.subindex = row.second;
-        MarkFailed(entry, row.second);
+        MarkWriteNotSent(entry, row.second);
         names << NameOf(row.first, row.second);
     }
     if (!names.isEmpty())
         PostMsgBox(*this, Text(kWritesNotSentText).arg(names.join(QStringLiteral(", "))), kWarningBox);
-}
-
-void CIoddDeviceList::ReadAgainUnconfirmedWrites() {
-    const std::set<WriteRequests::Key> rows = m_writeRequests.TakeToReadAgain();
-    if (rows.empty()) return;
-    DebugTrace("CIoddDeviceList::ReadAgainUnconfirmedWrites(%d) %zu values written without an answer read again\r\n",
-               __LINE__, rows.size());
-    std::set<std::pair<std::string, std::string>> requested;
-    bool queued = false;
-    for (const MenuVariableEntry& entry : GetPageMenuEntries())
-        if (rows.count({entry.id, RequestSubindex(entry)}) != 0) queued = QueueRead(entry, requested) || queued;
-    if (queued) StartFastRefresh();
 }
 
 void CIoddDeviceList::TellNotSent(const QStringList& names) {
@@ -811,6 +808,26 @@ void CIoddDeviceList::MarkFailed(const MenuVariableEntry& entry, const std::stri
                                            IsduParam::kStateFailed, 0, 0);
 }
 
+// The value never reached the device: the row shows what the device last sent, not the value
+// that was not written.
+void CIoddDeviceList::MarkWriteNotSent(const MenuVariableEntry& entry, const std::string& requestSubindex) {
+    MarkFailed(entry, requestSubindex);
+    IsduItemInfo info;
+    IolinkDeviceQuery deviceValue;
+    if (!QueryValue(GetPort(), entry.id, requestSubindex, kDeviceValue, info, deviceValue) || !deviceValue.bFromDevice)
+        return;
+    DatatypeSizeInfo stored = SizeInfoOf(info);
+    stored.pValue = deviceValue.pValue;
+    stored.byByteLength = deviceValue.byLength;
+    DataIF()->SetIolinkdevice(UnitNumber(), GetPort(), entry.id, &stored, kSetValue);
+}
+
+// A write with no link, or one the queue did not take, names why.
+QString CIoddDeviceList::NotSentText(const MenuVariableEntry& entry) {
+    const unsigned reason = ConnectionState() == 0 ? kNoLinkReasonText : kNotQueuedReasonText;
+    return Text(kValueNotSentText).arg(NameOf(entry.id, entry.subindex), Text(reason));
+}
+
 bool CIoddDeviceList::IsPending(const PendingRequests::Key& request) {
     IsduItemInfo info;
     IolinkDeviceQuery query;
@@ -819,12 +836,27 @@ bool CIoddDeviceList::IsPending(const PendingRequests::Key& request) {
 }
 
 bool CIoddDeviceList::DropAnsweredRequests(const std::set<std::string>* changed) {
-    const auto pending = [this, changed](const PendingRequests::Key& request) {
+    const std::vector<WriteRequests::Key> unreadable = EndUnreadableWrites();
+    const auto pending = [this, changed, &unreadable](const PendingRequests::Key& request) {
+        if (std::find(unreadable.begin(), unreadable.end(), request) != unreadable.end()) return false;
         return (changed != nullptr && changed->count(request.first) == 0) || IsPending(request);
     };
     if (!m_pendingRequests.DropAnswered(pending)) return false;
     StartFastRefresh();
     return true;
+}
+
+// A write whose reply came and could not be read has had the only answer it gets: it may have
+// been made, and the wait for it ends at once.
+std::vector<WriteRequests::Key> CIoddDeviceList::EndUnreadableWrites() {
+    const std::vector<WriteRequests::Key> rows =
+        m_writeRequests.TakeEndedAs(RequestOutcome::State::Unreadable, RequestOutcomeOf());
+    for (const WriteRequests::Key& row : rows) {
+        DebugTrace("CIoddDeviceList::EndUnreadableWrites(%d) %s[%s]: the reply to the write could not be read\r\n",
+                   __LINE__, row.first.c_str(), row.second.c_str());
+        m_rowStates[row].WriteUnreadable();
+    }
+    return rows;
 }
 
 void CIoddDeviceList::EndOverdueRequest() {
@@ -884,10 +916,10 @@ void CIoddDeviceList::FailUnanswered(const PendingRequests::Key& request) {
         return;
     }
     // A write the link ended before it went out is told as not sent at the refresh.
-    if (m_writeRequests.WasNotSent(request, RequestOutcomeOf())) return;
+    if (m_writeRequests.EndedAs(request, RequestOutcome::State::NotSent, RequestOutcomeOf())) return;
     // It may have reached the device: its value is not known until read again.
     state.WriteUnconfirmed();
-    m_writeRequests.Unconfirmed(request);
+    m_writeRequests.Forget(request);
 }
 
 void CIoddDeviceList::ReadRevealedRows(const std::vector<MenuVariableEntry>& shown) {
@@ -1000,11 +1032,11 @@ void CIoddDeviceList::OnListClick(int listRow) {
     m_editId = entry.id;
     m_editSubindex = entry.subindex;
     if (buttonRow != 0) {
-        const bool written = WriteValue(entry, entry.buttonValue);
+        const QString notWritten = WriteValue(entry, entry.buttonValue);
         UpdateApplyAllButton();
         EndEdit();
         list->viewport()->repaint();
-        if (!written) ShowMsgBox(Text(kNotSentText), kWarningBox);
+        if (!notWritten.isEmpty()) ShowMsgBox(notWritten, kWarningBox);
         return;
     }
     if (!IsEntryWritable(entry)) {
@@ -1151,14 +1183,15 @@ void CIoddDeviceList::OnValueComboCloseUp() {
     }
     EndEdit();
     std::string valueText;
-    const bool written = !bound || chosen < 0 || chosen == m_nStartChoice ||
-                         !GetChoiceValue(entry, chosen, valueText) || WriteValue(entry, valueText);
+    const QString notWritten = bound && chosen >= 0 && chosen != m_nStartChoice && GetChoiceValue(entry, chosen, valueText)
+                                   ? WriteValue(entry, valueText)
+                                   : QString();
     // The box gives the keys back to the list as it goes.
     if (ValueCombo()->hasFocus()) List()->setFocus(Qt::OtherFocusReason);
     ValueCombo()->hide();
     UpdateApplyAllButton();
     UpdateView();
-    if (!written) ShowMsgBox(Text(kNotSentText), kWarningBox);
+    if (!notWritten.isEmpty()) ShowMsgBox(notWritten, kWarningBox);
 }
 
 bool CIoddDeviceList::HasValueRange(const MenuVariableEntry& entry) const {
@@ -1218,9 +1251,9 @@ void CIoddDeviceList::CommitTypedValue(const MenuVariableEntry& entry, const QSt
                    kWarningBox);
         return;
     }
-    if (!WriteValue(entry, raw)) {
+    if (const QString notWritten = WriteValue(entry, raw); !notWritten.isEmpty()) {
         UpdateView();
-        ShowMsgBox(Text(kNotSentText), kWarningBox);
+        ShowMsgBox(notWritten, kWarningBox);
         return;
     }
     UpdateApplyAllButton();
@@ -1253,9 +1286,9 @@ QString CIoddDeviceList::AllowedText(const MenuVariableEntry& entry, const Value
     return allowed.join(QStringLiteral(", "));
 }
 
-bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& valueText) {
+QString CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& valueText) {
     const IoddDocument* document = Document(GetPort());
-    if (document == nullptr || DataIF() == nullptr || LacksDeviceRecord(entry)) return false;
+    if (document == nullptr || DataIF() == nullptr || LacksDeviceRecord(entry)) return Text(kNotSentText);
     // An item of a record sent whole goes into the record's pending set value (the device value
     // when none is pending), so that items edited before and not yet read back go out with it.
     IsduItemInfo whole;
@@ -1269,7 +1302,7 @@ bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& val
     if (encoding != IoddRowValue::Encoding::kDone) {
         DebugTrace("CIoddDeviceList::WriteValue(%d) %s[%s] cannot be sent: %s\r\n", __LINE__, entry.id.c_str(),
                    entry.subindex.c_str(), encoding == IoddRowValue::Encoding::kTooLong ? "too long" : "no encoding");
-        return false;
+        return Text(kNotSentText);
     }
     size.data = bytes.data();
     if (size.isSubElement != 0) entry.subindex.clear();
@@ -1278,8 +1311,8 @@ bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& val
     if (entry.hasButton) m_pressedButtons[{entry.id, entry.subindex}] = entry.buttonValue;
     if (SequentialCheck()->isChecked() || entry.hasButton) {
         if (!SendWrite(entry.id, entry.subindex)) {
-            MarkFailed(entry, entry.subindex);
-            return false;
+            MarkWriteNotSent(entry, entry.subindex);
+            return NotSentText(entry);
         }
         m_pendingRequests.Queued({entry.id, entry.subindex}, SendQueuePosition::Front);
         m_rowStates[{entry.id, entry.subindex}].Sent(IoddRowState::Request::kWrite);
@@ -1289,7 +1322,7 @@ bool CIoddDeviceList::WriteValue(MenuVariableEntry entry, const std::string& val
         m_rowStates[{entry.id, entry.subindex}].Edited();
         if (rights == "wo") m_pendingCommands.emplace(entry.id, entry.subindex);
     }
-    return true;
+    return {};
 }
 
 void CIoddDeviceList::StoreSetValue(const std::string& variableId, const IsduItemInfo& size) {

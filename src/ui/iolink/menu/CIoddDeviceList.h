@@ -155,12 +155,13 @@ private:
     // The writes the link ended before they went out were not written: their rows fail, and they
     // are told in one message.
     void TellWritesNotSent();
-    // The rows whose write had no answer are read again, now that the link is up.
-    void ReadAgainUnconfirmedWrites();
     std::string RequestSubindex(const MenuVariableEntry& entry) const;
     void StartFastRefresh();
     // A request that could not be made has failed.
     void MarkFailed(const MenuVariableEntry& entry, const std::string& requestSubindex);
+    // A write that could not be made has failed, and its set value is the device's again.
+    void MarkWriteNotSent(const MenuVariableEntry& entry, const std::string& requestSubindex);
+    QString NotSentText(const MenuVariableEntry& entry);
     // The request at the head of the line had its time without an answer: a read that waited
     // behind others' mails is asked again once, any other request failed unanswered; the next one
     // gets its own time.
@@ -177,6 +178,8 @@ private:
     // request of a changed variable, when they are given, can have been answered. True when one
     // was.
     bool DropAnsweredRequests(const std::set<std::string>* changed = nullptr);
+    // The rows whose write's reply could not be read, their rows told so; no longer followed.
+    std::vector<WriteRequests::Key> EndUnreadableWrites();
     bool IsPending(const PendingRequests::Key& request);
     // Rows a Condition showed since the last refresh are read at once.
     void ReadRevealedRows(const std::vector<MenuVariableEntry>& shown);
@@ -244,7 +247,9 @@ private:
     // Whether the variable also takes values of a range besides its named ones.
     bool HasValueRange(const MenuVariableEntry& entry) const;
     bool GetChoiceValue(const MenuVariableEntry& entry, int selection, std::string& valueText);
-    bool WriteValue(MenuVariableEntry entry, const std::string& valueText);
+    // Stores the value and sends it as the page sends; the reason it was not written, empty once
+    // it is on its way or kept for "Apply all".
+    QString WriteValue(MenuVariableEntry entry, const std::string& valueText);
     // Stores the value as the variable's set value in the hub.
     void StoreSetValue(const std::string& variableId, const IsduItemInfo& size);
     bool HandleEvent(QObject* watched, QEvent* event);
@@ -287,6 +292,7 @@ private:
     QStringList m_untoldRefusals;
     // The names of the rows whose write had no answer, not told yet.
     QStringList m_untoldUnconfirmedWrites;
+    QStringList m_untoldUnreadableWrites;
     // The writes seen in flight at a refresh; each one's end is told to a reader once.
     std::set<std::pair<std::string, std::string>> m_writesInFlight;
     // Per variable and subindex, the value of the button last pressed.

@@ -91,8 +91,6 @@ constexpr unsigned kScanRefused = 2003;
 constexpr unsigned kScanNotSent = 2006;
 constexpr unsigned kNoLinkReason = 1198;
 constexpr unsigned kNotQueuedReason = 1199;
-constexpr unsigned kLinkEndedReason = 1200;
-constexpr unsigned kScanUnanswered = 2031;
 constexpr unsigned kScanReplyUnreadable = 1246;
 constexpr unsigned kUnknownDatatypes = 761;
 
@@ -390,23 +388,17 @@ void IolinkDeviceSubDlg::TellScanNotSent(unsigned reason) {
 }
 
 // The first wait fails only as the link ends (its give-up may be seen by the wait's tick before
-// the link is closed). A scan mail still in the send queue then never leaves; one that left and
-// was neither answered nor refused may have been carried out or not.
+// the link is closed). A scan mail the link took along unanswered, or never sent, is named by the
+// box of the link's end, after its cause; only a reply that came and could not be read is told here.
 void IolinkDeviceSubDlg::TellScanLeftWithTheLink() {
     if (!HasWindow() || DataIF() == nullptr) return;
     const RequestOutcome::State state = DataIF()->GetRequestOutcome(m_dwScanRequest).state;
-    if (state == RequestOutcome::State::Answered || state == RequestOutcome::State::Refused) return;
     if (state == RequestOutcome::State::Unreadable) {
         ShowMsgBox(UnitTextRef::Text(kScanReplyUnreadable), kWarning);
         return;
     }
-    if (state == RequestOutcome::State::NotSent || DataIF()->IsRequestUnsent(m_dwScanRequest)) {
-        LogManager::GetInstance().WriteLog(WARN, "デバイススキャンを送信しないまま接続が切れた");
-        TellScanNotSent(kLinkEndedReason);
-        return;
-    }
-    LogManager::GetInstance().WriteLog(WARN, "デバイススキャンの応答がないまま接続が切れた");
-    ShowMsgBox(UnitTextRef::Text(kScanUnanswered), kWarning);
+    if (state != RequestOutcome::State::Answered && state != RequestOutcome::State::Refused)
+        LogManager::GetInstance().WriteLog(WARN, "デバイススキャンの結果が分からないまま接続が切れた");
 }
 
 bool IolinkDeviceSubDlg::SendScanRequest() {

@@ -78,7 +78,7 @@ private:
     bool SendScanRequest();
     // A box: the scan was not sent, for the reason the text id names.
     void TellScanNotSent(unsigned reason);
-    // A box when the link ended before the master answered the scan mail.
+    // A box when the scan mail's reply could not be read just before the link ended.
     void TellScanLeftWithTheLink();
     // Ends the first wait once the master's settings were read after the scan mail.
     void AwaitScanSettings();

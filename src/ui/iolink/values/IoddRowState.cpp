@@ -10,6 +10,7 @@ void IoddRowState::Sent(Request request) {
     m_stationRefusalUntold = false;
     m_noAnswerUntold = false;
     m_unconfirmedWriteUntold = false;
+    m_unreadableWriteUntold = false;
     m_editedSinceRequest = false;
 }
 
@@ -27,6 +28,12 @@ void IoddRowState::WriteUnconfirmed() {
     m_outcome = Outcome::kUnconfirmed;
     m_deviceError = 0;
     m_unconfirmedWriteUntold = true;
+}
+
+void IoddRowState::WriteUnreadable() {
+    m_outcome = Outcome::kUnconfirmed;
+    m_deviceError = 0;
+    m_unreadableWriteUntold = true;
 }
 
 void IoddRowState::Unconfirmed() {

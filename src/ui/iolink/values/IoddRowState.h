@@ -28,6 +28,9 @@ public:
     // The write's answer did not come in time: it may have been made, so the row's value is not
     // known; to be told as maybe not written. A late answer ends it.
     void WriteUnconfirmed();
+    // The write's reply came and could not be read: it may have been made, so the row's value is
+    // not known; to be told so.
+    void WriteUnreadable();
     // The window that timed the request in flight closed: not confirmed, without a failure to tell.
     void Unconfirmed();
     // The user set the row's value again, to be sent later.
@@ -44,6 +47,8 @@ public:
     bool TakeUntoldNoAnswer() { return std::exchange(m_noAnswerUntold, false); }
     // True once after the page's write went unanswered in its time.
     bool TakeUntoldUnconfirmedWrite() { return std::exchange(m_unconfirmedWriteUntold, false); }
+    // True once after the reply to the page's write could not be read.
+    bool TakeUntoldUnreadableWrite() { return std::exchange(m_unreadableWriteUntold, false); }
 
     Outcome LastOutcome() const { return m_outcome; }
     // Whether the value set is the one the page's last write made, answered OK.
@@ -71,5 +76,6 @@ private:
     bool m_stationRefusalUntold = false;
     bool m_noAnswerUntold = false;
     bool m_unconfirmedWriteUntold = false;
+    bool m_unreadableWriteUntold = false;
     bool m_editedSinceRequest = false;
 };

@@ -232,8 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "データの処理が必要なコマンドを受信した\r\n"},
         SingleReplyCase{"KeepAliveWithoutData", "CMD:0000,CNT:01,", 0x0000, "CMD:0000,CNT:01,", false, true,
                         true, ComErrInfo::kNone, 0, 0, "RES:OKだったので、コマンドの受信処理はする\r\n"},
-        SingleReplyCase{"ResOkWithoutData", "CMD:1100,CNT:01,", 0x1100, "CMD:1100,CNT:01,RES:OK,", false,
-                        true, true, ComErrInfo::kNone, 0, 0, nullptr},
+        // The latch reset is a write: its reply answers it, and its refusal is that answer.
+        SingleReplyCase{"LatchResetGoesToTheHubAsItsAnswer", "CMD:1100,CNT:01,", 0x1100, "CMD:1100,CNT:01,RES:OK,",
+                        true, false, true, ComErrInfo::kNone, 0, 0, nullptr},
+        SingleReplyCase{"ResNgToTheLatchResetIsAHandledRefusal", "CMD:1100,CNT:01,", 0x1100,
+                        "CMD:1100,CNT:01,RES:NG,", true, true, true, ComErrInfo::kResultNg, 0, ComErrInfo::kNoUnit,
+                        "RES:NGで拒否された 再送せずデータ管理に知らせる CMD = 1100\r\n"},
         // The clock and error log writes' replies answer them: the hub holds each write
         // unconfirmed until then, whether it takes the reply's data or not.
         SingleReplyCase{"DateTimeGoesToTheHubAsItsWritesAnswer", "CMD:0100,CNT:01,", 0x0100,
@@ -263,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReplyAnalysis, HandedReplyIsCounted) {
     CommCounter& counter = CommCounter::GetInstance();
     counter.Reset(1);
-    Send("CMD:1100,CNT:01,", 0x01, 0x1100);
-    EXPECT_TRUE(Receive({"CMD:1100,CNT:01,RES:OK,"}));
+    Send("CMD:0000,CNT:01,", 0x01, 0x0000);
+    EXPECT_TRUE(Receive({"CMD:0000,CNT:01,"}));
     EXPECT_EQ(counter.GetReceived(), 1);
     EXPECT_EQ(counter.GetAnswered(), 1);
     counter.Reset(0);
@@ -426,11 +430,11 @@ TEST_F(ReplyAnalysis, EmptyQueueGivesTrueWithoutTrace) {
 }
 
 TEST_F(ReplyAnalysis, EveryLineIsTakenAndTheLastLineGivesTheResult) {
-    Send("CMD:1100,CNT:01,", 0x01, 0x1100);
+    Send("CMD:0000,CNT:01,", 0x01, 0x0000);
     Send("CMD:9130,CNT:02,", 0x02, 0x9130);
-    const std::string broken = "CMD:1100,CNT:01,RES:OK,SUM:00";
+    const std::string broken = "CMD:0000,CNT:01,SUM:00";
     platform::Clock::SetFakeTick(kAnalyseTick);
-    queue.Push(ReplyLine("CMD:1100,CNT:01,RES:OK,"));
+    queue.Push(ReplyLine("CMD:0000,CNT:01,"));
     queue.Push(broken);
     queue.Push(ReplyLine("CMD:9130,CNT:02,RES:OK,"));
     testing::internal::CaptureStderr();
@@ -439,8 +443,8 @@ TEST_F(ReplyAnalysis, EveryLineIsTakenAndTheLastLineGivesTheResult) {
     EXPECT_EQ(queue.GetCount(), 0u);
     EXPECT_EQ(Listed(), 0u);
 
-    Send("CMD:1100,CNT:03,", 0x03, 0x1100);
-    EXPECT_FALSE(Receive({"CMD:1100,CNT:03,RES:OK,", "CMD:1100,CNT:03,RES:OK,SUM:00"}));
+    Send("CMD:0000,CNT:03,", 0x03, 0x0000);
+    EXPECT_FALSE(Receive({"CMD:0000,CNT:03,", "CMD:0000,CNT:03,SUM:00"}));
 }
 
 TEST_F(ReplyAnalysis, FirstPartForCodeWithoutStoreGivesKind6) {
