@@ -56,20 +56,22 @@ bool IoddImport::Run(const std::string& sourceFolder, const std::string& storeFo
         const std::string name = fs::path(relative).filename().string();
         if (ReadWriteIoddMapFile::IsIoddFileName(name)) ++m_nXmlFiles;
         if (!names.insert(name).second) {
-            candidates.push_back({relative, name, IoddFileCheck::NameTaken});
+            candidates.push_back({relative, name, IoddFileCheck::NameTaken, {}});
             continue;
         }
         const fs::path target = fs::path(storeFolder) / name;
         // The store's file of that name is the one that counts: it is never overwritten.
         const bool held = Exists(target);
-        const IoddFileCheck check = CheckFile(held ? target.string() : sourceFolder + "/" + relative, name);
+        XmlParseError parseError;
+        const IoddFileCheck check =
+            CheckFile(held ? target.string() : sourceFolder + "/" + relative, name, parseError);
         if (check == IoddFileCheck::Indexable) ++m_nIoddFiles;
-        if (!held) candidates.push_back({relative, name, check});
+        if (!held) candidates.push_back({relative, name, check, parseError});
     }
     for (const Candidate& candidate : candidates) {
         if (!IsWanted(candidate)) {
             DebugTrace("IoddImport::Run(%d) not copied: %s\r\n", __LINE__, candidate.relativePath.c_str());
-            m_refused.push_back({candidate.relativePath, candidate.check});
+            m_refused.push_back({candidate.relativePath, candidate.check, candidate.parseError});
             continue;
         }
         if (!CopyFile(sourceFolder + "/" + candidate.relativePath, storeFolder + "/" + candidate.name))
@@ -125,9 +127,10 @@ bool IoddImport::ListFiles(const std::string& sourceFolder, std::vector<std::str
     return true;
 }
 
-IoddFileCheck IoddImport::CheckFile(const std::string& path, const std::string& name) {
+IoddFileCheck IoddImport::CheckFile(const std::string& path, const std::string& name,
+                                    XmlParseError& parseError) {
     IoddMapEntry entry;
-    const IoddFileCheck check = ReadWriteIoddMapFile::CheckIoddFile(path, entry);
+    const IoddFileCheck check = ReadWriteIoddMapFile::CheckIoddFile(path, entry, &parseError);
     if (check == IoddFileCheck::Indexable) {
         ReadContents(path, name);
         m_ioddNames.insert(name);

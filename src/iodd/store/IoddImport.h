@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "iodd/store/IoddFileCheck.h"
+#include "iodd/xml/XmlParseError.h"
 
 // A file of the chosen folder that was not copied into the IODD store, and why. Its name is its
-// path below the chosen folder.
+// path below the chosen folder; parseError names the fault of a file that is not XML.
 struct RefusedIoddFile {
     std::string name;
     IoddFileCheck reason;
+    XmlParseError parseError;
 };
 
 // An IODD file the store holds after the run with variables of a datatype the program does not
@@ -47,11 +49,13 @@ private:
         std::string relativePath;
         std::string name;
         IoddFileCheck check;
+        XmlParseError parseError;
     };
     // The files of the folder's tree by their path below it, in path order.
     bool ListFiles(const std::string& sourceFolder, std::vector<std::string>& relativePaths);
-    // The file's verdict; an IODD file's pictures join m_pictures and its name m_ioddNames.
-    IoddFileCheck CheckFile(const std::string& path, const std::string& name);
+    // The file's verdict, with the parser's fault of a file that is not XML; an IODD file's
+    // pictures join m_pictures and its name m_ioddNames.
+    IoddFileCheck CheckFile(const std::string& path, const std::string& name, XmlParseError& parseError);
     bool IsWanted(const Candidate& candidate) const;
     // A file that names no device and whose name is the name of an IODD file of the run or of the
     // store with "-" and a language before ".xml".

@@ -169,7 +169,7 @@ void ReadWriteIoddMapFile::SkipForeignFilesWithoutDevice() {
         const bool languageFile = std::any_of(m_entries.begin(), m_entries.end(), [&path](const auto& entry) {
             return IsLanguageFileOf(path, entry.first);
         });
-        if (!languageFile) Skip(path, IoddFileCheck::NoDeviceIdentity);
+        if (!languageFile) Skip(path, {IoddFileCheck::NoDeviceIdentity, {}});
     }
 }
 
@@ -183,8 +183,8 @@ bool ReadWriteIoddMapFile::IsLanguageFileOf(const std::string& path, const std::
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
 }
 
-void ReadWriteIoddMapFile::Skip(const std::string& path, IoddFileCheck reason) {
-    m_skipped[path] = reason;
+void ReadWriteIoddMapFile::Skip(const std::string& path, const SkippedIoddFile& skipped) {
+    m_skipped[path] = skipped;
     if (m_tracedSkipped.insert(path).second)
         DebugTrace("ReadWriteIoddMapFile::Skip(%d) %s cannot be registered: skipped\r\n", __LINE__, path.c_str());
 }
@@ -210,7 +210,8 @@ bool ReadWriteIoddMapFile::IsEntryCurrent(const std::string& path) {
 
 bool ReadWriteIoddMapFile::RegisterIoddFile(const std::string& path) {
     IoddMapEntry entry;
-    const IoddFileCheck check = CheckIoddFile(path, entry);
+    XmlParseError parseError;
+    const IoddFileCheck check = CheckIoddFile(path, entry, &parseError);
     switch (check) {
         case IoddFileCheck::Indexable:
             m_entries[path] = entry;
@@ -228,18 +229,22 @@ bool ReadWriteIoddMapFile::RegisterIoddFile(const std::string& path) {
     }
     // A file the index cannot hold is left where it is and skipped, so that it fails no later
     // synchronisation.
-    Skip(path, check);
+    Skip(path, {check, parseError});
     return true;
 }
 
-IoddFileCheck ReadWriteIoddMapFile::CheckIoddFile(const std::string& path, IoddMapEntry& entry) {
+IoddFileCheck ReadWriteIoddMapFile::CheckIoddFile(const std::string& path, IoddMapEntry& entry,
+                                                  XmlParseError* parseError) {
     if (!IsIoddFileName(path)) return IoddFileCheck::NotIoddFileName;
     if (HoldsLineBreak(path)) {
         DebugTrace("ReadWriteIoddMapFile::CheckIoddFile(%d) a line break in the file name\r\n", __LINE__);
         return IoddFileCheck::NotIndexable;
     }
     IoddDocument document;
-    if (!document.LoadFile(path)) return IoddFileCheck::NotReadableXml;
+    if (!document.LoadFile(path)) {
+        if (parseError != nullptr) *parseError = document.LastParseError();
+        return IoddFileCheck::NotReadableXml;
+    }
     IoddMapEntry checked;
     checked.path = path;
     if (!document.ReadDeviceIds(checked.vendorId, checked.deviceId)) return IoddFileCheck::NoDeviceIdentity;

@@ -8,6 +8,13 @@
 #include "comm/serial/trace/ControlFile.h"
 #include "iodd/store/IoddFileCheck.h"
 #include "iodd/store/IoddMapEntry.h"
+#include "iodd/xml/XmlParseError.h"
+
+// Why a file of the store was skipped; parseError names the fault of a file that is not XML.
+struct SkippedIoddFile {
+    IoddFileCheck reason;
+    XmlParseError parseError;
+};
 
 // The store of registered IODD files: the folder "iodd_ksvtools" in the per-user folder (else next
 // to the program) and its index "iodd_map.txt", one line per IODD XML file with its vendor id,
@@ -28,11 +35,13 @@ public:
 
     const std::map<std::string, IoddMapEntry>& GetEntries() const { return m_entries; }
     // The files the last synchronisation skipped, by path, with the reason.
-    const std::map<std::string, IoddFileCheck>& SkippedFiles() const { return m_skipped; }
+    const std::map<std::string, SkippedIoddFile>& SkippedFiles() const { return m_skipped; }
 
     // Whether the file, under its own path, is an IODD file the index can hold; when it is,
-    // entry gets its index entry.
-    static IoddFileCheck CheckIoddFile(const std::string& path, IoddMapEntry& entry);
+    // entry gets its index entry. parseError, when given, gets the parser's fault of a file that
+    // is not XML.
+    static IoddFileCheck CheckIoddFile(const std::string& path, IoddMapEntry& entry,
+                                       XmlParseError* parseError = nullptr);
     // The name ends in ".xml" (case-sensitive).
     static bool IsIoddFileName(const std::string& path);
     // The path is the IODD file's language file: its path with "-" and a language (letters,
@@ -60,9 +69,9 @@ private:
     static bool ParseIndexLine(std::string line, const std::string& folder, IoddMapEntry& entry);
 
     std::map<std::string, IoddMapEntry> m_entries;
-    void Skip(const std::string& path, IoddFileCheck reason);
+    void Skip(const std::string& path, const SkippedIoddFile& skipped);
 
-    std::map<std::string, IoddFileCheck> m_skipped;
+    std::map<std::string, SkippedIoddFile> m_skipped;
     // The files of the running synchronisation that name no device.
     std::set<std::string> m_withoutDevice;
     // The skipped files already traced: each is traced once, not at every synchronisation.

@@ -1,6 +1,8 @@
 #include "iodd/xml/CXMLRW.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <pugixml.hpp>
 #include <utility>
@@ -10,15 +12,39 @@
 
 namespace {
 
-// The file parsed, without a document type declaration, with a document element.
-bool ParseDocument(const std::string& filePath, pugi::xml_document& document) {
+// The fault the parser found and its line, unless the file is empty or cut short: the parser
+// names no document element in an empty file, and a file cut short ends inside the markup where
+// the parser stopped, with no '>' after that place. The file is read again for the line: pugixml
+// gives only the byte offset.
+XmlParseError DescribeParseError(const std::string& filePath, const pugi::xml_parse_result& parsed) {
+    // pugixml numbers its faults of the XML itself from the unrecognised tag to the mismatched
+    // end tag; the others are of the file (not found, not read) or of the parser.
+    if (parsed.status < pugi::status_unrecognized_tag || parsed.status > pugi::status_end_element_mismatch)
+        return {};
+    std::ifstream file(filePath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t stop = static_cast<size_t>(parsed.offset);
+    if (stop >= bytes.size() || bytes.find('>', stop + 1) == std::string::npos) return {};
+    const auto lineBreaks =
+        std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(stop), '\n');
+    return {parsed.description(), 1 + static_cast<int>(lineBreaks)};
+}
+
+// The file parsed, without a document type declaration, with a document element. parseError,
+// when given, gets the fault of a file that does not parse.
+bool ParseDocument(const std::string& filePath, pugi::xml_document& document, XmlParseError* parseError) {
     if (filePath.empty()) return false;
     // The default options plus DOCTYPE nodes, so that a DTD can be seen and refused. Comments,
     // processing instructions and white-space-only text are not delivered. An element's text
     // that comes first is kept in the element itself instead of a node of its own.
     const pugi::xml_parse_result parsed = document.load_file(
         filePath.c_str(), pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata);
-    if (!parsed) return false;
+    if (!parsed) {
+        DebugTrace("CXMLRW::LoadFile(%d) %s: %s at byte %td\r\n", __LINE__, filePath.c_str(),
+                   parsed.description(), parsed.offset);
+        if (parseError != nullptr) *parseError = DescribeParseError(filePath, parsed);
+        return false;
+    }
     for (const pugi::xml_node& node : document.children()) {
         if (node.type() == pugi::node_doctype) {
             DebugTrace("CXMLRW::LoadFile(%d) DOCTYPE refused: %s\r\n", __LINE__, filePath.c_str());
@@ -85,8 +111,9 @@ CXMLRW::CXMLRW() = default;
 CXMLRW::~CXMLRW() = default;
 
 bool CXMLRW::LoadFile(std::string filePath) {
+    m_lastParseError = {};
     auto document = std::make_unique<pugi::xml_document>();
-    if (!ParseDocument(filePath, *document)) return false;
+    if (!ParseDocument(filePath, *document, &m_lastParseError)) return false;
     const pugi::xml_node documentElement = document->document_element();
     auto blocks = std::make_unique<Blocks>();
 
@@ -163,7 +190,7 @@ const XmlElement* CXMLRW::FindElement(const std::string& name) const {
 
 bool CXMLRW::ReadElement(const std::string& filePath, const std::string& name, XmlElement& element) {
     pugi::xml_document document;
-    if (!ParseDocument(filePath, document)) return false;
+    if (!ParseDocument(filePath, document, nullptr)) return false;
     const pugi::xml_node root = document.document_element();
     // As FindElement: the root itself, else the first match inside the last top-level child
     // that has one.

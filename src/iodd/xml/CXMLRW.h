@@ -4,6 +4,7 @@
 #include <string>
 
 #include "iodd/xml/XmlElement.h"
+#include "iodd/xml/XmlParseError.h"
 
 namespace pugi {
 class xml_document;
@@ -23,6 +24,9 @@ public:
     // Files with a document type declaration are refused: IODD files have none, and a DTD is how
     // external entities and entity-expansion bombs get in.
     bool LoadFile(std::string filePath);
+    // What the parser found in the file the last LoadFile refused; empty after a load, and after a
+    // refusal for anything but a fault of the XML (a DTD, deep nesting, no file).
+    const XmlParseError& LastParseError() const { return m_lastParseError; }
 
     // Root itself when it has the name; otherwise the first match, in pre-order, inside the last
     // top-level child whose subtree has one. Null when none has.
@@ -50,4 +54,5 @@ private:
     std::unique_ptr<pugi::xml_document> m_document;
     std::unique_ptr<Blocks> m_blocks;
     XmlElement m_root;
+    XmlParseError m_lastParseError;
 };

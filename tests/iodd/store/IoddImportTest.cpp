@@ -86,6 +86,39 @@ TEST_F(IoddImportTest, TheIoddFileTravelsWithItsPicturesAndEveryOtherFileIsRefus
     }
 }
 
+// A file that is not XML is refused with the parser's fault and its line; an empty one and one
+// cut short have none to name.
+TEST_F(IoddImportTest, AFileThatIsNotXmlIsRefusedWithTheParsersFaultAndItsLine) {
+    std::ifstream whole(kExamples + kBasic, std::ios::binary);
+    const std::string basic((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    const struct {
+        const char* name;
+        std::string content;
+        const char* description;
+        int line;
+    } files[] = {
+        {"cut.xml", basic.substr(0, basic.size() / 2), "", 0},
+        {"empty.xml", "", "", 0},
+        {"tags.xml", "<?xml version=\"1.0\"?>\n<IODevice>\n  <DocumentInfo></Document>\n</IODevice>\n",
+         "Start-end tags mismatch", 3},
+    };
+    for (const auto& file : files)
+        std::ofstream(Source() + "/" + file.name, std::ios::binary) << file.content;
+
+    IoddImport import;
+    ASSERT_TRUE(import.Run(Source(), Store()));
+
+    ASSERT_EQ(import.Refused().size(), std::size(files));
+    for (size_t i = 0; i < std::size(files); ++i) {
+        const RefusedIoddFile& refused = import.Refused()[i];
+        SCOPED_TRACE(refused.name);
+        EXPECT_EQ(refused.name, files[i].name);
+        EXPECT_EQ(refused.reason, IoddFileCheck::NotReadableXml);
+        EXPECT_EQ(refused.parseError.description, files[i].description);
+        EXPECT_EQ(refused.parseError.line, files[i].line);
+    }
+}
+
 // The store's file of a name stands for the folder's: the folder's is neither copied nor judged,
 // and the pictures the store's file names are still taken.
 TEST_F(IoddImportTest, ANameTheStoreHoldsIsSkippedAndThePicturesOfTheStoresFileAreTaken) {

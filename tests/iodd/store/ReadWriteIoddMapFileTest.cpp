@@ -97,7 +97,8 @@ protected:
     // The skipped files by name.
     std::map<std::string, IoddFileCheck> Skipped(const ReadWriteIoddMapFile& store) const {
         std::map<std::string, IoddFileCheck> names;
-        for (const auto& [path, reason] : store.SkippedFiles()) names[fs::path(path).filename()] = reason;
+        for (const auto& [path, skipped] : store.SkippedFiles())
+            names[fs::path(path).filename()] = skipped.reason;
         return names;
     }
 
@@ -246,6 +247,27 @@ TEST_F(StoreTest, AFileThatDoesNotParseIsLeftOutAndTheOthersAreKept) {
     std::string path;
     EXPECT_TRUE(store.FindFileByIds(3, 3, path));
     EXPECT_EQ(ReadIndex().find("b-broken"), std::string::npos);
+}
+
+// A file of the store that is not XML is skipped with the parser's fault and its line, each time
+// the store is synchronised; one cut short has none to name.
+TEST_F(StoreTest, AFileThatIsNotXmlIsSkippedWithTheParsersFaultAndItsLine) {
+    fs::create_directories(Folder());
+    std::ofstream(InStore("cut.xml")) << "<IODevice>\n<DocumentInfo";
+    std::ofstream(InStore("tags.xml")) << "<IODevice>\n<DocumentInfo>\n</Document>\n</IODevice>\n";
+    ReadWriteIoddMapFile store;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        EXPECT_TRUE(Sync(store));
+        ASSERT_EQ(store.SkippedFiles().size(), 2u);
+        const SkippedIoddFile& cut = store.SkippedFiles().at(InStore("cut.xml"));
+        EXPECT_EQ(cut.reason, IoddFileCheck::NotReadableXml);
+        EXPECT_EQ(cut.parseError.description, "");
+        const SkippedIoddFile& tags = store.SkippedFiles().at(InStore("tags.xml"));
+        EXPECT_EQ(tags.reason, IoddFileCheck::NotReadableXml);
+        EXPECT_EQ(tags.parseError.description, "Start-end tags mismatch");
+        EXPECT_EQ(tags.parseError.line, 3);
+    }
 }
 
 TEST_F(StoreTest, AFileNameWithALineBreakIsNotRegistered) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "iodd/XmlFixture.h"
@@ -103,6 +105,71 @@ TEST(CXMLRWTest, SecondLoadReplacesTheTreeAndAFailedLoadKeepsIt) {
     EXPECT_FALSE(reader.LoadFile(""));
     EXPECT_EQ(reader.GetRoot().name, "Second");
     EXPECT_NE(reader.FindElement("OnlyInSecond"), nullptr);
+}
+
+// A file that is not XML names the parser's fault and its line; one that is empty or ends before
+// its document does, and one refused for what it holds, name none. Each load follows one that
+// failed on another fault, which no later load keeps.
+TEST(CXMLRWTest, AFailedLoadKeepsTheParsersFaultAndLineUnlessTheFileIsEmptyOrCutShort) {
+    const struct {
+        const char* name;
+        std::string xml;
+        const char* description;
+        int line;
+    } cases[] = {
+        {"mismatched end tag",
+         "<?xml version=\"1.0\"?>\n<IODevice>\n  <DocumentInfo></Document>\n</IODevice>\n",
+         "Start-end tags mismatch", 3},
+        {"CR LF line ends", "<A>\r\n<B>\r\n</C>\r\n</A>\r\n", "Start-end tags mismatch", 3},
+        {"unquoted attribute", "<IODevice>\n<DocumentInfo version=V1/>\n</IODevice>",
+         "Error parsing element attribute", 2},
+        {"stray end tag on the last line", "<A>\n<B/>\n</A>\n</C>", "Start-end tags mismatch", 4},
+        {"empty", "", "", 0},
+        {"white space only", " \n\t\n", "", 0},
+        {"declaration only", "<?xml version=\"1.0\"?>\n", "", 0},
+        {"cut in a start tag", "<IODevice>\n<DocumentInfo", "", 0},
+        {"cut in an attribute value", "<IODevice>\n<DocumentInfo version=\"V1", "", 0},
+        {"cut in an end tag", "<IODevice>\n<DocumentInfo/>\n</IODev", "", 0},
+        {"cut after a line", "<IODevice>\n<DocumentInfo/>\n", "", 0},
+        {"cut after the root's start tag", "<IODevice>", "", 0},
+        {"document type declaration", "<!DOCTYPE A><A/>", "", 0},
+    };
+    XmlFixtureFile otherFault("<A>\n<B x=1/></A>");
+    CXMLRW reader;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        XmlFixtureFile file(test.xml);
+        ASSERT_FALSE(reader.LoadFile(otherFault.Path()));
+        ASSERT_EQ(reader.LastParseError().line, 2);
+        EXPECT_FALSE(reader.LoadFile(file.Path()));
+        EXPECT_EQ(reader.LastParseError().description, test.description);
+        EXPECT_EQ(reader.LastParseError().line, test.line);
+    }
+    XmlFixtureFile good("<A/>");
+    ASSERT_FALSE(reader.LoadFile(otherFault.Path()));
+    ASSERT_TRUE(reader.LoadFile(good.Path()));
+    EXPECT_EQ(reader.LastParseError().description, "");
+    EXPECT_EQ(reader.LastParseError().line, 0);
+}
+
+// Wherever a real IODD file is cut, in a tag's name, an attribute value, a text or an end tag, the
+// parser's fault is not named: it says no more than that the file ends early.
+TEST(CXMLRWTest, ARealIoddFileCutAnywhereNamesNoFault) {
+    SKIP_WITHOUT_SHARED_IODD();
+    std::ifstream whole(SharedIoddDir() + "/community-examples/IO-Link-01-BasicDevice-20211215-IODD1.1.xml",
+                        std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    ASSERT_GT(content.size(), 1000u);
+    CXMLRW reader;
+    testing::internal::CaptureStderr();
+    // Every fifth length, so that each kind of place is met many times.
+    for (size_t length = 0; length < content.size(); length += 5) {
+        XmlFixtureFile cut(content.substr(0, length));
+        EXPECT_FALSE(reader.LoadFile(cut.Path())) << length;
+        EXPECT_EQ(reader.LastParseError().description, "")
+            << "cut after " << length << " bytes: ..." << content.substr(length < 40 ? 0 : length - 40, 40);
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(CXMLRWTest, DocumentTypeDeclarationsAreRefusedWithoutReadingOutside) {

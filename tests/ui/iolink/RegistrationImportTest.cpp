@@ -131,6 +131,7 @@ TEST_F(RegistrationImportTest, BadFilesAreNamedAndNotCopiedAndTheGoodOneIsRegist
         const std::string text((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
         std::ofstream(folder + "/cut.xml", std::ios::binary) << text.substr(0, text.size() / 2);
     }
+    std::ofstream(folder + "/tags.xml") << "<IODevice>\n<DocumentInfo>\n</Document>\n</IODevice>\n";
 
     std::vector<SeenMsgBox> seen = Import(source.path());
 
@@ -142,7 +143,8 @@ TEST_F(RegistrationImportTest, BadFilesAreNamedAndNotCopiedAndTheGoodOneIsRegist
               "cut.xml: cannot be read as XML (empty or cut short)\n"
               "empty.xml: cannot be read as XML (empty or cut short)\n"
               "notes.txt: not an IODD file (.xml), nor a picture an IODD file names\n"
-              "photo.png: not an IODD file (.xml), nor a picture an IODD file names");
+              "photo.png: not an IODD file (.xml), nor a picture an IODD file names\n"
+              "tags.xml: cannot be read as XML: Start-end tags mismatch (line 3)");
     EXPECT_EQ(StoreFiles(), (std::vector<std::string>{Name(kExample09), "iodd_map.txt"}));
     ReadWriteIoddMapFile store;
     EXPECT_TRUE(store.SyncIoddMap());
@@ -222,6 +224,7 @@ TEST_F(RegistrationImportTest, LanguageFilesAreCopiedWithTheirDevice) {
 TEST_F(RegistrationImportTest, FilesTheStoreCannotHoldAreNamedOnceAndNoLoadFails) {
     Close(*page);
     std::ofstream(StoreFolder() + "/cut.xml") << "<IODevice><DocumentInfo";
+    std::ofstream(StoreFolder() + "/tags.xml") << "<IODevice>\n<DocumentInfo>\n</Document>\n</IODevice>\n";
     CopyShared({"standard-definitions/IODD-StandardDefinitions1.1.xml"}, StoreFolder());
     std::ofstream(StoreFolder() + "/photo.png") << "an earlier version copied every file";
     MakePage();
@@ -233,7 +236,8 @@ TEST_F(RegistrationImportTest, FilesTheStoreCannotHoldAreNamedOnceAndNoLoadFails
               "IODD file registered.\n\n"
               "These files in the IODD folder cannot be registered and are left out:\n"
               "IODD-StandardDefinitions1.1.xml: no DeviceIdentity with vendor ID and device ID\n"
-              "cut.xml: cannot be read as XML (empty or cut short)");
+              "cut.xml: cannot be read as XML (empty or cut short)\n"
+              "tags.xml: cannot be read as XML: Start-end tags mismatch (line 3)");
     EXPECT_EQ(seen[0].icon, QMessageBox::Warning);
 
     for (const char* example : {kExample22, kSensor}) {

@@ -382,6 +382,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1021, "These files were not copied into the IODD folder:"},
     {1022, "not an IODD file (.xml), nor a picture an IODD file names"},
     {1023, "cannot be read as XML (empty or cut short)"},
+    {1029, "cannot be read as XML: %1 (line %2)"},
     {1024, "no DeviceIdentity with vendor ID and device ID"},
     {1025, "its version, date or name cannot be kept in the index"},
     {1026, "No IODD file (.xml) was found in this folder or its sub-folders:"},

@@ -13,6 +13,7 @@
 #include "data/units/UnitIdWord.h"
 #include "iodd/IoddDocument.h"
 #include "iodd/store/IoddImport.h"
+#include "iodd/xml/XmlParseError.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/framework/runs/FileChooserIF.h"
 #include "ui/framework/ListColumnDef.h"
@@ -83,6 +84,7 @@ std::vector<ListColumnDef> DetailColumns() {
 }
 
 constexpr unsigned kNotCopied = 1021;
+constexpr unsigned kNotXmlWithFault = 1029;
 constexpr unsigned kNoIoddFileFound = 1026;
 constexpr unsigned kSkippedInStore = 1028;
 constexpr unsigned kNotIdentified = 1044;
@@ -109,6 +111,15 @@ unsigned RefusalReasonTextId(IoddFileCheck reason) {
             break;
     }
     return 1022;
+}
+
+// The reason a refused or skipped file is named with: the parser's fault and its line for a file
+// that is not XML, unless the file is only empty or cut short.
+QString RefusalReasonText(IoddFileCheck reason, const XmlParseError& parseError) {
+    if (reason == IoddFileCheck::NotReadableXml && !parseError.description.empty())
+        return UnitTextRef::Text(kNotXmlWithFault)
+            .arg(QString::fromStdString(parseError.description), QString::number(parseError.line));
+    return UnitTextRef::Text(RefusalReasonTextId(reason));
 }
 
 // The language of the UI as the IODD files name it.
@@ -292,11 +303,11 @@ void IolinkDeviceSubDlg::ImportIoddFiles() {
 
 QString IolinkDeviceSubDlg::NewlySkippedStoreFilesText() {
     QString text;
-    for (const auto& [path, reason] : m_store.SkippedFiles()) {
+    for (const auto& [path, skipped] : m_store.SkippedFiles()) {
         if (!m_namedSkippedFiles.insert(path).second) continue;
         if (text.isEmpty()) text = UnitTextRef::Text(kSkippedInStore);
         text += "\n" + QString::fromStdString(std::filesystem::path(path).filename().string()) + ": " +
-                UnitTextRef::Text(RefusalReasonTextId(reason));
+                RefusalReasonText(skipped.reason, skipped.parseError);
     }
     return text;
 }
@@ -305,7 +316,7 @@ QString IolinkDeviceSubDlg::RefusedFilesText(const std::vector<RefusedIoddFile>&
     QString text = UnitTextRef::Text(kNotCopied);
     for (const RefusedIoddFile& file : files)
         text += "\n" + QString::fromStdString(file.name) + ": " +
-                UnitTextRef::Text(RefusalReasonTextId(file.reason));
+                RefusalReasonText(file.reason, file.parseError);
     return text;
 }
 
