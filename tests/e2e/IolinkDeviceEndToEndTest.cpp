@@ -169,35 +169,31 @@ TEST_F(IolinkDeviceEndToEnd, AWriteTheStationRefusesLeavesTheSetValueChanged) {
         << told.toStdString();
 }
 
-// The station carries out a chosen value's write but never answers it: the window tells that the
-// value may not have been written, never that it was not, and the row shows no status it does not
-// know; the link gives up and its box names the write. (A connect releases the device windows: the
-// value is read anew by the window opened then.)
-TEST_F(IolinkDeviceEndToEnd, AWriteLeftUnansweredIsToldAsMaybeWrittenAndNamedAtTheLinksEnd) {
+// The station carries out a chosen value's write but never answers it. The window's own wait ends
+// while the link still holds the write: the row shows no status it does not know, and no box tells
+// it yet; the link gives up and its one box names the write as maybe made. (A connect releases
+// the device windows: the value is read anew by the window opened then.)
+TEST_F(IolinkDeviceEndToEnd, AWriteLeftUnansweredIsToldOnceByTheLinksEnd) {
     OpenParameters();
     ReadAll();
     const QString enumeration = QStringLiteral("Enumeration Param");
     CMsgBoxAnswerer boxes;
-    boxes.Answer(1);
-    m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, 0xE210, -1));
+        m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::Silence, 0xE210, -1));
     const size_t linesBefore = m_station->ReceivedLines().size();
     Choose(enumeration, QStringLiteral("Slow"));
     ASSERT_TRUE(m_hub.SendNext());
     ASSERT_TRUE(m_station->WaitForReceived(linesBefore + 1, std::chrono::seconds(10)));
     EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("Sending"));
     parameters().Timers().Fire(CIoddDeviceList::kFastEndTimer);
-    ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1u; }));
-    EXPECT_EQ(boxes.Seen()[0].text,
-              QStringLiteral("No answer came in time from the IO-Link device or the KS. These values may not have been "
-                             "written: check them once connected. Enumeration Param"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].text.toStdString();
     EXPECT_EQ(Cell(enumeration, kStatus), QString(QChar(0xFF1F)));
-    EXPECT_NE(Cell(enumeration, kStatus), QStringLiteral("Error"));
 
     ASSERT_NO_FATAL_FAILURE(LinkGivesUp());
     device().NotifyState(0, 0);
     parameters().Timers().Fire(CIoddDeviceList::kRefreshTimer);
     QCoreApplication::processEvents();
-    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_TRUE(boxes.Seen().empty());
     EXPECT_EQ(Cell(enumeration, kStatus), QString(QChar(0xFF1F)));
     EXPECT_EQ(WriteTexts::Unanswered(m_hub.TakeUnansweredWrites()),
               QStringList{QStringLiteral("The change to the IO-Link parameters of unit NO.\u206001 may not have been "
@@ -205,24 +201,27 @@ TEST_F(IolinkDeviceEndToEnd, AWriteLeftUnansweredIsToldAsMaybeWrittenAndNamedAtT
                                          "connected.")});
 }
 
-// A chosen value's write still in the send queue when the link ends never went out: told as not
-// sent, its row failed, and not named as maybe written.
-TEST_F(IolinkDeviceEndToEnd, AWriteQueuedWhenTheLinkEndsIsToldAsNotSent) {
+// A chosen value's write still in the send queue when the link ends never went out: the box of
+// the link's end names it as not sent, the window opens none of its own, and the row shows the
+// device's value and "Error", not the value that was not written.
+TEST_F(IolinkDeviceEndToEnd, AWriteQueuedWhenTheLinkEndsIsToldAsNotSentByTheLinksEnd) {
     OpenParameters();
     ReadAll();
     const QString enumeration = QStringLiteral("Enumeration Param");
+    const QString deviceValue = Cell(enumeration, kCurrent);
     CMsgBoxAnswerer boxes;
-    boxes.Answer(1);
-    Choose(enumeration, QStringLiteral("Slow"));
+        Choose(enumeration, QStringLiteral("Slow"));
     m_hub.Disconnect();
     device().NotifyState(0, 0);
     parameters().Timers().Fire(CIoddDeviceList::kFastEndTimer);
-    ASSERT_TRUE(WaitUntil([&] { return boxes.Seen().size() == 1u; }));
-    EXPECT_EQ(boxes.Seen()[0].text, QStringLiteral("These values were not sent to the device: the link ended before "
-                                                   "they could go out. Enumeration Param"));
     parameters().Timers().Fire(CIoddDeviceList::kRefreshTimer);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].text.toStdString();
     EXPECT_EQ(Cell(enumeration, kStatus), QStringLiteral("Error"));
-    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(Cell(enumeration, kSet), deviceValue);
+    EXPECT_EQ(WriteTexts::Unsent(m_hub.TakeUnsentWrites()),
+              QStringList{QStringLiteral("The change to the IO-Link parameters of unit NO.\u206001 was not sent: the "
+                                         "link ended before it could go out.")});
     EXPECT_TRUE(NewLines().empty());
 }
 

@@ -394,10 +394,10 @@ protected:
 
 TEST_P(IolinkScanWhileBusy, EveryPortIsIdentifiedOrNamedInOneMessage) {
     const BusyScanCase& c = GetParam();
-    // RES:NG alone over the USB port, an error status over the web.
+    // RES:NG alone over the USB port, a 4xx status over the web (a 5xx is the station's own error).
     const bool refused = c.firstWait == FirstWait::ScanMailRefused;
     if (refused && m_road == ComMode::Http)
-        m_webStation->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, 0xE210, 503));
+        m_webStation->AddFault(ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, 0xE210, 400));
     if (refused && m_road == ComMode::Usb)
         m_station->AddFault(ksvsim::FaultRule::Make(ksvsim::FaultKind::ResNg, 0xE210, -1));
     m_hub.RequestSequence(kGroupCyclic);

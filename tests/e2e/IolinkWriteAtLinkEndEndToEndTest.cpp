@@ -371,11 +371,8 @@ TEST_P(IolinkWriteAtLinkEnd, AnUnansweredWriteIsToldAsMaybeMadeAtTheLinksEndAndR
     // that a loaded machine lets time out may be told as not read, which is no word on the write.)
     for (const QString& text : told) EXPECT_FALSE(text.contains(QStringLiteral("not sent"))) << text.toStdString();
     if (Place() == WritePlace::DeviceWindow) {
-        // Over the web the link ends before the window's own wait for the answer, and the Retry
-        // closes the window before it could tell more than the link's end told.
-        if (!OverWeb()) {
-            EXPECT_TRUE(told.contains(kDeviceWindowMaybeWritten)) << told.join(" | ").toStdString();
-        }
+        // The window's own wait ends while the link still holds the write: only the link's end tells it.
+        EXPECT_FALSE(told.contains(kDeviceWindowMaybeWritten)) << told.join(" | ").toStdString();
         EXPECT_EQ(m_shownAtTheLinksEnd, kNotConfirmed);
         EXPECT_EQ(m_readBack, QStringLiteral("Slow"));
     } else {

@@ -522,6 +522,7 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1271, "No response from KS and timed out. Its replies came but could not be read."},
     {1272, "The KS had an error with the request."},
     {1273, "The KS had an error with the request: the data may not have been written. Check it."},
+    {1274, "The KS had an error with the device scan: it may not have been made."},
     // A datatype outside the standard, at import and on its rows.
     {760, "Datatype not supported"},
     {761, "%1: these variables have a datatype the program does not know. Their values are not shown and cannot be written:"},
@@ -571,7 +572,6 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {2020, "The changes to the IO-Link parameters of units %1 may not have been made: the KS did not confirm them before the link ended. Check them once connected."},
     {2021, "The change to the IO-Link parameters of unit NO.%1 was not sent: %2"},
     {2022, "The changes to the IO-Link parameters of units %1 were not sent: %2"},
-    {2023, "These values were not sent to the device: the link ended before they could go out. %1"},
     {2031, "The device scan may not have been made: the link to the KS ended before the KS answered it."},
   };
   return texts;

@@ -60,7 +60,6 @@ constexpr unsigned kValuesNotSentText = 682;
 constexpr unsigned kStationRefusedText = 683;
 constexpr unsigned kNoAnswerText = 1990;
 constexpr unsigned kWritesUnconfirmedText = 2018;
-constexpr unsigned kWritesNotSentText = 2023;
 constexpr unsigned kWritesUnreadableText = 1267;
 constexpr unsigned kValueNotSentText = 1266;
 constexpr unsigned kNoLinkReasonText = 1198;
@@ -203,7 +202,7 @@ void CIoddDeviceList::UpdateView() {
 
 void CIoddDeviceList::FinishRefresh() {
     m_lastRefreshSources = CurrentRefreshSources();
-    TellWritesNotSent();
+    MarkWritesNotSent();
     bool stationRefused = false;
     bool unanswered = false;
     bool writing = false;
@@ -777,23 +776,24 @@ bool CIoddDeviceList::SendWrite(const std::string& variableId, const std::string
     return true;
 }
 
+WriteRequests::UnsentOf CIoddDeviceList::RequestUnsentOf() {
+    return [this](uint32_t request) { return DataIF() != nullptr && DataIF()->IsRequestUnsent(request); };
+}
+
 WriteRequests::OutcomeOf CIoddDeviceList::RequestOutcomeOf() {
     return [this](uint32_t request) {
         return DataIF() == nullptr ? RequestOutcome::State::Unknown : DataIF()->GetRequestOutcome(request).state;
     };
 }
 
-void CIoddDeviceList::TellWritesNotSent() {
-    QStringList names;
+// Only the link's end leaves a write in the queue, and the box that tells it names the write.
+void CIoddDeviceList::MarkWritesNotSent() {
     for (const WriteRequests::Key& row : m_writeRequests.TakeEndedAs(RequestOutcome::State::NotSent, RequestOutcomeOf())) {
         MenuVariableEntry entry;
         entry.id = row.first;
         entry.subindex = row.second;
         MarkWriteNotSent(entry, row.second);
-        names << NameOf(row.first, row.second);
     }
-    if (!names.isEmpty())
-        PostMsgBox(*this, Text(kWritesNotSentText).arg(names.join(QStringLiteral(", "))), kWarningBox);
 }
 
 void CIoddDeviceList::TellNotSent(const QStringList& names) {
@@ -915,10 +915,22 @@ void CIoddDeviceList::FailUnanswered(const PendingRequests::Key& request) {
         state.Unanswered();
         return;
     }
-    // A write the link ended before it went out is told as not sent at the refresh.
-    if (m_writeRequests.EndedAs(request, RequestOutcome::State::NotSent, RequestOutcomeOf())) return;
-    // It may have reached the device: its value is not known until read again.
-    state.WriteUnconfirmed();
+    // A write the link ended before it went out is marked as not sent at the refresh.
+    if (m_writeRequests.OutcomeIs(request, RequestOutcome::State::NotSent, RequestOutcomeOf())) return;
+    // The link still holds it, and it stays the head of the requests that wait behind it: its
+    // answer, or the box of the link's end, which names it, tells what became of it. It may have
+    // reached the device once it has left the queue.
+    if (m_writeRequests.OutcomeIs(request, RequestOutcome::State::Waiting, RequestOutcomeOf())) {
+        if (!m_writeRequests.StillQueued(request, RequestUnsentOf())) state.Unconfirmed();
+        m_pendingRequests.Queued(request, SendQueuePosition::Front);
+        return;
+    }
+    // It may have reached the device: its value is not known until read again. The box of the
+    // link's end names a write the link took along unanswered.
+    if (m_writeRequests.OutcomeIs(request, RequestOutcome::State::LinkEnded, RequestOutcomeOf()))
+        state.Unconfirmed();
+    else
+        state.WriteUnconfirmed();
     m_writeRequests.Forget(request);
 }
 

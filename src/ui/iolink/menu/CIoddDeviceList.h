@@ -152,9 +152,10 @@ private:
     // Marks the row sending and queues the write of its set value; false when it was not made.
     bool SendWrite(const std::string& variableId, const std::string& subindex);
     WriteRequests::OutcomeOf RequestOutcomeOf();
+    WriteRequests::UnsentOf RequestUnsentOf();
     // The writes the link ended before they went out were not written: their rows fail, and they
     // are told in one message.
-    void TellWritesNotSent();
+    void MarkWritesNotSent();
     std::string RequestSubindex(const MenuVariableEntry& entry) const;
     void StartFastRefresh();
     // A request that could not be made has failed.

@@ -8,7 +8,7 @@ void WriteRequests::Sent(const Key& row, uint32_t request) {
     m_requests[row] = request;
 }
 
-bool WriteRequests::EndedAs(const Key& row, RequestOutcome::State state, const OutcomeOf& outcomeOf) const {
+bool WriteRequests::OutcomeIs(const Key& row, RequestOutcome::State state, const OutcomeOf& outcomeOf) const {
     const auto write = m_requests.find(row);
     return write != m_requests.end() && outcomeOf(write->second) == state;
 }
@@ -24,4 +24,9 @@ std::vector<WriteRequests::Key> WriteRequests::TakeEndedAs(RequestOutcome::State
         write = m_requests.erase(write);
     }
     return ended;
+}
+
+bool WriteRequests::StillQueued(const Key& row, const UnsentOf& unsentOf) const {
+    const auto write = m_requests.find(row);
+    return write != m_requests.end() && unsentOf(write->second);
 }

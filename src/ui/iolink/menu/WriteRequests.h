@@ -17,11 +17,14 @@ public:
     // Variable id and the subindex text the write went out with.
     using Key = std::pair<std::string, std::string>;
     using OutcomeOf = std::function<RequestOutcome::State(uint32_t request)>;
+    using UnsentOf = std::function<bool(uint32_t request)>;
 
     // The row's write left as that request; a later write of the row takes its place.
     void Sent(const Key& row, uint32_t request);
-    // Whether the row's last write ended so.
-    bool EndedAs(const Key& row, RequestOutcome::State state, const OutcomeOf& outcomeOf) const;
+    // Whether the outcome of the row's last write is that.
+    bool OutcomeIs(const Key& row, RequestOutcome::State state, const OutcomeOf& outcomeOf) const;
+    // Whether the row's last write still waits in the link's send queue.
+    bool StillQueued(const Key& row, const UnsentOf& unsentOf) const;
     // The rows whose last write ended so; they are no longer kept.
     std::vector<Key> TakeEndedAs(RequestOutcome::State state, const OutcomeOf& outcomeOf);
     // The row's write is no longer followed.

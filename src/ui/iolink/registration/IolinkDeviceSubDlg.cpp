@@ -94,6 +94,7 @@ constexpr unsigned kScanNotSent = 2006;
 constexpr unsigned kNoLinkReason = 1198;
 constexpr unsigned kNotQueuedReason = 1199;
 constexpr unsigned kScanReplyUnreadable = 1246;
+constexpr unsigned kScanStationError = 1274;
 constexpr unsigned kUnknownDatatypes = 761;
 
 unsigned RefusalReasonTextId(IoddFileCheck reason) {
@@ -136,9 +137,9 @@ std::string IoddTextLanguage() {
 }
 
 // The box of a scan mail the master did not carry out as asked, or may not have; 0 for none.
-unsigned ScanMailFailureText(RequestOutcome::State outcome) {
-    if (outcome == RequestOutcome::State::Refused) return kScanRefused;
-    if (outcome == RequestOutcome::State::Unreadable) return kScanReplyUnreadable;
+unsigned ScanMailFailureText(const RequestOutcome& outcome) {
+    if (outcome.state == RequestOutcome::State::Refused) return outcome.stationError ? kScanStationError : kScanRefused;
+    if (outcome.state == RequestOutcome::State::Unreadable) return kScanReplyUnreadable;
     return 0;
 }
 
@@ -350,7 +351,7 @@ void IolinkDeviceSubDlg::ScanDevices() {
         return;
     }
     m_bAwaitingScanSettings = true;
-    m_scanMailOutcome = RequestOutcome::State::Unknown;
+    m_scanMailOutcome = RequestOutcome{};
     KillTimer(kStepTimer);
     SetTimer(kStepTimer);
     const bool carried = RunProgress();
@@ -363,7 +364,7 @@ void IolinkDeviceSubDlg::ScanDevices() {
     // The ports are not scanned: the settings read after a refusal are the former ones, and after a
     // reply that could not be read they may be either.
     if (const unsigned failure = ScanMailFailureText(m_scanMailOutcome); failure != 0) {
-        if (m_scanMailOutcome == RequestOutcome::State::Unreadable)
+        if (m_scanMailOutcome.state == RequestOutcome::State::Unreadable)
             LogManager::GetInstance().WriteLog(WARN, "デバイススキャンの応答を読めなかった");
         PostMsgBox(*this, UnitTextRef::Text(failure), kWarning);
         return;
@@ -443,7 +444,7 @@ void IolinkDeviceSubDlg::AwaitScanSettings() {
     // tells the settings as they were. The answers to requests that waited behind them (another
     // window's ISDU read) may come before this tick and change nothing of that.
     if (DataIF() == nullptr) return;
-    m_scanMailOutcome = DataIF()->GetRequestOutcome(m_dwScanRequest).state;
+    m_scanMailOutcome = DataIF()->GetRequestOutcome(m_dwScanRequest);
     const bool settingsRead = DataIF()->GetReplyCounts(UnitNumber()).mailAnswersAtSettingsRead > m_dwMailAnswersBeforeScan;
     if (ScanMailFailureText(m_scanMailOutcome) == 0 && !settingsRead) return;
     KillTimer(kStepTimer);

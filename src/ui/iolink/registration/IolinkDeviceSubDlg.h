@@ -160,7 +160,7 @@ private:
     uint32_t m_dwScanRequest = 0;
     // What the scan mail's outcome was as the first wait ended: refused, or answered with a reply
     // that could not be read, the ports are not scanned.
-    RequestOutcome::State m_scanMailOutcome = RequestOutcome::State::Unknown;
+    RequestOutcome m_scanMailOutcome;
     // Per port: the product name was asked since the last scan, connection or click on the port.
     std::array<bool, kPortCount> m_productNameAsked{};
     // Per port: the inputs of the row as last written; none while it must be written.
