@@ -22,7 +22,9 @@ struct StationError {
     int httpStatus;
 };
 
-void PrintTo(const StationError& error, std::ostream* out) { *out << error.name; }
+void PrintTo(const StationError& error, std::ostream* out) {
+    *out << error.name;
+}
 
 const StationError kStationErrors[] = {
     {"Http500", 500},
@@ -43,7 +45,8 @@ protected:
     }
     // The station fails on the next ISDU mail of the parameter's index, and on that one only.
     void FailTheNextMailOfTheIndex() {
-        ksvsim::WebFault fault = ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, 0xE210, GetParam().httpStatus);
+        ksvsim::WebFault fault =
+            ksvsim::WebFault::Of(ksvsim::WebFaultKind::ErrorStatus, 0xE210, GetParam().httpStatus);
         fault.isdu.indexes = {kEnumerationIndex};
         m_webStation->AddFault(fault);
     }
@@ -72,6 +75,8 @@ TEST_P(IolinkWriteStationErrorEndToEnd, AChosenValuesWriteIsToldAsTheStationsErr
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, IolinkWriteStationErrorEndToEnd, testing::ValuesIn(kStationErrors),
-                         [](const testing::TestParamInfo<StationError>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<StationError>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -130,7 +130,8 @@ bool HttpReplyReceiver::Convert(uint16_t code, const HttpRequestRecord& request,
 }
 
 bool HttpReplyReceiver::CarriesUnit(uint16_t code) {
-    return std::find(std::begin(kUnitWriteCodes), std::end(kUnitWriteCodes), code) != std::end(kUnitWriteCodes);
+    return std::find(std::begin(kUnitWriteCodes), std::end(kUnitWriteCodes), code) !=
+           std::end(kUnitWriteCodes);
 }
 
 bool HttpReplyReceiver::IsAnsweredWrite(uint16_t code) {

@@ -800,7 +800,9 @@ WriteRequests::OutcomeOf CIoddDeviceList::RequestOutcomeOf() {
 
 void CIoddDeviceList::TellWritesNotSent() {
     QStringList names;
-    const auto notSent = [](const RequestOutcome& outcome) { return outcome.state == RequestOutcome::State::NotSent; };
+    const auto notSent = [](const RequestOutcome& outcome) {
+        return outcome.state == RequestOutcome::State::NotSent;
+    };
     for (const auto& [row, outcome] : m_writeRequests.TakeEnded(notSent, RequestOutcomeOf())) {
         MenuVariableEntry entry;
         entry.id = row.first;
@@ -873,8 +875,9 @@ std::vector<WriteRequests::Key> CIoddDeviceList::EndWritesMaybeMade() {
         const IoddRowState::MaybeMade why = MaybeMadeBy(outcome);
         DebugTrace("CIoddDeviceList::EndWritesMaybeMade(%d) %s[%s]: %s\r\n", __LINE__, row.first.c_str(),
                    row.second.c_str(),
-                   why == IoddRowState::MaybeMade::kStationError ? "the KS had an error with the write"
-                                                                  : "the reply to the write could not be read");
+                   why == IoddRowState::MaybeMade::kStationError
+                       ? "the KS had an error with the write"
+                       : "the reply to the write could not be read");
         m_rowStates[row].WriteMaybeMade(why);
         rows.push_back(row);
     }

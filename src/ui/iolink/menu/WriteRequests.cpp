@@ -13,8 +13,8 @@ bool WriteRequests::EndedAs(const Key& row, RequestOutcome::State state, const O
     return write != m_requests.end() && outcomeOf(write->second).state == state;
 }
 
-std::vector<std::pair<WriteRequests::Key, RequestOutcome>> WriteRequests::TakeEnded(const EndsHere& endsHere,
-                                                                                   const OutcomeOf& outcomeOf) {
+std::vector<std::pair<WriteRequests::Key, RequestOutcome>> WriteRequests::TakeEnded(
+    const EndsHere& endsHere, const OutcomeOf& outcomeOf) {
     std::vector<std::pair<Key, RequestOutcome>> ended;
     for (auto write = m_requests.begin(); write != m_requests.end();) {
         RequestOutcome outcome = outcomeOf(write->second);

@@ -25,7 +25,8 @@ public:
     bool EndedAs(const Key& row, RequestOutcome::State state, const OutcomeOf& outcomeOf) const;
     // The rows whose last write's outcome endsHere picks, each with that outcome; they are no
     // longer kept.
-    std::vector<std::pair<Key, RequestOutcome>> TakeEnded(const EndsHere& endsHere, const OutcomeOf& outcomeOf);
+    std::vector<std::pair<Key, RequestOutcome>> TakeEnded(const EndsHere& endsHere,
+                                                          const OutcomeOf& outcomeOf);
     // The row's write is no longer followed.
     void Forget(const Key& row) { m_requests.erase(row); }
     void Clear() { m_requests.clear(); }

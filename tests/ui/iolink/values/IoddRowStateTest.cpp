@@ -199,10 +199,10 @@ TEST(IoddRowStateTest, AWriteThatMayHaveBeenMadeStandsNotConfirmedUntilTheNextRe
         bool hubSeenFirst;
     };
     const MaybeMadeCase cases[] = {
-        {"the station's error, its failed status seen after", MaybeMade::kStationError, Hub(kFailed, kFailed, true),
-         false},
-        {"the station's error, its failed status seen first", MaybeMade::kStationError, Hub(kFailed, kFailed, true),
-         true},
+        {"the station's error, its failed status seen after", MaybeMade::kStationError,
+         Hub(kFailed, kFailed, true), false},
+        {"the station's error, its failed status seen first", MaybeMade::kStationError,
+         Hub(kFailed, kFailed, true), true},
         {"an unreadable reply", MaybeMade::kUnreadable, Hub(kPending, kPending, true), false},
     };
     for (const MaybeMadeCase& test : cases) {
