@@ -16,10 +16,6 @@ void UnansweredWrites::Asked(uint16_t code, const RefusedWrite& write, uint32_t 
     m_writes.push_back({code, write, request});
 }
 
-void UnansweredWrites::Asked(uint16_t code, uint32_t unit, uint32_t request) {
-    if (const auto named = RefusedWrite::FromWrite(code, unit)) Asked(code, *named, request);
-}
-
 void UnansweredWrites::Answered(uint16_t code, uint32_t unit) {
     const auto named = RefusedWrite::FromWrite(code, unit);
     if (!named) return;

@@ -16,11 +16,9 @@
 class UnansweredWrites {
 public:
     // A write went into the send queue as the hub's request of that id: a command (3110, 5121,
-    // 5122 of the unit; 0100, 4100, 1100 of none; other codes are not kept), or a unit mail
-    // (E210) that writes, which only the reply to its request answers.
+    // 5122 of the unit; 0100, 4100, 1100 of none) as RefusedWrite::FromWrite names it, or a unit
+    // mail (E210) that writes, which only the reply to its request answers.
     void Asked(uint16_t code, const RefusedWrite& write, uint32_t request = 0);
-    // A command by its code and unit, as RefusedWrite::FromWrite names it.
-    void Asked(uint16_t code, uint32_t unit, uint32_t request = 0);
     // The station's reply to a write of the unit, whether it took or refused it.
     void Answered(uint16_t code, uint32_t unit);
     // The reply to the hub's request of that id.

@@ -133,7 +133,8 @@ const KindTexts& TextsOf(WriteKind kind) {
         {"DeviceParameter", "iolink-device.json", kMaster, 0xE210, kEnumerationIndex,
          {{"The KS refused the request to the IO-Link device. The values marked \"Error\" were not read or written.",
            "Fast | Slow | Error"},
-          {"STATION-ERROR", "Fast | Slow | ？"},
+          {"The KS had an error with the request. These values may not have been written: check them. Enumeration "
+           "Param", "Fast | Slow | ？"},
           {"The KS's reply could not be read. These values may not have been written: check them. Enumeration Param",
            "Fast | Slow | ？"},
           {"The change to the IO-Link parameters of unit NO.\u206001 may not have been made: the KS did not confirm it "

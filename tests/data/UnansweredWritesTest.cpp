@@ -109,7 +109,7 @@ TEST(UnansweredWrites, AnIolinkParameterWriteIsAnsweredOnlyByItsOwnRequestsReply
     iolinkWrite(2, 7);
     iolinkWrite(2, 8);
     iolinkWrite(3, 10);
-    writes.Asked(0x5122, 2, 9);
+    writes.Asked(0x5122, RefusedWrite::FromWrite(0x5122, 2).value(), 9);
     writes.Answered(0x5122, 2);
     writes.AnsweredRequest(7);
     writes.AnsweredRequest(10);
@@ -122,12 +122,11 @@ TEST(UnansweredWrites, AnIolinkParameterWriteIsAnsweredOnlyByItsOwnRequestsReply
     EXPECT_FALSE(writes.AnyWaiting());
 }
 
-// A settings write is answered by its own reply and named as settings.
+// A settings write is answered by its own reply, never by the reply to a read of its unit, and
+// named as settings.
 TEST(UnansweredWrites, ASettingsWriteIsAnsweredByItsOwnReply) {
     UnansweredWrites writes;
-    writes.Asked(0x3110, 4);
-    writes.Asked(0x3010, 5);
-    writes.Asked(0x3110, 5);
+    for (uint32_t unit : {4u, 5u}) writes.Asked(0x3110, RefusedWrite::FromWrite(0x3110, unit).value());
     writes.Answered(0x3010, 5);
     writes.Answered(0x3110, 4);
     EXPECT_EQ(writes.Take(), (std::vector<RefusedWrite>{{RefusedWrite::What::Settings, 5}}));

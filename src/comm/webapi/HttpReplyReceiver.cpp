@@ -23,7 +23,8 @@ bool FlattenRequest(const HttpRequestRecord& request, RequestTable& table) {
     return request.text.empty() || JsonReplyChecker::Flatten(request.text, table.sets, table.count);
 }
 
-constexpr uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122};
+// The settings and forced I/O writes, each to one unit, which their reply tables name.
+constexpr uint16_t kUnitWriteCodes[] = {0x3110, 0x5121, 0x5122};
 // The clock, error log and latch writes are answered too; they name no unit.
 constexpr uint16_t kAnsweredWriteCodes[] = {0x3110, 0x5121, 0x5122, 0x0100, 0x4100, 0x1100};
 constexpr uint16_t kSendMailCode = 0xE210;
@@ -128,8 +129,9 @@ bool HttpReplyReceiver::Convert(uint16_t code, const HttpRequestRecord& request,
     return info.ConvertReply(out, count, request.url, requestTable.sets, requestTable.count, replyTable, replyCount);
 }
 
-bool HttpReplyReceiver::IsWrite(uint16_t code) {
-    return std::find(std::begin(kWriteCodes), std::end(kWriteCodes), code) != std::end(kWriteCodes);
+bool HttpReplyReceiver::CarriesUnit(uint16_t code) {
+    return std::find(std::begin(kUnitWriteCodes), std::end(kUnitWriteCodes), code) !=
+           std::end(kUnitWriteCodes);
 }
 
 bool HttpReplyReceiver::IsAnsweredWrite(uint16_t code) {
@@ -145,7 +147,7 @@ bool HttpReplyReceiver::HandOverWriteAnswer(uint16_t code, const HttpRequestReco
     MemValSet table[4];
     int count = 0;
     bool built = table[count++].SetMemVal("CMD", codeText);
-    if (IsWrite(code)) built = built && table[count++].SetMemVal("UNIT", UnitOf(request.url));
+    if (CarriesUnit(code)) built = built && table[count++].SetMemVal("UNIT", UnitOf(request.url));
     built = built && table[count++].SetMemVal("RES", result);
     if (status != 0) built = built && table[count++].SetMemVal(CComToDataIF::kHttpStatusMember, std::to_string(status));
     if (!built) return false;

@@ -51,8 +51,9 @@ private:
     // read), so that the write counts as answered.
     static bool HandOverWriteAnswer(uint16_t code, const HttpRequestRecord& request, const char* result,
                                     CComToDataIF* hub, int status = 0);
-    // A settings or forced I/O write, whose refusal the hub tells as such.
-    static bool IsWrite(uint16_t code);
+    // Whether the reply table of a write carries a UNIT member: a settings or forced I/O write,
+    // which writes to one unit.
+    static bool CarriesUnit(uint16_t code);
     // A write the hub holds unconfirmed until its answer: a settings or forced I/O write, or the
     // clock's, the error log's or the latch's.
     static bool IsAnsweredWrite(uint16_t code);

@@ -522,7 +522,8 @@ const std::vector<QuotedEnglishText>& QuotedEnglishTexts() {
     {1271, "No response from KS and timed out. Its replies came but could not be read."},
     {1272, "The KS had an error with the request."},
     {1273, "The KS had an error with the request: the data may not have been written. Check it."},
-    {1274, "The KS had an error with the device scan: it may not have been made."},
+    {1274, "The KS had an error with the request. These values may not have been written: check them. %1"},
+    {1275, "The KS had an error with the device scan: it may not have been made."},
     // A datatype outside the standard, at import and on its rows.
     {760, "Datatype not supported"},
     {761, "%1: these variables have a datatype the program does not know. Their values are not shown and cannot be written:"},

@@ -61,6 +61,7 @@ constexpr unsigned kStationRefusedText = 683;
 constexpr unsigned kNoAnswerText = 1990;
 constexpr unsigned kWritesUnconfirmedText = 2018;
 constexpr unsigned kWritesUnreadableText = 1267;
+constexpr unsigned kWritesStationErrorText = 1274;
 constexpr unsigned kValueNotSentText = 1266;
 constexpr unsigned kNoLinkReasonText = 1198;
 constexpr unsigned kNotQueuedReasonText = 1199;
@@ -81,6 +82,18 @@ const QString kUnknownStatus = QString(QChar(0xFF1F));
 QString Text(unsigned id) {
     QString text;
     return LoadStringById(text, id);
+}
+
+// Whether a write's outcome leaves open if it was made, and why; kNone when it does not.
+IoddRowState::MaybeMade MaybeMadeBy(const RequestOutcome& outcome) {
+    if (outcome.state == RequestOutcome::State::Unreadable) return IoddRowState::MaybeMade::kUnreadable;
+    if (outcome.state == RequestOutcome::State::Refused && outcome.stationError)
+        return IoddRowState::MaybeMade::kStationError;
+    return IoddRowState::MaybeMade::kNone;
+}
+
+unsigned MaybeMadeTextId(IoddRowState::MaybeMade why) {
+    return why == IoddRowState::MaybeMade::kStationError ? kWritesStationErrorText : kWritesUnreadableText;
 }
 
 // A value longer than a cell holds shows its beginning and an ellipsis.
@@ -213,7 +226,9 @@ void CIoddDeviceList::FinishRefresh() {
         stationRefused = state.TakeUntoldStationRefusal() || stationRefused;
         unanswered = state.TakeUntoldNoAnswer() || unanswered;
         if (state.TakeUntoldUnconfirmedWrite()) m_untoldUnconfirmedWrites << NameOf(request.first, request.second);
-        if (state.TakeUntoldUnreadableWrite()) m_untoldUnreadableWrites << NameOf(request.first, request.second);
+        const IoddRowState::MaybeMade maybeMade = state.TakeUntoldMaybeMadeWrite();
+        if (maybeMade != IoddRowState::MaybeMade::kNone)
+            m_untoldMaybeMadeWrites[maybeMade] << NameOf(request.first, request.second);
         writing = writing || (state.LastRequest() == IoddRowState::Request::kWrite &&
                               state.LastOutcome() == IoddRowState::Outcome::kSending);
     }
@@ -247,12 +262,12 @@ void CIoddDeviceList::TellRefusals(bool writing) {
 void CIoddDeviceList::TellUnconfirmedWrites(bool writing) {
     if (writing) return;
     QStringList lines;
-    if (!m_untoldUnreadableWrites.isEmpty())
-        lines << Text(kWritesUnreadableText).arg(m_untoldUnreadableWrites.join(QStringLiteral(", ")));
+    for (const auto& [why, names] : m_untoldMaybeMadeWrites)
+        lines << Text(MaybeMadeTextId(why)).arg(names.join(QStringLiteral(", ")));
     if (!m_untoldUnconfirmedWrites.isEmpty())
         lines << Text(kWritesUnconfirmedText).arg(m_untoldUnconfirmedWrites.join(QStringLiteral(", ")));
     if (!lines.isEmpty()) PostMsgBox(*this, lines.join(QLatin1Char('\n')), kWarningBox);
-    m_untoldUnreadableWrites.clear();
+    m_untoldMaybeMadeWrites.clear();
     m_untoldUnconfirmedWrites.clear();
 }
 
@@ -782,13 +797,14 @@ WriteRequests::UnsentOf CIoddDeviceList::RequestUnsentOf() {
 
 WriteRequests::OutcomeOf CIoddDeviceList::RequestOutcomeOf() {
     return [this](uint32_t request) {
-        return DataIF() == nullptr ? RequestOutcome::State::Unknown : DataIF()->GetRequestOutcome(request).state;
+        return DataIF() == nullptr ? RequestOutcome{} : DataIF()->GetRequestOutcome(request);
     };
 }
 
 // Only the link's end leaves a write in the queue, and the box that tells it names the write.
 void CIoddDeviceList::MarkWritesNotSent() {
-    for (const WriteRequests::Key& row : m_writeRequests.TakeEndedAs(RequestOutcome::State::NotSent, RequestOutcomeOf())) {
+    const auto notSent = [](const RequestOutcome& outcome) { return outcome.state == RequestOutcome::State::NotSent; };
+    for (const auto& [row, outcome] : m_writeRequests.TakeEnded(notSent, RequestOutcomeOf())) {
         MenuVariableEntry entry;
         entry.id = row.first;
         entry.subindex = row.second;
@@ -836,9 +852,9 @@ bool CIoddDeviceList::IsPending(const PendingRequests::Key& request) {
 }
 
 bool CIoddDeviceList::DropAnsweredRequests(const std::set<std::string>* changed) {
-    const std::vector<WriteRequests::Key> unreadable = EndUnreadableWrites();
-    const auto pending = [this, changed, &unreadable](const PendingRequests::Key& request) {
-        if (std::find(unreadable.begin(), unreadable.end(), request) != unreadable.end()) return false;
+    const std::vector<WriteRequests::Key> maybeMade = EndWritesMaybeMade();
+    const auto pending = [this, changed, &maybeMade](const PendingRequests::Key& request) {
+        if (std::find(maybeMade.begin(), maybeMade.end(), request) != maybeMade.end()) return false;
         return (changed != nullptr && changed->count(request.first) == 0) || IsPending(request);
     };
     if (!m_pendingRequests.DropAnswered(pending)) return false;
@@ -846,15 +862,22 @@ bool CIoddDeviceList::DropAnsweredRequests(const std::set<std::string>* changed)
     return true;
 }
 
-// A write whose reply came and could not be read has had the only answer it gets: it may have
-// been made, and the wait for it ends at once.
-std::vector<WriteRequests::Key> CIoddDeviceList::EndUnreadableWrites() {
-    const std::vector<WriteRequests::Key> rows =
-        m_writeRequests.TakeEndedAs(RequestOutcome::State::Unreadable, RequestOutcomeOf());
-    for (const WriteRequests::Key& row : rows) {
-        DebugTrace("CIoddDeviceList::EndUnreadableWrites(%d) %s[%s]: the reply to the write could not be read\r\n",
-                   __LINE__, row.first.c_str(), row.second.c_str());
-        m_rowStates[row].WriteUnreadable();
+// A write whose reply came and could not be read, or that the station had an error carrying out,
+// has had the only answer it gets: it may have been made, and the wait for it ends at once.
+std::vector<WriteRequests::Key> CIoddDeviceList::EndWritesMaybeMade() {
+    const auto maybeMade = [](const RequestOutcome& outcome) {
+        return MaybeMadeBy(outcome) != IoddRowState::MaybeMade::kNone;
+    };
+    std::vector<WriteRequests::Key> rows;
+    for (const auto& [row, outcome] : m_writeRequests.TakeEnded(maybeMade, RequestOutcomeOf())) {
+        const IoddRowState::MaybeMade why = MaybeMadeBy(outcome);
+        DebugTrace("CIoddDeviceList::EndWritesMaybeMade(%d) %s[%s]: %s\r\n", __LINE__, row.first.c_str(),
+                   row.second.c_str(),
+                   why == IoddRowState::MaybeMade::kStationError
+                       ? "the KS had an error with the write"
+                       : "the reply to the write could not be read");
+        m_rowStates[row].WriteMaybeMade(why);
+        rows.push_back(row);
     }
     return rows;
 }

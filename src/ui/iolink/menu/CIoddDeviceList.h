@@ -179,8 +179,9 @@ private:
     // request of a changed variable, when they are given, can have been answered. True when one
     // was.
     bool DropAnsweredRequests(const std::set<std::string>* changed = nullptr);
-    // The rows whose write's reply could not be read, their rows told so; no longer followed.
-    std::vector<WriteRequests::Key> EndUnreadableWrites();
+    // The rows whose write's reply leaves open whether it was made (unreadable, or the station's
+    // error), their rows told so; no longer followed.
+    std::vector<WriteRequests::Key> EndWritesMaybeMade();
     bool IsPending(const PendingRequests::Key& request);
     // Rows a Condition showed since the last refresh are read at once.
     void ReadRevealedRows(const std::vector<MenuVariableEntry>& shown);
@@ -293,7 +294,8 @@ private:
     QStringList m_untoldRefusals;
     // The names of the rows whose write had no answer, not told yet.
     QStringList m_untoldUnconfirmedWrites;
-    QStringList m_untoldUnreadableWrites;
+    // By why, the names of the rows whose write's reply left open whether it was made, not told yet.
+    std::map<IoddRowState::MaybeMade, QStringList> m_untoldMaybeMadeWrites;
     // The writes seen in flight at a refresh; each one's end is told to a reader once.
     std::set<std::pair<std::string, std::string>> m_writesInFlight;
     // Per variable and subindex, the value of the button last pressed.

@@ -10,17 +10,19 @@ void WriteRequests::Sent(const Key& row, uint32_t request) {
 
 bool WriteRequests::OutcomeIs(const Key& row, RequestOutcome::State state, const OutcomeOf& outcomeOf) const {
     const auto write = m_requests.find(row);
-    return write != m_requests.end() && outcomeOf(write->second) == state;
+    return write != m_requests.end() && outcomeOf(write->second).state == state;
 }
 
-std::vector<WriteRequests::Key> WriteRequests::TakeEndedAs(RequestOutcome::State state, const OutcomeOf& outcomeOf) {
-    std::vector<Key> ended;
+std::vector<std::pair<WriteRequests::Key, RequestOutcome>> WriteRequests::TakeEnded(
+    const EndsHere& endsHere, const OutcomeOf& outcomeOf) {
+    std::vector<std::pair<Key, RequestOutcome>> ended;
     for (auto write = m_requests.begin(); write != m_requests.end();) {
-        if (outcomeOf(write->second) != state) {
+        RequestOutcome outcome = outcomeOf(write->second);
+        if (!endsHere(outcome)) {
             ++write;
             continue;
         }
-        ended.push_back(write->first);
+        ended.emplace_back(write->first, std::move(outcome));
         write = m_requests.erase(write);
     }
     return ended;

@@ -94,7 +94,7 @@ constexpr unsigned kScanNotSent = 2006;
 constexpr unsigned kNoLinkReason = 1198;
 constexpr unsigned kNotQueuedReason = 1199;
 constexpr unsigned kScanReplyUnreadable = 1246;
-constexpr unsigned kScanStationError = 1274;
+constexpr unsigned kScanStationError = 1275;
 constexpr unsigned kUnknownDatatypes = 761;
 
 unsigned RefusalReasonTextId(IoddFileCheck reason) {

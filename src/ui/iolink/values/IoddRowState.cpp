@@ -10,7 +10,8 @@ void IoddRowState::Sent(Request request) {
     m_stationRefusalUntold = false;
     m_noAnswerUntold = false;
     m_unconfirmedWriteUntold = false;
-    m_unreadableWriteUntold = false;
+    m_writeMaybeMade = false;
+    m_maybeMadeUntold = MaybeMade::kNone;
     m_editedSinceRequest = false;
 }
 
@@ -30,10 +31,14 @@ void IoddRowState::WriteUnconfirmed() {
     m_unconfirmedWriteUntold = true;
 }
 
-void IoddRowState::WriteUnreadable() {
+void IoddRowState::WriteMaybeMade(MaybeMade why) {
     m_outcome = Outcome::kUnconfirmed;
     m_deviceError = 0;
-    m_unreadableWriteUntold = true;
+    m_writeMaybeMade = true;
+    m_maybeMadeUntold = why;
+    // The station's failed write leaves the hub's status failed with no device error, which reads
+    // as a refusal: it is told as what it is instead.
+    m_stationRefusalUntold = false;
 }
 
 void IoddRowState::Unconfirmed() {
@@ -70,7 +75,8 @@ void IoddRowState::Update(const IolinkDeviceQuery& device, const IolinkDeviceQue
     m_known = true;
     m_everRead = device.bFromDevice;
     // A failure stands until the next request: the read-back of a refused write does not clear it.
-    if (m_request != Request::kNone && m_outcome == Outcome::kFailed) return;
+    // So does a write that may have been made, whose failed status in the hub is no refusal.
+    if (m_request != Request::kNone && (m_outcome == Outcome::kFailed || m_writeMaybeMade)) return;
     const bool inFlight = m_outcome == Outcome::kSending;
     if (m_request == Request::kWrite && write.nState == IsduParam::kStateFailed) {
         Fail(write.byErrorCode, write.byAdditionalCode);

@@ -17,6 +17,9 @@ public:
     // variable pending for a request the page did not make; nothing here times it, and its
     // answer, should one still come, ends it. Only the page's own request in flight is kSending.
     enum class Outcome { kNone, kSending, kDone, kFailed, kUnconfirmed };
+    // Why a write whose reply came leaves open whether it was made: the reply could not be read,
+    // or the station had an error carrying it out.
+    enum class MaybeMade { kNone, kUnreadable, kStationError };
 
     // A request for the row left; its outcome waits for the answers.
     void Sent(Request request);
@@ -28,9 +31,9 @@ public:
     // The write's answer did not come in time: it may have been made, so the row's value is not
     // known; to be told as maybe not written. A late answer ends it.
     void WriteUnconfirmed();
-    // The write's reply came and could not be read: it may have been made, so the row's value is
-    // not known; to be told so.
-    void WriteUnreadable();
+    // The write's reply came and leaves open whether it was made, so the row's value is not known;
+    // to be told so, by why. No other answer will come: it stands until the next request.
+    void WriteMaybeMade(MaybeMade why);
     // The window that timed the request in flight closed: not confirmed, without a failure to tell.
     void Unconfirmed();
     // The user set the row's value again, to be sent later.
@@ -47,8 +50,8 @@ public:
     bool TakeUntoldNoAnswer() { return std::exchange(m_noAnswerUntold, false); }
     // True once after the page's write went unanswered in its time.
     bool TakeUntoldUnconfirmedWrite() { return std::exchange(m_unconfirmedWriteUntold, false); }
-    // True once after the reply to the page's write could not be read.
-    bool TakeUntoldUnreadableWrite() { return std::exchange(m_unreadableWriteUntold, false); }
+    // Why, once, after the reply to the page's write left open whether it was made; kNone else.
+    MaybeMade TakeUntoldMaybeMadeWrite() { return std::exchange(m_maybeMadeUntold, MaybeMade::kNone); }
 
     Outcome LastOutcome() const { return m_outcome; }
     // Whether the value set is the one the page's last write made, answered OK.
@@ -76,6 +79,7 @@ private:
     bool m_stationRefusalUntold = false;
     bool m_noAnswerUntold = false;
     bool m_unconfirmedWriteUntold = false;
-    bool m_unreadableWriteUntold = false;
+    bool m_writeMaybeMade = false;
+    MaybeMade m_maybeMadeUntold = MaybeMade::kNone;
     bool m_editedSinceRequest = false;
 };

@@ -186,4 +186,44 @@ TEST(IoddRowStateTest, AFailureWithoutADeviceErrorIsTheStationsRefusal) {
     }
 }
 
+// A write whose reply leaves open whether it was made is not confirmed, told once by why and never
+// as a refusal, whatever the hub's status says before or after: the station's error leaves it
+// failed with no device error, an unreadable reply pending. The read-back does not end it; the
+// next request does.
+TEST(IoddRowStateTest, AWriteThatMayHaveBeenMadeStandsNotConfirmedUntilTheNextRequest) {
+    using MaybeMade = IoddRowState::MaybeMade;
+    struct MaybeMadeCase {
+        const char* what;
+        MaybeMade why;
+        Hub answered;
+        bool hubSeenFirst;
+    };
+    const MaybeMadeCase cases[] = {
+        {"the station's error, its failed status seen after", MaybeMade::kStationError,
+         Hub(kFailed, kFailed, true), false},
+        {"the station's error, its failed status seen first", MaybeMade::kStationError,
+         Hub(kFailed, kFailed, true), true},
+        {"an unreadable reply", MaybeMade::kUnreadable, Hub(kPending, kPending, true), false},
+    };
+    for (const MaybeMadeCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        IoddRowState state;
+        state.Sent(Request::kWrite);
+        if (test.hubSeenFirst) Update(state, test.answered);
+        state.WriteMaybeMade(test.why);
+        const Hub readBack(kOk, test.answered.write.nState, true);
+        for (const Hub& hub : {test.answered, readBack}) {
+            Update(state, hub);
+            EXPECT_EQ(state.LastOutcome(), Outcome::kUnconfirmed);
+            EXPECT_FALSE(state.TakeUntoldStationRefusal());
+            EXPECT_FALSE(state.TakeUntoldRefusal());
+        }
+        EXPECT_EQ(state.TakeUntoldMaybeMadeWrite(), test.why);
+        EXPECT_EQ(state.TakeUntoldMaybeMadeWrite(), MaybeMade::kNone) << "told twice";
+        state.Sent(Request::kRead);
+        Update(state, readBack);
+        EXPECT_EQ(state.LastOutcome(), Outcome::kDone);
+    }
+}
+
 }  // namespace
