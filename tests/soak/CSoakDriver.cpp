@@ -27,10 +27,13 @@
 #include "ui/dialogs/CSelectCHDlg.h"
 #include "ui/dialogs/CSetDateTimeDlg.h"
 #include "ui/framework/lists/CListBinary.h"
+#include "ui/framework/lists/CListTmpDlg.h"
 #include "ui/framework/lists/CSetList.h"
 #include "ui/framework/runs/CMsgBoxStyle.h"
 #include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
+#include "ui/iolink/IoddDeviceCnfListClass.h"
+#include "ui/iolink/menu/CIoddDeviceList.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
@@ -600,7 +603,7 @@ void CSoakDriver::ActAtMainWindow() {
          [this] { TwoClearsOnASlowStation(kOutputUnitWord); }},
         {1, [&] { return ready && StatusPage(kMasterUnitWord) != nullptr && m_followUps.empty(); },
          [this] { TwoClearsOnASlowStation(kMasterUnitWord); }},
-        {2, [&] { return ready && UnitSettingsPage(kOutputUnitWord) != nullptr; },
+        {2, [&] { return ready && SettingsPage(kOutputUnitWord) != nullptr; },
          [this] { ChangeSettingAndApply(kOutputUnitWord); }},
         {1, [&] { return ready && UnitSettingsPage(kCouplerUnitWord) != nullptr; }, [this] { SetTheStationClock(); }},
         {1, [&] { return ready; }, [this] { ClearTheErrorLog(); }},
@@ -608,6 +611,7 @@ void CSoakDriver::ActAtMainWindow() {
         {2, [&] { return Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr; },
          [this] { Act("open the device window of port 0", [this] { OpenDeviceWindow(); }); }},
         {3, [&] { return DeviceWindowShown(); }, [this] { ClickDeviceTab(); }},
+        {1, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { WriteOnDeviceWindow(); }},
         {1, [] { return true; }, [this] { CloseAWindow(); }},
     });
 }
@@ -861,7 +865,9 @@ void CSoakDriver::ClearOnStatusPage(uint32_t unitWord, bool refused) {
         [this, unitWord] { ClickClear(unitWord); });
 }
 
-bool CSoakDriver::OpenStatusPage(uint32_t unitWord) { return OpenPageOf(unitWord, "CNowUnit"); }
+bool CSoakDriver::OpenStatusPage(uint32_t unitWord) {
+    return OpenPageOf(unitWord, [this, unitWord]() -> CDlgTmpTab* { return StatusPage(unitWord); });
+}
 
 void CSoakDriver::ClickClear(uint32_t unitWord) {
     if (!OpenStatusPage(unitWord)) return;
@@ -895,6 +901,12 @@ void CSoakDriver::ActOnClearSelection() {
         }
         // Every channel makes one mail of the clear, which the station's record shows as one.
         if (!step.Click(CSelectCHDlg::kSelectAllId)) return Step("the channel selection went: nothing cleared");
+        if (step.Control(CSelectCHDlg::kOkId) == nullptr) return Step("the channel selection went: nothing cleared");
+        // The selection ends with the click, so its OK is the clear made.
+        m_stationWrites.NoteWrite(std::to_string(m_nSteps) + ": clear of unit " + std::to_string(UnitAt(unitWord)),
+                                  unitWord == kMasterUnitWord ? CStationWriteJudge::Kind::DataStorageClear
+                                                              : CStationWriteJudge::Kind::OnCountsClear,
+                                  UnitAt(unitWord), Now());
         step.Click(CSelectCHDlg::kOkId);
         const int unit = UnitAt(unitWord);
         if (closeAfter)
@@ -925,20 +937,25 @@ void CSoakDriver::TwoClearsOnASlowStation(uint32_t unitWord) {
 
 // --- Settings and the station's own writes -----------------------------------------------------
 
-bool CSoakDriver::OpenPageOf(uint32_t unitWord, const char* pageClass) {
+bool CSoakDriver::OpenPageOf(uint32_t unitWord, const std::function<CDlgTmpTab*()>& page) {
     const int unit = UnitAt(unitWord);
-    const auto page = [this, unitWord, pageClass]() -> CDlgTmpTab* {
-        CSubDlg& sub = m_run.Sub(UnitAt(unitWord));
-        return sub.UnitIdWord() == unitWord ? sub.PageOfClass(pageClass) : nullptr;
-    };
     if (page() == nullptr || !OpenSubWindow(unit)) return false;
     // Looked up after each click, which runs the program's events: a link that ended took the pages.
     CSubDlg& sub = m_run.Sub(unit);
     for (int index = 0; index < sub.PageCount(); ++index)
         if (page() != nullptr && sub.Page(index) == page() && !CShellRun::Shown(*page())) ClickTabOf(sub, index);
     if (page() != nullptr && CShellRun::Shown(*page())) return true;
-    Step(std::string("the page ") + pageClass + " of unit " + std::to_string(unit) + " is not in sight");
+    Step("the page is not in sight on the sub-window of unit " + std::to_string(unit));
     return false;
+}
+
+CListTmpDlg* CSoakDriver::SettingsPage(uint32_t unitWord) const {
+    CSubDlg& sub = m_run.Sub(UnitAt(unitWord));
+    if (sub.UnitIdWord() != unitWord) return nullptr;
+    // The first of the unit's tabs that lists settings: its unit's, or its channels'.
+    for (int index = 0; index < sub.PageCount(); ++index)
+        if (auto* page = dynamic_cast<CListTmpDlg*>(sub.Page(index))) return page;
+    return nullptr;
 }
 
 CSetUnitDlg* CSoakDriver::UnitSettingsPage(uint32_t unitWord) const {
@@ -952,9 +969,9 @@ void CSoakDriver::ChangeSettingAndApply(uint32_t unitWord) {
     const std::string step = "change a setting of unit " + std::to_string(UnitAt(unitWord)) + " and Apply";
     const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
     Act(step, [this, unitWord, numbered] {
-        if (!OpenPageOf(unitWord, "CSetUnitDlg")) return;
-        CPageStep step([this, unitWord]() -> CTmplDlg* { return UnitSettingsPage(unitWord); });
-        ChooseOtherSetting(*UnitSettingsPage(unitWord));
+        if (!OpenPageOf(unitWord, [this, unitWord]() -> CDlgTmpTab* { return SettingsPage(unitWord); })) return;
+        CPageStep step([this, unitWord]() -> CTmplDlg* { return SettingsPage(unitWord); });
+        ChooseOtherSetting(*SettingsPage(unitWord));
         // The choice runs the program's events: the page may have gone.
         const QWidget* apply = step.Control(CListTmpDlg::kTransferButton);
         if (apply == nullptr || !apply->isEnabled()) return Step("Apply cannot be clicked: nothing applied");
@@ -963,7 +980,7 @@ void CSoakDriver::ChangeSettingAndApply(uint32_t unitWord) {
     });
 }
 
-void CSoakDriver::ChooseOtherSetting(CSetUnitDlg& page) {
+void CSoakDriver::ChooseOtherSetting(CListTmpDlg& page) {
     CSetList& list = *page.List();
     if (list.GetItemCount() == 0) return Step("the settings page lists no setting");
     const int row = Random(0, list.GetItemCount() - 1);
@@ -984,7 +1001,7 @@ void CSoakDriver::ChooseOtherSetting(CSetUnitDlg& page) {
 void CSoakDriver::SetTheStationClock() {
     MaybeSpoilCommand("0100");
     Act("Set time for KS on the coupler's settings page", [this] {
-        if (!OpenPageOf(kCouplerUnitWord, "CSetUnitDlg")) return;
+        if (!OpenPageOf(kCouplerUnitWord, [this]() -> CDlgTmpTab* { return UnitSettingsPage(kCouplerUnitWord); })) return;
         CPageStep step([this]() -> CTmplDlg* { return UnitSettingsPage(kCouplerUnitWord); });
         const QWidget* clock = step.Control(CSetUnitDlg::kClockButton);
         if (clock == nullptr || !clock->isVisible() || !clock->isEnabled()) return Step("Set time for KS cannot be clicked");
@@ -1049,14 +1066,15 @@ void CSoakDriver::ResetTheLatches() {
 
 void CSoakDriver::MaybeSpoilCommand(const std::string& code) {
     if (!Chance(30)) return;
-    // Over USB the clock's and the log clear's replies carry no result: they cannot be refused.
-    const bool refusable = m_options.overWeb || code == "3110" || code == "1100";
+    // Refused: over USB by RES:NG once (the clock's and the log clear's replies carry no result to
+    // refuse with), over the web by "refuse on", which takes every write but the mails.
+    if (Chance(40)) {
+        if (!m_options.overWeb && (code == "3110" || code == "1100" || code == "E210"))
+            return TurnFault("fault resng:" + code + ":1", std::string(), false);
+        if (m_options.overWeb && code != "E210") return TurnFault("refuse on", "refuse off", false);
+    }
     std::vector<std::string> kinds = {"malformed", "silent"};
     if (m_options.overWeb) kinds.insert(kinds.end(), {"http400", "http500"});
-    if (refusable && Chance(40)) {
-        if (m_options.overWeb) return TurnFault("refuse on", "refuse off", false);
-        return TurnFault("fault resng:" + code + ":1", std::string(), false);
-    }
     const std::string kind = kinds[static_cast<size_t>(Random(0, static_cast<int>(kinds.size()) - 1))];
     TurnFault("fail " + code + " " + kind, "fail " + code + " off", kind == "malformed" || kind == "silent");
 }
@@ -1265,6 +1283,53 @@ void CSoakDriver::ReadAllOnDeviceWindow() {
     UserClick(readAll);
 }
 
+CIoddDeviceList* CSoakDriver::ParameterPage() const {
+    if (!DeviceWindowShown()) return nullptr;
+    return &m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort)->MenuPage(kReadAllPageKind - CDeviceDlg::kFirstMenuTab);
+}
+
+void CSoakDriver::WriteOnDeviceWindow() {
+    MaybeSpoilCommand("E210");
+    OnDeviceWindow([this] {
+        const std::string step = "device window: a value chosen on the Parameter page, then Apply all";
+        const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
+        Act(step, [this, numbered] {
+            if (!DeviceWindowShown() || ReadAllTab() < 0) return Step("the device window shows no Parameter page");
+            ClickTabOf(*m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort), ReadAllTab());
+            CPageStep step([this]() -> CTmplDlg* { return ParameterPage(); });
+            if (!step.Here() || !ChooseOtherParameterValue(*ParameterPage())) return;
+            const QWidget* applyAll = step.Control(CIoddDeviceList::kApplyAllButton);
+            if (applyAll == nullptr || !applyAll->isVisible() || !applyAll->isEnabled())
+                return Step("Apply all cannot be clicked: nothing written");
+            m_stationWrites.NoteWrite(numbered, CStationWriteJudge::Kind::IolinkWrite, UnitAt(kMasterUnitWord), Now());
+            step.Click(CIoddDeviceList::kApplyAllButton);
+        });
+    });
+}
+
+bool CSoakDriver::ChooseOtherParameterValue(CIoddDeviceList& page) {
+    IoddDeviceCnfListClass& list = *page.List();
+    if (list.GetItemCount() == 0) {
+        Step("the Parameter page lists nothing");
+        return false;
+    }
+    const int row = Random(0, list.GetItemCount() - 1);
+    list.EnsureVisible(row, false);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(row, list.EditableColumn()).center());
+    CCloseUpComboBox* combo = page.ValueCombo();
+    if (combo == nullptr || !combo->isVisible() || !combo->view()->isVisible() || combo->count() < 2) {
+        // A number's editor, or none: the user leaves it as it was.
+        if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Escape);
+        Step("parameter row " + std::to_string(row) + " offers no choice: nothing changed");
+        return false;
+    }
+    int other = Random(0, combo->count() - 2);
+    if (other >= combo->currentIndex()) ++other;
+    Step("parameter row " + std::to_string(row) + ": \"" + combo->itemText(other).toStdString() + "\" chosen");
+    ChooseItemByClickAt(combo, other);
+    return true;
+}
+
 void CSoakDriver::CloseDeviceWindowAfter(double seconds, std::string text) {
     After(seconds, std::move(text), [this] {
         if (!DeviceWindowShown()) return;
@@ -1414,6 +1479,8 @@ void CSoakDriver::WriteIsduOnPage(int size) {
     const double startedAt = StartOnIsduPage(CIOLnkMstrISDU::kWriteRadio, kScratchIndex, typeData, "written");
     if (startedAt < 0) return;
     m_bIsduPageWrites = true;
+    m_stationWrites.NoteWrite(std::to_string(m_nSteps) + ": ISDU page write", CStationWriteJudge::Kind::IolinkWrite,
+                              UnitAt(kMasterUnitWord), startedAt);
     m_isduWrites.NoteWrite("ISDU page: write " + bytes + " to index " + std::to_string(kScratchIndex) + " of port 0",
                            {kMasterUnitWord, kDevicePort, kScratchIndex, 0}, bytes, startedAt);
 }

@@ -32,10 +32,13 @@ class CSoakStation;
 class CDlgHaveTab;
 class CForceDlg;
 class CIOLnkMstrISDU;
+class CIoddDeviceList;
 class CListBinary;
 class CPageStep;
 class CNowUnit;
+class CListTmpDlg;
 class CSetUnitDlg;
+class CDlgTmpTab;
 class QFileDialog;
 class QWindow;
 class QWidget;
@@ -225,14 +228,16 @@ private:
     void TwoClearsOnASlowStation(uint32_t unitWord);
 
     // Settings and the station's own writes.
-    // As a user: the unit's sub-window opened and the tab of its page of the class clicked; false,
-    // with the reason told, when the page is not in sight then.
-    bool OpenPageOf(uint32_t unitWord, const char* pageClass);
+    // As a user: the unit's sub-window opened and the tab of the page clicked; false, with the
+    // reason told, when the page is not in sight then. `page` looks the page up as it is now.
+    bool OpenPageOf(uint32_t unitWord, const std::function<CDlgTmpTab*()>& page);
+    // The unit's first page of settings among its tabs, null when it has none.
+    CListTmpDlg* SettingsPage(uint32_t unitWord) const;
     CSetUnitDlg* UnitSettingsPage(uint32_t unitWord) const;
     // A setting of the unit's settings page changed as a user does (its cell clicked, another item
     // of the pop-up clicked), then Apply.
     void ChangeSettingAndApply(uint32_t unitWord);
-    void ChooseOtherSetting(CSetUnitDlg& page);
+    void ChooseOtherSetting(CListTmpDlg& page);
     // "Set time for KS" on the coupler's settings page; the date and time dialog it opens is
     // answered by the tick.
     void SetTheStationClock();
@@ -269,6 +274,13 @@ private:
     // The device window's tab of the page with Read all clicked, then Read all.
     void ReadAllOnDeviceWindow();
     void CloseDeviceWindowAfter(double seconds, std::string text);
+    // The device window's Parameter page when the window is shown, null otherwise.
+    CIoddDeviceList* ParameterPage() const;
+    // A value of the Parameter page chosen as a user does (its set value clicked, another item of
+    // the pop-up clicked), then Apply all; now and then the station spoils its answer to the mail.
+    void WriteOnDeviceWindow();
+    // False, with the reason told, when the row clicked offers no choice.
+    bool ChooseOtherParameterValue(CIoddDeviceList& page);
     void SlowStation();
     // A read of an index port 0's device holds on the ISDU page and Read all on that port's device
     // window, in either order, the window closed while both wait on a slow station.

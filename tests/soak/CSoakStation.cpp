@@ -131,6 +131,15 @@ std::vector<CStationWriteJudge::Received> CSoakStation::StationWrites(std::chron
     };
     for (const ksvsim::ReceivedStationWrite& write : m_stationWritesBefore) add(write);
     for (const ksvsim::ReceivedStationWrite& write : StationWritesNow()) add(write);
+    for (const CClearJudge::Received& clear : Clears(start))
+        writes.push_back({clear.kind == CClearJudge::Kind::OnCounts ? Kind::OnCountsClear : Kind::DataStorageClear,
+                          clear.unit, clear.at, clear.refused, clear.cnt});
+    const auto addIsdu = [&](const ksvsim::ReceivedIsduWrite& write) {
+        writes.push_back({Kind::IolinkWrite, write.unit, std::chrono::duration<double>(write.at - start).count(),
+                          write.refused, std::string()});
+    };
+    for (const ksvsim::ReceivedIsduWrite& write : m_isduWritesBefore) addIsdu(write);
+    for (const ksvsim::ReceivedIsduWrite& write : IsduWritesNow()) addIsdu(write);
     std::stable_sort(writes.begin(), writes.end(),
                      [](const CStationWriteJudge::Received& one, const CStationWriteJudge::Received& other) {
                          return one.at < other.at;

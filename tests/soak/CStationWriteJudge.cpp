@@ -60,6 +60,19 @@ const std::vector<Wording>& Wordings() {
         {Kind::LatchReset, Telling::NotSent, QRegularExpression(QStringLiteral("The latch reset was not sent"))},
         {Kind::LatchReset, Telling::MayNotHaveBeenMade,
          QRegularExpression(QStringLiteral("The latch reset may not have been made"))},
+        {Kind::OnCountsClear, Telling::NotSent,
+         QRegularExpression(QStringLiteral("Off_On cycle resets? of ") + kUnits + QStringLiteral("\\s+(?:was|were) not sent"))},
+        {Kind::OnCountsClear, Telling::MayNotHaveBeenMade,
+         QRegularExpression(QStringLiteral("Off_On cycle resets? of ") + kUnits + QStringLiteral("\\s+may not have been made"))},
+        {Kind::DataStorageClear, Telling::NotSent,
+         QRegularExpression(QStringLiteral("clearing of the data storage of ") + kUnits +
+                            QStringLiteral("\\s+(?:was|were) not sent"))},
+        {Kind::DataStorageClear, Telling::MayNotHaveBeenMade,
+         QRegularExpression(QStringLiteral("The data storage of ") + kUnits + QStringLiteral("\\s+may not have been cleared"))},
+        {Kind::IolinkWrite, Telling::NotSent,
+         QRegularExpression(QStringLiteral("IO-Link parameters of ") + kUnits + QStringLiteral("\\s+(?:was|were) not sent"))},
+        {Kind::IolinkWrite, Telling::MayNotHaveBeenMade,
+         QRegularExpression(QStringLiteral("IO-Link parameters of ") + kUnits + QStringLiteral("\\s+may not have been made"))},
     };
     return wordings;
 }
@@ -97,12 +110,21 @@ std::string CStationWriteJudge::Name(Kind kind) {
         case Kind::Clock: return "clock write";
         case Kind::LogClear: return "error-log clear";
         case Kind::LatchReset: return "latch reset";
+        case Kind::OnCountsClear: return "Off_On cycle reset";
+        case Kind::DataStorageClear: return "data-storage clear";
+        case Kind::IolinkWrite: return "IO-Link parameter write";
     }
     return {};
 }
 
 std::string CStationWriteJudge::Subject(Kind kind, int unit) {
-    return kind == Kind::Settings ? "the settings of unit NO." + std::to_string(unit) : "the " + Name(kind);
+    const bool namesUnit = kind != Kind::Clock && kind != Kind::LogClear && kind != Kind::LatchReset;
+    return "the " + Name(kind) + (namesUnit ? " of unit NO." + std::to_string(unit) : std::string());
+}
+
+bool CStationWriteJudge::RefusalsToldInBoxes(Kind kind) {
+    return std::any_of(Wordings().begin(), Wordings().end(),
+                       [kind](const Wording& wording) { return wording.kind == kind && wording.telling == Telling::Refused; });
 }
 
 std::vector<CStationWriteJudge::Told> CStationWriteJudge::TellingsOf(const QString& text) {
@@ -111,7 +133,7 @@ std::vector<CStationWriteJudge::Told> CStationWriteJudge::TellingsOf(const QStri
     for (const Wording& wording : Wordings()) {
         for (auto line = wording.pattern.globalMatch(text); line.hasNext();) {
             const QRegularExpressionMatch match = line.next();
-            if (wording.kind != Kind::Settings) {
+            if (match.lastCapturedIndex() < 1) {
                 tellings.push_back({wording.kind, 0, wording.telling});
                 continue;
             }
@@ -322,7 +344,8 @@ std::vector<std::string> CStationWriteJudge::Judge(const std::vector<Received>& 
         if (std::string failure = JudgeBox(box, record); !failure.empty()) failures.push_back(std::move(failure));
     }
     for (size_t index = 0; index < record.size(); ++index) {
-        if (!record[index].refused || m_judgedRefusals.count(index) != 0) continue;
+        if (!record[index].refused || !RefusalsToldInBoxes(record[index].kind) || m_judgedRefusals.count(index) != 0)
+            continue;
         if (std::string failure = JudgeRefusal(record, index, now, atEnd); !failure.empty())
             failures.push_back(std::move(failure));
     }

@@ -9,26 +9,29 @@
 
 #include "CFaultSpans.h"
 
-// What the boxes tell of the soak user's writes of a unit's settings and of the station's own
-// writes (its clock, its error log's clear, the latch reset), judged by the station's own record
-// of the writes it received and refused (tests/sim), on the soak's clock in seconds. Each kind of
-// write, and for settings each unit, is judged on its own:
+// What the boxes tell of the soak user's writes to the station other than forced I/O (a unit's
+// settings, the station's own writes: its clock, its error log's clear, the latch reset; a unit's
+// clears; an IO-Link master's ISDU writes), judged by the station's own record of the writes it
+// received and refused (tests/sim), on the soak's clock in seconds. Each kind of write, and each
+// unit of a kind that names units, is judged on its own:
 //  - each write the station refused is told as refused (or as the station's error) within a
 //    bound after the refusal (or, when the link ended meanwhile, within that bound after the
 //    end); each such box is paired with the latest refusal of its kind and unit not told yet, so
-//    a box with none left to tell tells a refusal twice or one never made;
+//    a box with none left to tell tells a refusal twice or one never made. A clear's refusal box
+//    names its unit apart (CClearJudge judges it) and a device's refusal of an ISDU write is told
+//    in the window that wrote: their refusals are not judged here;
 //  - "was not sent" never names a write of which the station received each the user made on the
 //    box's link and no earlier box told;
 //  - "may not have been made" never names writes the station received none of while nothing
 //    could swallow a request on its way (a deaf station, a login asked, the station killed): the
 //    program then knows they never left.
-// Settings boxes name units by their place ("NO.01"); nothing is judged of a write once the
-// units changed or the station was killed since it.
+// Boxes name units by their place ("NO.01"); nothing is judged of a write once the units changed
+// or the station was killed since it.
 class CStationWriteJudge {
 public:
-    enum class Kind { Settings, Clock, LogClear, LatchReset };
+    enum class Kind { Settings, Clock, LogClear, LatchReset, OnCountsClear, DataStorageClear, IolinkWrite };
     enum class Telling { Refused, NotSent, MayNotHaveBeenMade };
-    // A write the station received: a unit's settings (its place in unit), or one of its own
+    // A write the station received: of a unit (its place in unit), or one of the station's own
     // (unit 0). A write of several lines, or one sent again, shows as the lines of one CNT.
     struct Received {
         Kind kind = Kind::Settings;
@@ -44,7 +47,8 @@ public:
         Telling telling = Telling::Refused;
         bool operator==(const Told&) const = default;
     };
-    static constexpr Kind kKinds[] = {Kind::Settings, Kind::Clock, Kind::LogClear, Kind::LatchReset};
+    static constexpr Kind kKinds[] = {Kind::Settings,      Kind::Clock,            Kind::LogClear,   Kind::LatchReset,
+                                      Kind::OnCountsClear, Kind::DataStorageClear, Kind::IolinkWrite};
 
     // The user made a write (the click that sends it landed): of step `step`.
     void NoteWrite(std::string step, Kind kind, int unit, double now);
@@ -89,6 +93,8 @@ private:
     };
 
     static bool Of(const Received& line, Kind kind, int unit) { return line.kind == kind && line.unit == unit; }
+    // Whether the boxes tell a refusal of the kind: its refusals are judged here.
+    static bool RefusalsToldInBoxes(Kind kind);
     // Whether two lines of the record are of one request: its lines, or a resend, share the CNT.
     static bool SameRequest(const Received& one, const Received& other);
     bool DisturbedBetween(double from, double to) const;

@@ -63,8 +63,25 @@ TEST(CStationWriteJudgeTest, TellingsReadTheKindTheUnitsAndWhatHappened) {
         // A box of several lines tells each.
         {QStringLiteral("No response from KS and timed out.\n") + kClockMayNot + QStringLiteral("\n") + kSettings1MayNot,
          {{Kind::Settings, 1, Telling::MayNotHaveBeenMade}, {Kind::Clock, 0, Telling::MayNotHaveBeenMade}}},
+        {QStringLiteral("The Off_On cycle reset of unit NO.\u206001 was not sent: there is no link to the KS."),
+         {{Kind::OnCountsClear, 1, Telling::NotSent}}},
+        {QStringLiteral("The Off_On cycle resets of units NO.\u206001, NO.\u206004 may not have been made: the KS did not "
+                        "confirm them before the link ended. Check them once connected."),
+         {{Kind::OnCountsClear, 1, Telling::MayNotHaveBeenMade}, {Kind::OnCountsClear, 4, Telling::MayNotHaveBeenMade}}},
+        {QStringLiteral("The clearing of the data storage of unit NO.\u206002 was not sent: the link ended before it could "
+                        "go out."),
+         {{Kind::DataStorageClear, 2, Telling::NotSent}}},
+        {QStringLiteral("The data storage of unit NO.\u206002 may not have been cleared: the KS did not confirm it before "
+                        "the link ended. Check it once connected."),
+         {{Kind::DataStorageClear, 2, Telling::MayNotHaveBeenMade}}},
+        {QStringLiteral("The change to the IO-Link parameters of unit NO.\u206002 was not sent: there is no link to the KS."),
+         {{Kind::IolinkWrite, 2, Telling::NotSent}}},
+        {QStringLiteral("The changes to the IO-Link parameters of units NO.\u206002, NO.\u206003 may not have been made: the "
+                        "KS did not confirm them before the link ended. Check them once connected."),
+         {{Kind::IolinkWrite, 2, Telling::MayNotHaveBeenMade}, {Kind::IolinkWrite, 3, Telling::MayNotHaveBeenMade}}},
+        // A clear's refusal names its unit apart, on the box's first line.
+        {QStringLiteral("NO.\u206001 Output 16 points\nThe KS refused the Off_On cycle reset."), {}},
         {QStringLiteral("The KS refused the forced I/O of unit NO.\u206001."), {}},
-        {QStringLiteral("The Off_On cycle reset of unit NO.\u206001 was not sent: there is no link to the KS."), {}},
         {QStringLiteral("No response from KS and timed out."), {}},
     };
     for (const auto& test : cases) EXPECT_EQ(CStationWriteJudge::TellingsOf(test.text), test.told) << test.text.toStdString();
@@ -166,6 +183,27 @@ TEST(CStationWriteJudgeTest, MayNotHaveBeenMadeNamesOnlyAWriteThatCouldHaveReach
         {"settings never received", {}, {{kSettings1MayNot, 15}}, {}, true, Kind::Settings, 1},
         {"settings received", {{Kind::Settings, 1, 10.2, false, "0009"}}, {{kSettings1MayNot, 15}}, {}, false,
          Kind::Settings, 1},
+    };
+    for (const Case& test : cases) Judge(test);
+}
+
+// A clear and an ISDU write are told as not sent or maybe not made in boxes, as the other kinds are;
+// their refusals are told apart (a clear's box names its unit on its own line, a device's refusal is
+// told in its window), so no box here is owed for them.
+TEST(CStationWriteJudgeTest, ClearsAndIsduWritesAreJudgedForNotSentAndMayNotOnly) {
+    const QString clearNotSent =
+        QStringLiteral("The Off_On cycle reset of unit NO.\u206001 was not sent: the link ended before it could go out.");
+    const QString isduMayNot = QStringLiteral(
+        "The change to the IO-Link parameters of unit NO.\u206002 may not have been made: the KS did not confirm it before "
+        "the link ended. Check it once connected.");
+    const Case cases[] = {
+        {"a clear's refusal untold here", {{Kind::OnCountsClear, 1, 10.1, true, "0003"}}, {}, {}, false, Kind::OnCountsClear, 1},
+        {"a clear received told as not sent", {{Kind::OnCountsClear, 1, 10.1, false, "0003"}}, {{clearNotSent, 12}}, {}, true,
+         Kind::OnCountsClear, 1},
+        {"a clear never received told as not sent", {}, {{clearNotSent, 12}}, {}, false, Kind::OnCountsClear, 1},
+        {"an ISDU write received told as maybe not made", {{Kind::IolinkWrite, 2, 10.1, false, {}}}, {{isduMayNot, 12}}, {},
+         false, Kind::IolinkWrite, 2},
+        {"an ISDU write never received told as maybe not made", {}, {{isduMayNot, 12}}, {}, true, Kind::IolinkWrite, 2},
     };
     for (const Case& test : cases) Judge(test);
 }
