@@ -352,7 +352,10 @@ CommandAnswerer::Reply CommandAnswerer::Mail(const MemberList& request, MemberLi
     NoteClear(request, *unit, *mail);
     const bool iolinkMaster = !unit->ports.empty() && mail->size() >= 2;
     const std::string kind = iolinkMaster ? std::string(mail->begin(), mail->begin() + 2) : std::string();
-    if (kind == "SW") IolinkMail::Scan(*unit, *mail);
+    if (kind == "SW") {
+        NoteStationWrite("device scan", request);
+        IolinkMail::Scan(*unit, *mail);
+    }
     if (kind == "IS") NoteIsduRead(*unit, *mail);
     if (ValueOr(request, "RES") != "ON") {
         if (kind == "IS") NoteIsduWrite(request, *unit, *mail, {});

@@ -55,8 +55,9 @@ struct ReceivedClear {
 };
 
 // One of the station's own writes a command asked for: "clock" (0100 with a date and time), "log
-// clear" (4100) or "latch reset" (1100); when the request came, whether a fault turned the answer
-// into a refusal, and the line's CNT (a resend repeats it; the web's requests carry none of their own).
+// clear" (4100), "latch reset" (1100), or an IO-Link master's "device scan" (an "SW" mail); when
+// the request came, whether a fault turned the answer into a refusal, and the line's CNT (a resend
+// repeats it; the web's requests carry none of their own).
 struct ReceivedStationWrite {
     std::string kind;
     std::chrono::steady_clock::time_point at;
@@ -87,8 +88,8 @@ public:
     const std::vector<ReceivedClear>& Clears() const { return m_clears; }
     // Every ISDU write received, in arrival order; kept apart from the model, as the ISDU reads are.
     const std::vector<ReceivedIsduWrite>& IsduWrites() const { return m_isduWrites; }
-    // Every clock write, log clear and latch reset received, in arrival order; kept apart from the
-    // model, as the ISDU reads are.
+    // Every clock write, log clear, latch reset and device scan received, in arrival order; kept
+    // apart from the model, as the ISDU reads are.
     const std::vector<ReceivedStationWrite>& StationWrites() const { return m_stationWrites; }
 
 private:

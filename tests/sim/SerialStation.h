@@ -60,7 +60,7 @@ public:
     std::vector<ReceivedClear> Clears() const;
     // Every ISDU write received (CommandAnswerer::IsduWrites).
     std::vector<ReceivedIsduWrite> IsduWrites() const;
-    // Every clock write, log clear and latch reset received (CommandAnswerer::StationWrites).
+    // Every clock write, log clear, latch reset and device scan received (CommandAnswerer::StationWrites).
     std::vector<ReceivedStationWrite> StationWrites() const;
     // The bytes of every write made to the port, one entry per write, in order.
     std::vector<std::string> Writes() const;

@@ -111,7 +111,7 @@ public:
     std::vector<ReceivedClear> Clears() const;
     // Every ISDU write received (CommandAnswerer::IsduWrites), whatever fault spoiled its reply.
     std::vector<ReceivedIsduWrite> IsduWrites() const;
-    // Every clock write, log clear and latch reset received (CommandAnswerer::StationWrites),
+    // Every clock write, log clear, latch reset and device scan received (CommandAnswerer::StationWrites),
     // whatever fault spoiled its reply.
     std::vector<ReceivedStationWrite> StationWrites() const;
     std::string CurrentNonce() const;

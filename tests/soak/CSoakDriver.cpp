@@ -404,6 +404,8 @@ void CSoakDriver::NoteAnswer(bool asks, int answer) {
         m_releases.NoteRelease(m_pendingRelease, m_station.ForcedSides(), Now());
     }
     if (confirmsRelease) m_bConfirmingRelease = false;
+    if (scanYes && answer == IDYES)
+        m_stationWrites.NoteWrite(std::to_string(m_nSteps) + ": Device scan, Yes", CStationWriteJudge::Kind::DeviceScan, 0, Now());
     if (scanYes) m_bScanning = false;
     if (scanYes && answer == IDYES && m_bKillAfterScanYes) {
         m_bKillAfterScanYes = false;

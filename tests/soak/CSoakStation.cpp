@@ -125,7 +125,10 @@ std::vector<CStationWriteJudge::Received> CSoakStation::StationWrites(std::chron
     addSettings(AppliedWrites(start), false);
     addSettings(RefusedWrites(start), true);
     const auto add = [&](const ksvsim::ReceivedStationWrite& write) {
-        const Kind kind = write.kind == "clock" ? Kind::Clock : write.kind == "log clear" ? Kind::LogClear : Kind::LatchReset;
+        const Kind kind = write.kind == "clock"         ? Kind::Clock
+                          : write.kind == "log clear"   ? Kind::LogClear
+                          : write.kind == "latch reset" ? Kind::LatchReset
+                                                        : Kind::DeviceScan;
         writes.push_back({kind, 0, std::chrono::duration<double>(write.at - start).count(), write.refused,
                           m_bOverWeb ? std::string() : write.cnt});
     };

@@ -48,7 +48,7 @@ public:
     std::vector<CIsduWriteJudge::Received> IsduWrites(std::chrono::steady_clock::time_point start) const;
     // Every clear the station received, across its starts, in seconds since start.
     std::vector<CClearJudge::Received> Clears(std::chrono::steady_clock::time_point start) const;
-    // Every settings write, clock write, log clear, latch reset, clear and ISDU write the station
+    // Every settings write, clock write, log clear, latch reset, clear, ISDU write and scan the station
     // received, taken or refused, across its starts, in seconds since start, in the order received.
     std::vector<CStationWriteJudge::Received> StationWrites(std::chrono::steady_clock::time_point start) const;
     // The sides of units the station holds forced now, named as its record names them; none while

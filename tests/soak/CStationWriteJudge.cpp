@@ -69,6 +69,10 @@ const std::vector<Wording>& Wordings() {
                             QStringLiteral("\\s+(?:was|were) not sent"))},
         {Kind::DataStorageClear, Telling::MayNotHaveBeenMade,
          QRegularExpression(QStringLiteral("The data storage of ") + kUnits + QStringLiteral("\\s+may not have been cleared"))},
+        {Kind::DeviceScan, Telling::Refused, QRegularExpression(QStringLiteral("The KS refused the device scan"))},
+        {Kind::DeviceScan, Telling::NotSent, QRegularExpression(QStringLiteral("The device scan was not sent"))},
+        {Kind::DeviceScan, Telling::MayNotHaveBeenMade,
+         QRegularExpression(QStringLiteral("The device scan may not have been made"))},
         {Kind::IolinkWrite, Telling::NotSent,
          QRegularExpression(QStringLiteral("IO-Link parameters of ") + kUnits + QStringLiteral("\\s+(?:was|were) not sent"))},
         {Kind::IolinkWrite, Telling::MayNotHaveBeenMade,
@@ -113,12 +117,14 @@ std::string CStationWriteJudge::Name(Kind kind) {
         case Kind::OnCountsClear: return "Off_On cycle reset";
         case Kind::DataStorageClear: return "data-storage clear";
         case Kind::IolinkWrite: return "IO-Link parameter write";
+        case Kind::DeviceScan: return "device scan";
     }
     return {};
 }
 
 std::string CStationWriteJudge::Subject(Kind kind, int unit) {
-    const bool namesUnit = kind != Kind::Clock && kind != Kind::LogClear && kind != Kind::LatchReset;
+    const bool namesUnit =
+        kind != Kind::Clock && kind != Kind::LogClear && kind != Kind::LatchReset && kind != Kind::DeviceScan;
     return "the " + Name(kind) + (namesUnit ? " of unit NO." + std::to_string(unit) : std::string());
 }
 

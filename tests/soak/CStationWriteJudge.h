@@ -11,7 +11,7 @@
 
 // What the boxes tell of the soak user's writes to the station other than forced I/O (a unit's
 // settings, the station's own writes: its clock, its error log's clear, the latch reset; a unit's
-// clears; an IO-Link master's ISDU writes), judged by the station's own record of the writes it
+// clears; an IO-Link master's ISDU writes and its device scan), judged by the station's own record of the writes it
 // received and refused (tests/sim), on the soak's clock in seconds. Each kind of write, and each
 // unit of a kind that names units, is judged on its own:
 //  - each write the station refused is told as refused (or as the station's error) within a
@@ -29,10 +29,10 @@
 // or the station was killed since it.
 class CStationWriteJudge {
 public:
-    enum class Kind { Settings, Clock, LogClear, LatchReset, OnCountsClear, DataStorageClear, IolinkWrite };
+    enum class Kind { Settings, Clock, LogClear, LatchReset, OnCountsClear, DataStorageClear, IolinkWrite, DeviceScan };
     enum class Telling { Refused, NotSent, MayNotHaveBeenMade };
-    // A write the station received: of a unit (its place in unit), or one of the station's own
-    // (unit 0). A write of several lines, or one sent again, shows as the lines of one CNT.
+    // A write the station received: of a unit (its place in unit), or one whose boxes name no unit
+    // (unit 0: the station's own, a device scan). A write of several lines, or one sent again, shows as the lines of one CNT.
     struct Received {
         Kind kind = Kind::Settings;
         int unit = 0;
@@ -48,7 +48,7 @@ public:
         bool operator==(const Told&) const = default;
     };
     static constexpr Kind kKinds[] = {Kind::Settings,      Kind::Clock,            Kind::LogClear,   Kind::LatchReset,
-                                      Kind::OnCountsClear, Kind::DataStorageClear, Kind::IolinkWrite};
+                                      Kind::OnCountsClear, Kind::DataStorageClear, Kind::IolinkWrite, Kind::DeviceScan};
 
     // The user made a write (the click that sends it landed): of step `step`.
     void NoteWrite(std::string step, Kind kind, int unit, double now);

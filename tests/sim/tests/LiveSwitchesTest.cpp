@@ -511,6 +511,23 @@ TEST_F(ClearRecordTest, TheStationRecordsEachClearItReceivedAndWhetherItRefusedI
     EXPECT_EQ(m_serial.Clears()[1].cnt, "02");
 }
 
+// The same master asked for a device scan: each "SW" mail is in the station's record on both sides
+// as one of its own writes, the one a fault refused marked so.
+TEST_F(ClearRecordTest, TheStationRecordsEachDeviceScanAndWhetherItRefusedIt) {
+    const std::string scan = "53570000FF000000";
+    EXPECT_NE(MailOverSerial(scan), "refused");
+    EXPECT_EQ(MailOverWeb(scan).first, 200);
+    ASSERT_EQ(m_switches.Apply("fault resng:E210:1"), "ok");
+    EXPECT_EQ(MailOverSerial(scan), "refused");
+    ASSERT_EQ(m_switches.Apply("fail E210 http400"), "ok");
+    EXPECT_EQ(MailOverWeb(scan).first, 400);
+    for (const std::vector<ReceivedStationWrite>& writes : {m_serial.StationWrites(), m_web.StationWrites()}) {
+        ASSERT_EQ(writes.size(), 2u);
+        EXPECT_EQ(std::pair(writes[0].kind, writes[0].refused), std::pair(std::string("device scan"), false));
+        EXPECT_EQ(std::pair(writes[1].kind, writes[1].refused), std::pair(std::string("device scan"), true));
+    }
+}
+
 // The same master asked for ISDU writes: each is in the station's record on both sides, with the
 // unit's place and word, port, index, subindex and bytes; whether the device took the bytes, and
 // whether a fault refused the mail (which sets them back); a read is no write.

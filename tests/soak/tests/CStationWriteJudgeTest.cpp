@@ -79,6 +79,12 @@ TEST(CStationWriteJudgeTest, TellingsReadTheKindTheUnitsAndWhatHappened) {
         {QStringLiteral("The changes to the IO-Link parameters of units NO.\u206002, NO.\u206003 may not have been made: the "
                         "KS did not confirm them before the link ended. Check them once connected."),
          {{Kind::IolinkWrite, 2, Telling::MayNotHaveBeenMade}, {Kind::IolinkWrite, 3, Telling::MayNotHaveBeenMade}}},
+        {QStringLiteral("The KS refused the device scan."), {{Kind::DeviceScan, 0, Telling::Refused}}},
+        {QStringLiteral("The device scan was not sent: there is no link to the KS."), {{Kind::DeviceScan, 0, Telling::NotSent}}},
+        {QStringLiteral("The device scan may not have been made: the link to the KS ended before the KS answered it."),
+         {{Kind::DeviceScan, 0, Telling::MayNotHaveBeenMade}}},
+        {QStringLiteral("The device scan may not have been made: the KS's reply could not be read."),
+         {{Kind::DeviceScan, 0, Telling::MayNotHaveBeenMade}}},
         // A clear's refusal names its unit apart, on the box's first line.
         {QStringLiteral("NO.\u206001 Output 16 points\nThe KS refused the Off_On cycle reset."), {}},
         {QStringLiteral("The KS refused the forced I/O of unit NO.\u206001."), {}},
