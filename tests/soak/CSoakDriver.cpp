@@ -48,6 +48,7 @@
 #include "ui/pages/CSetUnitDlg.h"
 #include "ui/pages/CTabErr.h"
 #include "ui/pages/CTabPosi.h"
+#include "ui/units/SettingItem.h"
 
 namespace {
 
@@ -613,7 +614,7 @@ void CSoakDriver::ActAtMainWindow() {
         {2, [&] { return Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr; },
          [this] { Act("open the device window of port 0", [this] { OpenDeviceWindow(); }); }},
         {3, [&] { return DeviceWindowShown(); }, [this] { ClickDeviceTab(); }},
-        {1, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { WriteOnDeviceWindow(); }},
+        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { WriteOnDeviceWindow(); }},
         {1, [] { return true; }, [this] { CloseAWindow(); }},
     });
 }
@@ -984,15 +985,31 @@ void CSoakDriver::ChangeSettingAndApply(uint32_t unitWord) {
 
 void CSoakDriver::ChooseOtherSetting(CListTmpDlg& page) {
     CSetList& list = *page.List();
-    if (list.GetItemCount() == 0) return Step("the settings page lists no setting");
-    const int row = Random(0, list.GetItemCount() - 1);
+    // The rows of settings chosen from a list, as the user sees them by their values; group
+    // headings and numbers are not.
+    std::vector<int> choiceRows;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        int element = -1;
+        int itemNumber = -1;
+        int index = 0;
+        std::vector<SettingItem> items;
+        if (list.GetRowNumbers(row, &element, &itemNumber) && page.ResolveItemIndex(index, items, itemNumber) &&
+            items[static_cast<size_t>(index)].entryKind == SettingItem::kEntryChoice)
+            choiceRows.push_back(row);
+    }
+    if (choiceRows.empty()) {
+        // The settings are in groups not opened yet: a click on the first heading opens it.
+        if (list.GetItemCount() > 0)
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(0, 1).center());
+        return Step("the settings page shows no setting to choose: its first group clicked, nothing changed");
+    }
+    const int row = choiceRows[static_cast<size_t>(Random(0, static_cast<int>(choiceRows.size()) - 1))];
     list.EnsureVisible(row, false);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(row, list.ColumnCount() - 1).center());
     CCloseUpComboBox* combo = page.ChoiceEditor();
     if (combo == nullptr || !combo->view()->isVisible() || combo->count() < 2) {
-        // A number's editor, or none: the user leaves it as it was.
         if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Escape);
-        return Step("setting row " + std::to_string(row) + " offers no choice: nothing changed");
+        return Step("setting row " + std::to_string(row) + " opened no choice: nothing changed");
     }
     int other = Random(0, combo->count() - 2);
     if (other >= combo->currentIndex()) ++other;
