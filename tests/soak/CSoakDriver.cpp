@@ -80,7 +80,8 @@ constexpr double kStallFailSeconds = 10;
 // How long an action's own waits for the events it causes may hold the soak's next step.
 constexpr double kActionSettleSeconds = 5;
 // The forced-I/O and settings writes among them: over the web, their replies cut unreadable.
-constexpr const char* kFailedCodes[] = {"2000", "6000", "1000", "E210", "5122", "3010", "3110", "5121", "0100", "4100", "1100"};
+constexpr const char* kFailedCodes[] = {"2000", "6000", "1000", "E210", "5122", "3010",
+                                        "3110", "5121", "0100", "4100", "1100"};
 // The program's time-out of a command, after which it sends the line again.
 constexpr int kTimeOutMs = 3000;
 // A modal window is judged to be on top once it has been the active modal this many ticks.
@@ -115,8 +116,8 @@ constexpr double kMemorySettleMinutes = 15;
 // Connect does not send. Units changed and ISDU refusals fail none.
 bool HindersConnect(const std::string& onLine) {
     if (onLine.starts_with("delay ")) return std::stoi(onLine.substr(6)) >= kConnectDelayMs;
-    for (const char* harmless :
-         {"fail E210", "fail 5122", "fail 5121", "fail 3110", "fail 0100", "fail 4100", "fail 1100", "units ", "refuse isdu"})
+    for (const char* harmless : {"fail E210", "fail 5122", "fail 5121", "fail 3110", "fail 0100", "fail 4100",
+                                 "fail 1100", "units ", "refuse isdu"})
         if (onLine.starts_with(harmless)) return false;
     return true;
 }
@@ -278,7 +279,8 @@ void CSoakDriver::KeepWatch(double elapsed) {
         m_isduWrites.NoteReplyFault(Now());
         m_stationWrites.NoteReplyFault(Now());
     }
-    if (std::any_of(m_faults.begin(), m_faults.end(), [](const Fault& fault) { return fault.offLine.starts_with("login "); })) {
+    if (std::any_of(m_faults.begin(), m_faults.end(),
+                    [](const Fault& fault) { return fault.offLine.starts_with("login "); })) {
         m_clears.NoteLoginAsked(Now());
         m_stationWrites.NoteLoginAsked(Now());
     }
@@ -329,7 +331,8 @@ void CSoakDriver::BoxOpened(QMessageBox& box) {
     if (m_bScriptedYes && (m_bConfirmingWrite || m_bConfirmingRelease || m_bScanning)) hold = m_nScriptedHoldTicks;
     // The question the user's click opened: Yes or OK makes the write it asks about.
     const std::vector<int> answers = AnswersOf(box);
-    const bool asks = (Has(answers, IDYES) && Has(answers, IDNO)) || (Has(answers, IDOK) && Has(answers, IDCANCEL));
+    const bool asks =
+        (Has(answers, IDYES) && Has(answers, IDNO)) || (Has(answers, IDOK) && Has(answers, IDCANCEL));
     std::optional<OwnWrite> confirms;
     if (asks) confirms = std::exchange(m_pendingOwnWrite, std::nullopt);
     m_boxes.push_back({QPointer<QMessageBox>(&box), hold, false, 0, std::move(confirms)});
@@ -373,7 +376,9 @@ void CSoakDriver::ActOnBox(HeldBox& held) {
     QPointer<QMessageBox> box = held.box;
     // What the answer means (a write confirmed, a scan begun) counts once the click has landed on
     // the box in front: a box another window has come over is answered when it is in front again.
-    Act("answer \"" + box->text().simplified().left(60).toStdString() + "\" with " + ButtonName(answer).toStdString(),
+    Act(
+        "answer \"" + box->text().simplified().left(60).toStdString() + "\" with " +
+            ButtonName(answer).toStdString(),
         [this, box, answer, asks, confirms = held.confirms] {
             if (box.isNull()) return;
             CMsgBoxAnswerer::Click(*box, answer);
@@ -406,7 +411,8 @@ void CSoakDriver::NoteAnswer(bool asks, int answer) {
     }
     if (confirmsRelease) m_bConfirmingRelease = false;
     if (scanYes && answer == IDYES)
-        m_stationWrites.NoteWrite(std::to_string(m_nSteps) + ": Device scan, Yes", CStationWriteJudge::Kind::DeviceScan, 0, Now());
+        m_stationWrites.NoteWrite(std::to_string(m_nSteps) + ": Device scan, Yes",
+                                  CStationWriteJudge::Kind::DeviceScan, 0, Now());
     if (scanYes) m_bScanning = false;
     if (scanYes && answer == IDYES && m_bKillAfterScanYes) {
         m_bKillAfterScanYes = false;
@@ -544,12 +550,19 @@ void CSoakDriver::ActAtMainWindow() {
         return connected && ((DeviceWindowShown() && ReadAllTab() >= 0) || (ready && DeviceSettingsReady()));
     };
     ChooseOne({
-        {6, [&] { return !connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
-        {1, [&] { return connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
+        {6, [&] { return !connected; },
+         [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
+        {1, [&] { return connected; },
+         [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
         {2, [&] { return ready && ForcePage(kOutputUnitWord) != nullptr; },
-         [this] { Act("open the output unit's forced I/O page", [this] { OpenForcedIoPage(kOutputUnitWord); }); }},
+         [this] {
+             Act("open the output unit's forced I/O page", [this] { OpenForcedIoPage(kOutputUnitWord); });
+         }},
         {1, [&] { return ready && ForcePage(kBigMasterUnitWord) != nullptr; },
-         [this] { Act("open the big IO-Link master's forced I/O page", [this] { OpenForcedIoPage(kBigMasterUnitWord); }); }},
+         [this] {
+             Act("open the big IO-Link master's forced I/O page",
+                 [this] { OpenForcedIoPage(kBigMasterUnitWord); });
+         }},
         {4, [&] { return applyReady(kOutputUnitWord); }, [this] { ForceAndApply(kOutputUnitWord); }},
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { ReleaseAllForcing(kOutputUnitWord); }},
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { TwoQuickApplies(); }},
@@ -559,19 +572,29 @@ void CSoakDriver::ActAtMainWindow() {
         {1, [&] { return web && applyReady(kOutputUnitWord); }, [this] { LoginCancelledOverWrite(); }},
         {1, [&] { return bigMasterReachable(); }, [this] { CutSeveralLineWrite(); }},
         // Not while another sequence's steps wait: its release would come amid them.
-        {1, [&] { return bigMasterReachable() && m_followUps.empty(); }, [this] { CancelAllWithBigMasterForced(); }},
+        {1, [&] { return bigMasterReachable() && m_followUps.empty(); },
+         [this] { CancelAllWithBigMasterForced(); }},
         {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
          [this] { HoldFolderChooser(); }},
         // The sequences on the device window not while another sequence's steps wait: their faults
         // and closes would come amid its own (a silence excuses the ISDU page's read).
-        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(false); }},
-        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(true); }},
+        {2, [&] { return readAllReachable() && m_followUps.empty(); },
+         [this] { CloseDeviceWindowWhileReading(false); }},
+        {2, [&] { return readAllReachable() && m_followUps.empty(); },
+         [this] { CloseDeviceWindowWhileReading(true); }},
         {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideReadAll(); }},
         {1, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideARefusal(); }},
         {2, [&] { return ready && MasterPresent() && m_followUps.empty(); }, [this] { WriteOnIsduPage(); }},
-        {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
+        {1,
+         [&] {
+             return web && ready && Registered() &&
+                    RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr;
+         },
          [this] { LoginDuringScan(); }},
-        {1, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
+        {1,
+         [&] {
+             return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr;
+         },
          [this] { KillAfterScanYes(); }},
         {2,
          [&] {
@@ -581,7 +604,10 @@ void CSoakDriver::ActAtMainWindow() {
          [this] { ScanForTheDeviceWindow(); }},
         {2, [&] { return ready && MasterPresent() && !CShellRun::Shown(Master().Registration()); },
          [this] { Act("open the IO-Link master's registration page", [this] { OpenRegistrationPage(); }); }},
-        {2, [&] { return ready && !Registered() && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
+        {2,
+         [&] {
+             return ready && !Registered() && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr;
+         },
          [this] {
              Act("register the IODD files on the IO-Link master", [this] {
                  if (QWidget* load = RegistrationButton(IolinkDeviceSubDlg::kLoadButton)) {
@@ -590,7 +616,10 @@ void CSoakDriver::ActAtMainWindow() {
                  }
              });
          }},
-        {3, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
+        {3,
+         [&] {
+             return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr;
+         },
          [this] {
              Act("Device scan on the IO-Link master", [this] {
                  m_bScanning = true;
@@ -608,10 +637,12 @@ void CSoakDriver::ActAtMainWindow() {
          [this] { TwoClearsOnASlowStation(kMasterUnitWord); }},
         {2, [&] { return ready && SettingsPage(kOutputUnitWord) != nullptr; },
          [this] { ChangeSettingAndApply(kOutputUnitWord); }},
-        {1, [&] { return ready && UnitSettingsPage(kCouplerUnitWord) != nullptr; }, [this] { SetTheStationClock(); }},
+        {1, [&] { return ready && UnitSettingsPage(kCouplerUnitWord) != nullptr; },
+         [this] { SetTheStationClock(); }},
         {1, [&] { return ready; }, [this] { ClearTheErrorLog(); }},
         {1, [&] { return ready && StatusPage(kCouplerUnitWord) != nullptr; }, [this] { ResetTheLatches(); }},
-        {2, [&] { return Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr; },
+        {2,
+         [&] { return Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr; },
          [this] { Act("open the device window of port 0", [this] { OpenDeviceWindow(); }); }},
         {3, [&] { return DeviceWindowShown(); }, [this] { ClickDeviceTab(); }},
         {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { WriteOnDeviceWindow(); }},
@@ -904,12 +935,14 @@ void CSoakDriver::ActOnClearSelection() {
         }
         // Every channel makes one mail of the clear, which the station's record shows as one.
         if (!step.Click(CSelectCHDlg::kSelectAllId)) return Step("the channel selection went: nothing cleared");
-        if (step.Control(CSelectCHDlg::kOkId) == nullptr) return Step("the channel selection went: nothing cleared");
+        if (step.Control(CSelectCHDlg::kOkId) == nullptr)
+            return Step("the channel selection went: nothing cleared");
         // The selection ends with the click, so its OK is the clear made.
-        m_stationWrites.NoteWrite(std::to_string(m_nSteps) + ": clear of unit " + std::to_string(UnitAt(unitWord)),
-                                  unitWord == kMasterUnitWord ? CStationWriteJudge::Kind::DataStorageClear
-                                                              : CStationWriteJudge::Kind::OnCountsClear,
-                                  UnitAt(unitWord), Now());
+        m_stationWrites.NoteWrite(
+            std::to_string(m_nSteps) + ": clear of unit " + std::to_string(UnitAt(unitWord)),
+            unitWord == kMasterUnitWord ? CStationWriteJudge::Kind::DataStorageClear
+                                        : CStationWriteJudge::Kind::OnCountsClear,
+            UnitAt(unitWord), Now());
         step.Click(CSelectCHDlg::kOkId);
         const int unit = UnitAt(unitWord);
         if (closeAfter)
@@ -946,7 +979,8 @@ bool CSoakDriver::OpenPageOf(uint32_t unitWord, const std::function<CDlgTmpTab*(
     // Looked up after each click, which runs the program's events: a link that ended took the pages.
     CSubDlg& sub = m_run.Sub(unit);
     for (int index = 0; index < sub.PageCount(); ++index)
-        if (page() != nullptr && sub.Page(index) == page() && !CShellRun::Shown(*page())) ClickTabOf(sub, index);
+        if (page() != nullptr && sub.Page(index) == page() && !CShellRun::Shown(*page()))
+            ClickTabOf(sub, index);
     if (page() != nullptr && CShellRun::Shown(*page())) return true;
     Step("the page is not in sight on the sub-window of unit " + std::to_string(unit));
     return false;
@@ -972,7 +1006,8 @@ void CSoakDriver::ChangeSettingAndApply(uint32_t unitWord) {
     const std::string step = "change a setting of unit " + std::to_string(UnitAt(unitWord)) + " and Apply";
     const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
     Act(step, [this, unitWord, numbered] {
-        if (!OpenPageOf(unitWord, [this, unitWord]() -> CDlgTmpTab* { return SettingsPage(unitWord); })) return;
+        if (!OpenPageOf(unitWord, [this, unitWord]() -> CDlgTmpTab* { return SettingsPage(unitWord); }))
+            return;
         CPageStep step([this, unitWord]() -> CTmplDlg* { return SettingsPage(unitWord); });
         ChooseOtherSetting(*SettingsPage(unitWord));
         // The choice runs the program's events: the page may have gone.
@@ -993,7 +1028,8 @@ void CSoakDriver::ChooseOtherSetting(CListTmpDlg& page) {
         int itemNumber = -1;
         int index = 0;
         std::vector<SettingItem> items;
-        if (list.GetRowNumbers(row, &element, &itemNumber) && page.ResolveItemIndex(index, items, itemNumber) &&
+        if (list.GetRowNumbers(row, &element, &itemNumber) &&
+            page.ResolveItemIndex(index, items, itemNumber) &&
             items[static_cast<size_t>(index)].entryKind == SettingItem::kEntryChoice)
             choiceRows.push_back(row);
     }
@@ -1005,7 +1041,8 @@ void CSoakDriver::ChooseOtherSetting(CListTmpDlg& page) {
     }
     const int row = choiceRows[static_cast<size_t>(Random(0, static_cast<int>(choiceRows.size()) - 1))];
     list.EnsureVisible(row, false);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(row, list.ColumnCount() - 1).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.GetCellRect(row, list.ColumnCount() - 1).center());
     CCloseUpComboBox* combo = page.ChoiceEditor();
     if (combo == nullptr || !combo->view()->isVisible() || combo->count() < 2) {
         if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Escape);
@@ -1020,10 +1057,13 @@ void CSoakDriver::ChooseOtherSetting(CListTmpDlg& page) {
 void CSoakDriver::SetTheStationClock() {
     MaybeSpoilCommand("0100");
     Act("Set time for KS on the coupler's settings page", [this] {
-        if (!OpenPageOf(kCouplerUnitWord, [this]() -> CDlgTmpTab* { return UnitSettingsPage(kCouplerUnitWord); })) return;
+        if (!OpenPageOf(kCouplerUnitWord,
+                        [this]() -> CDlgTmpTab* { return UnitSettingsPage(kCouplerUnitWord); }))
+            return;
         CPageStep step([this]() -> CTmplDlg* { return UnitSettingsPage(kCouplerUnitWord); });
         const QWidget* clock = step.Control(CSetUnitDlg::kClockButton);
-        if (clock == nullptr || !clock->isVisible() || !clock->isEnabled()) return Step("Set time for KS cannot be clicked");
+        if (clock == nullptr || !clock->isVisible() || !clock->isEnabled())
+            return Step("Set time for KS cannot be clicked");
         // The date and time dialog runs under the click, and the tick answers it.
         step.Click(CSetUnitDlg::kClockButton);
     });
@@ -1060,7 +1100,8 @@ void CSoakDriver::ClearTheErrorLog() {
         ClickTabOf(m_run.Main(), kErrorLogTab);
         CPageStep step([this] { return m_run.Main().PageObject(kErrorLogTab); });
         const QWidget* clear = step.Control(CTabErr::kClearButton);
-        if (clear == nullptr || !clear->isVisible() || !clear->isEnabled()) return Step("Clear cannot be clicked: nothing cleared");
+        if (clear == nullptr || !clear->isVisible() || !clear->isEnabled())
+            return Step("Clear cannot be clicked: nothing cleared");
         m_pendingOwnWrite = OwnWrite{numbered, CStationWriteJudge::Kind::LogClear, 0};
         step.Click(CTabErr::kClearButton);
         m_pendingOwnWrite.reset();
@@ -1304,7 +1345,9 @@ void CSoakDriver::ReadAllOnDeviceWindow() {
 
 CIoddDeviceList* CSoakDriver::ParameterPage() const {
     if (!DeviceWindowShown()) return nullptr;
-    return &m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort)->MenuPage(kReadAllPageKind - CDeviceDlg::kFirstMenuTab);
+    return &m_run.Sub(UnitAt(kMasterUnitWord))
+                .DeviceWindow(kDevicePort)
+                ->MenuPage(kReadAllPageKind - CDeviceDlg::kFirstMenuTab);
 }
 
 void CSoakDriver::WriteOnDeviceWindow() {
@@ -1313,14 +1356,16 @@ void CSoakDriver::WriteOnDeviceWindow() {
         const std::string step = "device window: a value chosen on the Parameter page, then Apply all";
         const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
         Act(step, [this, numbered] {
-            if (!DeviceWindowShown() || ReadAllTab() < 0) return Step("the device window shows no Parameter page");
+            if (!DeviceWindowShown() || ReadAllTab() < 0)
+                return Step("the device window shows no Parameter page");
             ClickTabOf(*m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort), ReadAllTab());
             CPageStep step([this]() -> CTmplDlg* { return ParameterPage(); });
             if (!step.Here() || !ChooseOtherParameterValue(*ParameterPage())) return;
             const QWidget* applyAll = step.Control(CIoddDeviceList::kApplyAllButton);
             if (applyAll == nullptr || !applyAll->isVisible() || !applyAll->isEnabled())
                 return Step("Apply all cannot be clicked: nothing written");
-            m_stationWrites.NoteWrite(numbered, CStationWriteJudge::Kind::IolinkWrite, UnitAt(kMasterUnitWord), Now());
+            m_stationWrites.NoteWrite(numbered, CStationWriteJudge::Kind::IolinkWrite,
+                                      UnitAt(kMasterUnitWord), Now());
             step.Click(CIoddDeviceList::kApplyAllButton);
         });
     });
@@ -1334,7 +1379,8 @@ bool CSoakDriver::ChooseOtherParameterValue(CIoddDeviceList& page) {
     }
     const int row = Random(0, list.GetItemCount() - 1);
     list.EnsureVisible(row, false);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(row, list.EditableColumn()).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.GetCellRect(row, list.EditableColumn()).center());
     CCloseUpComboBox* combo = page.ValueCombo();
     if (combo == nullptr || !combo->isVisible() || !combo->view()->isVisible() || combo->count() < 2) {
         // A number's editor, or none: the user leaves it as it was.
@@ -1344,7 +1390,8 @@ bool CSoakDriver::ChooseOtherParameterValue(CIoddDeviceList& page) {
     }
     int other = Random(0, combo->count() - 2);
     if (other >= combo->currentIndex()) ++other;
-    Step("parameter row " + std::to_string(row) + ": \"" + combo->itemText(other).toStdString() + "\" chosen");
+    Step("parameter row " + std::to_string(row) + ": \"" + combo->itemText(other).toStdString() +
+         "\" chosen");
     ChooseItemByClickAt(combo, other);
     return true;
 }
@@ -1498,8 +1545,8 @@ void CSoakDriver::WriteIsduOnPage(int size) {
     const double startedAt = StartOnIsduPage(CIOLnkMstrISDU::kWriteRadio, kScratchIndex, typeData, "written");
     if (startedAt < 0) return;
     m_bIsduPageWrites = true;
-    m_stationWrites.NoteWrite(std::to_string(m_nSteps) + ": ISDU page write", CStationWriteJudge::Kind::IolinkWrite,
-                              UnitAt(kMasterUnitWord), startedAt);
+    m_stationWrites.NoteWrite(std::to_string(m_nSteps) + ": ISDU page write",
+                              CStationWriteJudge::Kind::IolinkWrite, UnitAt(kMasterUnitWord), startedAt);
     m_isduWrites.NoteWrite("ISDU page: write " + bytes + " to index " + std::to_string(kScratchIndex) + " of port 0",
                            {kMasterUnitWord, kDevicePort, kScratchIndex, 0}, bytes, startedAt);
 }
@@ -1759,7 +1806,8 @@ void CSoakDriver::CheckClears(bool atEnd) {
 }
 
 void CSoakDriver::CheckStationWrites(bool atEnd) {
-    FailAll(m_stationWrites.Judge(m_station.StationWrites(m_startTime), Now(), atEnd), "settings or station write");
+    FailAll(m_stationWrites.Judge(m_station.StationWrites(m_startTime), Now(), atEnd),
+            "settings or station write");
 }
 
 void CSoakDriver::FailAll(const std::vector<std::string>& failures, const std::string& judged) {
@@ -1851,9 +1899,10 @@ void CSoakDriver::Finish() {
                 m_writeBoxes.RefusalsJudged(), m_writeBoxes.BoxesJudged());
     std::printf("soak: %d refusals of clears judged against the station's record\n", m_clears.RefusalsJudged());
     for (CStationWriteJudge::Kind kind : CStationWriteJudge::kKinds)
-        std::printf("soak: %s: %d writes made, %d refusals and %d boxes judged against the station's record\n",
-                    CStationWriteJudge::Name(kind).c_str(), m_stationWrites.WritesMade(kind),
-                    m_stationWrites.RefusalsJudged(kind), m_stationWrites.BoxesJudged(kind));
+        std::printf(
+            "soak: %s: %d writes made, %d refusals and %d boxes judged against the station's record\n",
+            CStationWriteJudge::Name(kind).c_str(), m_stationWrites.WritesMade(kind),
+            m_stationWrites.RefusalsJudged(kind), m_stationWrites.BoxesJudged(kind));
     std::printf("soak: %d steps, %d boxes, %d station faults, %d writes judged (%d told as not made), "
                 "%d releases of all forcing judged (%d forced sides found released, %d excused), "
                 "%d reads of the ISDU page judged (%d reached the station, %d excused), "

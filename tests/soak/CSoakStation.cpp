@@ -35,7 +35,8 @@ void CSoakStation::Kill() {
     for (const ksvsim::ReceivedIsduRead& read : IsduReadsNow()) m_isduReadsBefore.push_back(read);
     for (const ksvsim::ReceivedIsduWrite& write : IsduWritesNow()) m_isduWritesBefore.push_back(write);
     for (const ksvsim::ReceivedClear& clear : ClearsNow()) m_clearsBefore.push_back(clear);
-    for (const ksvsim::ReceivedStationWrite& write : StationWritesNow()) m_stationWritesBefore.push_back(write);
+    for (const ksvsim::ReceivedStationWrite& write : StationWritesNow())
+        m_stationWritesBefore.push_back(write);
     for (const ksvsim::AppliedWrite& write : RefusedWritesNow()) m_refusedBefore.emplace_back(write, m_nLife);
     if (!IsDown()) {
         const ksvsim::StationModel model = Model();
@@ -112,15 +113,16 @@ std::vector<CClearJudge::Received> CSoakStation::Clears(std::chrono::steady_cloc
     return clears;
 }
 
-std::vector<CStationWriteJudge::Received> CSoakStation::StationWrites(std::chrono::steady_clock::time_point start) const {
+std::vector<CStationWriteJudge::Received> CSoakStation::StationWrites(
+    std::chrono::steady_clock::time_point start) const {
     using Kind = CStationWriteJudge::Kind;
     std::vector<CStationWriteJudge::Received> writes;
     // "unit 01 (2C100002) settings": the unit's place in hex.
     const auto addSettings = [&](const std::vector<CWriteLedger::Applied>& lines, bool refused) {
         for (const CWriteLedger::Applied& line : lines)
             if (line.target.starts_with("unit ") && line.target.ends_with(") settings"))
-                writes.push_back({Kind::Settings, std::stoi(line.target.substr(5, 2), nullptr, 16), line.at, refused,
-                                  m_bOverWeb ? std::string() : line.cnt});
+                writes.push_back({Kind::Settings, std::stoi(line.target.substr(5, 2), nullptr, 16), line.at,
+                                  refused, m_bOverWeb ? std::string() : line.cnt});
     };
     addSettings(AppliedWrites(start), false);
     addSettings(RefusedWrites(start), true);
@@ -135,11 +137,13 @@ std::vector<CStationWriteJudge::Received> CSoakStation::StationWrites(std::chron
     for (const ksvsim::ReceivedStationWrite& write : m_stationWritesBefore) add(write);
     for (const ksvsim::ReceivedStationWrite& write : StationWritesNow()) add(write);
     for (const CClearJudge::Received& clear : Clears(start))
-        writes.push_back({clear.kind == CClearJudge::Kind::OnCounts ? Kind::OnCountsClear : Kind::DataStorageClear,
-                          clear.unit, clear.at, clear.refused, clear.cnt});
+        writes.push_back(
+            {clear.kind == CClearJudge::Kind::OnCounts ? Kind::OnCountsClear : Kind::DataStorageClear,
+             clear.unit, clear.at, clear.refused, clear.cnt});
     const auto addIsdu = [&](const ksvsim::ReceivedIsduWrite& write) {
-        writes.push_back({Kind::IolinkWrite, write.unit, std::chrono::duration<double>(write.at - start).count(),
-                          write.refused, std::string()});
+        writes.push_back({Kind::IolinkWrite, write.unit,
+                          std::chrono::duration<double>(write.at - start).count(), write.refused,
+                          std::string()});
     };
     for (const ksvsim::ReceivedIsduWrite& write : m_isduWritesBefore) addIsdu(write);
     for (const ksvsim::ReceivedIsduWrite& write : IsduWritesNow()) addIsdu(write);

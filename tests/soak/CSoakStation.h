@@ -50,7 +50,8 @@ public:
     std::vector<CClearJudge::Received> Clears(std::chrono::steady_clock::time_point start) const;
     // Every settings write, clock write, log clear, latch reset, clear, ISDU write and scan the station
     // received, taken or refused, across its starts, in seconds since start, in the order received.
-    std::vector<CStationWriteJudge::Received> StationWrites(std::chrono::steady_clock::time_point start) const;
+    std::vector<CStationWriteJudge::Received> StationWrites(
+        std::chrono::steady_clock::time_point start) const;
     // The sides of units the station holds forced now, named as its record names them; none while
     // down.
     std::vector<std::string> ForcedSides() const;

@@ -41,51 +41,68 @@ const std::vector<Wording>& Wordings() {
         {Kind::Settings, Telling::Refused,
          QRegularExpression(QStringLiteral("(?:refused|had an error writing) the settings of ") + kUnits)},
         {Kind::Settings, Telling::NotSent,
-         QRegularExpression(QStringLiteral("settings of ") + kUnits + QStringLiteral("\\s+(?:was|were) not sent"))},
+         QRegularExpression(QStringLiteral("settings of ") + kUnits +
+                            QStringLiteral("\\s+(?:was|were) not sent"))},
         {Kind::Settings, Telling::MayNotHaveBeenMade,
-         QRegularExpression(QStringLiteral("settings of ") + kUnits + QStringLiteral("\\s+may not have been made"))},
+         QRegularExpression(QStringLiteral("settings of ") + kUnits +
+                            QStringLiteral("\\s+may not have been made"))},
         {Kind::Clock, Telling::Refused,
-         QRegularExpression(QStringLiteral("The KS (?:refused the change to its clock|had an error setting its clock)"))},
-        {Kind::Clock, Telling::NotSent, QRegularExpression(QStringLiteral("The change to the KS clock was not sent"))},
+         QRegularExpression(
+             QStringLiteral("The KS (?:refused the change to its clock|had an error setting its clock)"))},
+        {Kind::Clock, Telling::NotSent,
+         QRegularExpression(QStringLiteral("The change to the KS clock was not sent"))},
         {Kind::Clock, Telling::MayNotHaveBeenMade,
          QRegularExpression(QStringLiteral("The change to the KS clock may not have been made"))},
         {Kind::LogClear, Telling::Refused,
-         QRegularExpression(QStringLiteral("The KS (?:refused to clear its error log|had an error clearing its error log)"))},
+         QRegularExpression(QStringLiteral(
+             "The KS (?:refused to clear its error log|had an error clearing its error log)"))},
         {Kind::LogClear, Telling::NotSent,
          QRegularExpression(QStringLiteral("The clearing of the KS error log was not sent"))},
         {Kind::LogClear, Telling::MayNotHaveBeenMade,
          QRegularExpression(QStringLiteral("The KS error log may not have been cleared"))},
         {Kind::LatchReset, Telling::Refused,
-         QRegularExpression(QStringLiteral("The KS (?:refused the latch reset|had an error with the latch reset)"))},
-        {Kind::LatchReset, Telling::NotSent, QRegularExpression(QStringLiteral("The latch reset was not sent"))},
+         QRegularExpression(
+             QStringLiteral("The KS (?:refused the latch reset|had an error with the latch reset)"))},
+        {Kind::LatchReset, Telling::NotSent,
+         QRegularExpression(QStringLiteral("The latch reset was not sent"))},
         {Kind::LatchReset, Telling::MayNotHaveBeenMade,
          QRegularExpression(QStringLiteral("The latch reset may not have been made"))},
         {Kind::OnCountsClear, Telling::NotSent,
-         QRegularExpression(QStringLiteral("Off_On cycle resets? of ") + kUnits + QStringLiteral("\\s+(?:was|were) not sent"))},
+         QRegularExpression(QStringLiteral("Off_On cycle resets? of ") + kUnits +
+                            QStringLiteral("\\s+(?:was|were) not sent"))},
         {Kind::OnCountsClear, Telling::MayNotHaveBeenMade,
-         QRegularExpression(QStringLiteral("Off_On cycle resets? of ") + kUnits + QStringLiteral("\\s+may not have been made"))},
+         QRegularExpression(QStringLiteral("Off_On cycle resets? of ") + kUnits +
+                            QStringLiteral("\\s+may not have been made"))},
         {Kind::DataStorageClear, Telling::NotSent,
          QRegularExpression(QStringLiteral("clearing of the data storage of ") + kUnits +
                             QStringLiteral("\\s+(?:was|were) not sent"))},
         {Kind::DataStorageClear, Telling::MayNotHaveBeenMade,
-         QRegularExpression(QStringLiteral("The data storage of ") + kUnits + QStringLiteral("\\s+may not have been cleared"))},
-        {Kind::DeviceScan, Telling::Refused, QRegularExpression(QStringLiteral("The KS refused the device scan"))},
-        {Kind::DeviceScan, Telling::NotSent, QRegularExpression(QStringLiteral("The device scan was not sent"))},
+         QRegularExpression(QStringLiteral("The data storage of ") + kUnits +
+                            QStringLiteral("\\s+may not have been cleared"))},
+        {Kind::DeviceScan, Telling::Refused,
+         QRegularExpression(QStringLiteral("The KS refused the device scan"))},
+        {Kind::DeviceScan, Telling::NotSent,
+         QRegularExpression(QStringLiteral("The device scan was not sent"))},
         {Kind::DeviceScan, Telling::MayNotHaveBeenMade,
          QRegularExpression(QStringLiteral("The device scan may not have been made"))},
         {Kind::IolinkWrite, Telling::NotSent,
-         QRegularExpression(QStringLiteral("IO-Link parameters of ") + kUnits + QStringLiteral("\\s+(?:was|were) not sent"))},
+         QRegularExpression(QStringLiteral("IO-Link parameters of ") + kUnits +
+                            QStringLiteral("\\s+(?:was|were) not sent"))},
         {Kind::IolinkWrite, Telling::MayNotHaveBeenMade,
-         QRegularExpression(QStringLiteral("IO-Link parameters of ") + kUnits + QStringLiteral("\\s+may not have been made"))},
+         QRegularExpression(QStringLiteral("IO-Link parameters of ") + kUnits +
+                            QStringLiteral("\\s+may not have been made"))},
     };
     return wordings;
 }
 
 std::string TellingName(Telling telling) {
     switch (telling) {
-        case Telling::Refused: return "refused";
-        case Telling::NotSent: return "not sent";
-        case Telling::MayNotHaveBeenMade: return "maybe not made";
+        case Telling::Refused:
+            return "refused";
+        case Telling::NotSent:
+            return "not sent";
+        case Telling::MayNotHaveBeenMade:
+            return "maybe not made";
     }
     return {};
 }
@@ -96,28 +113,48 @@ void CStationWriteJudge::NoteWrite(std::string step, Kind kind, int unit, double
     m_writes.push_back({std::move(step), kind, unit, now, -1, Telling::Refused});
 }
 
-void CStationWriteJudge::NoteReplyFault(double now) { m_replyFaults.Note(now); }
+void CStationWriteJudge::NoteReplyFault(double now) {
+    m_replyFaults.Note(now);
+}
 
-void CStationWriteJudge::NoteSwallowing(double now) { m_swallowing.Note(now); }
+void CStationWriteJudge::NoteSwallowing(double now) {
+    m_swallowing.Note(now);
+}
 
-void CStationWriteJudge::NoteLoginAsked(double now) { m_logins.Note(now); }
+void CStationWriteJudge::NoteLoginAsked(double now) {
+    m_logins.Note(now);
+}
 
-void CStationWriteJudge::NoteDisturbed(double now) { m_disturbances.push_back(now); }
+void CStationWriteJudge::NoteDisturbed(double now) {
+    m_disturbances.push_back(now);
+}
 
-void CStationWriteJudge::NoteLinkStarted(double now) { m_linkStartedAt = now; }
+void CStationWriteJudge::NoteLinkStarted(double now) {
+    m_linkStartedAt = now;
+}
 
-void CStationWriteJudge::NoteLinkEnded(double now) { m_linkEnds.push_back(now); }
+void CStationWriteJudge::NoteLinkEnded(double now) {
+    m_linkEnds.push_back(now);
+}
 
 std::string CStationWriteJudge::Name(Kind kind) {
     switch (kind) {
-        case Kind::Settings: return "settings";
-        case Kind::Clock: return "clock write";
-        case Kind::LogClear: return "error-log clear";
-        case Kind::LatchReset: return "latch reset";
-        case Kind::OnCountsClear: return "Off_On cycle reset";
-        case Kind::DataStorageClear: return "data-storage clear";
-        case Kind::IolinkWrite: return "IO-Link parameter write";
-        case Kind::DeviceScan: return "device scan";
+        case Kind::Settings:
+            return "settings";
+        case Kind::Clock:
+            return "clock write";
+        case Kind::LogClear:
+            return "error-log clear";
+        case Kind::LatchReset:
+            return "latch reset";
+        case Kind::OnCountsClear:
+            return "Off_On cycle reset";
+        case Kind::DataStorageClear:
+            return "data-storage clear";
+        case Kind::IolinkWrite:
+            return "IO-Link parameter write";
+        case Kind::DeviceScan:
+            return "device scan";
     }
     return {};
 }
@@ -129,8 +166,9 @@ std::string CStationWriteJudge::Subject(Kind kind, int unit) {
 }
 
 bool CStationWriteJudge::RefusalsToldInBoxes(Kind kind) {
-    return std::any_of(Wordings().begin(), Wordings().end(),
-                       [kind](const Wording& wording) { return wording.kind == kind && wording.telling == Telling::Refused; });
+    return std::any_of(Wordings().begin(), Wordings().end(), [kind](const Wording& wording) {
+        return wording.kind == kind && wording.telling == Telling::Refused;
+    });
 }
 
 std::vector<CStationWriteJudge::Told> CStationWriteJudge::TellingsOf(const QString& text) {
@@ -151,11 +189,13 @@ std::vector<CStationWriteJudge::Told> CStationWriteJudge::TellingsOf(const QStri
 }
 
 void CStationWriteJudge::NoteBox(const QString& text, double now) {
-    for (const Told& told : TellingsOf(text)) m_boxes.push_back({told, now, m_linkStartedAt, std::nullopt, false});
+    for (const Told& told : TellingsOf(text))
+        m_boxes.push_back({told, now, m_linkStartedAt, std::nullopt, false});
 }
 
 int CStationWriteJudge::WritesMade(Kind kind) const {
-    return static_cast<int>(std::count_if(m_writes.begin(), m_writes.end(), [kind](const Write& write) { return write.kind == kind; }));
+    return static_cast<int>(std::count_if(m_writes.begin(), m_writes.end(),
+                                          [kind](const Write& write) { return write.kind == kind; }));
 }
 
 int CStationWriteJudge::RefusalsJudged(Kind kind) const {
@@ -175,7 +215,8 @@ bool CStationWriteJudge::SameRequest(const Received& one, const Received& other)
 }
 
 bool CStationWriteJudge::DisturbedBetween(double from, double to) const {
-    return std::any_of(m_disturbances.begin(), m_disturbances.end(), [&](double at) { return at >= from && at <= to; });
+    return std::any_of(m_disturbances.begin(), m_disturbances.end(),
+                       [&](double at) { return at >= from && at <= to; });
 }
 
 double CStationWriteJudge::Deadline(double refusedAt) const {
@@ -207,8 +248,8 @@ bool CStationWriteJudge::EachReceivedOnItsOwn(const Box& box, const std::vector<
         if (!OnLinkOfBox(write, box)) continue;
         for (size_t index = 0; index < record.size(); ++index) {
             const Received& line = record[index];
-            if (!Of(line, write.kind, write.unit) || line.at < write.madeAt - kMadeSlackSeconds || line.at > box.at ||
-                taken.count(index) != 0)
+            if (!Of(line, write.kind, write.unit) || line.at < write.madeAt - kMadeSlackSeconds ||
+                line.at > box.at || taken.count(index) != 0)
                 continue;
             for (size_t other = 0; other < record.size(); ++other)
                 if (other == index || SameRequest(record[other], line)) taken.insert(other);
@@ -216,14 +257,16 @@ bool CStationWriteJudge::EachReceivedOnItsOwn(const Box& box, const std::vector<
             break;
         }
     }
-    return std::all_of(candidates.begin(), candidates.end(), [&](const Write* write) { return received.count(write) != 0; });
+    return std::all_of(candidates.begin(), candidates.end(),
+                       [&](const Write* write) { return received.count(write) != 0; });
 }
 
 bool CStationWriteJudge::AnyReceived(const std::vector<Write*>& writes, const std::vector<Received>& record,
                                      double until) const {
     return std::any_of(writes.begin(), writes.end(), [&](const Write* write) {
         return std::any_of(record.begin(), record.end(), [&](const Received& line) {
-            return Of(line, write->kind, write->unit) && line.at >= write->madeAt - kMadeSlackSeconds && line.at <= until;
+            return Of(line, write->kind, write->unit) && line.at >= write->madeAt - kMadeSlackSeconds &&
+                   line.at <= until;
         });
     });
 }
@@ -239,7 +282,8 @@ void CStationWriteJudge::PairRefusedBoxes(const std::vector<Received>& record) {
             if (box.at > Deadline(line.at) + kTellSeconds) continue;
             // A refused request of several lines, or sent again, is one refusal.
             const bool taken = std::any_of(m_boxes.begin(), m_boxes.end(), [&](const Box& other) {
-                return other.refusal && (*other.refusal == index || SameRequest(record[*other.refusal], line));
+                return other.refusal &&
+                       (*other.refusal == index || SameRequest(record[*other.refusal], line));
             });
             if (taken) continue;
             box.refusal = index;
@@ -249,8 +293,9 @@ void CStationWriteJudge::PairRefusedBoxes(const std::vector<Received>& record) {
 }
 
 bool CStationWriteJudge::TakenByAnotherCopy(const std::vector<Received>& record, size_t refused) {
-    return std::any_of(record.begin(), record.end(),
-                       [&](const Received& copy) { return !copy.refused && SameRequest(copy, record[refused]); });
+    return std::any_of(record.begin(), record.end(), [&](const Received& copy) {
+        return !copy.refused && SameRequest(copy, record[refused]);
+    });
 }
 
 std::string CStationWriteJudge::JudgeRefusedBox(const Box& box) const {
@@ -258,9 +303,12 @@ std::string CStationWriteJudge::JudgeRefusedBox(const Box& box) const {
     // Until the program has bound changed units again the places it names and the station's
     // differ, and a station refuses a write to a unit it no longer has there on its own; a login
     // the user cancelled leaves a request unanswered, which the program may count as refused.
-    if (DisturbedBetween(box.at - kRebindSeconds, box.at) || m_logins.Meets(box.at - kLoginSeconds, box.at, true)) return {};
+    if (DisturbedBetween(box.at - kRebindSeconds, box.at) ||
+        m_logins.Meets(box.at - kLoginSeconds, box.at, true))
+        return {};
     return "a box at " + Seconds(box.at) + " told " + Subject(box.told.kind, box.told.unit) +
-           " as refused, but every refusal of it the station made by then was told already: a refusal told twice, "
+           " as refused, but every refusal of it the station made by then was told already: a refusal told "
+           "twice, "
            "or one never made" +
            History(box.told.kind, box.told.unit);
 }
@@ -287,31 +335,39 @@ std::string CStationWriteJudge::JudgeBox(Box& box, const std::vector<Received>& 
     if (box.told.telling == Telling::NotSent) {
         if (!EachReceivedOnItsOwn(box, candidates, record)) return {};
         return "a box at " + Seconds(box.at) + " told " + subject +
-               " as not sent, but the station received each write of it made since the link began: the last, of step \"" +
+               " as not sent, but the station received each write of it made since the link began: the last, "
+               "of step \"" +
                last.step + "\", made at " + Seconds(last.madeAt) + History(box.told.kind, box.told.unit);
     }
     double firstMade = box.at;
     for (const Write* write : mayBeAbout) firstMade = std::min(firstMade, write->madeAt);
-    if (AnyReceived(mayBeAbout, record, box.at + kSettleSeconds) || m_swallowing.Meets(firstMade, box.at, false)) return {};
+    if (AnyReceived(mayBeAbout, record, box.at + kSettleSeconds) ||
+        m_swallowing.Meets(firstMade, box.at, false))
+        return {};
     return "a box at " + Seconds(box.at) + " told " + subject +
-           " as maybe not made, but the station never received one made since the link began (the last, of step \"" +
+           " as maybe not made, but the station never received one made since the link began (the last, of "
+           "step \"" +
            last.step + "\", made at " + Seconds(last.madeAt) +
-           ") and nothing could swallow one on its way: it never left the program, which is \"was not sent\"" +
+           ") and nothing could swallow one on its way: it never left the program, which is \"was not "
+           "sent\"" +
            History(box.told.kind, box.told.unit);
 }
 
-std::string CStationWriteJudge::JudgeRefusal(const std::vector<Received>& record, size_t index, double now, bool atEnd) {
+std::string CStationWriteJudge::JudgeRefusal(const std::vector<Received>& record, size_t index, double now,
+                                             bool atEnd) {
     const Received& refusal = record[index];
     const double deadline = Deadline(refusal.at);
     const bool toldInTime = std::any_of(m_boxes.begin(), m_boxes.end(), [&](const Box& box) {
-        return box.refusal && (*box.refusal == index || SameRequest(record[*box.refusal], refusal)) && box.at <= deadline;
+        return box.refusal && (*box.refusal == index || SameRequest(record[*box.refusal], refusal)) &&
+               box.at <= deadline;
     });
     const bool linkEndedOnIt = std::any_of(m_linkEnds.begin(), m_linkEnds.end(), [&](double ended) {
         return ended >= refusal.at - kReplyFaultSeconds && ended <= refusal.at + kReplyFaultSeconds;
     });
-    const bool excused = m_replyFaults.Meets(refusal.at - kReplyFaultSeconds, refusal.at + kReplyFaultSeconds, false) ||
-                         linkEndedOnIt || DisturbedBetween(refusal.at - kRebindSeconds, deadline) ||
-                         TakenByAnotherCopy(record, index);
+    const bool excused =
+        m_replyFaults.Meets(refusal.at - kReplyFaultSeconds, refusal.at + kReplyFaultSeconds, false) ||
+        linkEndedOnIt || DisturbedBetween(refusal.at - kRebindSeconds, deadline) ||
+        TakenByAnotherCopy(record, index);
     if (!toldInTime && !excused && now <= deadline && !atEnd) return {};
     m_judgedRefusals.insert(index);
     // The lines of one refused request are one refusal.
@@ -341,16 +397,19 @@ std::string CStationWriteJudge::History(Kind kind, int unit) const {
     return history.append(")");
 }
 
-std::vector<std::string> CStationWriteJudge::Judge(const std::vector<Received>& record, double now, bool atEnd) {
+std::vector<std::string> CStationWriteJudge::Judge(const std::vector<Received>& record, double now,
+                                                   bool atEnd) {
     m_lastRecord = record;
     PairRefusedBoxes(record);
     std::vector<std::string> failures;
     for (Box& box : m_boxes) {
         if (box.judged || (!atEnd && now - box.at < kSettleSeconds)) continue;
-        if (std::string failure = JudgeBox(box, record); !failure.empty()) failures.push_back(std::move(failure));
+        if (std::string failure = JudgeBox(box, record); !failure.empty())
+            failures.push_back(std::move(failure));
     }
     for (size_t index = 0; index < record.size(); ++index) {
-        if (!record[index].refused || !RefusalsToldInBoxes(record[index].kind) || m_judgedRefusals.count(index) != 0)
+        if (!record[index].refused || !RefusalsToldInBoxes(record[index].kind) ||
+            m_judgedRefusals.count(index) != 0)
             continue;
         if (std::string failure = JudgeRefusal(record, index, now, atEnd); !failure.empty())
             failures.push_back(std::move(failure));

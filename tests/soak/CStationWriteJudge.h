@@ -11,8 +11,8 @@
 
 // What the boxes tell of the soak user's writes to the station other than forced I/O (a unit's
 // settings, the station's own writes: its clock, its error log's clear, the latch reset; a unit's
-// clears; an IO-Link master's ISDU writes and its device scan), judged by the station's own record of the writes it
-// received and refused (tests/sim), on the soak's clock in seconds. Each kind of write, and each
+// clears; an IO-Link master's ISDU writes and its device scan), judged by the station's own record of the
+// writes it received and refused (tests/sim), on the soak's clock in seconds. Each kind of write, and each
 // unit of a kind that names units, is judged on its own:
 //  - each write the station refused is told as refused (or as the station's error) within a
 //    bound after the refusal (or, when the link ended meanwhile, within that bound after the
@@ -29,10 +29,20 @@
 // or the station was killed since it.
 class CStationWriteJudge {
 public:
-    enum class Kind { Settings, Clock, LogClear, LatchReset, OnCountsClear, DataStorageClear, IolinkWrite, DeviceScan };
+    enum class Kind {
+        Settings,
+        Clock,
+        LogClear,
+        LatchReset,
+        OnCountsClear,
+        DataStorageClear,
+        IolinkWrite,
+        DeviceScan
+    };
     enum class Telling { Refused, NotSent, MayNotHaveBeenMade };
     // A write the station received: of a unit (its place in unit), or one whose boxes name no unit
-    // (unit 0: the station's own, a device scan). A write of several lines, or one sent again, shows as the lines of one CNT.
+    // (unit 0: the station's own, a device scan). A write of several lines, or one sent again, shows as the
+    // lines of one CNT.
     struct Received {
         Kind kind = Kind::Settings;
         int unit = 0;
@@ -47,8 +57,9 @@ public:
         Telling telling = Telling::Refused;
         bool operator==(const Told&) const = default;
     };
-    static constexpr Kind kKinds[] = {Kind::Settings,      Kind::Clock,            Kind::LogClear,   Kind::LatchReset,
-                                      Kind::OnCountsClear, Kind::DataStorageClear, Kind::IolinkWrite, Kind::DeviceScan};
+    static constexpr Kind kKinds[] = {Kind::Settings,    Kind::Clock,         Kind::LogClear,
+                                      Kind::LatchReset,  Kind::OnCountsClear, Kind::DataStorageClear,
+                                      Kind::IolinkWrite, Kind::DeviceScan};
 
     // The user made a write (the click that sends it landed): of step `step`.
     void NoteWrite(std::string step, Kind kind, int unit, double now);
@@ -92,7 +103,9 @@ private:
         bool judged = false;
     };
 
-    static bool Of(const Received& line, Kind kind, int unit) { return line.kind == kind && line.unit == unit; }
+    static bool Of(const Received& line, Kind kind, int unit) {
+        return line.kind == kind && line.unit == unit;
+    }
     // Whether the boxes tell a refusal of the kind: its refusals are judged here.
     static bool RefusalsToldInBoxes(Kind kind);
     // Whether two lines of the record are of one request: its lines, or a resend, share the CNT.
@@ -107,7 +120,8 @@ private:
     // write on the box's link, in the order made, takes its own first.
     bool EachReceivedOnItsOwn(const Box& box, const std::vector<Write*>& candidates,
                               const std::vector<Received>& record) const;
-    bool AnyReceived(const std::vector<Write*>& writes, const std::vector<Received>& record, double until) const;
+    bool AnyReceived(const std::vector<Write*>& writes, const std::vector<Received>& record,
+                     double until) const;
     void PairRefusedBoxes(const std::vector<Received>& record);
     // Another copy of the refused request (a resend) was taken: the program, which keeps the first
     // answer it reads, may tell it either way.

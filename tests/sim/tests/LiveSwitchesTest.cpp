@@ -8,10 +8,9 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <utility>
 #include <thread>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "PtyClient.h"
 #include "sim/LineCodec.h"
@@ -171,7 +170,8 @@ TEST_F(LiveSwitchesTest, TheStationRecordsItsOwnWritesAndWhetherItRefusedThem) {
     ASSERT_EQ(m_switches.Apply("refuse off"), "ok");
     const std::vector<ReceivedStationWrite> serial = m_serial.StationWrites();
     ASSERT_EQ(serial.size(), 3u);
-    const std::pair<std::string, bool> serialWanted[] = {{"clock", false}, {"log clear", false}, {"latch reset", true}};
+    const std::pair<std::string, bool> serialWanted[] = {
+        {"clock", false}, {"log clear", false}, {"latch reset", true}};
     const char* serialCnts[] = {"03", "04", "05"};
     for (size_t index = 0; index < serial.size(); ++index) {
         EXPECT_EQ(std::pair(serial[index].kind, serial[index].refused), serialWanted[index]);
@@ -521,7 +521,8 @@ TEST_F(ClearRecordTest, TheStationRecordsEachDeviceScanAndWhetherItRefusedIt) {
     EXPECT_EQ(MailOverSerial(scan), "refused");
     ASSERT_EQ(m_switches.Apply("fail E210 http400"), "ok");
     EXPECT_EQ(MailOverWeb(scan).first, 400);
-    for (const std::vector<ReceivedStationWrite>& writes : {m_serial.StationWrites(), m_web.StationWrites()}) {
+    for (const std::vector<ReceivedStationWrite>& writes :
+         {m_serial.StationWrites(), m_web.StationWrites()}) {
         ASSERT_EQ(writes.size(), 2u);
         EXPECT_EQ(std::pair(writes[0].kind, writes[0].refused), std::pair(std::string("device scan"), false));
         EXPECT_EQ(std::pair(writes[1].kind, writes[1].refused), std::pair(std::string("device scan"), true));
