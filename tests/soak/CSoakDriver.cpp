@@ -48,7 +48,6 @@
 #include "ui/pages/CSetUnitDlg.h"
 #include "ui/pages/CTabErr.h"
 #include "ui/pages/CTabPosi.h"
-#include "ui/units/SettingItem.h"
 
 namespace {
 
@@ -108,6 +107,8 @@ constexpr int kLastParameterIndex = 71;
 // page reads or other step judges: the ISDU page's writes go there, each with bytes of its own.
 constexpr int kScratchIndex = 100;
 constexpr int kScratchBytes = 2;
+// The values of a settings page the user clicks at most to find one chosen from a list.
+constexpr int kSettingClicks = 8;
 // The program's memory is judged by a person from its growth after these first minutes.
 constexpr double kMemorySettleMinutes = 15;
 
@@ -1009,7 +1010,7 @@ void CSoakDriver::ChangeSettingAndApply(uint32_t unitWord) {
         if (!OpenPageOf(unitWord, [this, unitWord]() -> CDlgTmpTab* { return SettingsPage(unitWord); }))
             return;
         CPageStep step([this, unitWord]() -> CTmplDlg* { return SettingsPage(unitWord); });
-        ChooseOtherSetting(*SettingsPage(unitWord));
+        ChooseOtherSetting(step, unitWord);
         // The choice runs the program's events: the page may have gone.
         const QWidget* apply = step.Control(CListTmpDlg::kTransferButton);
         if (apply == nullptr || !apply->isEnabled()) return Step("Apply cannot be clicked: nothing applied");
@@ -1018,40 +1019,31 @@ void CSoakDriver::ChangeSettingAndApply(uint32_t unitWord) {
     });
 }
 
-void CSoakDriver::ChooseOtherSetting(CListTmpDlg& page) {
-    CSetList& list = *page.List();
-    // The rows of settings chosen from a list, as the user sees them by their values; group
-    // headings and numbers are not.
-    std::vector<int> choiceRows;
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-        int element = -1;
-        int itemNumber = -1;
-        int index = 0;
-        std::vector<SettingItem> items;
-        if (list.GetRowNumbers(row, &element, &itemNumber) &&
-            page.ResolveItemIndex(index, items, itemNumber) &&
-            items[static_cast<size_t>(index)].entryKind == SettingItem::kEntryChoice)
-            choiceRows.push_back(row);
+void CSoakDriver::ChooseOtherSetting(CPageStep& step, uint32_t unitWord) {
+    // The user clicks values until one offers a list to choose from: a group's heading opens or
+    // closes the group, a number's or a text's editor is left with Escape.
+    for (int tries = 0; tries < kSettingClicks && step.Here(); ++tries) {
+        CListTmpDlg& page = *SettingsPage(unitWord);
+        CSetList& list = *page.List();
+        if (list.GetItemCount() == 0) break;
+        const int row = Random(0, list.GetItemCount() - 1);
+        list.EnsureVisible(row, false);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.GetCellRect(row, list.ColumnCount() - 1).center());
+        if (!step.Here()) return;
+        CCloseUpComboBox* combo = SettingsPage(unitWord)->ChoiceEditor();
+        if (combo != nullptr && combo->view()->isVisible() && combo->count() >= 2) {
+            int other = Random(0, combo->count() - 2);
+            if (other >= combo->currentIndex()) ++other;
+            Step("setting row " + std::to_string(row) + ": \"" + combo->itemText(other).toStdString() + "\" chosen");
+            return ChooseItemByClickAt(combo, other);
+        }
+        if (combo != nullptr && combo->view()->isVisible())
+            DismissByEscape(combo);
+        else if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus != list.viewport())
+            QTest::keyClick(focus, Qt::Key_Escape);
     }
-    if (choiceRows.empty()) {
-        // The settings are in groups not opened yet: a click on the first heading opens it.
-        if (list.GetItemCount() > 0)
-            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.GetCellRect(0, 1).center());
-        return Step("the settings page shows no setting to choose: its first group clicked, nothing changed");
-    }
-    const int row = choiceRows[static_cast<size_t>(Random(0, static_cast<int>(choiceRows.size()) - 1))];
-    list.EnsureVisible(row, false);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      list.GetCellRect(row, list.ColumnCount() - 1).center());
-    CCloseUpComboBox* combo = page.ChoiceEditor();
-    if (combo == nullptr || !combo->view()->isVisible() || combo->count() < 2) {
-        if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Escape);
-        return Step("setting row " + std::to_string(row) + " opened no choice: nothing changed");
-    }
-    int other = Random(0, combo->count() - 2);
-    if (other >= combo->currentIndex()) ++other;
-    Step("setting row " + std::to_string(row) + ": \"" + combo->itemText(other).toStdString() + "\" chosen");
-    ChooseItemByClickAt(combo, other);
+    Step("no setting clicked offered a choice: nothing changed");
 }
 
 void CSoakDriver::SetTheStationClock() {

@@ -237,7 +237,7 @@ private:
     // A setting of the unit's settings page changed as a user does (its cell clicked, another item
     // of the pop-up clicked), then Apply.
     void ChangeSettingAndApply(uint32_t unitWord);
-    void ChooseOtherSetting(CListTmpDlg& page);
+    void ChooseOtherSetting(CPageStep& step, uint32_t unitWord);
     // "Set time for KS" on the coupler's settings page; the date and time dialog it opens is
     // answered by the tick.
     void SetTheStationClock();
