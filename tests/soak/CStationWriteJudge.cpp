@@ -214,6 +214,11 @@ bool CStationWriteJudge::SameRequest(const Received& one, const Received& other)
            one.cnt == other.cnt && std::abs(one.at - other.at) <= kTellSeconds;
 }
 
+bool CStationWriteJudge::OneRefusal(const Received& one, const Received& other) {
+    const bool sameLine = Of(one, other.kind, other.unit) && one.at == other.at && one.cnt == other.cnt;
+    return sameLine || SameRequest(one, other);
+}
+
 bool CStationWriteJudge::DisturbedBetween(double from, double to) const {
     return std::any_of(m_disturbances.begin(), m_disturbances.end(),
                        [&](double at) { return at >= from && at <= to; });
@@ -282,11 +287,10 @@ void CStationWriteJudge::PairRefusedBoxes(const std::vector<Received>& record) {
             if (box.at > Deadline(line.at) + kTellSeconds) continue;
             // A refused request of several lines, or sent again, is one refusal.
             const bool taken = std::any_of(m_boxes.begin(), m_boxes.end(), [&](const Box& other) {
-                return other.refusal &&
-                       (*other.refusal == index || SameRequest(record[*other.refusal], line));
+                return other.refusal && OneRefusal(*other.refusal, line);
             });
             if (taken) continue;
-            box.refusal = index;
+            box.refusal = line;
             break;
         }
     }
@@ -358,7 +362,7 @@ std::string CStationWriteJudge::JudgeRefusal(const std::vector<Received>& record
     const Received& refusal = record[index];
     const double deadline = Deadline(refusal.at);
     const bool toldInTime = std::any_of(m_boxes.begin(), m_boxes.end(), [&](const Box& box) {
-        return box.refusal && (*box.refusal == index || SameRequest(record[*box.refusal], refusal)) &&
+        return box.refusal && OneRefusal(*box.refusal, refusal) &&
                box.at <= deadline;
     });
     const bool linkEndedOnIt = std::any_of(m_linkEnds.begin(), m_linkEnds.end(), [&](double ended) {
@@ -369,10 +373,8 @@ std::string CStationWriteJudge::JudgeRefusal(const std::vector<Received>& record
         linkEndedOnIt || DisturbedBetween(refusal.at - kRebindSeconds, deadline) ||
         TakenByAnotherCopy(record, index);
     if (!toldInTime && !excused && now <= deadline && !atEnd) return {};
-    m_judgedRefusals.insert(index);
     // The lines of one refused request are one refusal.
-    for (size_t other = 0; other < record.size(); ++other)
-        if (SameRequest(record[other], refusal)) m_judgedRefusals.insert(other);
+    m_judgedRefusals.push_back(refusal);
     ++m_refusalsJudged[refusal.kind];
     if (toldInTime || excused || now <= deadline) return {};
     return "the station refused " + Subject(refusal.kind, refusal.unit) + " at " + Seconds(refusal.at) +
@@ -409,7 +411,8 @@ std::vector<std::string> CStationWriteJudge::Judge(const std::vector<Received>& 
     }
     for (size_t index = 0; index < record.size(); ++index) {
         if (!record[index].refused || !RefusalsToldInBoxes(record[index].kind) ||
-            m_judgedRefusals.count(index) != 0)
+            std::any_of(m_judgedRefusals.begin(), m_judgedRefusals.end(),
+                        [&](const Received& judged) { return OneRefusal(judged, record[index]); }))
             continue;
         if (std::string failure = JudgeRefusal(record, index, now, atEnd); !failure.empty())
             failures.push_back(std::move(failure));

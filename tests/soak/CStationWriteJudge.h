@@ -98,8 +98,9 @@ private:
         Told told;
         double at = 0;
         double linkStartedAt = 0;
-        // The refusal it tells, by its place in the record; none yet.
-        std::optional<size_t> refusal;
+        // The refusal it tells; none yet. Kept as the line itself: the record is merged from the
+        // station's lists at each look, so a line's place in it may move.
+        std::optional<Received> refusal;
         bool judged = false;
     };
 
@@ -110,6 +111,8 @@ private:
     static bool RefusalsToldInBoxes(Kind kind);
     // Whether two lines of the record are of one request: its lines, or a resend, share the CNT.
     static bool SameRequest(const Received& one, const Received& other);
+    // Whether two lines are one refusal: the same line, or lines of one request.
+    static bool OneRefusal(const Received& one, const Received& other);
     bool DisturbedBetween(double from, double to) const;
     double Deadline(double refusedAt) const;
     // Whether the write is of the box's kind and unit, made on its link before it, and not
@@ -136,7 +139,7 @@ private:
     std::vector<Write> m_writes;
     std::vector<Box> m_boxes;
     std::vector<Received> m_lastRecord;
-    std::set<size_t> m_judgedRefusals;
+    std::vector<Received> m_judgedRefusals;
     CFaultSpans m_replyFaults;
     CFaultSpans m_swallowing;
     CFaultSpans m_logins;

@@ -329,6 +329,23 @@ TEST(CStationWriteJudgeTest, ABoxOfAWriteMadeBeforeTheLinkBeganIsNotJudged) {
     EXPECT_EQ(judge.WritesMade(Kind::Clock), 1);
 }
 
+// The record is merged from the station's lists at each look: a line read late from one list may
+// come before a refusal already paired with its box, which stays paired with it.
+TEST(CStationWriteJudgeTest, ABoxStaysPairedWithItsRefusalWhenAnEarlierLineComesIntoTheRecord) {
+    CStationWriteJudge judge;
+    judge.NoteWrite("4: set the clock", Kind::Clock, 0, 10);
+    judge.NoteBox(kClockRefused, 11);
+    const Received refusal = Clock(10.1, true);
+    EXPECT_TRUE(judge.Judge({refusal}, 12, false).empty());
+    const Received settings{Kind::Settings, 1, 10.05, true, "0011"};
+    const QString settingsRefused = QStringLiteral("The KS refused the settings of unit NO.\u206001.");
+    judge.NoteBox(settingsRefused, 13);
+    const std::vector<std::string> failures = judge.Judge({settings, refusal}, 100, true);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(judge.RefusalsJudged(Kind::Clock), 1);
+    EXPECT_EQ(judge.RefusalsJudged(Kind::Settings), 1);
+}
+
 TEST(CStationWriteJudgeTest, ARefusalIsJudgedOnlyOnceItsTimeToBeToldHasPassed) {
     CStationWriteJudge judge;
     judge.NoteWrite("5: clear the error log", Kind::LogClear, 0, 10);
