@@ -362,8 +362,7 @@ std::string CStationWriteJudge::JudgeRefusal(const std::vector<Received>& record
     const Received& refusal = record[index];
     const double deadline = Deadline(refusal.at);
     const bool toldInTime = std::any_of(m_boxes.begin(), m_boxes.end(), [&](const Box& box) {
-        return box.refusal && OneRefusal(*box.refusal, refusal) &&
-               box.at <= deadline;
+        return box.refusal && OneRefusal(*box.refusal, refusal) && box.at <= deadline;
     });
     const bool linkEndedOnIt = std::any_of(m_linkEnds.begin(), m_linkEnds.end(), [&](double ended) {
         return ended >= refusal.at - kReplyFaultSeconds && ended <= refusal.at + kReplyFaultSeconds;
