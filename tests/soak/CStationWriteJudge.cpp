@@ -337,7 +337,7 @@ std::string CStationWriteJudge::JudgeBox(Box& box, const std::vector<Received>& 
     const std::string subject = Subject(box.told.kind, box.told.unit);
     const Write& last = *candidates.back();
     if (box.told.telling == Telling::NotSent) {
-        if (!EachReceivedOnItsOwn(box, candidates, record)) return {};
+        if (!OneRequestEach(box.told.kind) || !EachReceivedOnItsOwn(box, candidates, record)) return {};
         return "a box at " + Seconds(box.at) + " told " + subject +
                " as not sent, but the station received each write of it made since the link began: the last, "
                "of step \"" +

@@ -21,7 +21,7 @@
 //    names its unit apart (CClearJudge judges it) and a device's refusal of an ISDU write is told
 //    in the window that wrote: their refusals are not judged here;
 //  - "was not sent" never names a write of which the station received each the user made on the
-//    box's link and no earlier box told;
+//    box's link and no earlier box told (not judged of ISDU writes, which may take several mails);
 //  - "may not have been made" never names writes the station received none of while nothing
 //    could swallow a request on its way (a deaf station, a login asked, the station killed): the
 //    program then knows they never left.
@@ -109,6 +109,9 @@ private:
     }
     // Whether the boxes tell a refusal of the kind: its refusals are judged here.
     static bool RefusalsToldInBoxes(Kind kind);
+    // Whether each write of the kind is one request, so that its receipt shows all of it reached
+    // the station: an ISDU write may go as more than one mail, each in the record.
+    static bool OneRequestEach(Kind kind) { return kind != Kind::IolinkWrite; }
     // Whether two lines of the record are of one request: its lines, or a resend, share the CNT.
     static bool SameRequest(const Received& one, const Received& other);
     // Whether two lines are one refusal: the same line, or lines of one request.

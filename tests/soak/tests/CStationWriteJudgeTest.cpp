@@ -279,7 +279,18 @@ TEST(CStationWriteJudgeTest, ClearsAndIsduWritesAreJudgedForNotSentAndMayNotOnly
         "The change to the IO-Link parameters of unit NO.\u206002 may not have been made: the KS did not "
         "confirm it before "
         "the link ended. Check it once connected.");
+    const QString isduNotSent = QStringLiteral(
+        "The change to the IO-Link parameters of unit NO.\u206002 was not sent: the link ended before it "
+        "could go out.");
     const Case cases[] = {
+        // The record shows one mail of it: another may not have gone.
+        {"an ISDU write received told as not sent",
+         {{Kind::IolinkWrite, 2, 10.1, false, {}}},
+         {{isduNotSent, 12}},
+         {},
+         false,
+         Kind::IolinkWrite,
+         2},
         {"a clear's refusal untold here",
          {{Kind::OnCountsClear, 1, 10.1, true, "0003"}},
          {},
