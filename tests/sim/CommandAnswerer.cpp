@@ -40,6 +40,7 @@ bool IsMultiLineWrite(std::uint16_t code) {
 std::vector<MemberList> CommandAnswerer::Answer(const MemberList& request) {
     m_nClearsBefore = m_clears.size();
     m_nIsduWritesBefore = m_isduWrites.size();
+    m_nStationWritesBefore = m_stationWrites.size();
     if (request.empty() || request.front().name != "CMD") return {};
     const auto code = ParseHexNumber(request.front().value);
     if (!code || *code > 0xFFFF) return {};
@@ -84,8 +85,10 @@ CommandAnswerer::Reply CommandAnswerer::AnswerLine(std::uint16_t code, const Mem
     if (const auto cnt = FindValue(request, "CNT")) reply.push_back({"CNT", *cnt});
     switch (code) {
         case 0x0000:
+            return {reply};
         case 0x4100:
-            if (code == 0x4100) m_model.ClearErrorLog();
+            NoteStationWrite("log clear", request);
+            m_model.ClearErrorLog();
             return {reply};
         case 0x0004:
             return {With(reply, {{"DATA", ToHex(m_model.SwitchWord(), 8)}})};
@@ -93,7 +96,10 @@ CommandAnswerer::Reply CommandAnswerer::AnswerLine(std::uint16_t code, const Mem
             return UnitVersion(request, reply);
         case 0x0100: {
             const std::string date = ValueOr(request, "DATA");
-            if (date.size() == 12 && FromHex(date)) m_model.SetDateTime(date);
+            if (date.size() == 12 && FromHex(date)) {
+                NoteStationWrite("clock", request);
+                m_model.SetDateTime(date);
+            }
             return {With(reply, {{"DATA", m_model.DateTime()}})};
         }
         case 0x1000:
@@ -103,6 +109,8 @@ CommandAnswerer::Reply CommandAnswerer::AnswerLine(std::uint16_t code, const Mem
         case 0x1020:
             return ChannelDiagnosis(request, reply);
         case 0x1100:
+            NoteStationWrite("latch reset", request);
+            return {With(reply, {kResOk})};
         case 0x9130:
         case 0x9330:
         case 0x9430:
@@ -344,7 +352,10 @@ CommandAnswerer::Reply CommandAnswerer::Mail(const MemberList& request, MemberLi
     NoteClear(request, *unit, *mail);
     const bool iolinkMaster = !unit->ports.empty() && mail->size() >= 2;
     const std::string kind = iolinkMaster ? std::string(mail->begin(), mail->begin() + 2) : std::string();
-    if (kind == "SW") IolinkMail::Scan(*unit, *mail);
+    if (kind == "SW") {
+        NoteStationWrite("device scan", request);
+        IolinkMail::Scan(*unit, *mail);
+    }
     if (kind == "IS") NoteIsduRead(*unit, *mail);
     if (ValueOr(request, "RES") != "ON") {
         if (kind == "IS") NoteIsduWrite(request, *unit, *mail, {});
@@ -396,6 +407,10 @@ void CommandAnswerer::NoteClear(const MemberList& request, const StationUnit& un
                         std::chrono::steady_clock::now(), false, ValueOr(request, "CNT")});
 }
 
+void CommandAnswerer::NoteStationWrite(const char* kind, const MemberList& request) {
+    m_stationWrites.push_back({kind, std::chrono::steady_clock::now(), false, ValueOr(request, "CNT")});
+}
+
 void CommandAnswerer::NoteRefused(const StationModel& before, size_t readsBefore, const MemberList& request) {
     const std::vector<AppliedWrite>& applied = m_model.AppliedWrites();
     for (size_t index = before.AppliedWrites().size(); index < applied.size(); ++index)
@@ -403,6 +418,8 @@ void CommandAnswerer::NoteRefused(const StationModel& before, size_t readsBefore
     for (size_t index = readsBefore; index < m_isduReads.size(); ++index) m_isduReads[index].refused = true;
     for (size_t index = m_nClearsBefore; index < m_clears.size(); ++index) m_clears[index].refused = true;
     for (size_t index = m_nIsduWritesBefore; index < m_isduWrites.size(); ++index) m_isduWrites[index].refused = true;
+    for (size_t index = m_nStationWritesBefore; index < m_stationWrites.size(); ++index)
+        m_stationWrites[index].refused = true;
     const auto code = ParseHexNumber(request.empty() ? std::string() : request.front().value);
     const auto unit = HexMember(request, "UNIT");
     if (applied.size() > before.AppliedWrites().size() || !code || !IsMultiLineWrite(static_cast<std::uint16_t>(*code)) ||

@@ -54,6 +54,17 @@ struct ReceivedClear {
     std::string cnt;
 };
 
+// One of the station's own writes a command asked for: "clock" (0100 with a date and time), "log
+// clear" (4100), "latch reset" (1100), or an IO-Link master's "device scan" (an "SW" mail); when
+// the request came, whether a fault turned the answer into a refusal, and the line's CNT (a resend
+// repeats it; the web's requests carry none of their own).
+struct ReceivedStationWrite {
+    std::string kind;
+    std::chrono::steady_clock::time_point at;
+    bool refused = false;
+    std::string cnt;
+};
+
 // The station's answer to each line command: the reply lines (CMD and CNT echoed, then the
 // members the command's reply carries), or none where the station sends no reply. Write
 // commands change the model. Transport-free: the caller writes the lines.
@@ -69,7 +80,7 @@ public:
     // A fault turned the answer to the last request into a refusal and the caller sets the model
     // back to `before`: the writes it applied are kept as refused (a refused line of a write of
     // several lines as its target with no bytes), the ISDU reads received since `readsBefore` and
-    // the clears and ISDU writes the request asked for as refused.
+    // the clears, ISDU writes and station writes the request asked for as refused.
     void NoteRefused(const StationModel& before, size_t readsBefore, const MemberList& request);
     // Every write the station received and refused, in arrival order; kept apart from the model.
     const std::vector<AppliedWrite>& RefusedWrites() const { return m_refusedWrites; }
@@ -77,6 +88,9 @@ public:
     const std::vector<ReceivedClear>& Clears() const { return m_clears; }
     // Every ISDU write received, in arrival order; kept apart from the model, as the ISDU reads are.
     const std::vector<ReceivedIsduWrite>& IsduWrites() const { return m_isduWrites; }
+    // Every clock write, log clear, latch reset and device scan received, in arrival order; kept
+    // apart from the model, as the ISDU reads are.
+    const std::vector<ReceivedStationWrite>& StationWrites() const { return m_stationWrites; }
 
 private:
     struct Collection {  // the lines of a multi-line request gathered so far
@@ -113,6 +127,7 @@ private:
     Reply Mail(const MemberList& request, MemberList reply);
     void NoteIsduRead(const StationUnit& unit, const Bytes& mail);
     void NoteClear(const MemberList& request, const StationUnit& unit, const Bytes& mail);
+    void NoteStationWrite(const char* kind, const MemberList& request);
     void NoteIsduWrite(const MemberList& request, const StationUnit& unit, const Bytes& mail, const Bytes& answer);
     Reply ReadRegisters(const MemberList& request, MemberList reply);
     Reply WriteRegisters(const MemberList& request, MemberList reply);
@@ -129,9 +144,11 @@ private:
     std::vector<AppliedWrite> m_refusedWrites;
     std::vector<ReceivedClear> m_clears;
     std::vector<ReceivedIsduWrite> m_isduWrites;
-    // The clears and ISDU writes before the last request's.
+    std::vector<ReceivedStationWrite> m_stationWrites;
+    // The clears, ISDU writes and station writes before the last request's.
     size_t m_nClearsBefore = 0;
     size_t m_nIsduWritesBefore = 0;
+    size_t m_nStationWritesBefore = 0;
 };
 
 }  // namespace ksvsim

@@ -14,7 +14,9 @@ namespace ksvsim {
 
 namespace {
 
-constexpr std::uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122};
+constexpr std::uint16_t kWriteCodes[] = {0x3110, 0x5121, 0x5122, 0x1100};
+// The clock write and the log clear, whose serial replies carry no result to refuse with.
+constexpr std::uint16_t kWebOnlyWriteCodes[] = {0x0100, 0x4100};
 constexpr std::uint16_t kMailCode = 0xE210;
 constexpr int kHeldUntilSwitchedOff = 600000;
 constexpr int kLongestDelayMs = 600000;
@@ -102,6 +104,8 @@ std::string LiveSwitches::Switch(const std::string& name, bool on) {
             if (m_serial != nullptr) m_serial->AddFault(EverySerial(FaultKind::ResNg, code));
             if (m_web != nullptr) m_web->AddFault(EveryWeb(WebFaultKind::ErrorStatus, code));
         }
+        for (const std::uint16_t code : kWebOnlyWriteCodes)
+            if (m_web != nullptr) m_web->AddFault(EveryWeb(WebFaultKind::ErrorStatus, code));
         return "ok";
     }
     const bool silent = name == "silent";

@@ -16,7 +16,8 @@ class WebStation;
 // The fault switches a person or a test turns while the stations run, one command line at a
 // time (the simulator program reads them from its standard input):
 //   silent on|off     no reply at all (the web side holds every reply until switched off)
-//   refuse on|off     every settings and forced I/O write refused: RES:NG, HTTP 500
+//   refuse on|off     every settings and forced I/O write and latch reset refused: RES:NG, HTTP
+//                     500; on the web side the clock write and the log clear too
 //   malformed on|off  every reply unreadable: a wrong checksum, JSON cut in the middle
 //   hold on|off       every reply held back until switched off
 //   fault RULE        one serial fault as --fault takes it, e.g. "resng:5122:1"

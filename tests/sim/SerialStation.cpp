@@ -175,6 +175,11 @@ std::vector<ReceivedIsduWrite> SerialStation::IsduWrites() const {
     return m_answerer.IsduWrites();
 }
 
+std::vector<ReceivedStationWrite> SerialStation::StationWrites() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerer.StationWrites();
+}
+
 std::vector<ReceivedIsduRead> SerialStation::IsduReads() const {
     std::lock_guard lock(m_mutex);
     return m_answerer.IsduReads();

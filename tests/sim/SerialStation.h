@@ -60,6 +60,8 @@ public:
     std::vector<ReceivedClear> Clears() const;
     // Every ISDU write received (CommandAnswerer::IsduWrites).
     std::vector<ReceivedIsduWrite> IsduWrites() const;
+    // Every clock write, log clear, latch reset and device scan received (CommandAnswerer::StationWrites).
+    std::vector<ReceivedStationWrite> StationWrites() const;
     // The bytes of every write made to the port, one entry per write, in order.
     std::vector<std::string> Writes() const;
     // Waits until at least count lines were received (or writes made); false on time-out.

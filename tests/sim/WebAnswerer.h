@@ -37,6 +37,7 @@ public:
     const std::vector<AppliedWrite>& RefusedWrites() const { return m_answerer.RefusedWrites(); }
     const std::vector<ReceivedClear>& Clears() const { return m_answerer.Clears(); }
     const std::vector<ReceivedIsduWrite>& IsduWrites() const { return m_answerer.IsduWrites(); }
+    const std::vector<ReceivedStationWrite>& StationWrites() const { return m_answerer.StationWrites(); }
 
     // {"status":{"code":400,"title":"400 Bad Request"}}
     static std::string StatusText(int status);

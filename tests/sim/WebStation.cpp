@@ -133,6 +133,11 @@ std::vector<ReceivedIsduWrite> WebStation::IsduWrites() const {
     return m_answerer.IsduWrites();
 }
 
+std::vector<ReceivedStationWrite> WebStation::StationWrites() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerer.StationWrites();
+}
+
 std::vector<ReceivedIsduRead> WebStation::IsduReads() const {
     std::lock_guard lock(m_mutex);
     return m_answerer.IsduReads();

@@ -111,6 +111,9 @@ public:
     std::vector<ReceivedClear> Clears() const;
     // Every ISDU write received (CommandAnswerer::IsduWrites), whatever fault spoiled its reply.
     std::vector<ReceivedIsduWrite> IsduWrites() const;
+    // Every clock write, log clear, latch reset and device scan received (CommandAnswerer::StationWrites),
+    // whatever fault spoiled its reply.
+    std::vector<ReceivedStationWrite> StationWrites() const;
     std::string CurrentNonce() const;
     StationModel ModelSnapshot() const;
     void UpdateModel(const std::function<void(StationModel&)>& change);

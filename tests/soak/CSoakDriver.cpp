@@ -1,6 +1,7 @@
 #include "CSoakDriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -19,24 +20,33 @@
 #include "CSoakStation.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
+#include "ui/framework/CCloseUpComboBox.h"
 #include "ui/framework/runs/FileChooserIF.h"
 #include "ui/dialogs/CSoftSet.h"
 #include "ui/dialogs/CProgDlg.h"
 #include "ui/dialogs/CSelectCHDlg.h"
+#include "ui/dialogs/CSetDateTimeDlg.h"
 #include "ui/framework/lists/CListBinary.h"
+#include "ui/framework/lists/CListTmpDlg.h"
+#include "ui/framework/lists/CSetList.h"
 #include "ui/framework/runs/CMsgBoxStyle.h"
 #include "ui/framework/runs/MsgBoxResult.h"
 #include "ui/iolink/CDeviceDlg.h"
+#include "ui/iolink/IoddDeviceCnfListClass.h"
+#include "ui/iolink/menu/CIoddDeviceList.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
 #include "ui/kit/CFakeFileChooser.h"
 #include "ui/kit/ForceCells.h"
+#include "ui/kit/UserChoice.h"
 #include "ui/kit/UserClick.h"
 #include "ui/kit/UserTyping.h"
 #include "ui/kit/shell/CShellRun.h"
 #include "ui/pages/CForceDlg.h"
 #include "ui/pages/CForceIOLDlg.h"
 #include "ui/pages/CNowUnit.h"
+#include "ui/pages/CSetUnitDlg.h"
+#include "ui/pages/CTabErr.h"
 #include "ui/pages/CTabPosi.h"
 
 namespace {
@@ -49,6 +59,11 @@ constexpr uint32_t kOutputUnitWord = 0x2C100002;
 constexpr uint32_t kMasterUnitWord = 0xD3000D05;
 // An IO-Link master whose sides are 256 bytes: its forced-I/O writes take several lines.
 constexpr uint32_t kBigMasterUnitWord = 0xD3030000;
+// The coupler: its settings page sets the station's clock, its current-status page resets the
+// latched LEDs.
+constexpr uint32_t kCouplerUnitWord = 0x07000000;
+// The main window's tab of the station's error log.
+constexpr int kErrorLogTab = 3;
 constexpr int kDevicePort = 0;
 constexpr int kOutputPoints = 16;
 // An IO-Link master's page shows one byte of the fixed-size part at a time.
@@ -64,7 +79,8 @@ constexpr double kStallFailSeconds = 10;
 // How long an action's own waits for the events it causes may hold the soak's next step.
 constexpr double kActionSettleSeconds = 5;
 // The forced-I/O and settings writes among them: over the web, their replies cut unreadable.
-constexpr const char* kFailedCodes[] = {"2000", "6000", "1000", "E210", "5122", "3010", "3110", "5121"};
+constexpr const char* kFailedCodes[] = {"2000", "6000", "1000", "E210", "5122", "3010",
+                                        "3110", "5121", "0100", "4100", "1100"};
 // The program's time-out of a command, after which it sends the line again.
 constexpr int kTimeOutMs = 3000;
 // A modal window is judged to be on top once it has been the active modal this many ticks.
@@ -91,6 +107,8 @@ constexpr int kLastParameterIndex = 71;
 // page reads or other step judges: the ISDU page's writes go there, each with bytes of its own.
 constexpr int kScratchIndex = 100;
 constexpr int kScratchBytes = 2;
+// The values of a settings page the user clicks at most to find one chosen from a list.
+constexpr int kSettingClicks = 8;
 // The program's memory is judged by a person from its growth after these first minutes.
 constexpr double kMemorySettleMinutes = 15;
 
@@ -99,7 +117,8 @@ constexpr double kMemorySettleMinutes = 15;
 // Connect does not send. Units changed and ISDU refusals fail none.
 bool HindersConnect(const std::string& onLine) {
     if (onLine.starts_with("delay ")) return std::stoi(onLine.substr(6)) >= kConnectDelayMs;
-    for (const char* harmless : {"fail E210", "fail 5122", "fail 5121", "fail 3110", "units ", "refuse isdu"})
+    for (const char* harmless : {"fail E210", "fail 5122", "fail 5121", "fail 3110", "fail 0100", "fail 4100",
+                                 "fail 1100", "units ", "refuse isdu"})
         if (onLine.starts_with(harmless)) return false;
     return true;
 }
@@ -252,13 +271,20 @@ void CSoakDriver::KeepWatch(double elapsed) {
         m_ledger.NoteReplyFault(Now(), OnlyDelayMs());
         m_writeBoxes.NoteReplyFault(Now(), OnlyDelayMs());
     }
-    if (SwallowsRequests()) m_writeBoxes.NoteSwallowing(Now());
+    if (SwallowsRequests()) {
+        m_writeBoxes.NoteSwallowing(Now());
+        m_stationWrites.NoteSwallowing(Now());
+    }
     if (ReplyFaultOn() && OnlyDelayMs() == 0) {
         m_clears.NoteReplyFault(Now());
         m_isduWrites.NoteReplyFault(Now());
+        m_stationWrites.NoteReplyFault(Now());
     }
-    if (std::any_of(m_faults.begin(), m_faults.end(), [](const Fault& fault) { return fault.offLine.starts_with("login "); }))
+    if (std::any_of(m_faults.begin(), m_faults.end(),
+                    [](const Fault& fault) { return fault.offLine.starts_with("login "); })) {
         m_clears.NoteLoginAsked(Now());
+        m_stationWrites.NoteLoginAsked(Now());
+    }
     WatchMemory();
     if (StationSilenced()) m_isduReads.NoteDisturbed(Now());
     WatchLink();
@@ -271,6 +297,7 @@ void CSoakDriver::KeepWatch(double elapsed) {
     CheckWrites(false);
     CheckIsduPage(false);
     CheckClears(false);
+    CheckStationWrites(false);
     CheckLinkGoesOn(m_checkElapsed);
     m_checkElapsed = 0;
 }
@@ -293,6 +320,7 @@ void CSoakDriver::BoxOpened(QMessageBox& box) {
     m_writeBoxes.NoteBox(box.text(), Now());
     m_releases.NoteBox(box.text(), Now());
     m_clears.NoteBox(box.text(), Now());
+    m_stationWrites.NoteBox(box.text(), Now());
     CheckDeviceBox(box.text());
     if (m_bUserClosedLink && Has(AnswersOf(box), IDRETRY))
         Fail("the link the user closed himself was told as a failure, with Retry: \"" +
@@ -302,7 +330,13 @@ void CSoakDriver::BoxOpened(QMessageBox& box) {
     // timers and the link run under them.
     int hold = m_bWindingDown ? 0 : (Chance(50) ? Random(0, 3) : Random(10, 60));
     if (m_bScriptedYes && (m_bConfirmingWrite || m_bConfirmingRelease || m_bScanning)) hold = m_nScriptedHoldTicks;
-    m_boxes.push_back({QPointer<QMessageBox>(&box), hold, false, 0});
+    // The question the user's click opened: Yes or OK makes the write it asks about.
+    const std::vector<int> answers = AnswersOf(box);
+    const bool asks =
+        (Has(answers, IDYES) && Has(answers, IDNO)) || (Has(answers, IDOK) && Has(answers, IDCANCEL));
+    std::optional<OwnWrite> confirms;
+    if (asks) confirms = std::exchange(m_pendingOwnWrite, std::nullopt);
+    m_boxes.push_back({QPointer<QMessageBox>(&box), hold, false, 0, std::move(confirms)});
 }
 
 CSoakDriver::HeldBox* CSoakDriver::HeldOf(QWidget* modal) {
@@ -343,11 +377,15 @@ void CSoakDriver::ActOnBox(HeldBox& held) {
     QPointer<QMessageBox> box = held.box;
     // What the answer means (a write confirmed, a scan begun) counts once the click has landed on
     // the box in front: a box another window has come over is answered when it is in front again.
-    Act("answer \"" + box->text().simplified().left(60).toStdString() + "\" with " + ButtonName(answer).toStdString(),
-        [this, box, answer, asks] {
+    Act(
+        "answer \"" + box->text().simplified().left(60).toStdString() + "\" with " +
+            ButtonName(answer).toStdString(),
+        [this, box, answer, asks, confirms = held.confirms] {
             if (box.isNull()) return;
             CMsgBoxAnswerer::Click(*box, answer);
             NoteAnswer(asks, answer);
+            if (confirms && (answer == IDYES || answer == IDOK))
+                m_stationWrites.NoteWrite(confirms->step, confirms->kind, confirms->unit, Now());
         },
         [this, box, scriptedYes] {
             m_bScriptedYes = scriptedYes;
@@ -373,6 +411,9 @@ void CSoakDriver::NoteAnswer(bool asks, int answer) {
         m_releases.NoteRelease(m_pendingRelease, m_station.ForcedSides(), Now());
     }
     if (confirmsRelease) m_bConfirmingRelease = false;
+    if (scanYes && answer == IDYES)
+        m_stationWrites.NoteWrite(std::to_string(m_nSteps) + ": Device scan, Yes",
+                                  CStationWriteJudge::Kind::DeviceScan, 0, Now());
     if (scanYes) m_bScanning = false;
     if (scanYes && answer == IDYES && m_bKillAfterScanYes) {
         m_bKillAfterScanYes = false;
@@ -423,6 +464,7 @@ void CSoakDriver::ActOnModal(QWidget& modal) {
     if (auto* chooser = qobject_cast<QFileDialog*>(&modal)) return ActOnFolderChooser(*chooser);
     if (++m_modalHoldTicks < m_modalHold) return;
     if (IsClearSelection(modal)) return ActOnClearSelection();
+    if (IsClockDialog(modal)) return ActOnClockDialog();
     if (modal.findChild<QProgressBar*>() != nullptr) {
         // Now and then the user gives up on a progress; winding down after a failure was told, at
         // once, so that a wait without end does not hold the run until its own deadline.
@@ -509,12 +551,19 @@ void CSoakDriver::ActAtMainWindow() {
         return connected && ((DeviceWindowShown() && ReadAllTab() >= 0) || (ready && DeviceSettingsReady()));
     };
     ChooseOne({
-        {6, [&] { return !connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
-        {1, [&] { return connected; }, [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
+        {6, [&] { return !connected; },
+         [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
+        {1, [&] { return connected; },
+         [this] { Act("open the connection dialog", [this] { OpenConnectionDialog(); }); }},
         {2, [&] { return ready && ForcePage(kOutputUnitWord) != nullptr; },
-         [this] { Act("open the output unit's forced I/O page", [this] { OpenForcedIoPage(kOutputUnitWord); }); }},
+         [this] {
+             Act("open the output unit's forced I/O page", [this] { OpenForcedIoPage(kOutputUnitWord); });
+         }},
         {1, [&] { return ready && ForcePage(kBigMasterUnitWord) != nullptr; },
-         [this] { Act("open the big IO-Link master's forced I/O page", [this] { OpenForcedIoPage(kBigMasterUnitWord); }); }},
+         [this] {
+             Act("open the big IO-Link master's forced I/O page",
+                 [this] { OpenForcedIoPage(kBigMasterUnitWord); });
+         }},
         {4, [&] { return applyReady(kOutputUnitWord); }, [this] { ForceAndApply(kOutputUnitWord); }},
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { ReleaseAllForcing(kOutputUnitWord); }},
         {1, [&] { return applyReady(kOutputUnitWord); }, [this] { TwoQuickApplies(); }},
@@ -524,19 +573,29 @@ void CSoakDriver::ActAtMainWindow() {
         {1, [&] { return web && applyReady(kOutputUnitWord); }, [this] { LoginCancelledOverWrite(); }},
         {1, [&] { return bigMasterReachable(); }, [this] { CutSeveralLineWrite(); }},
         // Not while another sequence's steps wait: its release would come amid them.
-        {1, [&] { return bigMasterReachable() && m_followUps.empty(); }, [this] { CancelAllWithBigMasterForced(); }},
+        {1, [&] { return bigMasterReachable() && m_followUps.empty(); },
+         [this] { CancelAllWithBigMasterForced(); }},
         {1, [&] { return ready && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
          [this] { HoldFolderChooser(); }},
         // The sequences on the device window not while another sequence's steps wait: their faults
         // and closes would come amid its own (a silence excuses the ISDU page's read).
-        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(false); }},
-        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { CloseDeviceWindowWhileReading(true); }},
+        {2, [&] { return readAllReachable() && m_followUps.empty(); },
+         [this] { CloseDeviceWindowWhileReading(false); }},
+        {2, [&] { return readAllReachable() && m_followUps.empty(); },
+         [this] { CloseDeviceWindowWhileReading(true); }},
         {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideReadAll(); }},
         {1, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { IsduReadBesideARefusal(); }},
         {2, [&] { return ready && MasterPresent() && m_followUps.empty(); }, [this] { WriteOnIsduPage(); }},
-        {1, [&] { return web && ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
+        {1,
+         [&] {
+             return web && ready && Registered() &&
+                    RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr;
+         },
          [this] { LoginDuringScan(); }},
-        {1, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
+        {1,
+         [&] {
+             return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr;
+         },
          [this] { KillAfterScanYes(); }},
         {2,
          [&] {
@@ -546,7 +605,10 @@ void CSoakDriver::ActAtMainWindow() {
          [this] { ScanForTheDeviceWindow(); }},
         {2, [&] { return ready && MasterPresent() && !CShellRun::Shown(Master().Registration()); },
          [this] { Act("open the IO-Link master's registration page", [this] { OpenRegistrationPage(); }); }},
-        {2, [&] { return ready && !Registered() && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr; },
+        {2,
+         [&] {
+             return ready && !Registered() && RegistrationButton(IolinkDeviceSubDlg::kLoadButton) != nullptr;
+         },
          [this] {
              Act("register the IODD files on the IO-Link master", [this] {
                  if (QWidget* load = RegistrationButton(IolinkDeviceSubDlg::kLoadButton)) {
@@ -555,7 +617,10 @@ void CSoakDriver::ActAtMainWindow() {
                  }
              });
          }},
-        {3, [&] { return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr; },
+        {3,
+         [&] {
+             return ready && Registered() && RegistrationButton(IolinkDeviceSubDlg::kScanButton) != nullptr;
+         },
          [this] {
              Act("Device scan on the IO-Link master", [this] {
                  m_bScanning = true;
@@ -571,9 +636,17 @@ void CSoakDriver::ActAtMainWindow() {
          [this] { TwoClearsOnASlowStation(kOutputUnitWord); }},
         {1, [&] { return ready && StatusPage(kMasterUnitWord) != nullptr && m_followUps.empty(); },
          [this] { TwoClearsOnASlowStation(kMasterUnitWord); }},
-        {2, [&] { return Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr; },
+        {2, [&] { return ready && SettingsPage(kOutputUnitWord) != nullptr; },
+         [this] { ChangeSettingAndApply(kOutputUnitWord); }},
+        {1, [&] { return ready && UnitSettingsPage(kCouplerUnitWord) != nullptr; },
+         [this] { SetTheStationClock(); }},
+        {1, [&] { return ready; }, [this] { ClearTheErrorLog(); }},
+        {1, [&] { return ready && StatusPage(kCouplerUnitWord) != nullptr; }, [this] { ResetTheLatches(); }},
+        {2,
+         [&] { return Registered() && RegistrationButton(IolinkDeviceSubDlg::kSettingsButton) != nullptr; },
          [this] { Act("open the device window of port 0", [this] { OpenDeviceWindow(); }); }},
         {3, [&] { return DeviceWindowShown(); }, [this] { ClickDeviceTab(); }},
+        {2, [&] { return readAllReachable() && m_followUps.empty(); }, [this] { WriteOnDeviceWindow(); }},
         {1, [] { return true; }, [this] { CloseAWindow(); }},
     });
 }
@@ -828,15 +901,7 @@ void CSoakDriver::ClearOnStatusPage(uint32_t unitWord, bool refused) {
 }
 
 bool CSoakDriver::OpenStatusPage(uint32_t unitWord) {
-    const int unit = UnitAt(unitWord);
-    if (StatusPage(unitWord) == nullptr || !OpenSubWindow(unit)) return false;
-    // Looked up after each click, which runs the program's events: a link that ended took the pages.
-    CSubDlg& sub = m_run.Sub(unit);
-    for (int index = 0; index < sub.PageCount(); ++index)
-        if (sub.Page(index) == StatusPage(unitWord) && !CShellRun::Shown(*StatusPage(unitWord))) ClickTabOf(sub, index);
-    if (const CNowUnit* page = StatusPage(unitWord); page != nullptr && CShellRun::Shown(*page)) return true;
-    Step("the current status page of unit " + std::to_string(unit) + " is not in sight");
-    return false;
+    return OpenPageOf(unitWord, [this, unitWord]() -> CDlgTmpTab* { return StatusPage(unitWord); });
 }
 
 void CSoakDriver::ClickClear(uint32_t unitWord) {
@@ -871,6 +936,14 @@ void CSoakDriver::ActOnClearSelection() {
         }
         // Every channel makes one mail of the clear, which the station's record shows as one.
         if (!step.Click(CSelectCHDlg::kSelectAllId)) return Step("the channel selection went: nothing cleared");
+        if (step.Control(CSelectCHDlg::kOkId) == nullptr)
+            return Step("the channel selection went: nothing cleared");
+        // The selection ends with the click, so its OK is the clear made.
+        m_stationWrites.NoteWrite(
+            std::to_string(m_nSteps) + ": clear of unit " + std::to_string(UnitAt(unitWord)),
+            unitWord == kMasterUnitWord ? CStationWriteJudge::Kind::DataStorageClear
+                                        : CStationWriteJudge::Kind::OnCountsClear,
+            UnitAt(unitWord), Now());
         step.Click(CSelectCHDlg::kOkId);
         const int unit = UnitAt(unitWord);
         if (closeAfter)
@@ -897,6 +970,165 @@ void CSoakDriver::TwoClearsOnASlowStation(uint32_t unitWord) {
         m_bCloseAfterClear = Chance(30);
         ClickClear(unitWord);
     });
+}
+
+// --- Settings and the station's own writes -----------------------------------------------------
+
+bool CSoakDriver::OpenPageOf(uint32_t unitWord, const std::function<CDlgTmpTab*()>& page) {
+    const int unit = UnitAt(unitWord);
+    if (page() == nullptr || !OpenSubWindow(unit)) return false;
+    // Looked up after each click, which runs the program's events: a link that ended took the pages.
+    CSubDlg& sub = m_run.Sub(unit);
+    for (int index = 0; index < sub.PageCount(); ++index)
+        if (page() != nullptr && sub.Page(index) == page() && !CShellRun::Shown(*page()))
+            ClickTabOf(sub, index);
+    if (page() != nullptr && CShellRun::Shown(*page())) return true;
+    Step("the page is not in sight on the sub-window of unit " + std::to_string(unit));
+    return false;
+}
+
+CListTmpDlg* CSoakDriver::SettingsPage(uint32_t unitWord) const {
+    CSubDlg& sub = m_run.Sub(UnitAt(unitWord));
+    if (sub.UnitIdWord() != unitWord) return nullptr;
+    // The first of the unit's tabs that lists settings: its unit's, or its channels'.
+    for (int index = 0; index < sub.PageCount(); ++index)
+        if (auto* page = dynamic_cast<CListTmpDlg*>(sub.Page(index))) return page;
+    return nullptr;
+}
+
+CSetUnitDlg* CSoakDriver::UnitSettingsPage(uint32_t unitWord) const {
+    CSubDlg& sub = m_run.Sub(UnitAt(unitWord));
+    if (sub.UnitIdWord() != unitWord) return nullptr;
+    return dynamic_cast<CSetUnitDlg*>(sub.PageOfClass("CSetUnitDlg"));
+}
+
+void CSoakDriver::ChangeSettingAndApply(uint32_t unitWord) {
+    MaybeSpoilCommand("3110");
+    const std::string step = "change a setting of unit " + std::to_string(UnitAt(unitWord)) + " and Apply";
+    const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
+    Act(step, [this, unitWord, numbered] {
+        if (!OpenPageOf(unitWord, [this, unitWord]() -> CDlgTmpTab* { return SettingsPage(unitWord); }))
+            return;
+        CPageStep step([this, unitWord]() -> CTmplDlg* { return SettingsPage(unitWord); });
+        ChooseOtherSetting(step, unitWord);
+        // The choice runs the program's events: the page may have gone.
+        const QWidget* apply = step.Control(CListTmpDlg::kTransferButton);
+        if (apply == nullptr || !apply->isEnabled()) return Step("Apply cannot be clicked: nothing applied");
+        m_stationWrites.NoteWrite(numbered, CStationWriteJudge::Kind::Settings, UnitAt(unitWord), Now());
+        step.Click(CListTmpDlg::kTransferButton);
+    });
+}
+
+void CSoakDriver::ChooseOtherSetting(CPageStep& step, uint32_t unitWord) {
+    // The user clicks values until one offers a list to choose from: a group's heading opens or
+    // closes the group, a number's or a text's editor is left with Escape.
+    for (int tries = 0; tries < kSettingClicks && step.Here(); ++tries) {
+        CListTmpDlg& page = *SettingsPage(unitWord);
+        CSetList& list = *page.List();
+        if (list.GetItemCount() == 0) break;
+        const int row = Random(0, list.GetItemCount() - 1);
+        list.EnsureVisible(row, false);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.GetCellRect(row, list.ColumnCount() - 1).center());
+        if (!step.Here()) return;
+        CCloseUpComboBox* combo = SettingsPage(unitWord)->ChoiceEditor();
+        if (combo != nullptr && combo->view()->isVisible() && combo->count() >= 2) {
+            int other = Random(0, combo->count() - 2);
+            if (other >= combo->currentIndex()) ++other;
+            Step("setting row " + std::to_string(row) + ": \"" + combo->itemText(other).toStdString() + "\" chosen");
+            return ChooseItemByClickAt(combo, other);
+        }
+        if (combo != nullptr && combo->view()->isVisible())
+            DismissByEscape(combo);
+        else if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus != list.viewport())
+            QTest::keyClick(focus, Qt::Key_Escape);
+    }
+    Step("no setting clicked offered a choice: nothing changed");
+}
+
+void CSoakDriver::SetTheStationClock() {
+    MaybeSpoilCommand("0100");
+    Act("Set time for KS on the coupler's settings page", [this] {
+        if (!OpenPageOf(kCouplerUnitWord,
+                        [this]() -> CDlgTmpTab* { return UnitSettingsPage(kCouplerUnitWord); }))
+            return;
+        CPageStep step([this]() -> CTmplDlg* { return UnitSettingsPage(kCouplerUnitWord); });
+        const QWidget* clock = step.Control(CSetUnitDlg::kClockButton);
+        if (clock == nullptr || !clock->isVisible() || !clock->isEnabled())
+            return Step("Set time for KS cannot be clicked");
+        // The date and time dialog runs under the click, and the tick answers it.
+        step.Click(CSetUnitDlg::kClockButton);
+    });
+}
+
+bool CSoakDriver::IsClockDialog(QWidget& modal) const {
+    const CSetUnitDlg* page = UnitSettingsPage(kCouplerUnitWord);
+    return page != nullptr && page->DateTimeDialog().HasWindow() && page->DateTimeDialog().Window() == &modal;
+}
+
+void CSoakDriver::ActOnClockDialog() {
+    m_modalHoldTicks = 0;
+    const bool ok = Chance(85);
+    const std::string text = ok ? "date and time: OK" : "date and time: Cancel";
+    const std::string numbered = std::to_string(m_nSteps + 1) + ": " + text;
+    Act(text, [this, ok, numbered] {
+        CPageStep step([this]() -> CTmplDlg* {
+            CSetUnitDlg* page = UnitSettingsPage(kCouplerUnitWord);
+            return page != nullptr ? &page->DateTimeDialog() : nullptr;
+        });
+        QWidget* button = step.Control(ok ? CSetDateTimeDlg::kOkId : CSetDateTimeDlg::kCancelId);
+        if (button == nullptr) return Step("the date and time dialog went: nothing set");
+        // The dialog ends with the click, so its OK is the write made.
+        if (ok) m_stationWrites.NoteWrite(numbered, CStationWriteJudge::Kind::Clock, 0, Now());
+        UserClick(button);
+    });
+}
+
+void CSoakDriver::ClearTheErrorLog() {
+    MaybeSpoilCommand("4100");
+    const std::string step = "Clear on the Error tab";
+    const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
+    Act(step, [this, numbered] {
+        ClickTabOf(m_run.Main(), kErrorLogTab);
+        CPageStep step([this] { return m_run.Main().PageObject(kErrorLogTab); });
+        const QWidget* clear = step.Control(CTabErr::kClearButton);
+        if (clear == nullptr || !clear->isVisible() || !clear->isEnabled())
+            return Step("Clear cannot be clicked: nothing cleared");
+        m_pendingOwnWrite = OwnWrite{numbered, CStationWriteJudge::Kind::LogClear, 0};
+        step.Click(CTabErr::kClearButton);
+        m_pendingOwnWrite.reset();
+    });
+}
+
+void CSoakDriver::ResetTheLatches() {
+    MaybeSpoilCommand("1100");
+    const std::string step = "Latch reset on the coupler's current status page";
+    const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
+    Act(step, [this, numbered] {
+        if (!OpenStatusPage(kCouplerUnitWord)) return;
+        CPageStep step([this]() -> CTmplDlg* { return StatusPage(kCouplerUnitWord); });
+        const QWidget* reset = step.Control(CNowUnit::kLatchResetButton);
+        if (reset == nullptr || !reset->isVisible() || !reset->isEnabled())
+            return Step("Latch reset cannot be clicked: nothing reset");
+        m_pendingOwnWrite = OwnWrite{numbered, CStationWriteJudge::Kind::LatchReset, 0};
+        step.Click(CNowUnit::kLatchResetButton);
+        m_pendingOwnWrite.reset();
+    });
+}
+
+void CSoakDriver::MaybeSpoilCommand(const std::string& code) {
+    if (!Chance(30)) return;
+    // Refused: over USB by RES:NG once (the clock's and the log clear's replies carry no result to
+    // refuse with), over the web by "refuse on", which takes every write but the mails.
+    if (Chance(40)) {
+        if (!m_options.overWeb && (code == "3110" || code == "1100" || code == "E210"))
+            return TurnFault("fault resng:" + code + ":1", std::string(), false);
+        if (m_options.overWeb && code != "E210") return TurnFault("refuse on", "refuse off", false);
+    }
+    std::vector<std::string> kinds = {"malformed", "silent"};
+    if (m_options.overWeb) kinds.insert(kinds.end(), {"http400", "http500"});
+    const std::string kind = kinds[static_cast<size_t>(Random(0, static_cast<int>(kinds.size()) - 1))];
+    TurnFault("fail " + code + " " + kind, "fail " + code + " off", kind == "malformed" || kind == "silent");
 }
 
 // --- Sequences -----------------------------------------------------------------------------------
@@ -1103,6 +1335,59 @@ void CSoakDriver::ReadAllOnDeviceWindow() {
     UserClick(readAll);
 }
 
+CIoddDeviceList* CSoakDriver::ParameterPage() const {
+    if (!DeviceWindowShown()) return nullptr;
+    return &m_run.Sub(UnitAt(kMasterUnitWord))
+                .DeviceWindow(kDevicePort)
+                ->MenuPage(kReadAllPageKind - CDeviceDlg::kFirstMenuTab);
+}
+
+void CSoakDriver::WriteOnDeviceWindow() {
+    MaybeSpoilCommand("E210");
+    OnDeviceWindow([this] {
+        const std::string step = "device window: a value chosen on the Parameter page, then Apply all";
+        const std::string numbered = std::to_string(m_nSteps + 1) + ": " + step;
+        Act(step, [this, numbered] {
+            if (!DeviceWindowShown() || ReadAllTab() < 0)
+                return Step("the device window shows no Parameter page");
+            ClickTabOf(*m_run.Sub(UnitAt(kMasterUnitWord)).DeviceWindow(kDevicePort), ReadAllTab());
+            CPageStep step([this]() -> CTmplDlg* { return ParameterPage(); });
+            if (!step.Here() || !ChooseOtherParameterValue(*ParameterPage())) return;
+            const QWidget* applyAll = step.Control(CIoddDeviceList::kApplyAllButton);
+            if (applyAll == nullptr || !applyAll->isVisible() || !applyAll->isEnabled())
+                return Step("Apply all cannot be clicked: nothing written");
+            m_stationWrites.NoteWrite(numbered, CStationWriteJudge::Kind::IolinkWrite,
+                                      UnitAt(kMasterUnitWord), Now());
+            step.Click(CIoddDeviceList::kApplyAllButton);
+        });
+    });
+}
+
+bool CSoakDriver::ChooseOtherParameterValue(CIoddDeviceList& page) {
+    IoddDeviceCnfListClass& list = *page.List();
+    if (list.GetItemCount() == 0) {
+        Step("the Parameter page lists nothing");
+        return false;
+    }
+    const int row = Random(0, list.GetItemCount() - 1);
+    list.EnsureVisible(row, false);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.GetCellRect(row, list.EditableColumn()).center());
+    CCloseUpComboBox* combo = page.ValueCombo();
+    if (combo == nullptr || !combo->isVisible() || !combo->view()->isVisible() || combo->count() < 2) {
+        // A number's editor, or none: the user leaves it as it was.
+        if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Escape);
+        Step("parameter row " + std::to_string(row) + " offers no choice: nothing changed");
+        return false;
+    }
+    int other = Random(0, combo->count() - 2);
+    if (other >= combo->currentIndex()) ++other;
+    Step("parameter row " + std::to_string(row) + ": \"" + combo->itemText(other).toStdString() +
+         "\" chosen");
+    ChooseItemByClickAt(combo, other);
+    return true;
+}
+
 void CSoakDriver::CloseDeviceWindowAfter(double seconds, std::string text) {
     After(seconds, std::move(text), [this] {
         if (!DeviceWindowShown()) return;
@@ -1252,6 +1537,8 @@ void CSoakDriver::WriteIsduOnPage(int size) {
     const double startedAt = StartOnIsduPage(CIOLnkMstrISDU::kWriteRadio, kScratchIndex, typeData, "written");
     if (startedAt < 0) return;
     m_bIsduPageWrites = true;
+    m_stationWrites.NoteWrite(std::to_string(m_nSteps) + ": ISDU page write",
+                              CStationWriteJudge::Kind::IolinkWrite, UnitAt(kMasterUnitWord), startedAt);
     m_isduWrites.NoteWrite("ISDU page: write " + bytes + " to index " + std::to_string(kScratchIndex) + " of port 0",
                            {kMasterUnitWord, kDevicePort, kScratchIndex, 0}, bytes, startedAt);
 }
@@ -1382,6 +1669,7 @@ void CSoakDriver::NoteStationChanged() {
     m_isduReads.NoteDisturbed(Now());
     m_isduWrites.NoteDisturbed(Now());
     m_clears.NoteDisturbed(Now());
+    m_stationWrites.NoteDisturbed(Now());
 }
 
 void CSoakDriver::EndDueFaults() {
@@ -1509,6 +1797,11 @@ void CSoakDriver::CheckClears(bool atEnd) {
     FailAll(m_clears.Judge(m_station.Clears(m_startTime), Now(), atEnd), "clear");
 }
 
+void CSoakDriver::CheckStationWrites(bool atEnd) {
+    FailAll(m_stationWrites.Judge(m_station.StationWrites(m_startTime), Now(), atEnd),
+            "settings or station write");
+}
+
 void CSoakDriver::FailAll(const std::vector<std::string>& failures, const std::string& judged) {
     for (const std::string& failure : failures) {
         Step(judged + " judged: " + failure);
@@ -1523,6 +1816,7 @@ void CSoakDriver::WatchLink() {
     if (up) {
         m_ledger.NoteLinkStarted(Now());
         m_writeBoxes.NoteLinkStarted(Now());
+        m_stationWrites.NoteLinkStarted(Now());
         m_isduReads.NoteLinkStarted();
         m_connects.NoteLinkUp();
     } else {
@@ -1531,6 +1825,7 @@ void CSoakDriver::WatchLink() {
         m_releases.NoteLinkEnded(Now());
         m_isduReads.NoteDisturbed(Now());
         m_clears.NoteLinkEnded(Now());
+        m_stationWrites.NoteLinkEnded(Now());
     }
 }
 
@@ -1590,10 +1885,16 @@ void CSoakDriver::Finish() {
     CheckWrites(true);
     CheckIsduPage(true);
     CheckClears(true);
+    CheckStationWrites(true);
     std::printf("%s\n", m_memory.Summary().c_str());
     std::printf("soak: %d refusals of writes and %d boxes about writes judged against the station's record\n",
                 m_writeBoxes.RefusalsJudged(), m_writeBoxes.BoxesJudged());
     std::printf("soak: %d refusals of clears judged against the station's record\n", m_clears.RefusalsJudged());
+    for (CStationWriteJudge::Kind kind : CStationWriteJudge::kKinds)
+        std::printf(
+            "soak: %s: %d writes made, %d refusals and %d boxes judged against the station's record\n",
+            CStationWriteJudge::Name(kind).c_str(), m_stationWrites.WritesMade(kind),
+            m_stationWrites.RefusalsJudged(kind), m_stationWrites.BoxesJudged(kind));
     std::printf("soak: %d steps, %d boxes, %d station faults, %d writes judged (%d told as not made), "
                 "%d releases of all forcing judged (%d forced sides found released, %d excused), "
                 "%d reads of the ISDU page judged (%d reached the station, %d excused), "

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "CMemoryWatch.h"
 #include "CReleaseJudge.h"
 #include "CStallWatchdog.h"
+#include "CStationWriteJudge.h"
 #include "CWriteBoxJudge.h"
 #include "CWriteLedger.h"
 #include "SoakOptions.h"
@@ -30,9 +32,13 @@ class CSoakStation;
 class CDlgHaveTab;
 class CForceDlg;
 class CIOLnkMstrISDU;
+class CIoddDeviceList;
 class CListBinary;
 class CPageStep;
 class CNowUnit;
+class CListTmpDlg;
+class CSetUnitDlg;
+class CDlgTmpTab;
 class QFileDialog;
 class QWindow;
 class QWidget;
@@ -43,7 +49,9 @@ class QWidget;
 // boxes, progress and dialogs run their own), looks at the program and may take one step. While a
 // modal window is up the user acts on it only: he answers a box after holding it open a while,
 // connects or disconnects in the connection dialog, or cancels a progress. Otherwise he opens
-// pages, forces outputs, registers IODD files and scans the IO-Link master, opens a device window
+// pages, forces outputs, changes a unit's setting and applies it, sets the station's clock, clears
+// its error log, resets its latched LEDs (now and then with the station spoiling its answers to
+// that command first), registers IODD files and scans the IO-Link master, opens a device window
 // and its tabs, writes on the master's ISDU page (now and then on a station silent for unit mails
 // or slow), closes windows, or opens the connection dialog. Meanwhile the station falls
 // silent, refuses, holds or delays its replies, fails one command, changes its units, asks for a
@@ -65,6 +73,8 @@ class QWidget;
 // ISDU page started neither reaches the station nor is told as not done (CIsduReadJudge), when a
 // write on the ISDU page is told as not made though the station took it, or "Succeeded" though it
 // did not (CIsduWriteJudge), when a clear the station refused is not told once (CClearJudge), when
+// a settings write, a clock write, a log clear or a latch reset is told as refused, not sent or
+// maybe not made against what the station received and refused (CStationWriteJudge), when
 // a modal window is not the active window once it has opened, when a folder chooser outlives the
 // window it belongs to, when a box about a closed device window opens, when the user's Connects on a
 // healthy station fail in a row for a minute (CConnectWatch), and when the program does not end
@@ -81,11 +91,19 @@ public:
     const std::vector<std::string>& Failures() const { return m_failures; }
 
 private:
+    // A write the user makes with a click and a confirmation: its step, kind and unit.
+    struct OwnWrite {
+        std::string step;
+        CStationWriteJudge::Kind kind = CStationWriteJudge::Kind::Settings;
+        int unit = 0;
+    };
     struct HeldBox {
         QPointer<QMessageBox> box;
         int holdTicks = 0;
         bool answered = false;
         double ageSeconds = 0;
+        // The write it asks the user to confirm, made once he answers Yes or OK.
+        std::optional<OwnWrite> confirms;
     };
     struct Fault {
         std::string offLine;
@@ -209,6 +227,31 @@ private:
     void RefuseUnitMails();
     void TwoClearsOnASlowStation(uint32_t unitWord);
 
+    // Settings and the station's own writes.
+    // As a user: the unit's sub-window opened and the tab of the page clicked; false, with the
+    // reason told, when the page is not in sight then. `page` looks the page up as it is now.
+    bool OpenPageOf(uint32_t unitWord, const std::function<CDlgTmpTab*()>& page);
+    // The unit's first page of settings among its tabs, null when it has none.
+    CListTmpDlg* SettingsPage(uint32_t unitWord) const;
+    CSetUnitDlg* UnitSettingsPage(uint32_t unitWord) const;
+    // A setting of the unit's settings page changed as a user does (its cell clicked, another item
+    // of the pop-up clicked), then Apply.
+    void ChangeSettingAndApply(uint32_t unitWord);
+    void ChooseOtherSetting(CPageStep& step, uint32_t unitWord);
+    // "Set time for KS" on the coupler's settings page; the date and time dialog it opens is
+    // answered by the tick.
+    void SetTheStationClock();
+    bool IsClockDialog(QWidget& modal) const;
+    void ActOnClockDialog();
+    // Clear on the main window's Error tab, and the latch reset on the coupler's current-status
+    // page: each asks first, and the box's Yes or OK makes the write.
+    void ClearTheErrorLog();
+    void ResetTheLatches();
+    // Now and then the station spoils its answers to the command first: refused, failed,
+    // unreadable or none, as the road allows.
+    void MaybeSpoilCommand(const std::string& code);
+    void CheckStationWrites(bool atEnd);
+
     // Sequences.
     void After(double seconds, std::string text, std::function<void()> act, bool overModal = false);
     bool RunDueFollowUp(bool modalUp);
@@ -231,6 +274,13 @@ private:
     // The device window's tab of the page with Read all clicked, then Read all.
     void ReadAllOnDeviceWindow();
     void CloseDeviceWindowAfter(double seconds, std::string text);
+    // The device window's Parameter page when the window is shown, null otherwise.
+    CIoddDeviceList* ParameterPage() const;
+    // A value of the Parameter page chosen as a user does (its set value clicked, another item of
+    // the pop-up clicked), then Apply all; now and then the station spoils its answer to the mail.
+    void WriteOnDeviceWindow();
+    // False, with the reason told, when the row clicked offers no choice.
+    bool ChooseOtherParameterValue(CIoddDeviceList& page);
     void SlowStation();
     // A read of an index port 0's device holds on the ISDU page and Read all on that port's device
     // window, in either order, the window closed while both wait on a slow station.
@@ -333,6 +383,9 @@ private:
     uint32_t m_dwClearingUnitWord = 0;
     bool m_bCloseAfterClear = false;
     CWriteBoxJudge m_writeBoxes;
+    CStationWriteJudge m_stationWrites;
+    // The write the box about to open asks the user to confirm.
+    std::optional<OwnWrite> m_pendingOwnWrite;
     CMemoryWatch m_memory;
     PendingWrite m_pendingWrite;
     bool m_bLinkUp = false;

@@ -1,5 +1,6 @@
 #include "CSoakStation.h"
 
+#include <algorithm>
 #include <utility>
 
 CSoakStation::CSoakStation(bool overWeb, std::string descriptionFile)
@@ -34,6 +35,8 @@ void CSoakStation::Kill() {
     for (const ksvsim::ReceivedIsduRead& read : IsduReadsNow()) m_isduReadsBefore.push_back(read);
     for (const ksvsim::ReceivedIsduWrite& write : IsduWritesNow()) m_isduWritesBefore.push_back(write);
     for (const ksvsim::ReceivedClear& clear : ClearsNow()) m_clearsBefore.push_back(clear);
+    for (const ksvsim::ReceivedStationWrite& write : StationWritesNow())
+        m_stationWritesBefore.push_back(write);
     for (const ksvsim::AppliedWrite& write : RefusedWritesNow()) m_refusedBefore.emplace_back(write, m_nLife);
     if (!IsDown()) {
         const ksvsim::StationModel model = Model();
@@ -110,6 +113,47 @@ std::vector<CClearJudge::Received> CSoakStation::Clears(std::chrono::steady_cloc
     return clears;
 }
 
+std::vector<CStationWriteJudge::Received> CSoakStation::StationWrites(
+    std::chrono::steady_clock::time_point start) const {
+    using Kind = CStationWriteJudge::Kind;
+    std::vector<CStationWriteJudge::Received> writes;
+    // "unit 01 (2C100002) settings": the unit's place in hex.
+    const auto addSettings = [&](const std::vector<CWriteLedger::Applied>& lines, bool refused) {
+        for (const CWriteLedger::Applied& line : lines)
+            if (line.target.starts_with("unit ") && line.target.ends_with(") settings"))
+                writes.push_back({Kind::Settings, std::stoi(line.target.substr(5, 2), nullptr, 16), line.at,
+                                  refused, m_bOverWeb ? std::string() : line.cnt});
+    };
+    addSettings(AppliedWrites(start), false);
+    addSettings(RefusedWrites(start), true);
+    const auto add = [&](const ksvsim::ReceivedStationWrite& write) {
+        const Kind kind = write.kind == "clock"         ? Kind::Clock
+                          : write.kind == "log clear"   ? Kind::LogClear
+                          : write.kind == "latch reset" ? Kind::LatchReset
+                                                        : Kind::DeviceScan;
+        writes.push_back({kind, 0, std::chrono::duration<double>(write.at - start).count(), write.refused,
+                          m_bOverWeb ? std::string() : write.cnt});
+    };
+    for (const ksvsim::ReceivedStationWrite& write : m_stationWritesBefore) add(write);
+    for (const ksvsim::ReceivedStationWrite& write : StationWritesNow()) add(write);
+    for (const CClearJudge::Received& clear : Clears(start))
+        writes.push_back(
+            {clear.kind == CClearJudge::Kind::OnCounts ? Kind::OnCountsClear : Kind::DataStorageClear,
+             clear.unit, clear.at, clear.refused, clear.cnt});
+    const auto addIsdu = [&](const ksvsim::ReceivedIsduWrite& write) {
+        writes.push_back({Kind::IolinkWrite, write.unit,
+                          std::chrono::duration<double>(write.at - start).count(), write.refused,
+                          std::string()});
+    };
+    for (const ksvsim::ReceivedIsduWrite& write : m_isduWritesBefore) addIsdu(write);
+    for (const ksvsim::ReceivedIsduWrite& write : IsduWritesNow()) addIsdu(write);
+    std::stable_sort(writes.begin(), writes.end(),
+                     [](const CStationWriteJudge::Received& one, const CStationWriteJudge::Received& other) {
+                         return one.at < other.at;
+                     });
+    return writes;
+}
+
 std::vector<std::string> CSoakStation::ForcedSides() const {
     std::vector<std::string> forced;
     if (IsDown()) return forced;
@@ -144,6 +188,12 @@ std::vector<ksvsim::AppliedWrite> CSoakStation::RefusedWritesNow() const {
 std::vector<ksvsim::ReceivedClear> CSoakStation::ClearsNow() const {
     if (m_serial) return m_serial->Clears();
     if (m_web) return m_web->Clears();
+    return {};
+}
+
+std::vector<ksvsim::ReceivedStationWrite> CSoakStation::StationWritesNow() const {
+    if (m_serial) return m_serial->StationWrites();
+    if (m_web) return m_web->StationWrites();
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include "CClearJudge.h"
 #include "CIsduReadJudge.h"
 #include "CIsduWriteJudge.h"
+#include "CStationWriteJudge.h"
 #include "CWriteLedger.h"
 #include "sim/LiveSwitches.h"
 #include "sim/SerialStation.h"
@@ -47,6 +48,10 @@ public:
     std::vector<CIsduWriteJudge::Received> IsduWrites(std::chrono::steady_clock::time_point start) const;
     // Every clear the station received, across its starts, in seconds since start.
     std::vector<CClearJudge::Received> Clears(std::chrono::steady_clock::time_point start) const;
+    // Every settings write, clock write, log clear, latch reset, clear, ISDU write and scan the station
+    // received, taken or refused, across its starts, in seconds since start, in the order received.
+    std::vector<CStationWriteJudge::Received> StationWrites(
+        std::chrono::steady_clock::time_point start) const;
     // The sides of units the station holds forced now, named as its record names them; none while
     // down.
     std::vector<std::string> ForcedSides() const;
@@ -57,6 +62,7 @@ private:
     std::vector<ksvsim::ReceivedIsduWrite> IsduWritesNow() const;
     std::vector<ksvsim::AppliedWrite> RefusedWritesNow() const;
     std::vector<ksvsim::ReceivedClear> ClearsNow() const;
+    std::vector<ksvsim::ReceivedStationWrite> StationWritesNow() const;
     static CWriteLedger::Applied OnSoakClock(const ksvsim::AppliedWrite& write, int life,
                                              std::chrono::steady_clock::time_point start);
     // A copy of what the running station holds.
@@ -74,6 +80,7 @@ private:
     std::vector<ksvsim::ReceivedIsduRead> m_isduReadsBefore;
     std::vector<ksvsim::ReceivedIsduWrite> m_isduWritesBefore;
     std::vector<ksvsim::ReceivedClear> m_clearsBefore;
+    std::vector<ksvsim::ReceivedStationWrite> m_stationWritesBefore;
     std::vector<std::pair<ksvsim::AppliedWrite, int>> m_refusedBefore;
     int m_nLife = 0;
 };

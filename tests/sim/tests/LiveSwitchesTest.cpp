@@ -8,9 +8,9 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <utility>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "PtyClient.h"
 #include "sim/LineCodec.h"
@@ -153,6 +153,35 @@ TEST_F(LiveSwitchesTest, RefuseTurnsEveryWriteDownOnBothSidesUntilSwitchedOff) {
     ASSERT_EQ(m_switches.Apply("refuse off"), "ok");
     EXPECT_NE(AskSerial(write).find("RES:OK"), std::string::npos);
     EXPECT_EQ(PostSettings(), 200);
+}
+
+// The station's own writes (its clock, the log clear, the latch reset) are in its record on both
+// sides, each with the request's CNT and whether "refuse on" refused it; over the serial line only
+// the latch reset's reply carries a result to refuse with, and a read of the clock is no write.
+TEST_F(LiveSwitchesTest, TheStationRecordsItsOwnWritesAndWhetherItRefusedThem) {
+    EXPECT_NE(AskSerialCode("0100", "02").find("DATA:"), std::string::npos);
+    EXPECT_NE(AskSerial({{"CMD", "0100"}, {"CNT", "03"}, {"DATA", "223E0C223800"}}).find("DATA:223E0C223800"),
+              std::string::npos);
+    EXPECT_NE(AskSerialCode("4100", "04").find("CMD:4100"), std::string::npos);
+    EXPECT_EQ(Get("/api/v1/latchreset").first, 200);
+    ASSERT_EQ(m_switches.Apply("refuse on"), "ok");
+    EXPECT_NE(AskSerialCode("1100", "05").find("RES:NG"), std::string::npos);
+    EXPECT_EQ(Get("/api/v1/log/clear").first, 500);
+    ASSERT_EQ(m_switches.Apply("refuse off"), "ok");
+    const std::vector<ReceivedStationWrite> serial = m_serial.StationWrites();
+    ASSERT_EQ(serial.size(), 3u);
+    const std::pair<std::string, bool> serialWanted[] = {
+        {"clock", false}, {"log clear", false}, {"latch reset", true}};
+    const char* serialCnts[] = {"03", "04", "05"};
+    for (size_t index = 0; index < serial.size(); ++index) {
+        EXPECT_EQ(std::pair(serial[index].kind, serial[index].refused), serialWanted[index]);
+        EXPECT_EQ(serial[index].cnt, serialCnts[index]);
+    }
+    const std::vector<ReceivedStationWrite> web = m_web.StationWrites();
+    ASSERT_EQ(web.size(), 2u);
+    EXPECT_EQ(std::pair(web[0].kind, web[0].refused), std::pair(std::string("latch reset"), false));
+    EXPECT_EQ(std::pair(web[1].kind, web[1].refused), std::pair(std::string("log clear"), true));
+    EXPECT_LT(web[0].at, web[1].at);
 }
 
 // Each write the station applies is in its record, with the request's CNT on the serial side; one
@@ -480,6 +509,24 @@ TEST_F(ClearRecordTest, TheStationRecordsEachClearItReceivedAndWhetherItRefusedI
     // A serial resend repeats its mail's CNT, so each mail's is kept.
     EXPECT_EQ(m_serial.Clears()[0].cnt, "01");
     EXPECT_EQ(m_serial.Clears()[1].cnt, "02");
+}
+
+// The same master asked for a device scan: each "SW" mail is in the station's record on both sides
+// as one of its own writes, the one a fault refused marked so.
+TEST_F(ClearRecordTest, TheStationRecordsEachDeviceScanAndWhetherItRefusedIt) {
+    const std::string scan = "53570000FF000000";
+    EXPECT_NE(MailOverSerial(scan), "refused");
+    EXPECT_EQ(MailOverWeb(scan).first, 200);
+    ASSERT_EQ(m_switches.Apply("fault resng:E210:1"), "ok");
+    EXPECT_EQ(MailOverSerial(scan), "refused");
+    ASSERT_EQ(m_switches.Apply("fail E210 http400"), "ok");
+    EXPECT_EQ(MailOverWeb(scan).first, 400);
+    for (const std::vector<ReceivedStationWrite>& writes :
+         {m_serial.StationWrites(), m_web.StationWrites()}) {
+        ASSERT_EQ(writes.size(), 2u);
+        EXPECT_EQ(std::pair(writes[0].kind, writes[0].refused), std::pair(std::string("device scan"), false));
+        EXPECT_EQ(std::pair(writes[1].kind, writes[1].refused), std::pair(std::string("device scan"), true));
+    }
 }
 
 // The same master asked for ISDU writes: each is in the station's record on both sides, with the
