@@ -58,6 +58,8 @@ struct KindTexts {
     uint16_t code;
     std::optional<uint16_t> isduIndex;
     Told outcomes[5];
+    // What the page shows of a write the link's end told, where that differs.
+    const char* shownAtTheLinksEnd = nullptr;
 };
 
 // Port 0's "Enumeration Param" of the IO-Link device: the station holds "Fast"; "Slow" is its byte 01.
@@ -78,7 +80,8 @@ const KindTexts& TextsOf(WriteKind kind) {
           {"The change to the settings of unit NO.\u206001 may not have been made: the KS's reply could not be read.", "the edit"},
           {"The change to the settings of unit NO.\u206001 may not have been made: the KS did not confirm it before the "
            "link ended. Check it once connected.", "the edit"},
-          {"The change to the settings of unit NO.\u206001 was not sent: the link ended before it could go out.", "the edit"}}},
+          {"The change to the settings of unit NO.\u206001 was not sent: the link ended before it could go out.", "the edit"}},
+         "the station's value"},
         {"ForcedIo", "forcing16.json", kUnit, 0x5122, {},
          {{"The KS refused the forced I/O of unit NO.\u206001.", "forced"},
           {"The KS had an error writing the forced I/O of unit NO.\u206001.", "forced"},
@@ -455,6 +458,25 @@ protected:
         }
     }
 
+    // The pages show the outcome anew at their next refresh: a device window's row leaves
+    // "Sending", the ISDU page gives its reason, and the settings page drops the edit of a write
+    // the link's end took along, showing the station's values.
+    bool PageSettled() {
+        switch (Kind()) {
+            case WriteKind::DeviceParameter:
+                return ParameterCell(kStatusColumn) != QStringLiteral("Sending");
+            case WriteKind::IsduPageWrite:
+                return !IsduText(CIOLnkMstrISDU::kFailureReason).isEmpty();
+            case WriteKind::Settings:
+                return !ToldAtTheLinksEnd() || SettingsCell(m_row, 1) == m_current;
+            default:
+                return true;
+        }
+    }
+    const char* ExpectedShown() const {
+        return ToldAtTheLinksEnd() && Texts().shownAtTheLinksEnd != nullptr ? Texts().shownAtTheLinksEnd : Expected().shown;
+    }
+
     // ---- forced I/O ----
     void ForceTheStationsThirdOutput() {
         ChangeStation([](ksvsim::StationModel& station) { ASSERT_TRUE(station.SetForce(kUnit, false, {0x04, 0x00}, {0x04, 0x00})); });
@@ -552,14 +574,8 @@ TEST_P(WriteOutcomeTable, TheWriteIsToldOnceAsWhatHappened) {
                   return !told.isEmpty() && QApplication::activeModalWidget() == nullptr;
               },
               [&] {
-                  // What the page shows once the user has read what he was told: a device window and
-                  // the ISDU page show it anew at their next refresh.
-                  if (Kind() == WriteKind::DeviceParameter) {
-                      EXPECT_TRUE(WaitUntil([this] { return ParameterCell(kStatusColumn) != QStringLiteral("Sending"); }));
-                  }
-                  if (Kind() == WriteKind::IsduPageWrite) {
-                      EXPECT_TRUE(WaitUntil([this] { return !IsduText(CIOLnkMstrISDU::kFailureReason).isEmpty(); }));
-                  }
+                  // What the page shows once the user has read what he was told.
+                  EXPECT_TRUE(WaitUntil([this] { return PageSettled(); })) << "the page still shows " << ShownOnThePage().toStdString();
                   shown = ShownOnThePage();
                   for (CTmplDlg* window : {static_cast<CTmplDlg*>(&Sub(Texts().unit))})
                       if (window->HasWindow()) window->Window()->hide();
@@ -573,7 +589,7 @@ TEST_P(WriteOutcomeTable, TheWriteIsToldOnceAsWhatHappened) {
     ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(told[0].split(QLatin1Char('\n')).join(QLatin1Char('|')).toStdString(),
               ExpectedLines().join(QLatin1Char('|')).toStdString());
-    EXPECT_EQ(shown.toStdString(), Expected().shown);
+    EXPECT_EQ(shown.toStdString(), ExpectedShown());
     EXPECT_EQ(linkUpWhenTold, !ToldAtTheLinksEnd());
 }
 
