@@ -2,7 +2,6 @@
 #include <filesystem>
 
 #include "RefusedWritesSteps.h"
-#include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/CDeviceDlg.h"
 #include "ui/iolink/IoddDeviceCnfListClass.h"
 #include "ui/iolink/isdu/CIOLnkMstrISDU.h"
@@ -319,16 +318,10 @@ protected:
                 return ReadTheDevicesParameters();
             case WriteKind::IsduPageWrite:
                 return ConnectAndStart()
-                    .When("started up", [this] { return m_run->StartedUp(); }, [this] { OpenTheIsduPage(); })
-                    .When("the ISDU page, port 0 ready", [this] { return IsduPageReady(); },
+                    .When("started up", [this] { return m_run->StartedUp(); }, [this] { Master().OpenIsduPage(); })
+                    .When("the ISDU page, port 0 ready", [this] { return Master().IsduPageReady(); },
                           [this] {
-                              CIOLnkMstrISDU& page = IsduPage();
-                              UserClick(page.GetDlgItem(CIOLnkMstrISDU::kWriteRadio));
-                              TypeInto(page.GetDlgItem(CIOLnkMstrISDU::kSizeEdit), QStringLiteral("1"));
-                              CListBinary* bytes = page.WriteList();
-                              UserClickAt(bytes->viewport(), bytes->GetCellRect(1, 1).center());
-                              QTest::keyClicks(bytes, "01");
-                              TypeInto(page.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), QString::number(kEnumerationIndex));
+                              Master().PrepareIsduWrite(kEnumerationIndex, "01");
                               m_prepared = true;
                           });
             case WriteKind::DeviceScan:
@@ -401,7 +394,7 @@ protected:
                 return;
             }
             case WriteKind::IsduPageWrite:
-                UserClick(IsduPage().GetDlgItem(CIOLnkMstrISDU::kStartButton));
+                UserClick(Master().IsduPage().GetDlgItem(CIOLnkMstrISDU::kStartButton));
                 return;
             case WriteKind::DeviceScan:
                 Master().Scan();
@@ -508,20 +501,7 @@ protected:
         const int row = ParameterRow();
         return row < 0 ? QString() : Parameters().List()->GetCellText(row, column);
     }
-    CIOLnkMstrISDU& IsduPage() { return dynamic_cast<CIOLnkMstrISDU&>(*m_run->Sub(kMaster).PageOfClass("CIOLnkMstrISDU")); }
-    QString IsduText(int id) {
-        QWidget* item = IsduPage().GetDlgItem(id);
-        return item->isVisible() ? item->property("text").toString() : QString();
-    }
-    void OpenTheIsduPage() {
-        m_run->Main().ShowSubWindow(kMaster);
-        CSubDlg& sub = m_run->Sub(kMaster);
-        for (int index = 0; index < sub.PageCount(); ++index)
-            if (sub.Page(index) == &IsduPage()) CIolinkMasterSteps::ClickTab(sub, index);
-    }
-    bool IsduPageReady() {
-        return IsduPage().Window()->isVisible() && IsduPage().GetDlgItem(CIOLnkMstrISDU::kStartButton)->isEnabled();
-    }
+    QString IsduText(int id) { return Master().IsduText(id); }
 
     QTemporaryDir m_ioddFolder;
     CFakeFileChooser m_chooser;

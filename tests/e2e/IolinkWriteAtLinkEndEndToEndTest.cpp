@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/BothRoadsStation.h"
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "sim/FaultPlan.h"
@@ -76,43 +77,24 @@ std::string CaseName(const testing::TestParamInfo<WriteCase>& info) {
 // road the parameter names; the station carries out a write of the device's "Enumeration Param"
 // but never answers it, so the link gives up, and the user answers the box of the link's end with
 // Retry.
-class IolinkWriteAtLinkEnd : public GuiTest, public testing::WithParamInterface<WriteCase> {
+class IolinkWriteAtLinkEnd : public BothRoadsStation, public testing::WithParamInterface<WriteCase> {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
+        BothRoadsStation::SetUp();
         ASSERT_TRUE(m_ioddFolder.isValid());
         const std::string example09 = "IO-Link-09-AllSimpleDatatypesDevice-20211215-IODD1.1.xml";
         std::filesystem::copy_file(std::string(KSV_SHARED_DIR) + "/iodd/community-examples/" + example09,
                                    m_ioddFolder.path().toStdString() + "/" + example09);
         m_chooser.Choose(m_ioddFolder.path());
-        // The station is served on both roads at once, as a real one is.
-        const char* const file = "iolink-device.json";
-        std::string error;
-        m_serial = std::make_unique<ksvsim::SerialStation>(SimStationFromFile(file));
-        m_web = std::make_unique<ksvsim::WebStation>(SimStationFromFile(file));
-        ASSERT_TRUE(m_serial->Start(error)) << error;
-        ASSERT_TRUE(m_web->Start(error)) << error;
-        m_run = std::make_unique<CShellRun>();
-        m_run->AddStationPort(m_serial->SlavePath());
-        m_run->Environment().webPort = static_cast<uint16_t>(m_web->Port());
+        StartStations("iolink-device.json");
         m_master = std::make_unique<CIolinkMasterSteps>(*m_run, kMaster);
     }
     void TearDown() override {
         m_master.reset();
-        m_run.reset();
-        if (m_serial) m_serial->Stop();
-        if (m_web) m_web->Stop();
-        GuiTest::TearDown();
+        BothRoadsStation::TearDown();
     }
-    bool OverWeb() const { return std::get<0>(GetParam()); }
+    bool OverWeb() const override { return std::get<0>(GetParam()); }
     WritePlace Place() const { return std::get<1>(GetParam()); }
-    void Connect() {
-        if (OverWeb())
-            m_run->ConnectOverNetwork();
-        else
-            m_run->ConnectOverUsb();
-    }
-    bool LinkUp() const { return m_run->Main().ConnState() == (OverWeb() ? 2 : 1); }
     bool BackAtTheMainWindow() const {
         return LinkUp() && m_run->StartedUp() && QApplication::activeModalWidget() == nullptr;
     }
@@ -257,23 +239,8 @@ protected:
     }
 
     // ---- the master's ISDU page ----
-    CIOLnkMstrISDU& IsduPage() const {
-        return dynamic_cast<CIOLnkMstrISDU&>(*m_run->Sub(kMaster).PageOfClass("CIOLnkMstrISDU"));
-    }
-    QString IsduText(int id) const {
-        QWidget* item = IsduPage().GetDlgItem(id);
-        return item->isVisible() ? item->property("text").toString() : QString();
-    }
-    // The master's sub-window shown and the ISDU page's tab clicked; the page opens on port 0.
-    void OpenTheIsduPage() {
-        m_run->Main().ShowSubWindow(kMaster);
-        CSubDlg& sub = m_run->Sub(kMaster);
-        for (int index = 0; index < sub.PageCount(); ++index)
-            if (sub.Page(index) == &IsduPage()) CIolinkMasterSteps::ClickTab(sub, index);
-    }
-    bool IsduPageReady() const {
-        return IsduPage().Window()->isVisible() && IsduPage().GetDlgItem(CIOLnkMstrISDU::kStartButton)->isEnabled();
-    }
+    CIOLnkMstrISDU& IsduPage() const { return m_master->IsduPage(); }
+    QString IsduText(int id) const { return m_master->IsduText(id); }
     // The ISDU page's request of port 0's index, Start clicked.
     void StartIsduRequest() {
         TypeInto(IsduPage().GetDlgItem(CIOLnkMstrISDU::kIndexEdit), QString::number(kEnumerationIndex));
@@ -283,16 +250,11 @@ protected:
     CUiScript& WriteOnTheIsduPage(CUiScript& script) {
         return script
             .When(
-                "started up", [this] { return m_run->StartedUp(); }, [this] { OpenTheIsduPage(); })
+                "started up", [this] { return m_run->StartedUp(); }, [this] { m_master->OpenIsduPage(); })
             .When(
-                "the ISDU page, port 0 ready", [this] { return IsduPageReady(); },
+                "the ISDU page, port 0 ready", [this] { return m_master->IsduPageReady(); },
                 [this] {
-                    CIOLnkMstrISDU& page = IsduPage();
-                    UserClick(page.GetDlgItem(CIOLnkMstrISDU::kWriteRadio));
-                    TypeInto(page.GetDlgItem(CIOLnkMstrISDU::kSizeEdit), QStringLiteral("1"));
-                    CListBinary* bytes = page.WriteList();
-                    UserClickAt(bytes->viewport(), bytes->GetCellRect(1, 1).center());
-                    QTest::keyClicks(bytes, "01");
+                    m_master->PrepareIsduWrite(kEnumerationIndex, "01");
                     FallSilentForTheIndex();
                     StartIsduRequest();
                 })
@@ -308,9 +270,9 @@ protected:
         return script
             .When(
                 "connected again", [this] { return m_bRetried && BackAtTheMainWindow(); },
-                [this] { OpenTheIsduPage(); })
+                [this] { m_master->OpenIsduPage(); })
             .When(
-                "the ISDU page again, port 0 ready", [this] { return IsduPageReady(); },
+                "the ISDU page again, port 0 ready", [this] { return m_master->IsduPageReady(); },
                 [this] {
                     UserClick(IsduPage().GetDlgItem(CIOLnkMstrISDU::kReadRadio));
                     StartIsduRequest();
@@ -333,9 +295,6 @@ protected:
 
     QTemporaryDir m_ioddFolder;
     CFakeFileChooser m_chooser;
-    std::unique_ptr<ksvsim::SerialStation> m_serial;
-    std::unique_ptr<ksvsim::WebStation> m_web;
-    std::unique_ptr<CShellRun> m_run;
     std::unique_ptr<CIolinkMasterSteps> m_master;
     bool m_bReplyCut = false;
     QString m_shownAtTheLinksEnd;

@@ -7,9 +7,13 @@
 #include "app/CSubDlg.h"
 #include "app/CUIModShowDlg.h"
 #include "ui/dialogs/CProgDlg.h"
+#include "ui/framework/lists/CListBinary.h"
 #include "ui/iolink/CDeviceDlg.h"
+#include "ui/iolink/isdu/CIOLnkMstrISDU.h"
 #include "ui/iolink/registration/IolinkDevicePortsList.h"
 #include "ui/iolink/registration/IolinkDeviceSubDlg.h"
+#include "ui/kit/UserClick.h"
+#include "ui/kit/UserTyping.h"
 #include "ui/kit/shell/CShellRun.h"
 
 namespace {
@@ -26,6 +30,36 @@ CSubDlg& CIolinkMasterSteps::SubWindow() const {
 
 IolinkDeviceSubDlg& CIolinkMasterSteps::Registration() const {
     return dynamic_cast<IolinkDeviceSubDlg&>(*SubWindow().PageOfClass("IolinkDeviceSubDlg"));
+}
+
+CIOLnkMstrISDU& CIolinkMasterSteps::IsduPage() const {
+    return dynamic_cast<CIOLnkMstrISDU&>(*SubWindow().PageOfClass("CIOLnkMstrISDU"));
+}
+
+void CIolinkMasterSteps::OpenIsduPage() {
+    m_run.Main().ShowSubWindow(m_nMaster);
+    CSubDlg& sub = SubWindow();
+    for (int index = 0; index < sub.PageCount(); ++index)
+        if (sub.Page(index) == &IsduPage()) ClickTab(sub, index);
+}
+
+bool CIolinkMasterSteps::IsduPageReady() const {
+    return IsduPage().Window()->isVisible() && IsduPage().GetDlgItem(CIOLnkMstrISDU::kStartButton)->isEnabled();
+}
+
+void CIolinkMasterSteps::PrepareIsduWrite(uint16_t index, const char* byteHex) {
+    CIOLnkMstrISDU& page = IsduPage();
+    UserClick(page.GetDlgItem(CIOLnkMstrISDU::kWriteRadio));
+    TypeInto(page.GetDlgItem(CIOLnkMstrISDU::kSizeEdit), QStringLiteral("1"));
+    CListBinary* bytes = page.WriteList();
+    UserClickAt(bytes->viewport(), bytes->GetCellRect(1, 1).center());
+    QTest::keyClicks(bytes, byteHex);
+    TypeInto(page.GetDlgItem(CIOLnkMstrISDU::kIndexEdit), QString::number(index));
+}
+
+QString CIolinkMasterSteps::IsduText(int id) const {
+    QWidget* item = IsduPage().GetDlgItem(id);
+    return item->isVisible() ? item->property("text").toString() : QString();
 }
 
 CDeviceDlg& CIolinkMasterSteps::DeviceWindow(int port) const {
