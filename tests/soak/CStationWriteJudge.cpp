@@ -159,10 +159,12 @@ std::string CStationWriteJudge::Name(Kind kind) {
     return {};
 }
 
+bool CStationWriteJudge::NamesUnit(Kind kind) {
+    return kind != Kind::Clock && kind != Kind::LogClear && kind != Kind::LatchReset && kind != Kind::DeviceScan;
+}
+
 std::string CStationWriteJudge::Subject(Kind kind, int unit) {
-    const bool namesUnit =
-        kind != Kind::Clock && kind != Kind::LogClear && kind != Kind::LatchReset && kind != Kind::DeviceScan;
-    return "the " + Name(kind) + (namesUnit ? " of unit NO." + std::to_string(unit) : std::string());
+    return "the " + Name(kind) + (NamesUnit(kind) ? " of unit NO." + std::to_string(unit) : std::string());
 }
 
 bool CStationWriteJudge::RefusalsToldInBoxes(Kind kind) {
@@ -348,6 +350,9 @@ std::string CStationWriteJudge::JudgeBox(Box& box, const std::vector<Received>& 
     if (AnyReceived(mayBeAbout, record, box.at + kSettleSeconds) ||
         m_swallowing.Meets(firstMade, box.at, false))
         return {};
+    // Once the units changed on the link, the program writes to the places it bound before: the
+    // station receives such a write at a unit of another kind, and its record of the kind shows none.
+    if (NamesUnit(box.told.kind) && DisturbedBetween(box.linkStartedAt, box.at)) return {};
     return "a box at " + Seconds(box.at) + " told " + subject +
            " as maybe not made, but the station never received one made since the link began (the last, of "
            "step \"" +

@@ -137,6 +137,8 @@ private:
     std::string JudgeRefusal(const std::vector<Received>& record, size_t index, double now, bool atEnd);
     // What the station received of a kind and unit, and the boxes that told of it.
     std::string History(Kind kind, int unit) const;
+    // Whether the kind is written to a unit, so that its boxes and the record name one.
+    static bool NamesUnit(Kind kind);
     static std::string Subject(Kind kind, int unit);
 
     std::vector<Write> m_writes;
