@@ -80,7 +80,7 @@ const std::vector<Wording>& Wordings() {
          QRegularExpression(QStringLiteral("The data storage of ") + kUnits +
                             QStringLiteral("\\s+may not have been cleared"))},
         {Kind::DeviceScan, Telling::Refused,
-         QRegularExpression(QStringLiteral("The KS refused the device scan"))},
+         QRegularExpression(QStringLiteral("The KS (?:refused the device scan|had an error with the device scan)"))},
         {Kind::DeviceScan, Telling::NotSent,
          QRegularExpression(QStringLiteral("The device scan was not sent"))},
         {Kind::DeviceScan, Telling::MayNotHaveBeenMade,

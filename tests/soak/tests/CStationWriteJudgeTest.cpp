@@ -95,6 +95,9 @@ TEST(CStationWriteJudgeTest, TellingsReadTheKindTheUnitsAndWhatHappened) {
          {{Kind::IolinkWrite, 2, Telling::MayNotHaveBeenMade},
           {Kind::IolinkWrite, 3, Telling::MayNotHaveBeenMade}}},
         {QStringLiteral("The KS refused the device scan."), {{Kind::DeviceScan, 0, Telling::Refused}}},
+        // A 5xx is the station's error, told as the refusal's box (seed 9102 over the web).
+        {QStringLiteral("The KS had an error with the device scan: it may not have been made."),
+         {{Kind::DeviceScan, 0, Telling::Refused}}},
         {QStringLiteral("The device scan was not sent: there is no link to the KS."),
          {{Kind::DeviceScan, 0, Telling::NotSent}}},
         {QStringLiteral(
